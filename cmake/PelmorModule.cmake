@@ -1,0 +1,35 @@
+# One static library per source folder, so tests link only what they need.
+# Sources are found by glob: adding a file to a folder needs no edit here.
+function(pelmor_module name)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER srcs INCLUDE REGEX "\\.(cpp|h)$")
+  set(cpps ${srcs})
+  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+  if(NOT cpps)
+    # A folder whose first window has not landed yet.
+    add_library(pelmor_${name} INTERFACE)
+    target_include_directories(pelmor_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(pelmor_${name} INTERFACE ${ARGN})
+    return()
+  endif()
+  add_library(pelmor_${name} STATIC ${srcs})
+  target_include_directories(pelmor_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(pelmor_${name} PUBLIC ${ARGN})
+  target_precompile_headers(pelmor_${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+endfunction()
+
+# One test program per source folder: tests/<folder>/*.cpp.
+function(pelmor_tests name)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(tests_${name} ${srcs})
+  target_link_libraries(tests_${name} PRIVATE pelmor_test_support ${ARGN})
+  target_precompile_headers(tests_${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  gtest_discover_tests(tests_${name}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELMOR_BIN_DIR=$<TARGET_FILE_DIR:pelmor>"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,109 @@
+// The message-box layer; see MessageBoxes.h.
+#include "platform/MessageBoxes.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+class QtPresenter : public MessagePresenter {
+ public:
+  bool present(MessageKind kind, const QString& caption, const QString& text) override {
+    QMessageBox box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information,
+                    caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    switch (kind) {
+      case MessageKind::Info:
+      case MessageKind::Warning:
+      case MessageKind::Plain: {
+        QPushButton* ok = box.addButton(kind == MessageKind::Plain ? QStringLiteral("OK")
+                                                                   : QStringLiteral("확인"),
+                                        QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+        box.exec();
+        return true;
+      }
+      case MessageKind::YesNo:
+      case MessageKind::Confirm: {
+        bool ours = kind == MessageKind::YesNo;
+        QPushButton* yes = box.addButton(ours ? QStringLiteral("예 (&Y)") : QStringLiteral("&Yes"),
+                                         QMessageBox::YesRole);
+        QPushButton* no = box.addButton(ours ? QStringLiteral("아니오 (&N)") : QStringLiteral("&No"),
+                                        QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes;
+      }
+    }
+    return false;
+  }
+};
+
+std::unique_ptr<MessagePresenter>& current() {
+  static std::unique_ptr<MessagePresenter> presenter = std::make_unique<QtPresenter>();
+  return presenter;
+}
+
+}  // namespace
+
+std::unique_ptr<MessagePresenter> setMessagePresenter(std::unique_ptr<MessagePresenter> presenter) {
+  std::unique_ptr<MessagePresenter> old = std::move(current());
+  current() = presenter ? std::move(presenter) : std::make_unique<QtPresenter>();
+  return old;
+}
+
+MessagePresenter& messagePresenter() { return *current(); }
+
+QString infoText(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+      return value.toString();
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::QDate:
+      return value.toDate().toString(QStringLiteral("yyyy.MM.dd"));
+    case QMetaType::QDateTime:
+      return value.toDateTime().date().toString(QStringLiteral("yyyy.MM.dd"));
+    case QMetaType::Bool:
+      return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QString: {
+      QString s = value.toString();
+      return s.isEmpty() ? QStringLiteral("[변수값 미지정]") : s;
+    }
+    default:
+      return QString();
+  }
+}
+
+int ShowInfo(const QVariant& value) {
+  messagePresenter().present(MessageKind::Info, QStringLiteral("정보"), infoText(value));
+  return 1;
+}
+
+bool AskYesNo(const QString& question) {
+  return messagePresenter().present(MessageKind::YesNo, QStringLiteral("확인"), question);
+}
+
+bool ConfirmYesNo(const QString& question) {
+  return messagePresenter().present(MessageKind::Confirm, QStringLiteral("확인"), question);
+}
+
+void ShowPlain(const QString& text) {
+  messagePresenter().present(MessageKind::Plain, QApplication::applicationDisplayName(), text);
+}
+
+void ShowError(const QString& text) {
+  messagePresenter().present(MessageKind::Warning, QStringLiteral("정보"), text);
+}

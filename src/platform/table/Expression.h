@@ -1,0 +1,84 @@
+// The xBase expression language of index keys, tag conditions and filters:
+// one parser and evaluator, compiled once against a table layout and
+// evaluated on raw record bytes.
+//
+// Grammar (names and keywords in any case, spaces optional around operators):
+//   or     := and { (".OR." | "OR") and }
+//   and    := not { (".AND." | "AND") not }
+//   not    := (".NOT." | "!" | "NOT") not | cmp
+//   cmp    := sum [ ("=" | "==" | "<>" | "#" | "!=" | "<" | "<=" | ">" | ">=" | "$") sum ]
+//   sum    := unary { ("+" | "-") unary }
+//   unary  := "-" unary | primary
+//   primary:= field | number | 'text' | "text" | .T. | .F. | TRUE | FALSE
+//           | func "(" [args] ")" | "(" or ")"
+//   func   := DELETED EMPTY LEN TRIM RTRIM LTRIM ALLTRIM LEFT RIGHT SUBSTR STR
+//             VAL DESCEND UPPER
+// Comparison rules of this system:
+//   a = b   texts: true when a begins with b (b compared over its own
+//           length, so a trailing blank in b ends the match at the end of a's
+//           value); a literal on the left is padded to the other side's
+//           length; numbers and logicals compare by value.
+//   a == b  texts equal after trailing blanks are ignored.
+//   <> # != the negation of "=".
+//   < <= > >= binary CP949 byte order for texts, numeric for numbers.
+//   a $ b   a occurs in b, starting on a character boundary of b.
+// Text "+" concatenates, text "-" concatenates moving a's trailing blanks to
+// the end. DESCEND of a text inverts every byte; of a number negates it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/table/Schema.h"
+#include "platform/table/Status.h"
+
+namespace xb {
+
+enum class ValueType { Text, Number, Logical };
+
+struct Value {
+  ValueType type = ValueType::Logical;
+  std::string text;  // Text: CP949 bytes
+  double number = 0;
+  bool logical = false;
+};
+
+class Expression {
+ public:
+  Expression();
+  ~Expression();
+  Expression(Expression&&) noexcept;
+  Expression& operator=(Expression&&) noexcept;
+
+  // Compiles `source` against `layout`. A syntax error, an unknown field or
+  // function, or mismatched operand types fail with BadExpression and a
+  // message naming the expression; *out is then left empty.
+  static Status compile(std::string_view source, const Layout& layout, Expression* out);
+
+  bool isEmpty() const;
+  ValueType type() const;
+  // Width in bytes of a Text result (fixed for keys: fields, LEFT, STR,
+  // concatenations); 8 for Number keys; 1 for Logical.
+  int width() const;
+
+  // `record` is one whole raw row: the delete flag byte, then the fields in
+  // layout order. REQUIRES: compiled against that layout.
+  Value evaluate(const char* record) const;
+  // A Logical expression's result; a non-logical expression is false.
+  bool test(const char* record) const;
+  // The index key: Text padded/cut to width(); Number as 8 bytes whose byte
+  // order is the numeric order (negatives first); Logical "T"/"F".
+  std::string key(const char* record) const;
+
+ private:
+  struct Node;
+  std::unique_ptr<Node> root_;
+  ValueType type_ = ValueType::Logical;
+  int width_ = 0;
+};
+
+// The 8-byte sortable form of a number, as Expression::key() makes it.
+std::string encodeNumberKey(double value);
+
+}  // namespace xb

@@ -1,0 +1,178 @@
+// A cursor on one xBase table: the .DBF rows, the .SMT memo file and the
+// .NSX file holding all index tags of the table.
+//
+// Threading: a Table object is used by one thread. Several Table objects,
+// in this process or in other processes (other PCs on a shared folder), may
+// open the same table at once.
+//
+// Sharing contract:
+// - Shared opens coexist; an exclusive open fails at once (NotExclusive)
+//   while anybody else holds the table open, and while it is held no shared
+//   open succeeds.
+// - Writes follow the office's idiom: lock() the record, set fields,
+//   unlock() / commit(). A committed change is visible to every other cursor
+//   at its next positioning call. A new row is appendBlank()'d (the row count
+//   is serialised between processes; the new row comes locked), filled and
+//   committed.
+// - Record locks wait up to lockTimeout() for another holder and then fail
+//   with LockBusy. They belong to the Table object that took them: closing
+//   another cursor of the same table never drops them.
+// - Every commit keeps every tag of the .NSX current, whoever writes.
+// - pack(), zap() and tag building need exclusive use; they write a temporary
+//   file that is renamed, so a crash leaves either the old or the new file.
+//   An .NSX that is missing, foreign, truncated or half-built is rebuilt from
+//   the rows when the table is opened, never trusted.
+//
+// Text values are CP949 bytes. Deleted rows are hidden from navigation,
+// seeks, filters and counts (goTo() still lands on them).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/table/Schema.h"
+#include "platform/table/Status.h"
+
+namespace xb {
+
+enum class OpenMode { Shared, Exclusive };
+
+// Creates an empty table at `dbf` (and its .SMT when the layout has a memo
+// field). `capacity` is the number of fields the table may hold; a layout
+// larger than its capacity, a bad field, or an existing file that cannot be
+// replaced fails and writes nothing. No index is made.
+Status createTable(const std::filesystem::path& dbf, const Layout& layout, int capacity);
+
+// The record-lock wait for every Table of the process (60 s by default).
+void setLockTimeout(std::chrono::milliseconds timeout);
+std::chrono::milliseconds lockTimeout();
+
+// A quoted xBase text literal for `text` (CP949) that can be pasted into a
+// filter or condition safely, whatever quotes the text holds.
+std::string quoteLiteral(std::string_view text);
+
+class Table {
+ public:
+  Table();
+  ~Table();  // closes; releases this cursor's locks
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  // --- Opening -----------------------------------------------------------
+  // Opens `dbf`. When the .NSX file exists it is opened with the table;
+  // when it is missing nothing is built (see indexTag()). A damaged .NSX is
+  // rebuilt when the open is exclusive and otherwise ignored until rebuilt.
+  Status open(const std::filesystem::path& dbf, OpenMode mode = OpenMode::Shared);
+  void close();
+  bool isOpen() const;
+  OpenMode mode() const;
+  const std::filesystem::path& path() const;
+  bool hasIndexFile() const;  // an .NSX that was opened with the table
+
+  // --- Layout ------------------------------------------------------------
+  const Layout& layout() const;
+  int fieldCount() const;
+  int fieldIndex(std::string_view name) const;  // any case; -1 when absent
+  char fieldType(std::string_view name) const;  // 0 when absent
+
+  // --- Tags --------------------------------------------------------------
+  // Adds a tag to the production index (creating the .NSX when missing) and
+  // builds it from the rows. REQUIRES: exclusive open.
+  Status indexTag(const TagDef& tag);
+  int tagCount() const;
+  const TagDef& tag(int number) const;  // 1..tagCount()
+  // Selects the order: 0 natural, 1..tagCount() a tag. Keeps the current row.
+  void setOrder(int number);
+  // By name, any case; an unknown name selects natural order (returns false).
+  bool setOrder(std::string_view tagName);
+  int order() const;
+  std::string orderName() const;  // empty in natural order
+
+  // --- Navigation (current order, filter and scope) -----------------------
+  Status goTop();
+  Status goBottom();
+  Status skip(long count = 1);  // negative goes back; stops at bof/eof
+  Status goTo(uint32_t recNo);  // lands even on a deleted or filtered-out row
+  bool bof() const;
+  bool eof() const;
+  uint32_t recNo() const;        // current row; recCount()+1 at eof
+  uint32_t recCount() const;     // physical rows, deleted ones included
+  bool deleted() const;          // current row marked deleted
+  // Ordinal position of the current row in the current order (1-based) and
+  // the number of rows the order holds, filter and scope applied.
+  uint32_t keyPosition();
+  uint32_t keyCount();
+
+  // Seek in the current tag: found when a key begins with `key` (a key
+  // shorter than the tag's key is a prefix; a longer one is cut). Not found:
+  // `soft` stops on the next greater key (eof when none), else eof.
+  // Honours filter and scope; on a descending tag "next" follows the tag.
+  // REQUIRES: a tag selected.
+  Status seek(std::string_view key, bool soft = true);
+  bool found() const;
+
+  // Filter: an xBase condition; rows failing it are hidden. Empty clears.
+  // A bad expression fails with BadExpression and leaves the old filter.
+  Status setFilter(std::string_view expression);
+  const std::string& filter() const;
+  // Scope on the current tag: only keys k with top <= k <= bottom, each
+  // compared over its own length (shorter than the key allowed).
+  void setScope(std::string_view top, std::string_view bottom);
+  void clearScope();
+
+  // Rows passing `expression` (and the filter), in natural order.
+  Status countWhere(std::string_view expression, uint32_t* count);
+  // Marks deleted every row passing `expression`, each locked and committed.
+  Status deleteWhere(std::string_view expression, uint32_t* count = nullptr);
+
+  // --- Reading the current row --------------------------------------------
+  // Field by name (any case) or number (0-based). Unknown names read empty.
+  std::string getString(std::string_view field) const;   // raw, blank-padded
+  std::string getTrimmed(std::string_view field) const;  // trailing blanks cut
+  int64_t getInt(std::string_view field) const;           // N (decimals dropped), C parsed
+  double getDouble(std::string_view field) const;
+  bool getBool(std::string_view field) const;
+  std::string getMemo(std::string_view field) const;
+  std::string getString(int field) const;
+
+  // --- Writing --------------------------------------------------------------
+  // Appends a blank row, current and locked. Serialised between processes.
+  Status appendBlank();
+  // Locks the current row, waiting up to lockTimeout().
+  Status lock();
+  // Locks the whole table for a batch of writes (append and edit), waiting
+  // like lock(); unlock() releases it.
+  Status lockTable();
+  Status unlock();
+  // Setters change the current row's buffer. REQUIRES: the row locked.
+  // Text is cut to the width on a character boundary; a number that does
+  // not fit its width fails with InvalidArgument and changes nothing.
+  Status setString(std::string_view field, std::string_view value);
+  Status setInt(std::string_view field, int64_t value);
+  Status setDouble(std::string_view field, double value);
+  Status setBool(std::string_view field, bool value);
+  Status setMemo(std::string_view field, std::string_view text);
+  // Writes the changed row and its keys to disk, visible to all. unlock()
+  // writes pending changes before it releases, so both orders of the idiom
+  // (set, unlock, commit / set, commit, unlock) write under the lock.
+  Status commit();
+  Status deleteRecord();  // marks the current (locked) row deleted
+  Status recall();        // clears the mark
+
+  // --- Whole-table operations ------------------------------------------------
+  // REQUIRE exclusive use. Each keeps the tags current.
+  Status zap();
+  Status pack();  // drops deleted rows and compacts the memo file
+  // Copies the table's .DBF (and .SMT) to `target` (an .NSX is not copied).
+  Status copyFile(const std::filesystem::path& target);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace xb

@@ -1,0 +1,12 @@
+// Program entry: the single-instance guard, then the main window.
+#include <QApplication>
+
+#include "platform/SingleInstance.h"
+#include "shell/Startup.h"
+
+int main(int argc, char* argv[]) {
+  SingleInstanceGuard guard("TOLBEK");
+  if (!guard.acquired()) return 0;  // already running: end silently
+  QApplication app(argc, argv);
+  return runProgram(app);
+}

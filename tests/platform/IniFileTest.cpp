@@ -1,0 +1,65 @@
+// INI files: case-insensitive names, CP949 on disk, atomic rewrite.
+#include "platform/IniFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TempDir.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+TEST(IniFile, RoundTripsKoreanValuesWithMixedCaseNames) {
+  TempDir dir;
+  IniFile ini(dir / "LOG" / "SLUSER.INI");  // folder created by the write
+  std::string name = cp949::fromUtf8Lossy("서울 택시");
+  ASSERT_TRUE(ini.writeString("Server", "ServerName", name));
+  ASSERT_TRUE(ini.writeString("PASS", "PassWord", "abc"));
+  ASSERT_TRUE(ini.writeInteger("server", "HomePageMode", 1));
+
+  EXPECT_EQ(ini.readString("SERVER", "servername", "x"), name);
+  EXPECT_EQ(ini.readInteger("SeRvEr", "HOMEPAGEMODE", 0), 1);
+  EXPECT_EQ(ini.readString("pass", "PASSWORD", ""), "abc");
+  EXPECT_EQ(ini.readString("PASS", "missing", "dflt"), "dflt");
+  EXPECT_EQ(IniFile(dir / "none.ini").readString("A", "B", "d"), "d");
+
+  // One section for both spellings, CRLF line ends, CP949 bytes on disk.
+  std::string disk = readFile(dir / "LOG" / "SLUSER.INI");
+  EXPECT_EQ(disk, "[Server]\r\nServerName=" + name + "\r\nHomePageMode=1\r\n\r\n[PASS]\r\nPassWord=abc\r\n");
+}
+
+TEST(IniFile, OverwritesDeletesAndKeepsOtherLines) {
+  TempDir dir;
+  writeFile(dir / "a.ini", "; comment\r\n[A]\r\nx=1\r\ny = 2 \r\n[B]\r\nz=3\r\n");
+  IniFile ini(dir / "a.ini");
+  EXPECT_EQ(ini.readString("A", "Y", ""), "2");
+  ASSERT_TRUE(ini.writeString("a", "X", "10"));
+  ASSERT_TRUE(ini.deleteKey("A", "y"));
+  ASSERT_TRUE(ini.writeString("A", "w", "new"));
+  EXPECT_EQ(readFile(dir / "a.ini"), "; comment\r\n[A]\r\nX=10\r\nw=new\r\n[B]\r\nz=3\r\n");
+  ASSERT_TRUE(ini.eraseSection("b"));
+  EXPECT_FALSE(ini.keyExists("B", "z"));
+  EXPECT_EQ(ini.readInteger("A", "w", -1), -1);
+}
+
+TEST(IniFile, ConcurrentWritersFromTwoProcessesLoseNoKey) {
+  TempDir dir;
+  std::filesystem::path file = dir / "LOG" / "SHARED.INI";
+  pid_t child = fork();
+  if (child == 0) {
+    IniFile ini(file);
+    for (int i = 0; i < 50; ++i) ini.writeInteger("CHILD", "K" + std::to_string(i), i);
+    _exit(0);
+  }
+  IniFile ini(file);
+  for (int i = 0; i < 50; ++i) ini.writeInteger("PARENT", "K" + std::to_string(i), i);
+  int status = 0;
+  waitpid(child, &status, 0);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(ini.readInteger("CHILD", "K" + std::to_string(i), -1), i);
+    EXPECT_EQ(ini.readInteger("PARENT", "K" + std::to_string(i), -1), i);
+  }
+}
+
+}  // namespace
