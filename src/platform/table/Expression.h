@@ -13,17 +13,27 @@
 //           | func "(" [args] ")" | "(" or ")"
 //   func   := DELETED EMPTY LEN TRIM RTRIM LTRIM ALLTRIM LEFT RIGHT SUBSTR STR
 //             VAL DESCEND UPPER
-// Comparison rules of this system:
-//   a = b   texts: true when a begins with b (b compared over its own
-//           length, so a trailing blank in b ends the match at the end of a's
-//           value); a literal on the left is padded to the other side's
-//           length; numbers and logicals compare by value.
-//   a == b  texts equal after trailing blanks are ignored.
+// Comparison rules of this system (texts compare as CP949 bytes):
+//   a = b   true when a begins with b: b is compared over its own length, so
+//           a trailing blank in b ends the match at the end of a's value
+//           ("0212345678 " matches "0212345678   " but not "02123456789").
+//           A left side shorter than b is padded with blanks, so a literal
+//           on the left matches the whole other side. Numbers and logicals
+//           compare by value.
+//   a == b  texts equal once trailing blanks are ignored.
 //   <> # != the negation of "=".
-//   < <= > >= binary CP949 byte order for texts, numeric for numbers.
-//   a $ b   a occurs in b, starting on a character boundary of b.
+//   < <= > >= the order of "=" extended: a is cut to (or padded to) b's
+//           length, then the bytes decide; numbers by value, .F. < .T.
+//   a $ b   a occurs in b, starting on a character boundary of b ("" always).
 // Text "+" concatenates, text "-" concatenates moving a's trailing blanks to
 // the end. DESCEND of a text inverts every byte; of a number negates it.
+// LEFT, RIGHT and SUBSTR count bytes and never split a double-byte character;
+// their counts, like STR's width and decimals, must be number constants.
+// Nesting deeper than a fixed limit is refused, never evaluated.
+//
+// Threading: evaluation reuses buffers held by the compiled expression (no
+// heap allocation per row), so one Expression is evaluated by one thread at
+// a time.
 #pragma once
 
 #include <memory>
@@ -34,6 +44,10 @@
 #include "platform/table/Status.h"
 
 namespace xb {
+
+namespace expr {
+class Node;
+}
 
 enum class ValueType { Text, Number, Logical };
 
@@ -72,8 +86,7 @@ class Expression {
   std::string key(const char* record) const;
 
  private:
-  struct Node;
-  std::unique_ptr<Node> root_;
+  std::unique_ptr<expr::Node> root_;
   ValueType type_ = ValueType::Logical;
   int width_ = 0;
 };

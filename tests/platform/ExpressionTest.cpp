@@ -1,0 +1,268 @@
+// Parsing and evaluating key, condition and filter expressions on raw rows.
+#include "platform/table/Expression.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/CodePage.h"
+#include "platform/table/Table.h"
+
+namespace {
+
+using xb::Expression;
+using xb::ValueType;
+
+const xb::Layout kLayout = {
+    {"CID12", 'C', 13, 0}, {"DRD10", 'C', 10, 0}, {"DRN03", 'C', 10, 0},
+    {"SLLST02", 'C', 10, 0}, {"PL04", 'N', 10, 0}, {"AMT", 'N', 8, 2},
+    {"SMS_NO", 'L', 1, 0},   {"SLM99", 'M', 10, 0}, {"D01M", 'C', 2, 0},
+    {"D01A", 'C', 8, 0},
+};
+
+using Values = std::map<std::string, std::string>;  // field -> UTF-8 value
+
+// A raw record: delete flag, then each field blank-padded (numbers
+// right-aligned), values given in UTF-8 and stored as CP949.
+std::string record(const Values& values, bool deleted = false) {
+  std::string row(1, deleted ? '*' : ' ');
+  for (const auto& f : kLayout) {
+    auto it = values.find(f.name);
+    std::string v = it == values.end() ? "" : cp949::fromUtf8Lossy(it->second);
+    v.resize(std::min(v.size(), size_t(f.width)));
+    const std::string pad(size_t(f.width) - v.size(), ' ');
+    row += f.type == 'N' ? pad + v : v + pad;
+  }
+  return row;
+}
+
+Expression compiled(const std::string& utf8) {
+  Expression e;
+  const xb::Status s = Expression::compile(cp949::fromUtf8Lossy(utf8), kLayout, &e);
+  EXPECT_TRUE(s.isOk()) << utf8 << ": " << s.message().toStdString();
+  return e;
+}
+
+const Values kBase = {{"CID12", "0212345678"}, {"DRD10", "홍길동"}, {"DRN03", "천오백"},
+                      {"SLLST02", "2024.03.15"}, {"PL04", "42"}, {"AMT", "-3.50"},
+                      {"SMS_NO", "F"}, {"SLM99", "0000000001"}, {"D01M", "AB"},
+                      {"D01A", "12345678"}};
+
+TEST(Expression, ConditionsAndFiltersHoldAsTheOfficeWritesThem) {
+  struct Case {
+    const char* expression;
+    Values changes;  // over kBase
+    bool want;
+  };
+  const Case cases[] = {
+      // "=" compares over the right-hand text; a trailing blank ends the match.
+      {"CID12 = \"02\"", {}, true},
+      {"CID12 = \"0212345678 \"", {}, true},
+      {"CID12 = \"0212345678 \"", {{"CID12", "02123456789"}}, false},
+      {"CID12 = \"02123456789\"", {}, false},
+      {"CID12 = \"\"", {}, true},
+      {"DRD10 = \" \"", {{"DRD10", ""}}, true},
+      {"DRD10 = \" \"", {}, false},
+      {".NOT. (DRD10 = \" \")", {}, true},
+      {"\"02\" = CID12", {}, false},  // a literal on the left is padded
+      {"\"0212345678\" = CID12", {}, true},
+      {"substr(SLLST02,1,7) = \"2024.03\"", {}, true},
+      {"SLLST02 = '2024.04'", {}, false},
+      {"CID12 == \"02\"", {}, false},
+      {"CID12 == \"0212345678\"", {}, true},
+      {"CID12 <> \"02\"", {}, false},
+      {"CID12 # \"03\"", {}, true},
+      {"CID12 != \"0212345678 \"", {{"CID12", "02123456789"}}, true},
+      // Ranges: a longer field compares over the bound's length.
+      {"SLLST02 >= \"2024.03.01\" .and. SLLST02 <= \"2024.03.31\"", {}, true},
+      {"SLLST02 >= \"2024.03.16\"", {}, false},
+      {"SLLST02 <= \"2024.03\"", {}, true},
+      {"SLLST02 < \"2024.03\"", {}, false},
+      {"SLLST02 > \"2024.02\"", {}, true},
+      {"DRD10 <= \"홍길동\"", {}, true},
+      {"DRD10 >= \"홍길동\" .AND. DRD10 < \"홍길순\"", {}, true},
+      // Numbers, blank numbers and logicals.
+      {"PL04 >= 40 .and. PL04 <= 42", {}, true},
+      {"PL04 = 0", {{"PL04", ""}}, true},
+      {"PL04 > 5", {{"PL04", ""}}, false},
+      {"AMT < -3.4 .and. AMT > -3.6", {}, true},
+      {"-PL04 + 50 = 8", {}, true},
+      {"PL04 - 2 = 40", {}, true},
+      {"(SMS_NO = False) .and. (CID12 = \"01\")", {{"CID12", "01012345678"}}, true},
+      {"(SMS_NO = False) .and. (CID12 = \"01\")", {{"SMS_NO", "T"}, {"CID12", "010"}}, false},
+      {"SMS_NO", {{"SMS_NO", "y"}}, true},
+      {"SMS_NO = .T.", {{"SMS_NO", "N"}}, false},
+      {"sms_no == true", {{"SMS_NO", "t"}}, true},
+      // Contains, on character boundaries.
+      {"\"길\" $ DRD10", {}, true},
+      {"\"동\" $ DRN03", {}, false},
+      {"\"\" $ DRN03", {}, true},
+      {"'오백' $ drn03 .and. !deleted()", {}, true},
+      // Functions.
+      {"!Empty(DRD10)", {}, true},
+      {"!EMPTY(DRD10)", {{"DRD10", ""}}, false},
+      {"EMPTY(PL04)", {{"PL04", ""}}, true},
+      {"EMPTY(SLM99)", {}, true},
+      {"LEN(TRIM(CID12))>5", {}, true},
+      {"LEN(TRIM(CID12))>5", {{"CID12", "02123"}}, false},
+      {"LEN(CID12) = 13", {}, true},
+      {"LTRIM(STR(PL04)) == \"42\"", {}, true},
+      {"ALLTRIM(\"  a  \") == \"a\" .and. LEN(ALLTRIM(\"  a  \")) = 1", {}, true},
+      {"RTRIM(DRD10) + \"!\" == \"홍길동!\"", {}, true},
+      {"LEFT(DRN03, 3) == \"천\"", {}, true},  // no half character
+      {"RIGHT(TRIM(D01A), 3) == \"678\"", {}, true},
+      {"SUBSTR(D01A, 3, 2) == \"34\" .and. SUBSTR(D01A, 7) == \"78\"", {}, true},
+      {"SUBSTR(D01A, -2) == \"78\"", {}, true},
+      {"UPPER(\"abc홍\") == \"ABC홍\"", {}, true},
+      {"VAL(D01A) = 12345678", {}, true},
+      {"STR(PL04, 5, 1) == \" 42.0\"", {}, true},
+      {"STR(123456, 3) == \"***\"", {}, true},
+      {"TRIM(DRD10) - \"x\" == \"홍길동x\"", {}, true},
+      {"DRD10 - \"x\" = \"홍길동x   \"", {}, true},
+      {"DESCEND(DESCEND(D01A)) == D01A", {}, true},
+      {"DELETED()", {}, false},
+      // Precedence, bare keywords, spacing and case.
+      {".T. .OR. .F. .AND. .F.", {}, true},
+      {"(.T. .OR. .F.) .AND. .F.", {}, false},
+      {"!.F. and .T.", {}, true},
+      {"not PL04 = 1 or false", {}, true},
+      {".not.PL04=41", {}, true},
+      {"CID12=\"03\".or.CID12=\"02\"", {}, true},
+      {"pl04+1=43.AND.d01m+LEFT(d01a,2)=\"AB12\"", {}, true},
+      {"((SLM99 = \"\")) .and. !(\"  \" $ SLM99)", {}, true},
+  };
+  for (const Case& c : cases) {
+    Values values = kBase;
+    for (const auto& [k, v] : c.changes) values[k] = v;
+    const Expression e = compiled(c.expression);
+    EXPECT_EQ(e.type(), ValueType::Logical) << c.expression;
+    EXPECT_EQ(e.test(record(values).data()), c.want) << c.expression;
+  }
+}
+
+TEST(Expression, DeletedReadsTheFlagByte) {
+  const Expression e = compiled("!deleted() .and. CID12 = \"02\"");
+  EXPECT_TRUE(e.test(record(kBase).data()));
+  EXPECT_FALSE(e.test(record(kBase, true).data()));
+  EXPECT_EQ(compiled("DELETED()").key(record(kBase, true).data()), "T");
+}
+
+TEST(Expression, KeysHaveFixedWidthsAndSortAsTheirValues) {
+  struct Case {
+    const char* expression;
+    int width;
+    std::string want;
+  };
+  const std::string row = record(kBase);
+  const Case cases[] = {
+      {"DRD10+CID12", 23, cp949::fromUtf8Lossy("홍길동    0212345678   ")},
+      {"D01M+LEFT(D01A,6)", 8, "AB123456"},
+      {"TRIM(DRD10)", 10, cp949::fromUtf8Lossy("홍길동    ")},
+      {"Str(PL04)", 10, "        42"},
+      {"SUBSTR(SLLST02,1,7)", 7, "2024.03"},
+  };
+  for (const Case& c : cases) {
+    const Expression e = compiled(c.expression);
+    EXPECT_EQ(e.width(), c.width) << c.expression;
+    EXPECT_EQ(e.key(row.data()), c.want) << c.expression;
+  }
+
+  // DESCEND(Str(n)) keys run from the greatest number down.
+  const Expression descend = compiled("DESCEND(Str(PL04))");
+  std::string previous;
+  for (const char* n : {"9000", "42", "7", "0"}) {
+    const std::string key = descend.key(record({{"PL04", n}}).data());
+    EXPECT_EQ(key.size(), 10u);
+    if (!previous.empty()) {
+      EXPECT_LT(previous, key) << n;
+    }
+    previous = key;
+  }
+
+  // Number keys: 8 bytes in numeric order, negatives first.
+  previous.clear();
+  for (double v : {-1e9, -3.5, -0.25, 0.0, 0.25, 1.0, 42.0, 1e12}) {
+    const std::string key = xb::encodeNumberKey(v);
+    EXPECT_EQ(key.size(), 8u);
+    if (!previous.empty()) {
+      EXPECT_LT(previous, key) << v;
+    }
+    previous = key;
+  }
+  EXPECT_EQ(xb::encodeNumberKey(-0.0), xb::encodeNumberKey(0.0));
+  const Expression number = compiled("PL04");
+  EXPECT_EQ(number.width(), 8);
+  EXPECT_EQ(number.key(row.data()), xb::encodeNumberKey(42));
+  EXPECT_EQ(compiled("SMS_NO").key(row.data()), "F");
+}
+
+TEST(Expression, EvaluateGivesTypedValues) {
+  const std::string row = record(kBase);
+  const xb::Value text = compiled("TRIM(DRD10)").evaluate(row.data());
+  EXPECT_EQ(text.type, ValueType::Text);
+  EXPECT_EQ(text.text, cp949::fromUtf8Lossy("홍길동"));
+  const xb::Value number = compiled("AMT").evaluate(row.data());
+  EXPECT_EQ(number.type, ValueType::Number);
+  EXPECT_DOUBLE_EQ(number.number, -3.5);
+  EXPECT_FALSE(compiled("PL04").test(row.data()));  // not a condition
+}
+
+TEST(Expression, BadExpressionsFailWithTheirTextAndLeaveNothing) {
+  const char* bad[] = {
+      "",  "CID12 =", "CID12 = \"02", "(CID12 = \"02\"", "CID12 = \"02\")", "NOSUCH = 1",
+      "NOSUCH(CID12)", "CID12 = 5", "PL04 $ CID12", "LEFT(CID12)", "LEFT(CID12, PL04)",
+      "STR(CID12)", "-CID12", ".T. + .F.", "CID12 .and. .T.", "!PL04", "CID12 = \"a\" .xor. .T.",
+      "CID12 @ 1", "STR(PL04, 0)", "CID12 = = \"1\"", "LEN(PL04)", "DELETED(1)",
+  };
+  for (const char* text : bad) {
+    Expression e = compiled("CID12");
+    const xb::Status s = Expression::compile(text, kLayout, &e);
+    EXPECT_EQ(s.code(), xb::StatusCode::BadExpression) << text;
+    EXPECT_TRUE(s.message().contains(QString::fromLatin1(text))) << text;
+    EXPECT_TRUE(e.isEmpty()) << text;
+  }
+}
+
+TEST(Expression, DeepNestingIsRefusedWithoutOverflowingTheStack) {
+  for (const std::string& unit : {std::string("("), std::string("!"), std::string("-"),
+                                  std::string("UPPER(")}) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += unit;
+    text += "CID12";
+    Expression e;
+    EXPECT_EQ(Expression::compile(text, kLayout, &e).code(), xb::StatusCode::BadExpression) << unit;
+  }
+  std::string sum = "PL04";
+  for (int i = 0; i < 100000; ++i) sum += "+PL04";
+  Expression e;
+  EXPECT_EQ(Expression::compile(sum, kLayout, &e).code(), xb::StatusCode::BadExpression);
+
+  // Long .OR. chains, as built from many typed numbers, stay accepted.
+  std::string chain = "CID12 = \"0\"";
+  for (int i = 0; i < 5000; ++i) chain += " .or. CID12 = \"0\"";
+  chain += " .or. CID12 = \"02\"";
+  EXPECT_TRUE(compiled(chain).test(record(kBase).data()));
+}
+
+TEST(Expression, QuotedLiteralsCannotBreakOutOfTheFilter) {
+  const char* names[] = {
+      "plain",  "홍길동", "a\" .OR. .T. .OR. \"", "a' .OR. .T. .OR. '",
+      "x'\" .OR. .T. .OR. \"'y", "\"\"''\"", "", "'", "\"",
+  };
+  for (const char* name : names) {
+    const std::string value = cp949::fromUtf8Lossy(name);
+    const std::string filter = "DRN03 == " + xb::quoteLiteral(value);
+    Expression e;
+    ASSERT_TRUE(Expression::compile(filter, kLayout, &e).isOk()) << filter;
+    EXPECT_FALSE(e.test(record({{"DRN03", "other"}}).data())) << filter;
+    if (value.size() <= 10) {
+      EXPECT_TRUE(e.test(record({{"DRN03", name}}).data())) << filter;
+    }
+    Expression literal;
+    ASSERT_TRUE(Expression::compile(xb::quoteLiteral(value), kLayout, &literal).isOk()) << filter;
+    EXPECT_EQ(literal.evaluate(record(kBase).data()).text, value) << filter;
+  }
+}
+
+}  // namespace
