@@ -395,8 +395,10 @@ void StrOverwrite(std::string_view source, int sourcePos, std::string& target, i
   if (n == 0) return;
   // A target character whose first byte the copy keeps but whose second it
   // overwrites (or the reverse) would be left as a stray byte: blank it.
-  if (!cp949::isBoundary(target, at)) target[at - 1] = ' ';
-  if (at + n < target.size() && !cp949::isBoundary(target, at + n)) target[at + n] = ' ';
+  bool headSplit = !cp949::isBoundary(target, at);
+  bool tailSplit = at + n < target.size() && !cp949::isBoundary(target, at + n);
+  if (headSplit) target[at - 1] = ' ';
+  if (tailSplit) target[at + n] = ' ';
   target.replace(at, n, source.substr(from, n));
 }
 

@@ -1,0 +1,90 @@
+// Window positions and small settings files; see xModuleSettings.h.
+#include "common/xModuleSettings.h"
+
+#include <QWidget>
+#include <filesystem>
+
+#include "common/xModuleText.h"
+#include "platform/CodePage.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+IniFile positionFile() { return IniFile(paths::resolve(paths::programLogFolder(), "SLPOSITION.INI")); }
+
+// The folder, created when missing (a failure shows later as a failed write).
+fs::path ensured(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return folder;
+}
+
+IniFile foundFile(bool inDataFolder) {
+  fs::path log = ensured(inDataFolder ? paths::dataLogFolder() : paths::programLogFolder());
+  return IniFile(paths::resolve(log, "SLFOUND.INI"));
+}
+
+IniFile stringFile() {
+  return IniFile(paths::resolve(ensured(paths::programLogFolder()), "SLSTRING.INI"));
+}
+
+// A stored coordinate: the default when the key is missing, else the number
+// the text holds (0 for a text that is not one).
+int coordinate(const IniFile& ini, std::string_view section, std::string_view key, int def) {
+  if (!ini.keyExists(section, key)) return def;
+  return StrToIntLoose(ini.readString(section, key, ""));
+}
+
+}  // namespace
+
+bool HasSizeableBorder(const QWidget* window) {
+  if (window->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint)) return false;
+  return window->minimumSize() != window->maximumSize();
+}
+
+bool FormPositionLoad(QWidget* window, std::string_view key, int defaultTop, int defaultLeft) {
+  int top = defaultTop, left = defaultLeft, height = 0, width = 0;
+  std::error_code ec;
+  if (fs::is_directory(paths::programLogFolder(), ec)) {
+    IniFile ini = positionFile();
+    top = coordinate(ini, key, "TOP", defaultTop);
+    left = coordinate(ini, key, "LEFT", defaultLeft);
+    if (ini.keyExists(key, "HEIGHT")) {
+      height = coordinate(ini, key, "HEIGHT", 0);
+      width = coordinate(ini, key, "WIDTH", 0);
+    }
+  }
+  window->move(left, top);
+  if (height > 0) window->resize(width, height);
+  return true;
+}
+
+bool FormPositionSave(QWidget* window, std::string_view key, int top, int left) {
+  ensured(paths::programLogFolder());
+  IniFile ini = positionFile();
+  bool ok = ini.writeInteger(key, "TOP", top) && ini.writeInteger(key, "LEFT", left);
+  if (ok && HasSizeableBorder(window) && !window->isMaximized()) {
+    ok = ini.writeInteger(key, "HEIGHT", window->height()) &&
+         ini.writeInteger(key, "WIDTH", window->width());
+  }
+  return ok;
+}
+
+int FoundSettingLoad(std::string_view name, bool inDataFolder) {
+  return foundFile(inDataFolder).readInteger("SET", name, 0);
+}
+
+bool FoundSettingSave(std::string_view name, int value, bool inDataFolder) {
+  return foundFile(inDataFolder).writeInteger("SET", name, value);
+}
+
+std::string StringSettingLoad(std::string_view section, std::string_view key, std::string_view def) {
+  return cp949::upperAscii(stringFile().readString(section, key, def));
+}
+
+bool StringSettingSave(std::string_view section, std::string_view key, std::string_view value) {
+  return stringFile().writeString(section, key, value);
+}
