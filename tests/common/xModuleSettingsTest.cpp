@@ -1,0 +1,120 @@
+// Tests of window positions and the small settings files.
+#include "common/xModuleSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <filesystem>
+
+#include "TempDir.h"
+#include "platform/IniFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class xModuleSettingsTest : public ::testing::Test {
+ protected:
+  TempDir home;
+  ProgramFolderOverride override{home.path()};
+  fs::path log() const { return home.path() / "LOG"; }
+  IniFile positions() const { return IniFile(log() / "SLPOSITION.INI"); }
+};
+
+TEST_F(xModuleSettingsTest, WithoutLogFolderDefaultsAreUsedAndNothingIsCreated) {
+  QWidget w;
+  w.resize(300, 200);
+  EXPECT_TRUE(FormPositionLoad(&w, "DRGuest", 40, 50));
+  EXPECT_EQ(w.pos(), QPoint(50, 40));
+  EXPECT_EQ(w.size(), QSize(300, 200));
+  EXPECT_FALSE(fs::exists(log()));
+}
+
+TEST_F(xModuleSettingsTest, LoadReadsWhatIsStored) {
+  struct Case {
+    std::string lines;  // the section's key lines
+    QPoint pos;
+    QSize size;
+  };
+  const Case cases[] = {
+      {"", QPoint(50, 40), QSize(300, 200)},  // no section: defaults, design size
+      {"TOP=7\r\nLEFT=9\r\n", QPoint(9, 7), QSize(300, 200)},  // moved, not resized
+      {"TOP=7\r\nLEFT=9\r\nHEIGHT=250\r\nWIDTH=410\r\n", QPoint(9, 7), QSize(410, 250)},
+      {"TOP=abc\r\nLEFT=12px\r\n", QPoint(12, 0), QSize(300, 200)},
+      {"LEFT=5\r\nHEIGHT=0\r\nWIDTH=999\r\n", QPoint(5, 40), QSize(300, 200)},
+  };
+  for (const auto& c : cases) {
+    writeFile(log() / "SLPOSITION.INI", "[DRGuest]\r\n" + c.lines);
+    QWidget w;
+    w.resize(300, 200);
+    FormPositionLoad(&w, "drguest", 40, 50);
+    EXPECT_EQ(w.pos(), c.pos) << c.lines;
+    EXPECT_EQ(w.size(), c.size) << c.lines;
+  }
+}
+
+TEST_F(xModuleSettingsTest, SizeableWindowRoundTripsItsPlaceAndSize) {
+  QWidget w;
+  w.resize(420, 260);
+  EXPECT_TRUE(FormPositionSave(&w, "DRDriver", 33, 44));
+  IniFile ini = positions();
+  EXPECT_EQ(ini.readInteger("DRDriver", "TOP", -1), 33);
+  EXPECT_EQ(ini.readInteger("DRDriver", "LEFT", -1), 44);
+  EXPECT_EQ(ini.readInteger("DRDriver", "HEIGHT", -1), 260);
+  EXPECT_EQ(ini.readInteger("DRDriver", "WIDTH", -1), 420);
+
+  QWidget again;
+  again.resize(100, 100);
+  FormPositionLoad(&again, "DRDriver", 0, 0);
+  EXPECT_EQ(again.pos(), QPoint(44, 33));
+  EXPECT_EQ(again.size(), QSize(420, 260));
+}
+
+TEST_F(xModuleSettingsTest, FixedWindowStoresOnlyItsPlace) {
+  QWidget fixed;
+  fixed.setFixedSize(320, 240);
+  EXPECT_FALSE(HasSizeableBorder(&fixed));
+  EXPECT_TRUE(FormPositionSave(&fixed, "SLMemo", 10, 20));
+  EXPECT_TRUE(positions().keyExists("SLMemo", "TOP"));
+  EXPECT_FALSE(positions().keyExists("SLMemo", "HEIGHT"));
+  EXPECT_FALSE(positions().keyExists("SLMemo", "WIDTH"));
+}
+
+TEST_F(xModuleSettingsTest, MaximisedWindowKeepsTheSizeStoredBefore) {
+  writeFile(log() / "SLPOSITION.INI", "[CardMain]\r\nHEIGHT=300\r\nWIDTH=500\r\n");
+  QWidget w;
+  w.showMaximized();
+  ASSERT_TRUE(w.isMaximized());
+  EXPECT_TRUE(FormPositionSave(&w, "CardMain", 1, 2));
+  EXPECT_EQ(positions().readInteger("CardMain", "HEIGHT", -1), 300);
+  EXPECT_EQ(positions().readInteger("CardMain", "WIDTH", -1), 500);
+  EXPECT_EQ(positions().readInteger("CardMain", "LEFT", -1), 2);
+}
+
+TEST_F(xModuleSettingsTest, SaveReportsAFileThatCannotBeWritten) {
+  fs::create_directories(log() / "SLPOSITION.INI");  // a folder where the file should be
+  QWidget w;
+  EXPECT_FALSE(FormPositionSave(&w, "SMS", 1, 2));
+}
+
+TEST_F(xModuleSettingsTest, FoundSettingsLiveInTheChosenLogFolder) {
+  TempDir data;
+  writeFile(log() / "SLUSER.INI", "[SERVER]\r\nServerName=" + data.path().string() + "\r\n");
+  EXPECT_EQ(FoundSettingLoad("SEEK01", false), 0);
+  EXPECT_TRUE(FoundSettingSave("SEEK01", 3, false));
+  EXPECT_TRUE(FoundSettingSave("SEEK01", 7, true));
+  EXPECT_EQ(FoundSettingLoad("seek01", false), 3);
+  EXPECT_EQ(FoundSettingLoad("SEEK01", true), 7);
+  EXPECT_EQ(IniFile(data.path() / "LOG" / "SLFOUND.INI").readInteger("SET", "SEEK01", -1), 7);
+  EXPECT_EQ(IniFile(log() / "SLFOUND.INI").readInteger("SET", "SEEK01", -1), 3);
+}
+
+TEST_F(xModuleSettingsTest, StringSettingsAreReadUpperCased) {
+  EXPECT_EQ(StringSettingLoad("DIR", "PUTDIR", "c:\\tmp"), "C:\\TMP");
+  EXPECT_TRUE(fs::is_directory(log()));
+  EXPECT_TRUE(StringSettingSave("SLC", "SLCDDD", "abc"));
+  EXPECT_EQ(IniFile(log() / "SLSTRING.INI").readString("SLC", "SLCDDD", ""), "abc");
+  EXPECT_EQ(StringSettingLoad("slc", "slcddd", ""), "ABC");
+}
+
+}  // namespace
