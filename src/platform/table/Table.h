@@ -170,8 +170,10 @@ class Table {
   // Copies the table's .DBF (and .SMT) to `target` (an .NSX is not copied).
   Status copyFile(const std::filesystem::path& target);
 
- private:
+  // The engine's own state of the cursor (TableImpl.h).
   struct Impl;
+
+ private:
   std::unique_ptr<Impl> d_;
 };
 

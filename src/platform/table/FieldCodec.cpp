@@ -1,0 +1,101 @@
+// Field encodings of a raw row.
+#include "platform/table/FieldCodec.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/CodePage.h"
+
+namespace xb::field {
+
+namespace {
+
+Status doesNotFit(const FieldDef& f, const std::string& text) {
+  return Status::error(StatusCode::InvalidArgument,
+                       QStringLiteral("값 %1 은(는) 필드 %2 (길이 %3)에 들어가지 않습니다.")
+                           .arg(QString::fromLatin1(text.c_str()), QString::fromLatin1(f.name.c_str()))
+                           .arg(f.width));
+}
+
+Status putFormatted(char* row, uint32_t offset, const FieldDef& f, const std::string& text) {
+  if (text.size() > size_t(f.width)) return doesNotFit(f, text);
+  std::memset(row + offset, ' ', size_t(f.width));
+  std::memcpy(row + offset + f.width - text.size(), text.data(), text.size());
+  return Status::ok();
+}
+
+}  // namespace
+
+std::string trimRight(std::string_view s) {
+  size_t n = s.size();
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+  return std::string(s.substr(0, n));
+}
+
+void putText(char* row, uint32_t offset, const FieldDef& f, std::string_view text) {
+  size_t n = cp949::cutLength(text, size_t(f.width));
+  std::memset(row + offset, ' ', size_t(f.width));
+  std::memcpy(row + offset, text.data(), n);
+}
+
+Status putNumber(char* row, uint32_t offset, const FieldDef& f, double value) {
+  if (!std::isfinite(value)) return doesNotFit(f, "NaN");
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", f.decimals, value);
+  std::string text = buf;
+  if (text == "-0" || text.find_first_not_of("-0.") == std::string::npos) {
+    if (!text.empty() && text[0] == '-') text.erase(0, 1);  // no negative zero
+  }
+  return putFormatted(row, offset, f, text);
+}
+
+Status putInteger(char* row, uint32_t offset, const FieldDef& f, int64_t value) {
+  if (f.decimals > 0) return putNumber(row, offset, f, double(value));
+  return putFormatted(row, offset, f, std::to_string(value));
+}
+
+void putLogical(char* row, uint32_t offset, const FieldDef& f, bool value) {
+  (void)f;
+  row[offset] = value ? 'T' : 'F';
+}
+
+double number(std::string_view raw) {
+  std::string text(raw);
+  const char* p = text.c_str();
+  while (*p == ' ') ++p;
+  if (*p == '\0') return 0;
+  char* end = nullptr;
+  double v = std::strtod(p, &end);
+  if (end == p) return 0;
+  return v;
+}
+
+bool logical(std::string_view raw) {
+  if (raw.empty()) return false;
+  char c = raw[0];
+  return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
+
+uint32_t memoBlock(std::string_view raw) {
+  uint64_t v = 0;
+  bool any = false;
+  for (char c : raw) {
+    if (c == ' ' || c == '\0') continue;
+    if (c < '0' || c > '9') return 0;
+    v = v * 10 + uint64_t(c - '0');
+    if (v > 0xFFFFFFFFu) return 0;
+    any = true;
+  }
+  return any ? uint32_t(v) : 0;
+}
+
+void putMemoBlock(char* row, uint32_t offset, const FieldDef& f, uint32_t block) {
+  std::memset(row + offset, ' ', size_t(f.width));
+  if (block == 0) return;
+  std::string text = std::to_string(block);
+  std::memcpy(row + offset + f.width - text.size(), text.data(), text.size());
+}
+
+}  // namespace xb::field

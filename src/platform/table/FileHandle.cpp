@@ -1,0 +1,185 @@
+// POSIX file access for the table engine.
+#include "platform/table/FileHandle.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/CodePage.h"
+
+namespace xb {
+
+namespace {
+
+QString displayPath(const std::filesystem::path& path) {
+  return QString::fromStdString(path.string());
+}
+
+Status openWith(const std::filesystem::path& path, int flags, FileHandle* out, int* fd) {
+  *fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  if (*fd < 0) {
+    if (errno == ENOENT) {
+      return Status::error(StatusCode::NotFound,
+                           QStringLiteral("파일이 없습니다: %1").arg(displayPath(path)));
+    }
+    return ioError(path, errno);
+  }
+  (void)out;
+  return Status::ok();
+}
+
+}  // namespace
+
+FileHandle::~FileHandle() { close(); }
+
+FileHandle::FileHandle(FileHandle&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
+  other.fd_ = -1;
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = other.fd_;
+    path_ = std::move(other.path_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+Status FileHandle::open(const std::filesystem::path& path, bool create, FileHandle* out) {
+  int fd = -1;
+  Status s = openWith(path, O_RDWR | (create ? O_CREAT | O_TRUNC : 0), out, &fd);
+  if (!s) return s;
+  out->close();
+  out->fd_ = fd;
+  out->path_ = path;
+  return s;
+}
+
+Status FileHandle::openAppending(const std::filesystem::path& path, FileHandle* out) {
+  int fd = -1;
+  Status s = openWith(path, O_RDWR | O_APPEND, out, &fd);
+  if (!s) return s;
+  out->close();
+  out->fd_ = fd;
+  out->path_ = path;
+  return s;
+}
+
+void FileHandle::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+Status FileHandle::readSome(uint64_t offset, size_t n, char* out, size_t* got) const {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pread(fd_, out + done, n - done, off_t(offset + done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return ioError(path_, errno);
+    }
+    if (r == 0) break;
+    done += size_t(r);
+  }
+  *got = done;
+  return Status::ok();
+}
+
+Status FileHandle::readAt(uint64_t offset, size_t n, char* out) const {
+  size_t got = 0;
+  Status s = readSome(offset, n, out, &got);
+  if (!s) return s;
+  return got == n ? Status::ok() : corruptFile(path_);
+}
+
+Status FileHandle::writeAt(uint64_t offset, std::string_view bytes) const {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t r = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, off_t(offset + done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return ioError(path_, errno);
+    }
+    done += size_t(r);
+  }
+  return Status::ok();
+}
+
+Status FileHandle::append(std::string_view bytes) const {
+  ssize_t r;
+  do {
+    r = ::write(fd_, bytes.data(), bytes.size());
+  } while (r < 0 && errno == EINTR);
+  if (r < 0) return ioError(path_, errno);
+  if (size_t(r) != bytes.size()) return ioError(path_, ENOSPC);
+  return Status::ok();
+}
+
+Status FileHandle::size(uint64_t* out) const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return ioError(path_, errno);
+  *out = uint64_t(st.st_size);
+  return Status::ok();
+}
+
+Status FileHandle::truncate(uint64_t size) const {
+  if (::ftruncate(fd_, off_t(size)) != 0) return ioError(path_, errno);
+  return Status::ok();
+}
+
+Status FileHandle::sync() const {
+  if (::fdatasync(fd_) != 0) return ioError(path_, errno);
+  return Status::ok();
+}
+
+uint64_t FileHandle::inode() const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return 0;
+  return uint64_t(st.st_ino);
+}
+
+Status ioError(const std::filesystem::path& path, int err) {
+  return Status::error(StatusCode::IoError, QStringLiteral("파일을 읽거나 쓸 수 없습니다: %1 (%2)")
+                                                .arg(displayPath(path), QString::fromLocal8Bit(std::strerror(err))));
+}
+
+Status corruptFile(const std::filesystem::path& path) {
+  return Status::error(StatusCode::Corrupt,
+                       QStringLiteral("파일이 손상되었습니다: %1").arg(displayPath(path)));
+}
+
+Status renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return ioError(to, errno);
+  std::filesystem::path folder = to.parent_path();
+  if (folder.empty()) folder = ".";
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return Status::ok();
+}
+
+std::filesystem::path siblingFile(const std::filesystem::path& path, std::string_view ext) {
+  std::string own = path.extension().string();
+  bool lower = !own.empty() && std::islower(static_cast<unsigned char>(own.back()));
+  std::string wanted = std::string(ext);
+  for (char& c : wanted) c = char(lower ? std::tolower(static_cast<unsigned char>(c)) : std::toupper(static_cast<unsigned char>(c)));
+  std::filesystem::path target = path;
+  target.replace_extension(wanted);
+  // An existing sibling spelt in another case is the one to use.
+  std::error_code ec;
+  if (!std::filesystem::exists(target, ec)) {
+    std::string stem = target.filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path().empty() ? "." : path.parent_path(), ec)) {
+      if (cp949::equalsIgnoreCase(entry.path().filename().string(), stem)) return entry.path();
+    }
+  }
+  return target;
+}
+
+}  // namespace xb

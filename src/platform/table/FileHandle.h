@@ -1,0 +1,64 @@
+// An owned POSIX file descriptor with whole-buffer positional reads and
+// writes, the only way the table engine touches its files.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/table/Status.h"
+
+namespace xb {
+
+class FileHandle {
+ public:
+  FileHandle() = default;
+  ~FileHandle();
+  FileHandle(FileHandle&& other) noexcept;
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  // Opens for reading and writing; `create` makes a missing file (and
+  // truncates an existing one). Fails with NotFound or IoError.
+  static Status open(const std::filesystem::path& path, bool create, FileHandle* out);
+  // Opens an existing file whose every write goes to its end (journals).
+  static Status openAppending(const std::filesystem::path& path, FileHandle* out);
+
+  bool isOpen() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  void close();
+
+  // Reads exactly n bytes at offset; fewer available is Corrupt.
+  Status readAt(uint64_t offset, size_t n, char* out) const;
+  // Reads up to n bytes; *got tells how many (0 at end of file).
+  Status readSome(uint64_t offset, size_t n, char* out, size_t* got) const;
+  Status writeAt(uint64_t offset, std::string_view bytes) const;
+  // Appends at the end of the file; atomic between processes when the file
+  // was opened with openAppending().
+  Status append(std::string_view bytes) const;
+  Status size(uint64_t* out) const;
+  Status truncate(uint64_t size) const;
+  Status sync() const;
+  // Identity of the open file, to tell a renamed-over file from this one.
+  uint64_t inode() const;
+
+ private:
+  int fd_ = -1;
+  std::filesystem::path path_;
+};
+
+// The Korean I/O error for a failed call on `path`.
+Status ioError(const std::filesystem::path& path, int err);
+Status corruptFile(const std::filesystem::path& path);
+
+// Renames `from` over `to` and flushes the folder, so the rename survives a
+// crash.
+Status renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// `path` with its extension replaced; keeps the case style of the original
+// extension ("A.DBF" -> "A.NSX", "a.dbf" -> "a.nsx").
+std::filesystem::path siblingFile(const std::filesystem::path& path, std::string_view ext);
+
+}  // namespace xb

@@ -1,0 +1,453 @@
+// Table cursors: opening, reading and writing fields, locks and commits.
+#include "platform/table/Table.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cmath>
+#include <ctime>
+
+#include "platform/CodePage.h"
+#include "platform/table/FieldCodec.h"
+#include "platform/table/LockScheme.h"
+#include "platform/table/TableImpl.h"
+
+namespace xb {
+
+namespace {
+
+std::atomic<int64_t> gLockTimeoutMs{60000};
+
+Status lockBusy() {
+  return Status::error(StatusCode::LockBusy,
+                       QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오."));
+}
+
+Status noRow() {
+  return Status::error(StatusCode::InvalidArgument, QStringLiteral("현재 레코드가 없습니다."));
+}
+
+Status unknownField(std::string_view name) {
+  return Status::error(StatusCode::NotFound,
+                       QStringLiteral("필드가 없습니다: %1").arg(cp949::toQString(name)));
+}
+
+Status wrongType(const FieldDef& f) {
+  return Status::error(StatusCode::InvalidArgument,
+                       QStringLiteral("필드 %1 의 형식(%2)에 맞지 않는 값입니다.")
+                           .arg(QString::fromLatin1(f.name.c_str()))
+                           .arg(QChar(f.type)));
+}
+
+const Layout& emptyLayout() {
+  static const Layout empty;
+  return empty;
+}
+
+}  // namespace
+
+void setLockTimeout(std::chrono::milliseconds timeout) { gLockTimeoutMs = timeout.count(); }
+std::chrono::milliseconds lockTimeout() { return std::chrono::milliseconds(gLockTimeoutMs.load()); }
+
+std::string blankRow(const DbfHeader& header) {
+  std::string row(header.rowLength, ' ');
+  row[0] = kRowLive;
+  return row;
+}
+
+// --- Impl helpers -------------------------------------------------------------
+
+int Table::Impl::fieldIndexOf(std::string_view name) const {
+  auto it = fieldByName.find(cp949::upperAscii(name));
+  return it == fieldByName.end() ? -1 : it->second;
+}
+
+Status Table::Impl::sync() {
+  Status s = commitPending();
+  if (!s) return s;
+  return st->refresh();
+}
+
+Status Table::Impl::land(uint32_t r) {
+  row.resize(st->rowLength());
+  Status s = st->readRow(r, row.data());
+  if (!s) return s;
+  recNo = r;
+  bof = eof = false;
+  const TagRuntime* t = tag();
+  key = t ? std::string(t->order.keyOf(r)) : std::string();
+  return Status::ok();
+}
+
+void Table::Impl::toEof() {
+  recNo = st->rowCount() + 1;
+  eof = true;
+  row = blankRow(st->header());
+  key.clear();
+}
+
+bool Table::Impl::canWrite() const {
+  return mode == OpenMode::Exclusive || tableLocked || locked.count(recNo) != 0;
+}
+
+Status Table::Impl::requireWritable() const {
+  if (eof || recNo == 0 || recNo > st->rowCount()) return noRow();
+  if (!canWrite()) {
+    return Status::error(StatusCode::InvalidArgument,
+                         QStringLiteral("레코드를 잠근 뒤에 수정할 수 있습니다."));
+  }
+  return Status::ok();
+}
+
+Status Table::Impl::writeRow(uint32_t r, std::string& bytes, std::map<int, std::string>* pendingMemos) {
+  const int lockFd = own.fd();
+  if (pendingMemos && !pendingMemos->empty()) {
+    if (!st->hasMemo()) return unknownField("memo");
+    if (!locks::lockWaiting(lockFd, locks::kMemoLock, 1, locks::Kind::Exclusive, lockTimeout())) {
+      return lockBusy();
+    }
+    Status s;
+    for (auto& [index, text] : *pendingMemos) {
+      uint32_t block = 0;
+      s = st->memo().append(text, &block);
+      if (!s) break;
+      field::putMemoBlock(bytes.data(), fieldOffset(index), *field(index), block);
+    }
+    locks::unlock(lockFd, locks::kMemoLock, 1);
+    if (!s) return s;
+    pendingMemos->clear();
+  }
+  if (!locks::lockWaiting(lockFd, locks::kIndexLock, 1, locks::Kind::Shared, lockTimeout())) {
+    return lockBusy();
+  }
+  // A compaction may have replaced the index file while we waited.
+  Status s = st->refresh();
+  if (s) s = st->journal(r, JournalKind::Begin);
+  if (s) s = st->dbf().writeAt(st->rowOffset(r), bytes);
+  if (s) s = st->journal(r, JournalKind::Done);
+  locks::unlock(lockFd, locks::kIndexLock, 1);
+  if (!s) return s;
+  st->applyRow(r, bytes.data());
+  return Status::ok();
+}
+
+Status Table::Impl::commitPending() {
+  if (!dirty) return Status::ok();
+  Status s = requireWritable();
+  if (!s) return s;
+  s = writeRow(recNo, row, &memos);
+  if (!s) return s;
+  dirty = false;
+  const TagRuntime* t = tag();
+  if (t) key = std::string(t->order.keyOf(recNo));
+  return Status::ok();
+}
+
+void Table::Impl::releaseLocks() {
+  if (!own.isOpen()) return;
+  if (tableLocked) {
+    locks::unlock(own.fd(), locks::kRecordBase, locks::kRecordSpan);
+  } else {
+    for (uint32_t r : locked) locks::unlock(own.fd(), locks::recordOffset(r), 1);
+  }
+  locked.clear();
+  tableLocked = false;
+}
+
+void Table::Impl::closeFiles() {
+  releaseLocks();
+  own.close();  // drops the open lock too
+  st.reset();
+  fieldByName.clear();
+  filter = Expression();
+  filterText.clear();
+  scopeOrder = 0;
+  order = 0;
+  recNo = 0;
+  bof = eof = true;
+  dirty = false;
+  memos.clear();
+  row.clear();
+  key.clear();
+}
+
+// --- Opening -------------------------------------------------------------------
+
+Table::Table() : d_(std::make_unique<Impl>()) {}
+Table::~Table() { close(); }
+
+Status Table::open(const std::filesystem::path& dbf, OpenMode mode) {
+  close();
+  Status s;
+  for (int attempt = 0;; ++attempt) {
+    s = FileHandle::open(dbf, false, &d_->own);
+    if (!s) return s;
+    auto kind = mode == OpenMode::Exclusive ? locks::Kind::Exclusive : locks::Kind::Shared;
+    if (!locks::tryLock(d_->own.fd(), locks::kOpenLock, 1, kind)) {
+      d_->own.close();
+      return notExclusive(dbf);
+    }
+    // A pack or zap elsewhere may have renamed a new file over the path
+    // between our open and our lock: then the lock guards the old file.
+    struct stat st;
+    if (::stat(dbf.c_str(), &st) == 0 && uint64_t(st.st_ino) == d_->own.inode()) break;
+    d_->own.close();
+    if (attempt == 5) return notExclusive(dbf);
+  }
+  d_->path = dbf;
+  d_->mode = mode;
+  s = TableState::acquire(dbf, d_->own, &d_->st);
+  if (s) s = d_->st->refresh();
+  if (!s) {
+    d_->closeFiles();
+    return s;
+  }
+  const Layout& fields = d_->st->header().fields;
+  for (size_t i = 0; i < fields.size(); ++i) d_->fieldByName[cp949::upperAscii(fields[i].name)] = int(i);
+  d_->toEof();
+  d_->bof = true;
+  return goTop();
+}
+
+void Table::close() {
+  if (!d_->own.isOpen()) return;
+  (void)d_->commitPending();
+  d_->closeFiles();
+}
+
+bool Table::isOpen() const { return d_->own.isOpen(); }
+OpenMode Table::mode() const { return d_->mode; }
+const std::filesystem::path& Table::path() const { return d_->path; }
+bool Table::hasIndexFile() const { return d_->st && d_->st->hasIndexFile(); }
+
+// --- Layout ----------------------------------------------------------------------
+
+const Layout& Table::layout() const { return d_->st ? d_->st->header().fields : emptyLayout(); }
+int Table::fieldCount() const { return int(layout().size()); }
+int Table::fieldIndex(std::string_view name) const { return d_->st ? d_->fieldIndexOf(name) : -1; }
+char Table::fieldType(std::string_view name) const {
+  int i = fieldIndex(name);
+  return i < 0 ? 0 : layout()[size_t(i)].type;
+}
+
+// --- Reading -----------------------------------------------------------------------
+
+std::string Table::getString(int index) const {
+  const FieldDef* f = d_->st ? d_->field(index) : nullptr;
+  if (!f || d_->row.empty()) return std::string();
+  if (f->type == 'M') return getMemo(f->name);
+  return std::string(field::raw(d_->row.data(), d_->fieldOffset(index), *f));
+}
+
+std::string Table::getString(std::string_view name) const { return getString(fieldIndex(name)); }
+
+std::string Table::getTrimmed(std::string_view name) const { return field::trimRight(getString(name)); }
+
+int64_t Table::getInt(std::string_view name) const {
+  double v = getDouble(name);
+  return std::isfinite(v) ? int64_t(std::trunc(v)) : 0;
+}
+
+double Table::getDouble(std::string_view name) const {
+  int i = fieldIndex(name);
+  const FieldDef* f = d_->st ? d_->field(i) : nullptr;
+  if (!f || d_->row.empty() || f->type == 'M') return 0;
+  return field::number(field::raw(d_->row.data(), d_->fieldOffset(i), *f));
+}
+
+bool Table::getBool(std::string_view name) const {
+  int i = fieldIndex(name);
+  const FieldDef* f = d_->st ? d_->field(i) : nullptr;
+  if (!f || d_->row.empty()) return false;
+  return field::logical(field::raw(d_->row.data(), d_->fieldOffset(i), *f));
+}
+
+std::string Table::getMemo(std::string_view name) const {
+  int i = fieldIndex(name);
+  const FieldDef* f = d_->st ? d_->field(i) : nullptr;
+  if (!f || f->type != 'M' || d_->row.empty() || !d_->st->hasMemo()) return std::string();
+  auto pending = d_->memos.find(i);
+  if (pending != d_->memos.end()) return pending->second;
+  std::string text;
+  uint32_t block = field::memoBlock(field::raw(d_->row.data(), d_->fieldOffset(i), *f));
+  if (!d_->st->memo().read(block, &text)) return std::string();
+  return text;
+}
+
+// --- Writing -----------------------------------------------------------------------
+
+Status Table::appendBlank() {
+  if (!isOpen()) return noRow();
+  Status s = d_->sync();
+  if (!s) return s;
+  const int fd = d_->own.fd();
+  if (!locks::lockWaiting(fd, locks::kAppendLock, 1, locks::Kind::Exclusive, lockTimeout())) {
+    return lockBusy();
+  }
+  uint32_t count = 0;
+  s = d_->st->readRowCount(&count);
+  uint32_t r = count + 1;
+  std::string bytes = blankRow(d_->st->header());
+  bytes.push_back(kDbfFileEnd);
+  if (s) s = d_->st->dbf().writeAt(d_->st->rowOffset(r), bytes);
+  if (s) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm = {};
+    localtime_r(&now, &tm);
+    s = d_->st->dbf().writeAt(1, encodeDbfCountAndDate(r, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
+  }
+  if (s && !d_->tableLocked && !locks::tryLock(fd, locks::recordOffset(r), 1, locks::Kind::Exclusive)) {
+    s = lockBusy();
+  }
+  locks::unlock(fd, locks::kAppendLock, 1);
+  if (!s) return s;
+  if (!d_->tableLocked) d_->locked.insert(r);
+  s = d_->st->refresh();
+  if (s) s = d_->land(r);
+  return s;
+}
+
+Status Table::lock() {
+  if (!isOpen() || d_->eof || d_->recNo == 0) return noRow();
+  if (d_->canWrite() && d_->mode == OpenMode::Shared) return Status::ok();
+  if (d_->mode == OpenMode::Exclusive) return Status::ok();
+  if (!locks::lockWaiting(d_->own.fd(), locks::recordOffset(d_->recNo), 1, locks::Kind::Exclusive,
+                          lockTimeout())) {
+    return lockBusy();
+  }
+  d_->locked.insert(d_->recNo);
+  // The row as the last holder left it, so an edit builds on it.
+  Status s = d_->st->refresh();
+  if (s) s = d_->land(d_->recNo);
+  return s;
+}
+
+Status Table::lockTable() {
+  if (!isOpen()) return noRow();
+  if (d_->mode == OpenMode::Exclusive || d_->tableLocked) return Status::ok();
+  if (!locks::lockWaiting(d_->own.fd(), locks::kRecordBase, locks::kRecordSpan, locks::Kind::Exclusive,
+                          lockTimeout())) {
+    return lockBusy();
+  }
+  d_->tableLocked = true;
+  d_->locked.clear();
+  Status s = d_->st->refresh();
+  if (s && !d_->eof && d_->recNo >= 1 && d_->recNo <= d_->st->rowCount()) s = d_->land(d_->recNo);
+  return s;
+}
+
+Status Table::unlock() {
+  if (!isOpen()) return Status::ok();
+  Status s = d_->commitPending();
+  d_->releaseLocks();
+  return s;
+}
+
+Status Table::commit() {
+  if (!isOpen()) return Status::ok();
+  return d_->commitPending();
+}
+
+namespace {
+template <typename F>
+Status editField(Table::Impl* d, int index, F edit) {
+  const FieldDef* f = d->st ? d->field(index) : nullptr;
+  if (!f) return unknownField("?");
+  Status s = d->requireWritable();
+  if (!s) return s;
+  s = edit(*f, d->fieldOffset(index));
+  if (s) d->dirty = true;
+  return s;
+}
+}  // namespace
+
+Status Table::setString(std::string_view name, std::string_view value) {
+  int i = fieldIndex(name);
+  if (i < 0) return unknownField(name);
+  if (layout()[size_t(i)].type == 'M') return setMemo(name, value);
+  return editField(d_.get(), i, [&](const FieldDef& f, uint32_t off) -> Status {
+    if (f.type == 'N') {
+      std::string t = field::trimRight(value);
+      size_t start = t.find_first_not_of(' ');
+      t = start == std::string::npos ? std::string() : t.substr(start);
+      if (t.empty()) {
+        std::memset(d_->row.data() + off, ' ', size_t(f.width));
+        return Status::ok();
+      }
+      char* end = nullptr;
+      double v = std::strtod(t.c_str(), &end);
+      if (end == t.c_str() || *end != '\0') return wrongType(f);
+      return field::putNumber(d_->row.data(), off, f, v);
+    }
+    if (f.type == 'L') {
+      field::putLogical(d_->row.data(), off, f, field::logical(value));
+      return Status::ok();
+    }
+    field::putText(d_->row.data(), off, f, value);
+    return Status::ok();
+  });
+}
+
+Status Table::setInt(std::string_view name, int64_t value) {
+  int i = fieldIndex(name);
+  if (i < 0) return unknownField(name);
+  return editField(d_.get(), i, [&](const FieldDef& f, uint32_t off) -> Status {
+    if (f.type == 'N') return field::putInteger(d_->row.data(), off, f, value);
+    if (f.type == 'C') {
+      std::string text = std::to_string(value);
+      if (text.size() > size_t(f.width)) return field::putInteger(d_->row.data(), off, f, value);
+      field::putText(d_->row.data(), off, f, text);
+      return Status::ok();
+    }
+    return wrongType(f);
+  });
+}
+
+Status Table::setDouble(std::string_view name, double value) {
+  int i = fieldIndex(name);
+  if (i < 0) return unknownField(name);
+  return editField(d_.get(), i, [&](const FieldDef& f, uint32_t off) -> Status {
+    if (f.type != 'N') return wrongType(f);
+    return field::putNumber(d_->row.data(), off, f, value);
+  });
+}
+
+Status Table::setBool(std::string_view name, bool value) {
+  int i = fieldIndex(name);
+  if (i < 0) return unknownField(name);
+  return editField(d_.get(), i, [&](const FieldDef& f, uint32_t off) -> Status {
+    if (f.type != 'L') return wrongType(f);
+    field::putLogical(d_->row.data(), off, f, value);
+    return Status::ok();
+  });
+}
+
+Status Table::setMemo(std::string_view name, std::string_view text) {
+  int i = fieldIndex(name);
+  if (i < 0) return unknownField(name);
+  return editField(d_.get(), i, [&](const FieldDef& f, uint32_t) -> Status {
+    if (f.type != 'M') return wrongType(f);
+    d_->memos[i] = std::string(text);
+    return Status::ok();
+  });
+}
+
+Status Table::deleteRecord() {
+  if (!isOpen()) return noRow();
+  Status s = d_->requireWritable();
+  if (!s) return s;
+  d_->row[0] = kRowDeleted;
+  d_->dirty = true;
+  return d_->commitPending();
+}
+
+Status Table::recall() {
+  if (!isOpen()) return noRow();
+  Status s = d_->requireWritable();
+  if (!s) return s;
+  d_->row[0] = kRowLive;
+  d_->dirty = true;
+  return d_->commitPending();
+}
+
+}  // namespace xb

@@ -1,0 +1,76 @@
+// The state of one Table cursor, shared by the files that implement it
+// (Table.cpp: opening, fields and writes; TableNavigation.cpp: orders,
+// positioning, seeks and counts; TableMaintenance.cpp: create, tags, pack,
+// zap and copy).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "platform/table/Expression.h"
+#include "platform/table/FileHandle.h"
+#include "platform/table/Table.h"
+#include "platform/table/TableState.h"
+
+namespace xb {
+
+struct Table::Impl {
+  std::filesystem::path path;
+  OpenMode mode = OpenMode::Shared;
+  FileHandle own;  // this cursor's own descriptor: its locks live on it
+  std::shared_ptr<TableState> st;
+  std::unordered_map<std::string, int> fieldByName;  // upper-cased names
+
+  // Position.
+  int order = 0;
+  uint32_t recNo = 0;
+  bool bof = true, eof = true;
+  bool found = false;
+  std::string row;  // the current row's bytes
+  std::string key;  // its stored-form key in the current tag
+
+  // Pending writes and locks.
+  bool dirty = false;
+  std::map<int, std::string> memos;  // memo texts set but not yet written
+  std::set<uint32_t> locked;
+  bool tableLocked = false;
+
+  // Filter and scope.
+  std::string filterText;
+  Expression filter;
+  int scopeOrder = 0;  // the tag the scope belongs to; 0 none
+  std::string scopeLow, scopeHigh;  // stored form
+
+  const TagRuntime* tag() const {
+    return order > 0 && order <= int(st->tags().size()) ? st->tags()[size_t(order - 1)].get() : nullptr;
+  }
+  bool scoped() const { return scopeOrder != 0 && scopeOrder == order; }
+  const FieldDef* field(int index) const {
+    return index >= 0 && index < int(st->header().fields.size()) ? &st->header().fields[size_t(index)]
+                                                                 : nullptr;
+  }
+  int fieldIndexOf(std::string_view name) const;
+  uint32_t fieldOffset(int index) const { return st->header().offsets[size_t(index)]; }
+
+  // Writes pending changes and catches up with other writers; every
+  // positioning call starts here.
+  Status sync();
+  Status land(uint32_t recNo);
+  void toEof();
+  bool canWrite() const;
+  Status requireWritable() const;
+  // Writes `bytes` as row recNo: memo texts first, then the row between the
+  // journal's begin and done entries.
+  Status writeRow(uint32_t recNo, std::string& bytes, std::map<int, std::string>* memos);
+  Status commitPending();
+  void releaseLocks();
+  void closeFiles();
+};
+
+// The blank row of a layout: live flag and blank fields.
+std::string blankRow(const DbfHeader& header);
+
+}  // namespace xb

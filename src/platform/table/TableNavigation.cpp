@@ -1,0 +1,491 @@
+// Table cursors: orders, positioning, seeks, filter, scope and counts.
+#include <cstring>
+
+#include "platform/CodePage.h"
+#include "platform/table/Table.h"
+#include "platform/table/TableImpl.h"
+
+namespace xb {
+
+namespace {
+
+constexpr size_t kScanBytes = size_t(1) << 20;
+
+Status noTag() {
+  return Status::error(StatusCode::InvalidArgument, QStringLiteral("인덱스 순서가 선택되지 않았습니다."));
+}
+
+std::string storedForm(const TagRuntime& t, std::string_view value) {
+  std::string s(value.substr(0, std::min(value.size(), size_t(t.order.width()))));
+  if (t.def.descending) {
+    for (char& c : s) c = char(~uint8_t(c));
+  }
+  return s;
+}
+
+int comparePrefix(std::string_view key, std::string_view prefix) {
+  size_t n = std::min(key.size(), prefix.size());
+  return std::memcmp(key.data(), prefix.data(), n);
+}
+
+// Walks the rows of one order, telling which are visible (not deleted,
+// inside the scope, passing the filter, first of their key on a unique tag).
+class Walker {
+ public:
+  explicit Walker(Table::Impl* d) : d_(d), t_(d->tag()) {}
+
+  bool visibleRow(uint32_t, const char* row) const {
+    if (row[0] == kRowDeleted) return false;
+    return d_->filter.isEmpty() || d_->filter.test(row);
+  }
+
+  // Natural order: the first visible row from `from` going `dir`; 0 none.
+  Status natural(uint32_t from, int dir, uint32_t* out) {
+    *out = 0;
+    uint32_t count = d_->st->rowCount();
+    size_t len = d_->st->rowLength();
+    if (dir > 0) {
+      uint32_t per = uint32_t(std::max<size_t>(1, kScanBytes / len));
+      for (uint32_t r = std::max<uint32_t>(from, 1); r <= count;) {
+        // Small steps first: most moves end on the next row.
+        uint32_t n = std::min<uint32_t>(r == from ? 1 : per, count - r + 1);
+        Status s = d_->st->readRows(r, n, &chunk_);
+        if (!s) return s;
+        for (uint32_t i = 0; i < n; ++i) {
+          if (visibleRow(r + i, chunk_.data() + size_t(i) * len)) {
+            *out = r + i;
+            return Status::ok();
+          }
+        }
+        r += n;
+      }
+      return Status::ok();
+    }
+    std::string row(len, '\0');
+    for (uint32_t r = std::min(from, count); r >= 1; --r) {
+      Status s = d_->st->readRow(r, row.data());
+      if (!s) return s;
+      if (visibleRow(r, row.data())) {
+        *out = r;
+        return Status::ok();
+      }
+    }
+    return Status::ok();
+  }
+
+  // Tag order: from position p going `dir` (p itself included).
+  Status tagged(TagOrder::Pos p, int dir, uint32_t* out) {
+    *out = 0;
+    const TagOrder& o = t_->order;
+    std::string row(d_->st->rowLength(), '\0');
+    for (;;) {
+      if (o.isEnd(p)) return Status::ok();
+      uint32_t r = o.at(p);
+      std::string_view k = o.keyOf(r);
+      if (d_->scoped()) {
+        if (dir > 0 && comparePrefix(k, d_->scopeHigh) > 0) return Status::ok();
+        if (dir < 0 && comparePrefix(k, d_->scopeLow) < 0) return Status::ok();
+      }
+      if (entryVisible(p, r, &row)) {
+        *out = r;
+        return Status::ok();
+      }
+      if (dir > 0) {
+        p = o.next(p);
+      } else {
+        if (p == o.begin()) return Status::ok();
+        p = o.prev(p);
+      }
+    }
+  }
+
+  // Deleted, scope, unique and (with useFilter) filter tests of one entry.
+  bool entryVisible(TagOrder::Pos p, uint32_t r, std::string* row, bool useFilter = true) {
+    const TagOrder& o = t_->order;
+    if (d_->st->isDeleted(r)) return false;
+    std::string_view k = o.keyOf(r);
+    if (d_->scoped() && (comparePrefix(k, d_->scopeLow) < 0 || comparePrefix(k, d_->scopeHigh) > 0)) {
+      return false;
+    }
+    if (t_->def.unique && p != o.begin() && o.keyOf(o.at(o.prev(p))) == k) return false;
+    if (!useFilter || d_->filter.isEmpty()) return true;
+    if (!d_->st->readRow(r, row->data())) return false;
+    return visibleRow(r, row->data());
+  }
+
+  // The place of the current row in the tag, and whether it is on it.
+  TagOrder::Pos current(bool* onIt) const {
+    const TagOrder& o = t_->order;
+    TagOrder::Pos p = o.locate(d_->key, d_->recNo);
+    *onIt = !o.isEnd(p) && o.at(p) == d_->recNo;
+    return p;
+  }
+
+  TagOrder::Pos first() const {
+    const TagOrder& o = t_->order;
+    return d_->scoped() ? o.lowerBound(d_->scopeLow) : o.begin();
+  }
+
+  // The last position at or before the scope's end; end() when none.
+  TagOrder::Pos lastPos() const {
+    const TagOrder& o = t_->order;
+    TagOrder::Pos p = d_->scoped() ? o.lowerBound(d_->scopeHigh, true) : o.end();
+    if (p == o.begin()) return o.end();
+    return o.prev(p);
+  }
+
+  // Rows passing the filter, by record number (for counts).
+  Status filterPasses(std::vector<uint8_t>* pass) {
+    uint32_t count = d_->st->rowCount();
+    size_t len = d_->st->rowLength();
+    pass->assign(count, 0);
+    uint32_t per = uint32_t(std::max<size_t>(1, (size_t(4) << 20) / len));
+    for (uint32_t r = 1; r <= count; r += per) {
+      uint32_t n = std::min(per, count - r + 1);
+      Status s = d_->st->readRows(r, n, &chunk_);
+      if (!s) return s;
+      for (uint32_t i = 0; i < n; ++i) (*pass)[r - 1 + i] = visibleRow(r + i, chunk_.data() + size_t(i) * len);
+    }
+    return Status::ok();
+  }
+
+ private:
+  Table::Impl* d_;
+  const TagRuntime* t_;
+  std::string chunk_;
+};
+
+// Lands on r, or marks an order without visible rows (bof and eof).
+Status landOrEmpty(Table::Impl* d, uint32_t r) {
+  if (r != 0) return d->land(r);
+  d->toEof();
+  d->bof = true;
+  return Status::ok();
+}
+
+}  // namespace
+
+// --- Orders ----------------------------------------------------------------------
+
+int Table::tagCount() const { return d_->st ? int(d_->st->tags().size()) : 0; }
+
+const TagDef& Table::tag(int number) const {
+  static const TagDef none;
+  if (!d_->st || number < 1 || number > tagCount()) return none;
+  return d_->st->tags()[size_t(number - 1)]->def;
+}
+
+void Table::setOrder(int number) {
+  if (!d_->st) return;
+  (void)d_->commitPending();
+  d_->order = number >= 1 && number <= tagCount() ? number : 0;
+  const TagRuntime* t = d_->tag();
+  if (t && !d_->eof && d_->recNo >= 1 && d_->recNo <= t->order.rows()) {
+    d_->key = std::string(t->order.keyOf(d_->recNo));
+  } else {
+    d_->key.clear();
+  }
+}
+
+bool Table::setOrder(std::string_view tagName) {
+  std::string wanted = cp949::upperAscii(tagName);
+  for (int i = 1; i <= tagCount(); ++i) {
+    if (cp949::upperAscii(tag(i).name) == wanted) {
+      setOrder(i);
+      return true;
+    }
+  }
+  setOrder(0);
+  return false;
+}
+
+int Table::order() const { return d_->order; }
+std::string Table::orderName() const { return d_->order > 0 ? tag(d_->order).name : std::string(); }
+
+// --- Positioning ----------------------------------------------------------------
+
+Status Table::goTop() {
+  if (!isOpen()) return noTag();
+  Status s = d_->sync();
+  if (!s) return s;
+  Walker w(d_.get());
+  uint32_t r = 0;
+  s = d_->tag() ? w.tagged(w.first(), +1, &r) : w.natural(1, +1, &r);
+  if (!s) return s;
+  return landOrEmpty(d_.get(), r);
+}
+
+Status Table::goBottom() {
+  if (!isOpen()) return noTag();
+  Status s = d_->sync();
+  if (!s) return s;
+  Walker w(d_.get());
+  uint32_t r = 0;
+  if (d_->tag()) {
+    TagOrder::Pos p = w.lastPos();
+    if (!d_->tag()->order.isEnd(p)) s = w.tagged(p, -1, &r);
+  } else {
+    s = w.natural(d_->st->rowCount(), -1, &r);
+  }
+  if (!s) return s;
+  return landOrEmpty(d_.get(), r);
+}
+
+Status Table::skip(long count) {
+  if (!isOpen()) return noTag();
+  Status s = d_->sync();
+  if (!s) return s;
+  if (count == 0) {
+    if (d_->eof || d_->recNo == 0 || d_->recNo > d_->st->rowCount()) return Status::ok();
+    return d_->land(d_->recNo);
+  }
+  Walker w(d_.get());
+  const TagRuntime* t = d_->tag();
+  int dir = count > 0 ? +1 : -1;
+  long steps = count > 0 ? count : -count;
+  if (dir > 0 && d_->eof) return Status::ok();
+  d_->bof = false;
+  for (long i = 0; i < steps; ++i) {
+    uint32_t r = 0;
+    if (d_->eof) {
+      // Back from the end: the last visible row.
+      TagOrder::Pos p = t ? w.lastPos() : TagOrder::Pos{};
+      if (t) {
+        if (!t->order.isEnd(p)) s = w.tagged(p, -1, &r);
+      } else {
+        s = w.natural(d_->st->rowCount(), -1, &r);
+      }
+    } else if (t) {
+      bool onIt = false;
+      TagOrder::Pos p = w.current(&onIt);
+      if (dir > 0) {
+        s = w.tagged(onIt ? t->order.next(p) : p, +1, &r);
+      } else if (p != t->order.begin()) {
+        s = w.tagged(t->order.prev(p), -1, &r);
+      }
+    } else {
+      uint32_t from = dir > 0 ? d_->recNo + 1 : d_->recNo - 1;
+      if (from >= 1) s = w.natural(from, dir, &r);
+    }
+    if (!s) return s;
+    if (r == 0) {
+      if (dir > 0) {
+        d_->toEof();
+        return Status::ok();
+      }
+      // Before the first row: stay on the first visible row, bof set.
+      s = goTop();
+      d_->bof = true;
+      return s;
+    }
+    s = d_->land(r);
+    if (!s) return s;
+  }
+  return Status::ok();
+}
+
+Status Table::goTo(uint32_t recNo) {
+  if (!isOpen()) return noTag();
+  Status s = d_->sync();
+  if (!s) return s;
+  d_->bof = false;
+  if (recNo == 0 || recNo > d_->st->rowCount()) {
+    d_->toEof();
+    return Status::ok();
+  }
+  return d_->land(recNo);
+}
+
+bool Table::bof() const { return d_->bof; }
+bool Table::eof() const { return d_->eof; }
+uint32_t Table::recNo() const { return d_->recNo; }
+uint32_t Table::recCount() const {
+  if (!d_->st) return 0;
+  uint32_t n = 0;
+  if (!d_->st->readRowCount(&n)) return d_->st->rowCount();
+  return n;
+}
+bool Table::deleted() const { return !d_->row.empty() && !d_->eof && d_->row[0] == kRowDeleted; }
+
+uint32_t Table::keyPosition() {
+  if (!isOpen() || d_->eof) return 0;
+  if (!d_->sync()) return 0;
+  const TagRuntime* t = d_->tag();
+  Walker w(d_.get());
+  std::vector<uint8_t> pass;
+  bool filtered = !d_->filter.isEmpty();
+  if (filtered && !w.filterPasses(&pass)) return 0;
+  uint32_t n = 0;
+  if (!t) {
+    if (!filtered && !w.filterPasses(&pass)) return 0;
+    for (uint32_t r = 1; r < d_->recNo && r <= pass.size(); ++r) n += pass[r - 1];
+    return n + 1;
+  }
+  const TagOrder& o = t->order;
+  bool onIt = false;
+  TagOrder::Pos stop = w.current(&onIt);
+  std::string none;
+  for (TagOrder::Pos p = w.first(); p != stop && !o.isEnd(p); p = o.next(p)) {
+    uint32_t r = o.at(p);
+    if (filtered && !pass[r - 1]) continue;
+    if (w.entryVisible(p, r, &none, false)) ++n;
+  }
+  return n + 1;
+}
+
+uint32_t Table::keyCount() {
+  if (!isOpen()) return 0;
+  if (!d_->sync()) return 0;
+  const TagRuntime* t = d_->tag();
+  Walker w(d_.get());
+  std::vector<uint8_t> pass;
+  if (!t) {
+    if (!w.filterPasses(&pass)) return 0;
+    uint32_t n = 0;
+    for (uint8_t v : pass) n += v;
+    return n;
+  }
+  bool filtered = !d_->filter.isEmpty();
+  if (filtered && !w.filterPasses(&pass)) return 0;
+  const TagOrder& o = t->order;
+  uint32_t n = 0;
+  std::string none;
+  for (TagOrder::Pos p = w.first(); !o.isEnd(p); p = o.next(p)) {
+    uint32_t r = o.at(p);
+    if (d_->scoped() && comparePrefix(o.keyOf(r), d_->scopeHigh) > 0) break;
+    if (filtered && !pass[r - 1]) continue;
+    if (w.entryVisible(p, r, &none, false)) ++n;
+  }
+  return n;
+}
+
+// --- Seek ----------------------------------------------------------------------------
+
+Status Table::seek(std::string_view value, bool soft) {
+  if (!isOpen()) return noTag();
+  Status s = d_->sync();
+  if (!s) return s;
+  d_->found = false;
+  const TagRuntime* t = d_->tag();
+  if (!t) return noTag();
+  std::string prefix = storedForm(*t, value);
+  Walker w(d_.get());
+  const TagOrder& o = t->order;
+  TagOrder::Pos p = o.lowerBound(prefix);
+  if (d_->scoped() && comparePrefix(prefix, d_->scopeLow) < 0) p = o.lowerBound(d_->scopeLow);
+  uint32_t r = 0;
+  s = w.tagged(p, +1, &r);
+  if (!s) return s;
+  if (r != 0 && comparePrefix(o.keyOf(r), prefix) == 0) {
+    d_->found = true;
+    return d_->land(r);
+  }
+  if (r != 0 && soft) return d_->land(r);
+  d_->toEof();
+  return Status::ok();
+}
+
+bool Table::found() const { return d_->found; }
+
+// --- Filter and scope -----------------------------------------------------------------
+
+Status Table::setFilter(std::string_view expression) {
+  if (!isOpen()) return noTag();
+  if (expression.find_first_not_of(' ') == std::string_view::npos) {
+    d_->filter = Expression();
+    d_->filterText.clear();
+    return Status::ok();
+  }
+  Expression e;
+  Status s = Expression::compile(expression, layout(), &e);
+  if (!s) return s;
+  if (e.type() != ValueType::Logical) {
+    return Status::error(StatusCode::BadExpression, QStringLiteral("필터는 조건식이어야 합니다: %1")
+                                                        .arg(cp949::toQString(expression)));
+  }
+  d_->filter = std::move(e);
+  d_->filterText = std::string(expression);
+  return Status::ok();
+}
+
+const std::string& Table::filter() const { return d_->filterText; }
+
+void Table::setScope(std::string_view top, std::string_view bottom) {
+  const TagRuntime* t = d_->st ? d_->tag() : nullptr;
+  if (!t) return;
+  std::string low = storedForm(*t, top);
+  std::string high = storedForm(*t, bottom);
+  if (t->def.descending) std::swap(low, high);
+  d_->scopeOrder = d_->order;
+  d_->scopeLow = low;
+  d_->scopeHigh = high;
+}
+
+void Table::clearScope() {
+  d_->scopeOrder = 0;
+  d_->scopeLow.clear();
+  d_->scopeHigh.clear();
+}
+
+// --- Counting and deleting by condition ------------------------------------------------
+
+Status Table::countWhere(std::string_view expression, uint32_t* count) {
+  *count = 0;
+  if (!isOpen()) return noTag();
+  Expression e;
+  Status s = Expression::compile(expression, layout(), &e);
+  if (!s) return s;
+  s = d_->sync();
+  if (!s) return s;
+  uint32_t rows = d_->st->rowCount();
+  size_t len = d_->st->rowLength();
+  uint32_t per = uint32_t(std::max<size_t>(1, (size_t(4) << 20) / len));
+  std::string chunk;
+  for (uint32_t r = 1; r <= rows; r += per) {
+    uint32_t n = std::min(per, rows - r + 1);
+    s = d_->st->readRows(r, n, &chunk);
+    if (!s) return s;
+    for (uint32_t i = 0; i < n; ++i) {
+      const char* row = chunk.data() + size_t(i) * len;
+      if (row[0] == kRowDeleted || !e.test(row)) continue;
+      if (!d_->filter.isEmpty() && !d_->filter.test(row)) continue;
+      ++*count;
+    }
+  }
+  return Status::ok();
+}
+
+Status Table::deleteWhere(std::string_view expression, uint32_t* count) {
+  if (count) *count = 0;
+  if (!isOpen()) return noTag();
+  Expression e;
+  Status s = Expression::compile(expression, layout(), &e);
+  if (!s) return s;
+  s = d_->sync();
+  if (!s) return s;
+  uint32_t rows = d_->st->rowCount();
+  for (uint32_t r = 1; r <= rows; ++r) {
+    s = goTo(r);
+    if (!s) return s;
+    const char* row = d_->row.data();
+    if (row[0] == kRowDeleted || !e.test(row)) continue;
+    if (!d_->filter.isEmpty() && !d_->filter.test(row)) continue;
+    bool held = d_->canWrite();
+    s = lock();
+    if (!s) return s;
+    // Another user may have changed the row while we waited.
+    row = d_->row.data();
+    if (row[0] != kRowDeleted && e.test(row) && (d_->filter.isEmpty() || d_->filter.test(row))) {
+      s = deleteRecord();
+      if (s && count) ++*count;
+    }
+    if (!held && !d_->tableLocked && d_->mode == OpenMode::Shared) {
+      Status u = unlock();
+      if (s) s = u;
+    }
+    if (!s) return s;
+  }
+  return goTop();
+}
+
+}  // namespace xb

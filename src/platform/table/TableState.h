@@ -1,0 +1,126 @@
+// What every cursor of one table in this process shares: the open files,
+// the layout, and the in-memory tags kept current from the .DBF row count
+// and the .NSX journal. One object per table file per process (cursors find
+// it through acquire()); used by one thread.
+//
+// The .DBF is the truth. refresh() brings the tags up to date with what any
+// process has committed: rows appended since (from the header row count)
+// and rows named in the journal (re-read and re-keyed).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/table/DbfFormat.h"
+#include "platform/table/Expression.h"
+#include "platform/table/FileHandle.h"
+#include "platform/table/IndexFormat.h"
+#include "platform/table/MemoFile.h"
+#include "platform/table/Schema.h"
+#include "platform/table/Status.h"
+#include "platform/table/TagOrder.h"
+
+namespace xb {
+
+struct TagRuntime {
+  TagDef def;
+  Expression key;
+  Expression condition;  // empty: every row
+  TagOrder order;
+};
+
+class TableState : public std::enable_shared_from_this<TableState> {
+ public:
+  // The state of the table whose .DBF `dbf` is open at `path` (any
+  // descriptor of that file), shared with other cursors of this process.
+  static Status acquire(const std::filesystem::path& path, const FileHandle& dbf,
+                        std::shared_ptr<TableState>* out);
+  ~TableState();
+
+  const std::filesystem::path& dbfPath() const { return dbfPath_; }
+  const DbfHeader& header() const { return header_; }
+  const FileHandle& dbf() const { return dbf_; }
+  uint32_t rowLength() const { return header_.rowLength; }
+  uint64_t rowOffset(uint32_t recNo) const {
+    return header_.headerLength + uint64_t(recNo - 1) * header_.rowLength;
+  }
+
+  // Rows known after the last refresh().
+  uint32_t rowCount() const { return rows_; }
+  bool isDeleted(uint32_t recNo) const { return deleted_[recNo - 1] != 0; }
+
+  // Catches up with other processes (and this one's other cursors).
+  Status refresh();
+  // The row count in the .DBF header now.
+  Status readRowCount(uint32_t* count) const;
+  Status readRow(uint32_t recNo, char* out) const;
+  // Rows first..first+n-1 into *out (n * rowLength bytes).
+  Status readRows(uint32_t first, uint32_t n, std::string* out) const;
+
+  // Memo file; fails with NotFound when the layout has no memo field.
+  bool hasMemo() const { return memo_.isOpen(); }
+  const MemoFile& memo() const { return memo_; }
+
+  // --- Index ---------------------------------------------------------------
+  bool hasIndexFile() const { return nsx_.isOpen(); }
+  const std::vector<std::unique_ptr<TagRuntime>>& tags() const { return tags_; }
+  // Stored-form key of `row` for `tag` (inverted when descending) and
+  // whether the row satisfies the tag's condition.
+  static void keyOf(const TagRuntime& tag, const char* row, std::string* key, bool* member);
+  // Re-keys one row in every tag after this process wrote it.
+  void applyRow(uint32_t recNo, const char* row);
+
+  // Journals a change of row recNo. REQUIRES: the index lock held shared.
+  Status journal(uint32_t recNo, JournalKind kind);
+
+  // Adds and builds a tag, then writes the whole .NSX anew (temporary file
+  // renamed). REQUIRES: exclusive use.
+  Status addTag(const TagDef& def);
+  // Rebuilds every tag from the rows and writes the .NSX anew.
+  // REQUIRES: exclusive use, or the index lock held exclusively.
+  Status rebuildAndSave();
+  // Writes the in-memory tags as a new .NSX (temporary file renamed), marks
+  // the old file replaced, and journals into the new one from now on.
+  Status saveIndex();
+
+  // Reopens every file after pack or zap replaced them. REQUIRES: exclusive.
+  Status reopenAfterReplace(const FileHandle& dbf);
+
+ private:
+  TableState() = default;
+  Status openFiles(const FileHandle& dbf);
+  Status openDbf();
+  Status openMemo();
+  Status openIndex();
+  Status loadSnapshot(const IndexHeader& h, std::vector<IndexTagEntry>* catalogue);
+  Status compileTags(const std::vector<IndexTagEntry>& catalogue);
+  Status buildTags(size_t first);  // builds tags_[first..] from the rows
+  Status growTo(uint32_t count);
+  Status replayJournal();
+  Status switchToNewIndexFile();
+  Status maybeCompact();
+  void resetRows(uint32_t count);
+
+  std::filesystem::path dbfPath_, memoPath_, indexPath_;
+  FileHandle dbf_;
+  DbfHeader header_;
+  MemoFile memo_;
+  FileHandle nsx_;
+  uint64_t journalPos_ = 0;
+  uint64_t journalStart_ = 0;
+  std::set<uint32_t> pending_;  // rows a writer began but was not seen done
+  std::vector<std::unique_ptr<TagRuntime>> tags_;
+  std::vector<uint8_t> deleted_;
+  uint32_t rows_ = 0;
+  uint64_t registryKey_[2] = {0, 0};
+};
+
+// Korean messages shared by the engine's files.
+Status notExclusive(const std::filesystem::path& path);
+Status needsExclusive();
+
+}  // namespace xb
