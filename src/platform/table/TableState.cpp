@@ -182,14 +182,7 @@ Status TableState::openIndex() {
     return refresh();
   }
   // Foreign, truncated or stale: rebuilt from the rows, never trusted.
-  if (!locks::lockWaiting(dbf_.fd(), locks::kIndexLock, 1, locks::Kind::Exclusive,
-                          std::chrono::seconds(60))) {
-    return Status::error(StatusCode::LockBusy,
-                         QStringLiteral("인덱스를 다시 만들 수 없습니다: %1").arg(shown(indexPath_)));
-  }
-  s = rebuildAndSave();
-  locks::unlock(dbf_.fd(), locks::kIndexLock, 1);
-  return s;
+  return rebuildDamaged();
 }
 
 Status TableState::compileTags(const std::vector<IndexTagEntry>& catalogue) {
@@ -401,7 +394,7 @@ Status TableState::replayJournal() {
       uint32_t r = 0;
       JournalKind kind;
       if (!decodeJournalEntry(std::string_view(bytes).substr(i, kJournalEntrySize), &r, &kind)) {
-        return corruptIndex();
+        return rebuildDamaged();
       }
       if (kind == JournalKind::Replaced) {
         journalPos_ += i + kJournalEntrySize;
@@ -426,6 +419,17 @@ Status TableState::replayJournal() {
     s = switchToNewIndexFile();
     if (!s) return s;
   }
+}
+
+Status TableState::rebuildDamaged() {
+  if (!locks::lockWaiting(dbf_.fd(), locks::kIndexLock, 1, locks::Kind::Exclusive,
+                          std::chrono::seconds(60))) {
+    return Status::error(StatusCode::LockBusy,
+                         QStringLiteral("인덱스를 다시 만들 수 없습니다: %1").arg(shown(indexPath_)));
+  }
+  Status s = rebuildAndSave();
+  locks::unlock(dbf_.fd(), locks::kIndexLock, 1);
+  return s;
 }
 
 Status TableState::switchToNewIndexFile() {

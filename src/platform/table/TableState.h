@@ -102,6 +102,8 @@ class TableState : public std::enable_shared_from_this<TableState> {
   Status growTo(uint32_t count);
   Status replayJournal();
   Status switchToNewIndexFile();
+  // Rebuilds a damaged .NSX under the exclusive index lock.
+  Status rebuildDamaged();
   Status maybeCompact();
   void resetRows(uint32_t count);
 

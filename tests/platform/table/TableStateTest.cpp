@@ -1,0 +1,249 @@
+// The .NSX file: rebuilt when missing, damaged or foreign; kept whole when a
+// writer is killed during appends or a pack.
+#include "platform/table/TableState.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "TableFixture.h"
+#include "platform/CodePage.h"
+
+using namespace tabletest;
+using xb::OpenMode;
+using xb::Table;
+
+namespace {
+
+std::string numberKey(int i) {
+  char b[11];
+  std::snprintf(b, sizeof b, "%10d", i);
+  return b;
+}
+
+std::vector<Trip> someTrips(int n) {
+  std::vector<Trip> trips;
+  for (int i = 1; i <= n; ++i) {
+    trips.push_back({numberKey(i), "2024.03.01", "09:00", "D", i, "memo " + std::to_string(i)});
+  }
+  return trips;
+}
+
+const std::vector<xb::TagDef> kTags = {{"NO", "NO", "", false, false},
+                                       {"FARE", "FARE", "FARE > 0", true, false}};
+
+class IndexFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = dir.path() / "TRIP.DBF";
+    nsx = dir.path() / "TRIP.NSX";
+    makeTrips(path, kTags, someTrips(50));
+  }
+  void expectWholeIndex() {
+    Table t;
+    XB_ASSERT_OK(t.open(path));
+    ASSERT_EQ(t.tagCount(), 2);
+    EXPECT_TRUE(t.hasIndexFile());
+    t.setOrder(1);
+    EXPECT_EQ(t.keyCount(), 50u);
+    XB_ASSERT_OK(t.seek(numberKey(37)));
+    EXPECT_TRUE(t.found());
+    EXPECT_EQ(t.recNo(), 37u);
+    t.setOrder(2);
+    XB_ASSERT_OK(t.goTop());
+    EXPECT_EQ(t.recNo(), 50u);
+  }
+  TempDir dir;
+  std::filesystem::path path, nsx;
+};
+
+TEST_F(IndexFile, MissingIndexOpensWithoutTagsUntilBuilt) {
+  std::filesystem::remove(nsx);
+  Table t;
+  XB_ASSERT_OK(t.open(path));
+  EXPECT_FALSE(t.hasIndexFile());
+  EXPECT_EQ(t.tagCount(), 0);
+  EXPECT_FALSE(t.setOrder(std::string_view("NO")));
+  t.close();
+  XB_ASSERT_OK(t.open(path, OpenMode::Exclusive));
+  for (const auto& tag : kTags) XB_ASSERT_OK(t.indexTag(tag));
+  t.close();
+  expectWholeIndex();
+}
+
+TEST_F(IndexFile, DamagedIndexIsRebuiltFromTheRows) {
+  std::string good = readFile(nsx);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"truncated", good.substr(0, good.size() - 100)},
+      {"cut after the catalogue", good.substr(0, 200)},
+      {"garbled journal", good + "12345678"},
+  };
+  for (const auto& c : cases) {
+    writeFile(nsx, c.bytes);
+    SCOPED_TRACE(c.what);
+    expectWholeIndex();
+  }
+}
+
+TEST_F(IndexFile, IndexOfAnotherTableIsRebuilt) {
+  auto other = dir.path() / "OTHER.DBF";
+  makeTrips(other, kTags, someTrips(5));
+  std::filesystem::copy_file(dir.path() / "OTHER.NSX", nsx,
+                             std::filesystem::copy_options::overwrite_existing);
+  expectWholeIndex();
+}
+
+TEST_F(IndexFile, UnreadableFileIsRemovedForTheOpenProcedure) {
+  for (std::string junk : {std::string("not an index at all"), std::string(4096, '\0')}) {
+    writeFile(nsx, junk);
+    Table t;
+    XB_ASSERT_OK(t.open(path));
+    EXPECT_EQ(t.tagCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(nsx));
+  }
+}
+
+TEST_F(IndexFile, ReaderFollowsAnotherProcessThroughJournalAndCompaction) {
+  Table reader;
+  XB_ASSERT_OK(reader.open(path));
+  reader.setOrder(1);
+  auto sizeBefore = std::filesystem::file_size(nsx);
+  // Enough changes for the writer to compact the journal into a new file.
+  pid_t pid = fork();
+  if (pid == 0) {
+    Table t;
+    if (!t.open(path)) _exit(1);
+    for (int round = 0; round < 90; ++round) {
+      for (uint32_t r = 1; r <= 50; ++r) {
+        if (!t.goTo(r) || !t.lock() || !t.setString("NO", numberKey(1000 * round + int(r))) ||
+            !t.unlock()) {
+          _exit(2);
+        }
+      }
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_LT(std::filesystem::file_size(nsx), sizeBefore + 90 * 50 * 16);  // compacted
+  XB_ASSERT_OK(reader.seek(numberKey(37)));
+  EXPECT_FALSE(reader.found());
+  XB_ASSERT_OK(reader.seek(numberKey(89037)));
+  EXPECT_TRUE(reader.found());
+  EXPECT_EQ(reader.recNo(), 37u);
+  EXPECT_EQ(reader.keyCount(), 50u);
+  reader.close();
+  Table again;
+  XB_ASSERT_OK(again.open(path));
+  again.setOrder(1);
+  XB_ASSERT_OK(again.goTop());
+  EXPECT_EQ(again.getString("NO"), numberKey(89001));
+}
+
+// --- Killed writers ---------------------------------------------------------------
+
+// Starts a child running `body` (which reports progress on `fd`), reads
+// numbers from it until `atLeast` arrived, kills it, and returns them.
+template <typename F>
+std::vector<int> killAfter(size_t atLeast, F body) {
+  int pipefd[2];
+  EXPECT_EQ(pipe(pipefd), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(pipefd[0]);
+    body(pipefd[1]);
+    _exit(0);
+  }
+  close(pipefd[1]);
+  std::vector<int> got;
+  int v = 0;
+  while (got.size() < atLeast && read(pipefd[0], &v, sizeof v) == sizeof v) got.push_back(v);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  while (read(pipefd[0], &v, sizeof v) == sizeof v) got.push_back(v);
+  close(pipefd[0]);
+  return got;
+}
+
+TEST(KilledWriter, CommittedAppendsSurvive) {
+  TempDir dir;
+  auto path = dir.path() / "TRIP.DBF";
+  makeTrips(path, kTags, {});
+  int next = 1;
+  for (int round = 0; round < 4; ++round) {
+    std::vector<int> committed = killAfter(size_t(40 + round * 30), [&](int fd) {
+      Table t;
+      if (!t.open(path)) return;
+      for (int i = next;; ++i) {
+        if (!t.appendBlank() || !t.setString("NO", numberKey(i)) || !t.setInt("FARE", i) ||
+            !t.setMemo("NOTE", "memo " + std::to_string(i)) || !t.unlock()) {
+          return;
+        }
+        if (write(fd, &i, sizeof i) != sizeof i) return;
+      }
+    });
+    ASSERT_FALSE(committed.empty());
+    next = committed.back() + 1000;
+    Table t;
+    XB_ASSERT_OK(t.open(path));
+    for (int tagNo : {1, 2}) {
+      t.setOrder(tagNo);
+      for (int i : committed) {
+        std::string key = tagNo == 1 ? numberKey(i) : std::string();
+        if (tagNo == 2) continue;
+        XB_ASSERT_OK(t.seek(key, false));
+        ASSERT_TRUE(t.found()) << "round " << round << " row " << i;
+        EXPECT_EQ(t.getInt("FARE"), i);
+        EXPECT_EQ(t.getMemo("NOTE"), "memo " + std::to_string(i));
+      }
+    }
+    // The descending fare tag holds every committed row too.
+    t.setOrder(2);
+    EXPECT_GE(t.keyCount(), uint32_t(committed.size()));
+  }
+}
+
+TEST(KilledWriter, PackLeavesTheOldTableOrTheNew) {
+  TempDir dir;
+  auto path = dir.path() / "TRIP.DBF";
+  makeTrips(path, kTags, someTrips(3000));
+  {
+    Table t;
+    XB_ASSERT_OK(t.open(path));
+    uint32_t n = 0;
+    XB_ASSERT_OK(t.deleteWhere("FARE > 2000 .or. FARE < 11", &n));
+  }
+  std::vector<int> live;
+  for (int i = 1; i <= 3000; ++i) {
+    if (i >= 11 && i <= 2000) live.push_back(i);
+  }
+  std::mt19937 gen(7);
+  for (int round = 0; round < 6; ++round) {
+    killAfter(size_t(1 + round % 3), [&](int fd) {
+      Table t;
+      if (!t.open(path, OpenMode::Exclusive)) return;
+      for (int i = 0;; ++i) {
+        if (write(fd, &i, sizeof i) != sizeof i || !t.pack()) return;
+        usleep(std::uniform_int_distribution<int>(0, 3000)(gen));
+      }
+    });
+    Table t;
+    XB_ASSERT_OK(t.open(path));
+    t.setOrder(1);
+    ASSERT_EQ(t.keyCount(), uint32_t(live.size())) << "round " << round;
+    for (size_t k = 0; k < live.size(); k += 97) {
+      XB_ASSERT_OK(t.seek(numberKey(live[k]), false));
+      ASSERT_TRUE(t.found());
+      EXPECT_EQ(t.getMemo("NOTE"), "memo " + std::to_string(live[k]));
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// Field reading and writing, the lock idiom, and sharing between cursors
+// and processes.
+#include "platform/table/Table.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TableFixture.h"
+#include "platform/CodePage.h"
+
+using namespace tabletest;
+using xb::OpenMode;
+using xb::StatusCode;
+using xb::Table;
+
+namespace {
+
+class TableWrites : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = dir.path() / "TRIP.DBF";
+    makeTrips(path, {{"NO", "NO", "", false, false}}, {{"         1", "2024.03.01", "09:00", "KIM", 10, ""}});
+    XB_ASSERT_OK(t.open(path));
+  }
+  TempDir dir;
+  std::filesystem::path path;
+  Table t;
+};
+
+TEST_F(TableWrites, TextIsCutOnACharacterBoundary) {
+  XB_ASSERT_OK(t.goTo(1));
+  XB_ASSERT_OK(t.lock());
+  // Width 10: five Hangul syllables fit, the sixth would split.
+  std::string name = cp949::fromUtf8Lossy("가나다라마바");
+  XB_ASSERT_OK(t.setString("DRV", name));
+  XB_ASSERT_OK(t.setString("TM", cp949::fromUtf8Lossy("AB가나")));  // width 5
+  XB_ASSERT_OK(t.unlock());
+  XB_ASSERT_OK(t.goTo(1));
+  EXPECT_EQ(t.getString("DRV"), cp949::fromUtf8Lossy("가나다라마"));
+  EXPECT_EQ(t.getString("TM"), cp949::fromUtf8Lossy("AB가") + " ");
+}
+
+TEST_F(TableWrites, NumbersThatDoNotFitAreRefused) {
+  XB_ASSERT_OK(t.goTo(1));
+  XB_ASSERT_OK(t.lock());
+  struct Case {
+    double value;
+    bool fits;
+    const char* stored;
+  } cases[] = {
+      {9999999, true, "9999999"}, {-999999, true, "-999999"}, {10000000, false, ""},
+      {-1000000, false, ""},      {12.6, true, "     13"},    {0, true, "      0"},
+  };
+  for (const auto& c : cases) {
+    xb::Status s = t.setDouble("FARE", c.value);
+    EXPECT_EQ(s.isOk(), c.fits) << c.value;
+    if (!c.fits) {
+      EXPECT_EQ(s.code(), StatusCode::InvalidArgument);
+      EXPECT_FALSE(s.message().isEmpty());
+    } else {
+      std::string want = c.stored;
+      want.insert(0, 7 - want.size(), ' ');
+      EXPECT_EQ(t.getString("FARE"), want) << c.value;
+    }
+  }
+  EXPECT_FALSE(t.setInt("FARE", 123456789).isOk());
+  EXPECT_EQ(t.getInt("FARE"), 0);  // the last value that fitted
+  XB_ASSERT_OK(t.unlock());
+}
+
+TEST_F(TableWrites, SettersNeedTheLock) {
+  XB_ASSERT_OK(t.goTo(1));
+  EXPECT_FALSE(t.setString("DRV", "PARK").isOk());
+  EXPECT_FALSE(t.deleteRecord().isOk());
+  XB_ASSERT_OK(t.lock());
+  EXPECT_EQ(t.setString("NOSUCH", "x").code(), StatusCode::NotFound);
+  EXPECT_EQ(t.setBool("DRV", true).code(), StatusCode::InvalidArgument);
+  XB_ASSERT_OK(t.setString("DRV", "PARK"));
+  XB_ASSERT_OK(t.commit());
+  XB_ASSERT_OK(t.unlock());
+  Table other;
+  XB_ASSERT_OK(other.open(path));
+  XB_ASSERT_OK(other.goTo(1));
+  EXPECT_EQ(other.getTrimmed("DRV"), "PARK");
+}
+
+TEST_F(TableWrites, MemosAndLayoutLookUps) {
+  XB_ASSERT_OK(t.appendBlank());
+  std::string note = cp949::fromUtf8Lossy("우선배차 ") + std::string(300, 'x');
+  XB_ASSERT_OK(t.setMemo("note", note));
+  XB_ASSERT_OK(t.unlock());
+  uint32_t rec = t.recNo();
+  XB_ASSERT_OK(t.goTop());
+  XB_ASSERT_OK(t.goTo(rec));
+  EXPECT_EQ(t.getMemo("NOTE"), note);
+  EXPECT_EQ(t.getString("NOTE"), note);
+  EXPECT_EQ(t.fieldType("fare"), 'N');
+  EXPECT_EQ(t.fieldType("NOTE"), 'M');
+  EXPECT_EQ(t.fieldType("NOSUCH"), 0);
+  EXPECT_EQ(t.fieldIndex("Drv"), 3);
+  EXPECT_EQ(t.fieldCount(), 6);
+}
+
+TEST_F(TableWrites, OtherCursorsSeeCommitsAtTheirNextMove) {
+  Table reader;
+  XB_ASSERT_OK(reader.open(path));
+  reader.setOrder(1);
+  XB_ASSERT_OK(t.appendBlank());
+  XB_ASSERT_OK(t.setString("NO", "         0"));
+  XB_ASSERT_OK(t.unlock());
+  XB_ASSERT_OK(reader.goTop());
+  EXPECT_EQ(reader.recNo(), 2u);
+  EXPECT_EQ(reader.keyCount(), 2u);
+  XB_ASSERT_OK(t.goTo(2));
+  XB_ASSERT_OK(t.lock());
+  XB_ASSERT_OK(t.setString("NO", "         9"));
+  XB_ASSERT_OK(t.unlock());
+  XB_ASSERT_OK(reader.goTop());
+  EXPECT_EQ(reader.recNo(), 1u);
+}
+
+TEST_F(TableWrites, LocksExcludeOtherCursorsAndSurviveTheirClosing) {
+  xb::setLockTimeout(std::chrono::milliseconds(100));
+  Table a, b, c;
+  XB_ASSERT_OK(a.open(path));
+  XB_ASSERT_OK(b.open(path));
+  XB_ASSERT_OK(c.open(path));
+  XB_ASSERT_OK(a.goTo(1));
+  XB_ASSERT_OK(a.lock());
+  c.close();  // another cursor of the same table closing keeps a's lock
+  XB_ASSERT_OK(b.goTo(1));
+  xb::Status busy = b.lock();
+  EXPECT_EQ(busy.code(), StatusCode::LockBusy);
+  EXPECT_FALSE(busy.message().isEmpty());
+  EXPECT_EQ(b.lockTable().code(), StatusCode::LockBusy);
+  XB_ASSERT_OK(a.unlock());
+  XB_ASSERT_OK(b.lock());
+  XB_ASSERT_OK(b.unlock());
+  xb::setLockTimeout(std::chrono::seconds(60));
+}
+
+TEST_F(TableWrites, ExclusiveOpenRefusedWhileInUse) {
+  Table ex;
+  EXPECT_EQ(ex.open(path, OpenMode::Exclusive).code(), StatusCode::NotExclusive);
+  t.close();
+  XB_ASSERT_OK(ex.open(path, OpenMode::Exclusive));
+  EXPECT_EQ(t.open(path).code(), StatusCode::NotExclusive);
+  EXPECT_EQ(t.open(dir.path() / "NONE.DBF").code(), StatusCode::NotFound);
+}
+
+// --- Between processes ---------------------------------------------------------
+
+// Runs `body` in a child process; returns its exit code.
+template <typename F>
+int inChild(F body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+TEST_F(TableWrites, AnotherProcessTimesOutOnAHeldLock) {
+  XB_ASSERT_OK(t.goTo(1));
+  XB_ASSERT_OK(t.lock());
+  int code = inChild([&] {
+    xb::setLockTimeout(std::chrono::milliseconds(200));
+    Table other;
+    if (!other.open(path) || !other.goTo(1)) return 1;
+    xb::Status s = other.lock();
+    return s.code() == StatusCode::LockBusy ? 0 : 2;
+  });
+  EXPECT_EQ(code, 0);
+  XB_ASSERT_OK(t.unlock());
+}
+
+TEST_F(TableWrites, IncrementsFromTwoProcessesLoseNothing) {
+  t.close();
+  constexpr int kEach = 200;
+  auto increment = [&] {
+    Table w;
+    if (!w.open(path)) return 1;
+    for (int i = 0; i < kEach; ++i) {
+      if (!w.goTo(1) || !w.lock()) return 2;
+      if (!w.setInt("FARE", w.getInt("FARE") + 1)) return 3;
+      if (!w.unlock() || !w.commit()) return 4;
+    }
+    return 0;
+  };
+  pid_t pid = fork();
+  if (pid == 0) _exit(increment());
+  int mine = increment();
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_EQ(mine, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  XB_ASSERT_OK(t.open(path));
+  XB_ASSERT_OK(t.goTo(1));
+  EXPECT_EQ(t.getInt("FARE"), 10 + 2 * kEach);
+}
+
+TEST_F(TableWrites, AppendsFromTwoProcessesKeepEveryRowAndTag) {
+  t.close();
+  constexpr int kEach = 150;
+  auto appender = [&](char who) {
+    Table w;
+    if (!w.open(path)) return 1;
+    for (int i = 0; i < kEach; ++i) {
+      if (!w.appendBlank()) return 2;
+      std::string no = std::string(1, who) + std::to_string(i);
+      if (!w.setString("NO", no) || !w.unlock()) return 3;
+    }
+    return 0;
+  };
+  pid_t pid = fork();
+  if (pid == 0) _exit(appender('B'));
+  int mine = appender('A');
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_EQ(mine, 0);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  XB_ASSERT_OK(t.open(path));
+  EXPECT_EQ(t.recCount(), 1u + 2 * kEach);
+  t.setOrder(1);
+  EXPECT_EQ(t.keyCount(), 1u + 2 * kEach);
+  for (char who : {'A', 'B'}) {
+    for (int i = 0; i < kEach; i += 37) {
+      std::string no = std::string(1, who) + std::to_string(i);
+      XB_ASSERT_OK(t.seek(no, false));
+      EXPECT_TRUE(t.found()) << no;
+    }
+  }
+}
+
+}  // namespace
