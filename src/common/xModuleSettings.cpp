@@ -55,6 +55,7 @@ bool FormPositionLoad(QWidget* window, std::string_view key, int defaultTop, int
     if (ini.keyExists(key, "HEIGHT")) {
       height = coordinate(ini, key, "HEIGHT", 0);
       width = coordinate(ini, key, "WIDTH", 0);
+      if (width <= 0) width = window->width();
     }
   }
   window->move(left, top);

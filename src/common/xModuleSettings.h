@@ -11,7 +11,8 @@ class QWidget;
 // Places a window when it is created. When the program's LOG folder exists,
 // reads the window's section of SLPOSITION.INI: TOP and LEFT (each missing
 // one gives its default; a value that is not a number gives 0), and when
-// HEIGHT is present and above 0, HEIGHT and WIDTH as the window's size.
+// HEIGHT is present and above 0, HEIGHT and WIDTH as the window's size (a
+// missing or unusable WIDTH keeps the window's own width).
 // Without the LOG folder the defaults are used and nothing is created.
 // Always answers true.
 bool FormPositionLoad(QWidget* window, std::string_view key, int defaultTop, int defaultLeft);

@@ -42,6 +42,7 @@ TEST_F(xModuleSettingsTest, LoadReadsWhatIsStored) {
       {"TOP=7\r\nLEFT=9\r\nHEIGHT=250\r\nWIDTH=410\r\n", QPoint(9, 7), QSize(410, 250)},
       {"TOP=abc\r\nLEFT=12px\r\n", QPoint(12, 0), QSize(300, 200)},
       {"LEFT=5\r\nHEIGHT=0\r\nWIDTH=999\r\n", QPoint(5, 40), QSize(300, 200)},
+      {"HEIGHT=250\r\n", QPoint(50, 40), QSize(300, 250)},
   };
   for (const auto& c : cases) {
     writeFile(log() / "SLPOSITION.INI", "[DRGuest]\r\n" + c.lines);
