@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-IniFile positionFile() { return IniFile(paths::resolve(paths::programLogFolder(), "SLPOSITION.INI")); }
+IniFile positionFile() {
+  return IniFile(paths::resolve(paths::programLogFolder(), "SLPOSITION.INI"));
+}
 
 // The folder, created when missing (a failure shows later as a failed write).
 fs::path ensured(const fs::path& folder) {
@@ -82,7 +84,8 @@ bool FoundSettingSave(std::string_view name, int value, bool inDataFolder) {
   return foundFile(inDataFolder).writeInteger("SET", name, value);
 }
 
-std::string StringSettingLoad(std::string_view section, std::string_view key, std::string_view def) {
+std::string StringSettingLoad(std::string_view section, std::string_view key,
+                              std::string_view def) {
   return cp949::upperAscii(stringFile().readString(section, key, def));
 }
 

@@ -26,7 +26,8 @@ TEST(xModuleDirectory, MatchesTheMaskAndFillsFixedWidthFields) {
   std::filesystem::create_directory(dir / "OLD2401011200");
 
   aDirectory zips = ListDirectory(dir / "*.ZIP2");
-  EXPECT_EQ(names(zips), (std::vector<std::string>{"AVERYLONGNAM", "BACK1.ZIP2  ", "back2.zip2  "}));
+  EXPECT_EQ(names(zips),
+            (std::vector<std::string>{"AVERYLONGNAM", "BACK1.ZIP2  ", "back2.zip2  "}));
   auto big = std::find_if(zips.begin(), zips.end(), [](const aDir& e) { return e.Name[4] == '1'; });
   ASSERT_NE(big, zips.end());
   EXPECT_EQ(big->Size, 1234567);
