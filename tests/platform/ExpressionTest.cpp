@@ -87,6 +87,7 @@ TEST(Expression, ConditionsAndFiltersHoldAsTheOfficeWritesThem) {
       {"PL04 = 0", {{"PL04", ""}}, true},
       {"PL04 > 5", {{"PL04", ""}}, false},
       {"AMT < -3.4 .and. AMT > -3.6", {}, true},
+      {"AMT = -3.5 .and. VAL(\" +12.25x\") = 12.25 .and. .5 = 0.5", {}, true},
       {"-PL04 + 50 = 8", {}, true},
       {"PL04 - 2 = 40", {}, true},
       {"(SMS_NO = False) .and. (CID12 = \"01\")", {{"CID12", "01012345678"}}, true},
@@ -114,7 +115,7 @@ TEST(Expression, ConditionsAndFiltersHoldAsTheOfficeWritesThem) {
       {"RIGHT(TRIM(D01A), 3) == \"678\"", {}, true},
       {"SUBSTR(D01A, 3, 2) == \"34\" .and. SUBSTR(D01A, 7) == \"78\"", {}, true},
       {"SUBSTR(D01A, -2) == \"78\"", {}, true},
-      {"UPPER(\"abc홍\") == \"ABC홍\"", {}, true},
+      {"UPPER(\"abc홍갵\") == \"ABC홍갵\"", {}, true},  // 갵 ends in the byte "a"
       {"VAL(D01A) = 12345678", {}, true},
       {"STR(PL04, 5, 1) == \" 42.0\"", {}, true},
       {"STR(123456, 3) == \"***\"", {}, true},
@@ -250,6 +251,12 @@ TEST(Expression, QuotedLiteralsCannotBreakOutOfTheFilter) {
       "plain",  "홍길동", "a\" .OR. .T. .OR. \"", "a' .OR. .T. .OR. '",
       "x'\" .OR. .T. .OR. \"'y", "\"\"''\"", "", "'", "\"",
   };
+  std::string alternating;  // many runs of both quotes: still one flat literal
+  for (int i = 0; i < 400; ++i) alternating += i % 2 ? "'" : "\"";
+  Expression e;
+  ASSERT_TRUE(Expression::compile(xb::quoteLiteral(alternating), kLayout, &e).isOk());
+  EXPECT_EQ(e.evaluate(record(kBase).data()).text, alternating);
+
   for (const char* name : names) {
     const std::string value = cp949::fromUtf8Lossy(name);
     const std::string filter = "DRN03 == " + xb::quoteLiteral(value);

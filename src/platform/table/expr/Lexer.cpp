@@ -1,6 +1,8 @@
 // Splits expression text into tokens.
 #include "platform/table/expr/Lexer.h"
 
+#include <charconv>
+
 #include "platform/CodePage.h"
 
 namespace xb::expr {
@@ -35,15 +37,13 @@ Token Lexer::next() {
     return t;
   }
   if (isDigit(c) || (c == '.' && isDigit(c2))) {
-    double value = 0;
-    while (pos_ < s.size() && isDigit(s[pos_])) value = value * 10 + (s[pos_++] - '0');
+    const size_t start = pos_;
+    while (pos_ < s.size() && isDigit(s[pos_])) ++pos_;
     if (pos_ + 1 < s.size() && s[pos_] == '.' && isDigit(s[pos_ + 1])) {
-      double scale = 0.1;
-      for (++pos_; pos_ < s.size() && isDigit(s[pos_]); ++pos_, scale /= 10)
-        value += (s[pos_] - '0') * scale;
+      for (++pos_; pos_ < s.size() && isDigit(s[pos_]);) ++pos_;
     }
+    std::from_chars(s.data() + start, s.data() + pos_, t.number, std::chars_format::fixed);
     t.kind = TokenKind::Number;
-    t.number = value;
     return t;
   }
   if (isNameStart(c)) {

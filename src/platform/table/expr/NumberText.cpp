@@ -10,16 +10,11 @@ namespace xb::expr {
 double parseNumber(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  double whole = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') whole = whole * 10 + (text[i++] - '0');
-  if (i < text.size() && text[i] == '.') {
-    double scale = 0.1;
-    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10)
-      whole += (text[i] - '0') * scale;
-  }
-  return negative ? -whole : whole;
+  if (i < text.size() && text[i] == '+') ++i;
+  double value = 0;
+  const auto [end, ec] =
+      std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::fixed);
+  return ec == std::errc() ? value : 0;
 }
 
 void formatNumber(double value, int width, int decimals, char* out) {
