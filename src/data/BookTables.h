@@ -1,0 +1,76 @@
+// The book tables: deposit, loan and card books with their masters, the
+// monthly cash books COIN\DB<yyyymm>.DBF made from the template
+// COIN\SLCOIN.DBF, and the tax-invoice customers and document lines.
+// Contracts as in CustomerTables.h; the copiers of the books and invoice
+// customers show the memo-loss notice when the old table had rows but no
+// memo field.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "data/TableDef.h"
+#include "platform/Paths.h"
+
+namespace data {
+const TableDef& slbankTable();
+const TableDef& slgTable();
+const TableDef& sllentTable();
+const TableDef& sllTable();
+const TableDef& slcardTable();
+const TableDef& sldTable();
+const TableDef& slcoinTable();  // the template's name; monthly tables share it
+const TableDef& asdocTable();
+const TableDef& asdoclstTable();
+}  // namespace data
+
+xb::Status SLBANKTableCreate(const std::filesystem::path& dbf);
+xb::Status SLBANKTableOpen(xb::Table& table,
+                           const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLBANKTableCopy(xb::Table& newTable, xb::Table& oldTable);
+
+xb::Status SLGTableCreate(const std::filesystem::path& dbf);
+xb::Status SLGTableOpen(xb::Table& table,
+                        const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLGTableCopy(xb::Table& newTable, xb::Table& oldTable);
+
+xb::Status SLLENTTableCreate(const std::filesystem::path& dbf);
+xb::Status SLLENTTableOpen(xb::Table& table,
+                           const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLLENTTableCopy(xb::Table& newTable, xb::Table& oldTable);
+
+xb::Status SLLTableCreate(const std::filesystem::path& dbf);
+xb::Status SLLTableOpen(xb::Table& table,
+                        const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLLTableCopy(xb::Table& newTable, xb::Table& oldTable);
+
+xb::Status SLCARDTableCreate(const std::filesystem::path& dbf);
+xb::Status SLCARDTableOpen(xb::Table& table,
+                           const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLCARDTableCopy(xb::Table& newTable, xb::Table& oldTable);
+
+xb::Status SLDTableCreate(const std::filesystem::path& dbf);
+xb::Status SLDTableOpen(xb::Table& table,
+                        const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLDTableCopy(xb::Table& newTable, xb::Table& oldTable);
+
+// Any path: the template or a monthly cash book.
+xb::Status SLCOINTableCreate(const std::filesystem::path& dbf);
+// Opens the cash book of month `yyyymm` from the data folder's COIN folder,
+// creating it from the template (with the template's rows) when missing and
+// building its tags when its index file is missing; ends shared on tag 1.
+// Fails with InvalidArgument for a bad month text (nothing created), and
+// with the engine's error when the template is missing.
+xb::Status SLCOINTableOpen(xb::Table& table, std::string_view yyyymm,
+                           const std::filesystem::path& dataFolder = paths::dataFolder());
+xb::Status SLCOINTableCopy(xb::Table& newTable, xb::Table& oldTable);
+
+xb::Status ASDOCTableCreate(const std::filesystem::path& dbf);
+xb::Status ASDOCTableOpen(xb::Table& table,
+                          const std::filesystem::path& folder = paths::dataFolder());
+xb::Status ASDOCTableCopy(xb::Table& newTable, xb::Table& oldTable);
+
+xb::Status ASDOCLSTTableCreate(const std::filesystem::path& dbf);
+xb::Status ASDOCLSTTableOpen(xb::Table& table,
+                             const std::filesystem::path& folder = paths::dataFolder());
+xb::Status ASDOCLSTTableCopy(xb::Table& newTable, xb::Table& oldTable);

@@ -1,0 +1,52 @@
+// The change log table and its append procedure.
+#include "data/ChangeLog.h"
+
+#include "data/TableProcedures.h"
+
+namespace data {
+
+const TableDef& sleventTable() {
+  static const TableDef def{"SLEVENT.DBF",
+                            {C("SLEVENT01", 10), C("SLEVENT02", 5), C("SLEVENT03", 3),
+                             C("SLEVENT04", 4), C("SLEVENT05", 10), C("SLEVENT06", 10)},
+                            6,
+                            {},
+                            0,
+                            OpenUse::Plain,
+                            {}};
+  return def;
+}
+
+}  // namespace data
+
+using namespace data;
+
+xb::Status SLEVENTTableCreate(const std::filesystem::path& dbf) {
+  return createTable(sleventTable(), dbf);
+}
+xb::Status SLEVENTTableOpen(xb::Table& t, const std::filesystem::path& folder) {
+  return openTable(sleventTable(), t, folder);
+}
+xb::Status SLEVENTTableCopy(xb::Table& n, xb::Table& o) { return copyTable(sleventTable(), n, o); }
+
+xb::Status AppendChangeLog(std::string_view table, std::string_view job, std::string_view before,
+                           std::string_view after, xb::Table& log, const QDateTime& now) {
+  if (xb::Status s = log.appendBlank(); !s) return s;
+  const std::pair<const char*, std::string> values[] = {
+      {"SLEVENT01", now.toString(QStringLiteral("yyyy.MM.dd")).toStdString()},
+      {"SLEVENT02", now.toString(QStringLiteral("HH:mm")).toStdString()},
+      {"SLEVENT03", std::string(table)},
+      {"SLEVENT04", std::string(job)},
+      {"SLEVENT05", std::string(before)},
+      {"SLEVENT06", std::string(after)},
+  };
+  for (const auto& [field, value] : values) {
+    if (xb::Status s = log.setString(field, value); !s) {
+      log.deleteRecord().isOk();
+      log.unlock().isOk();
+      return s;
+    }
+  }
+  if (xb::Status s = log.commit(); !s) return s;
+  return log.unlock();
+}

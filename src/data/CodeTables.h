@@ -1,0 +1,29 @@
+// The code lists SLWITH.DBF (no index, one column per list) and the postcode
+// directory POSTCODE.DBF: descriptions and their creator, open procedure and
+// migration copier (contracts as in CustomerTables.h).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "data/TableDef.h"
+#include "platform/Paths.h"
+
+namespace data {
+const TableDef& slwithTable();
+const TableDef& postcodeTable();
+// A code-list entry without the list number an older version put in front
+// ("01.택시" -> "택시", "A.택시" -> "택시").
+std::string withoutListNumber(std::string_view entry);
+}  // namespace data
+
+xb::Status SLWITHTableCreate(const std::filesystem::path& dbf);
+xb::Status SLWITHTableOpen(xb::Table& table,
+                           const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLWITHTableCopy(xb::Table& newTable, xb::Table& oldTable);
+
+xb::Status POSTCODETableCreate(const std::filesystem::path& dbf);
+xb::Status POSTCODETableOpen(xb::Table& table,
+                             const std::filesystem::path& folder = paths::dataFolder());
+xb::Status POSTCODETableCopy(xb::Table& newTable, xb::Table& oldTable);

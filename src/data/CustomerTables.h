@@ -1,0 +1,29 @@
+// The customer card table DRM.DBF and the customer statistics table DRS.DBF:
+// descriptions and their creator, open procedure and migration copier.
+//
+// Creators make an empty table at the given path (no index); open
+// procedures open the table of `folder` (the data folder by default),
+// building its tags when the index file is missing, and end shared on tag 1;
+// copiers append one converted row per old row. All report failures as
+// xb::Status with the engine's message.
+#pragma once
+
+#include <filesystem>
+
+#include "data/TableDef.h"
+#include "platform/Paths.h"
+
+namespace data {
+const TableDef& drmTable();
+const TableDef& drsTable();
+}  // namespace data
+
+xb::Status DRMTableCreate(const std::filesystem::path& dbf);
+xb::Status DRMTableOpen(xb::Table& table,
+                        const std::filesystem::path& folder = paths::dataFolder());
+xb::Status DRMTableCopy(xb::Table& newTable, xb::Table& oldTable);
+
+xb::Status DRSTableCreate(const std::filesystem::path& dbf);
+xb::Status DRSTableOpen(xb::Table& table,
+                        const std::filesystem::path& folder = paths::dataFolder());
+xb::Status DRSTableCopy(xb::Table& newTable, xb::Table& oldTable);

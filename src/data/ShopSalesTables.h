@@ -1,0 +1,32 @@
+// The shop sales tables PLMM.DBF, PLYQ.DBF, PLYH.DBF, PLYY.DBF (one layout,
+// creator and copier shared by the four) and the caller-ID log CIDLOG.DBF
+// (no index; opened in arrival order; a rebuilt log starts empty).
+// Contracts as in CustomerTables.h.
+#pragma once
+
+#include <filesystem>
+
+#include "data/TableDef.h"
+#include "platform/Paths.h"
+
+namespace data {
+// The shop sales description for one of the four files ("PLMM.DBF", ...).
+const TableDef& plTable(const std::string& fileName);
+const TableDef& cidlogTable();
+}  // namespace data
+
+xb::Status PLTableCreate(const std::filesystem::path& dbf);
+xb::Status PLTableCopy(xb::Table& newTable, xb::Table& oldTable);
+xb::Status PLMMTableOpen(xb::Table& table,
+                         const std::filesystem::path& folder = paths::dataFolder());
+xb::Status PLYQTableOpen(xb::Table& table,
+                         const std::filesystem::path& folder = paths::dataFolder());
+xb::Status PLYHTableOpen(xb::Table& table,
+                         const std::filesystem::path& folder = paths::dataFolder());
+xb::Status PLYYTableOpen(xb::Table& table,
+                         const std::filesystem::path& folder = paths::dataFolder());
+
+xb::Status CIDLOGTableCreate(const std::filesystem::path& dbf);
+xb::Status CIDLOGTableOpen(xb::Table& table,
+                           const std::filesystem::path& folder = paths::dataFolder());
+xb::Status CIDLOGTableCopy(xb::Table& newTable, xb::Table& oldTable);

@@ -1,0 +1,40 @@
+// The registry of data-folder tables that the maintenance windows receive:
+// the system check every entry with its open, create and copy procedures,
+// delete-all the entries it empties with their open procedures, the backup
+// the file texts of the tables it archives. Each list keeps the registry's
+// order.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/table/Status.h"
+#include "platform/table/Table.h"
+
+namespace data {
+
+using TableOpener = xb::Status (*)(xb::Table& table, const std::filesystem::path& folder);
+using TableCreator = xb::Status (*)(const std::filesystem::path& dbf);
+using TableCopier = xb::Status (*)(xb::Table& newTable, xb::Table& oldTable);
+
+struct TableEntry {
+  // The table's file name, followed by "/SMT" when it has a memo file
+  // ("DRM.DBF/SMT").
+  std::string fileText;
+  TableOpener open;
+  TableCreator create;
+  TableCopier copy;
+};
+
+// All 34 entries.
+const std::vector<TableEntry>& systemCheckTables();
+// The 33 entries without the code lists, which survive a delete-all.
+std::vector<TableEntry> deleteAllTables();
+// The 32 file texts without the caller-ID log and the day counters.
+std::vector<std::string> backupTables();
+
+// "DRM.DBF/SMT" -> "DRM.DBF".
+std::string tableFileOf(const std::string& fileText);
+
+}  // namespace data
