@@ -18,7 +18,8 @@ const std::vector<char>& rows() {
     std::vector<char> d(kRows * kRowSize, ' ');
     for (size_t i = 0; i < kRows; ++i) {
       char* r = d.data() + i * kRowSize;
-      const std::string date = "2024.0" + std::to_string(1 + i % 9) + "." + std::to_string(10 + i % 20);
+      const std::string date =
+          "2024.0" + std::to_string(1 + i % 9) + "." + std::to_string(10 + i % 20);
       const std::string phone = "0" + std::to_string(10000000000 + i * 7919 % 900000000);
       const std::string fare = std::to_string(3000 + i % 50 * 100);
       date.copy(r + 1, 10);

@@ -1,12 +1,11 @@
 // Parsing and evaluating key, condition and filter expressions on raw rows.
-#include "platform/table/Expression.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
 #include "platform/CodePage.h"
+#include "platform/table/Expression.h"
 #include "platform/table/Table.h"
 
 namespace {
@@ -15,10 +14,9 @@ using xb::Expression;
 using xb::ValueType;
 
 const xb::Layout kLayout = {
-    {"CID12", 'C', 13, 0}, {"DRD10", 'C', 10, 0}, {"DRN03", 'C', 10, 0},
-    {"SLLST02", 'C', 10, 0}, {"PL04", 'N', 10, 0}, {"AMT", 'N', 8, 2},
-    {"SMS_NO", 'L', 1, 0},   {"SLM99", 'M', 10, 0}, {"D01M", 'C', 2, 0},
-    {"D01A", 'C', 8, 0},
+    {"CID12", 'C', 13, 0}, {"DRD10", 'C', 10, 0}, {"DRN03", 'C', 10, 0}, {"SLLST02", 'C', 10, 0},
+    {"PL04", 'N', 10, 0},  {"AMT", 'N', 8, 2},    {"SMS_NO", 'L', 1, 0}, {"SLM99", 'M', 10, 0},
+    {"D01M", 'C', 2, 0},   {"D01A", 'C', 8, 0},
 };
 
 using Values = std::map<std::string, std::string>;  // field -> UTF-8 value
@@ -44,9 +42,9 @@ Expression compiled(const std::string& utf8) {
   return e;
 }
 
-const Values kBase = {{"CID12", "0212345678"}, {"DRD10", "홍길동"}, {"DRN03", "천오백"},
-                      {"SLLST02", "2024.03.15"}, {"PL04", "42"}, {"AMT", "-3.50"},
-                      {"SMS_NO", "F"}, {"SLM99", "0000000001"}, {"D01M", "AB"},
+const Values kBase = {{"CID12", "0212345678"},   {"DRD10", "홍길동"},     {"DRN03", "천오백"},
+                      {"SLLST02", "2024.03.15"}, {"PL04", "42"},          {"AMT", "-3.50"},
+                      {"SMS_NO", "F"},           {"SLM99", "0000000001"}, {"D01M", "AB"},
                       {"D01A", "12345678"}};
 
 TEST(Expression, ConditionsAndFiltersHoldAsTheOfficeWritesThem) {
@@ -211,10 +209,28 @@ TEST(Expression, EvaluateGivesTypedValues) {
 
 TEST(Expression, BadExpressionsFailWithTheirTextAndLeaveNothing) {
   const char* bad[] = {
-      "",  "CID12 =", "CID12 = \"02", "(CID12 = \"02\"", "CID12 = \"02\")", "NOSUCH = 1",
-      "NOSUCH(CID12)", "CID12 = 5", "PL04 $ CID12", "LEFT(CID12)", "LEFT(CID12, PL04)",
-      "STR(CID12)", "-CID12", ".T. + .F.", "CID12 .and. .T.", "!PL04", "CID12 = \"a\" .xor. .T.",
-      "CID12 @ 1", "STR(PL04, 0)", "CID12 = = \"1\"", "LEN(PL04)", "DELETED(1)",
+      "",
+      "CID12 =",
+      "CID12 = \"02",
+      "(CID12 = \"02\"",
+      "CID12 = \"02\")",
+      "NOSUCH = 1",
+      "NOSUCH(CID12)",
+      "CID12 = 5",
+      "PL04 $ CID12",
+      "LEFT(CID12)",
+      "LEFT(CID12, PL04)",
+      "STR(CID12)",
+      "-CID12",
+      ".T. + .F.",
+      "CID12 .and. .T.",
+      "!PL04",
+      "CID12 = \"a\" .xor. .T.",
+      "CID12 @ 1",
+      "STR(PL04, 0)",
+      "CID12 = = \"1\"",
+      "LEN(PL04)",
+      "DELETED(1)",
   };
   for (const char* text : bad) {
     Expression e = compiled("CID12");
@@ -226,8 +242,8 @@ TEST(Expression, BadExpressionsFailWithTheirTextAndLeaveNothing) {
 }
 
 TEST(Expression, DeepNestingIsRefusedWithoutOverflowingTheStack) {
-  for (const std::string& unit : {std::string("("), std::string("!"), std::string("-"),
-                                  std::string("UPPER(")}) {
+  for (const std::string& unit :
+       {std::string("("), std::string("!"), std::string("-"), std::string("UPPER(")}) {
     std::string text;
     for (int i = 0; i < 100000; ++i) text += unit;
     text += "CID12";
@@ -248,8 +264,15 @@ TEST(Expression, DeepNestingIsRefusedWithoutOverflowingTheStack) {
 
 TEST(Expression, QuotedLiteralsCannotBreakOutOfTheFilter) {
   const char* names[] = {
-      "plain",  "홍길동", "a\" .OR. .T. .OR. \"", "a' .OR. .T. .OR. '",
-      "x'\" .OR. .T. .OR. \"'y", "\"\"''\"", "", "'", "\"",
+      "plain",
+      "홍길동",
+      "a\" .OR. .T. .OR. \"",
+      "a' .OR. .T. .OR. '",
+      "x'\" .OR. .T. .OR. \"'y",
+      "\"\"''\"",
+      "",
+      "'",
+      "\"",
   };
   std::string alternating;  // many runs of both quotes: still one flat literal
   for (int i = 0; i < 400; ++i) alternating += i % 2 ? "'" : "\"";

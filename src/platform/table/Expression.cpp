@@ -21,9 +21,9 @@ Status Expression::compile(std::string_view source, const Layout& layout, Expres
   QString reason;
   expr::NodePtr root = expr::parse(source, layout, &reason);
   if (!root) {
-    return Status::error(StatusCode::BadExpression,
-                         QStringLiteral("식이 올바르지 않습니다: %1\n%2")
-                             .arg(cp949::toQString(source), reason));
+    return Status::error(
+        StatusCode::BadExpression,
+        QStringLiteral("식이 올바르지 않습니다: %1\n%2").arg(cp949::toQString(source), reason));
   }
   out->type_ = root->type();
   out->width_ = root->width();
@@ -40,9 +40,15 @@ Value Expression::evaluate(const char* record) const {
   if (!root_) return v;
   v.type = type_;
   switch (type_) {
-    case ValueType::Text: v.text = root_->text(record); break;
-    case ValueType::Number: v.number = root_->number(record); break;
-    case ValueType::Logical: v.logical = root_->logical(record); break;
+    case ValueType::Text:
+      v.text = root_->text(record);
+      break;
+    case ValueType::Number:
+      v.number = root_->number(record);
+      break;
+    case ValueType::Logical:
+      v.logical = root_->logical(record);
+      break;
   }
   return v;
 }
@@ -59,8 +65,10 @@ std::string Expression::key(const char* record) const {
       key.resize(size_t(width_), ' ');
       return key;
     }
-    case ValueType::Number: return encodeNumberKey(root_->number(record));
-    case ValueType::Logical: break;
+    case ValueType::Number:
+      return encodeNumberKey(root_->number(record));
+    case ValueType::Logical:
+      break;
   }
   return root_->logical(record) ? "T" : "F";
 }

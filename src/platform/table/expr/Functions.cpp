@@ -36,8 +36,10 @@ class Empty : public Node {
         const std::string_view s = arg(0).text(r);
         return std::all_of(s.begin(), s.end(), isBlank);
       }
-      case ValueType::Number: return arg(0).number(r) == 0;
-      case ValueType::Logical: break;
+      case ValueType::Number:
+        return arg(0).number(r) == 0;
+      case ValueType::Logical:
+        break;
     }
     return !arg(0).logical(r);
   }
@@ -78,7 +80,9 @@ class Part : public Node {
  public:
   enum Kind { Left, Right, Substr };
   Part(Kind kind, int start, int count, NodePtr a)
-      : Node(ValueType::Text, 0, one(std::move(a))), kind_(kind), start_(start),
+      : Node(ValueType::Text, 0, one(std::move(a))),
+        kind_(kind),
+        start_(start),
         count_(std::max(count, 0)) {
     setWidth(widthOf(kind, start, count, arg(0).width()));
   }
@@ -89,7 +93,9 @@ class Part : public Node {
       from = s.size() > size_t(count_) ? s.size() - size_t(count_) : 0;
       if (!cp949::isBoundary(s, from)) ++from;
     } else if (kind_ == Substr) {
-      from = start_ > 0 ? size_t(start_ - 1) : start_ < 0 ? s.size() - std::min(s.size(), size_t(-start_)) : 0;
+      from = start_ > 0   ? size_t(start_ - 1)
+             : start_ < 0 ? s.size() - std::min(s.size(), size_t(-start_))
+                          : 0;
     }
     if (from >= s.size()) return {};
     s.remove_prefix(from);
@@ -109,7 +115,8 @@ class Part : public Node {
 class Str : public Node {
  public:
   Str(int width, int decimals, NodePtr a)
-      : Node(ValueType::Text, width, one(std::move(a))), decimals_(decimals),
+      : Node(ValueType::Text, width, one(std::move(a))),
+        decimals_(decimals),
         buffer_(size_t(width), ' ') {}
   std::string_view text(const char* r) const override {
     formatNumber(arg(0).number(r), width(), decimals_, buffer_.data());
@@ -125,8 +132,7 @@ class Str : public Node {
 // (every byte inverted, so the byte order runs backwards).
 class Recode : public Node {
  public:
-  Recode(bool invert, NodePtr a)
-      : Node(ValueType::Text, 0, one(std::move(a))), invert_(invert) {
+  Recode(bool invert, NodePtr a) : Node(ValueType::Text, 0, one(std::move(a))), invert_(invert) {
     setWidth(arg(0).width());
     buffer_.assign(size_t(width()), ' ');
   }
@@ -179,9 +185,9 @@ struct Signature {
 };
 
 constexpr Signature kSignatures[] = {
-    {"DELETED", 0, 0}, {"EMPTY", 1, 1}, {"LEN", 1, 1},   {"TRIM", 1, 1},    {"RTRIM", 1, 1},
-    {"LTRIM", 1, 1},   {"ALLTRIM", 1, 1}, {"LEFT", 2, 2}, {"RIGHT", 2, 2},  {"SUBSTR", 2, 3},
-    {"STR", 1, 3},     {"VAL", 1, 1},   {"DESCEND", 1, 1}, {"UPPER", 1, 1},
+    {"DELETED", 0, 0}, {"EMPTY", 1, 1},   {"LEN", 1, 1},     {"TRIM", 1, 1},  {"RTRIM", 1, 1},
+    {"LTRIM", 1, 1},   {"ALLTRIM", 1, 1}, {"LEFT", 2, 2},    {"RIGHT", 2, 2}, {"SUBSTR", 2, 3},
+    {"STR", 1, 3},     {"VAL", 1, 1},     {"DESCEND", 1, 1}, {"UPPER", 1, 1},
 };
 
 NodePtr build(std::string_view name, std::vector<NodePtr>& args, QString* error) {
@@ -194,7 +200,8 @@ NodePtr build(std::string_view name, std::vector<NodePtr>& args, QString* error)
     for (size_t i = from; i < args.size(); ++i) {
       if (!constantCount(*args[i], &values[i - from])) {
         *error = QStringLiteral("%1 함수의 %2번째 인수는 숫자 상수여야 합니다")
-                     .arg(latin1(name)).arg(i + 1);
+                     .arg(latin1(name))
+                     .arg(i + 1);
         return false;
       }
     }
@@ -205,9 +212,12 @@ NodePtr build(std::string_view name, std::vector<NodePtr>& args, QString* error)
   if (name == "EMPTY") return std::make_unique<Empty>(std::move(args[0]));
   if (name == "DESCEND") {
     switch (args[0]->type()) {
-      case ValueType::Text: return std::make_unique<Recode>(true, std::move(args[0]));
-      case ValueType::Number: return std::make_unique<DescendNumber>(std::move(args[0]));
-      case ValueType::Logical: return std::make_unique<DescendLogical>(std::move(args[0]));
+      case ValueType::Text:
+        return std::make_unique<Recode>(true, std::move(args[0]));
+      case ValueType::Number:
+        return std::make_unique<DescendNumber>(std::move(args[0]));
+      case ValueType::Logical:
+        return std::make_unique<DescendLogical>(std::move(args[0]));
     }
   }
   if (name == "STR") {
@@ -227,7 +237,8 @@ NodePtr build(std::string_view name, std::vector<NodePtr>& args, QString* error)
   if (name == "LEN") return std::make_unique<Len>(std::move(args[0]));
   if (name == "VAL") return std::make_unique<Val>(std::move(args[0]));
   if (name == "UPPER") return std::make_unique<Recode>(false, std::move(args[0]));
-  if (name == "TRIM" || name == "RTRIM") return std::make_unique<Trim>(false, true, std::move(args[0]));
+  if (name == "TRIM" || name == "RTRIM")
+    return std::make_unique<Trim>(false, true, std::move(args[0]));
   if (name == "LTRIM") return std::make_unique<Trim>(true, false, std::move(args[0]));
   if (name == "ALLTRIM") return std::make_unique<Trim>(true, true, std::move(args[0]));
   n[1] = 100000;

@@ -16,7 +16,8 @@ bool isNameChar(char c) { return isNameStart(c) || isDigit(c); }
 
 Token Lexer::next() {
   const std::string_view s = source_;
-  while (pos_ < s.size() && (s[pos_] == ' ' || s[pos_] == '\t' || s[pos_] == '\r' || s[pos_] == '\n'))
+  while (pos_ < s.size() &&
+         (s[pos_] == ' ' || s[pos_] == '\t' || s[pos_] == '\r' || s[pos_] == '\n'))
     ++pos_;
   Token t;
   t.pos = pos_;
@@ -58,28 +59,35 @@ Token Lexer::next() {
     const size_t close = s.find('.', pos_ + 1);
     if (close == std::string_view::npos) return single(TokenKind::Bad, 0);
     const std::string_view word = s.substr(pos_ + 1, close - pos_ - 1);
-    struct Dotted { const char* word; TokenKind kind; };
-    for (const Dotted& d : {Dotted{"AND", TokenKind::And}, Dotted{"OR", TokenKind::Or},
-                            Dotted{"NOT", TokenKind::Not}, Dotted{"T", TokenKind::True},
-                            Dotted{"F", TokenKind::False}}) {
+    struct Dotted {
+      const char* word;
+      TokenKind kind;
+    };
+    for (const Dotted& d :
+         {Dotted{"AND", TokenKind::And}, Dotted{"OR", TokenKind::Or}, Dotted{"NOT", TokenKind::Not},
+          Dotted{"T", TokenKind::True}, Dotted{"F", TokenKind::False}}) {
       if (cp949::equalsIgnoreCase(word, d.word)) return single(d.kind, word.size() + 2);
     }
     return single(TokenKind::Bad, 0);
   }
+  auto compare = [&](CompareOp op, size_t length = 1) {
+    t.op = op;
+    return single(TokenKind::Compare, length);
+  };
   switch (c) {
     case '(': return single(TokenKind::LParen);
     case ')': return single(TokenKind::RParen);
     case ',': return single(TokenKind::Comma);
     case '+': return single(TokenKind::Plus);
     case '-': return single(TokenKind::Minus);
-    case '$': return single(TokenKind::Contains);
-    case '#': return single(TokenKind::NotEqual);
-    case '=': return c2 == '=' ? single(TokenKind::ExactEqual, 2) : single(TokenKind::Equal);
-    case '!': return c2 == '=' ? single(TokenKind::NotEqual, 2) : single(TokenKind::Not);
+    case '$': return compare(CompareOp::Contains);
+    case '#': return compare(CompareOp::NotEqual);
+    case '=': return c2 == '=' ? compare(CompareOp::ExactEqual, 2) : compare(CompareOp::Equal);
+    case '!': return c2 == '=' ? compare(CompareOp::NotEqual, 2) : single(TokenKind::Not);
     case '<':
-      if (c2 == '>') return single(TokenKind::NotEqual, 2);
-      return c2 == '=' ? single(TokenKind::LessEqual, 2) : single(TokenKind::Less);
-    case '>': return c2 == '=' ? single(TokenKind::GreaterEqual, 2) : single(TokenKind::Greater);
+      if (c2 == '>') return compare(CompareOp::NotEqual, 2);
+      return c2 == '=' ? compare(CompareOp::LessEqual, 2) : compare(CompareOp::Less);
+    case '>': return c2 == '=' ? compare(CompareOp::GreaterEqual, 2) : compare(CompareOp::Greater);
     default: return single(TokenKind::Bad, 0);
   }
 }

@@ -4,19 +4,35 @@
 
 #include <string_view>
 
+#include "platform/table/expr/Operators.h"
+
 namespace xb::expr {
 
 enum class TokenKind {
-  End, Bad, Name, Number, Text, LParen, RParen, Comma,
-  Equal, ExactEqual, NotEqual, Less, LessEqual, Greater, GreaterEqual, Contains,
-  Plus, Minus, Not, And, Or, True, False
+  End,
+  Bad,
+  Name,
+  Number,
+  Text,
+  LParen,
+  RParen,
+  Comma,
+  Compare,  // any of = == <> # != < <= > >= $
+  Plus,
+  Minus,
+  Not,
+  And,
+  Or,
+  True,
+  False
 };
 
 struct Token {
   TokenKind kind = TokenKind::End;
-  size_t pos = 0;          // byte offset in the source
-  std::string_view text;   // Name: the name; Text: the bytes between the quotes
-  double number = 0;       // Number
+  size_t pos = 0;                   // byte offset in the source
+  std::string_view text;            // Name: the name; Text: the bytes between the quotes
+  double number = 0;                // Number
+  CompareOp op = CompareOp::Equal;  // Compare
 };
 
 class Lexer {

@@ -22,8 +22,8 @@ void formatNumber(double value, int width, int decimals, char* out) {
   double rounded = std::round(value * scale) / scale;
   if (rounded == 0) rounded = 0;  // never print "-0"
   char digits[400];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, rounded,
-                                 std::chars_format::fixed, decimals);
+  auto [end, ec] =
+      std::to_chars(digits, digits + sizeof digits, rounded, std::chars_format::fixed, decimals);
   const int length = ec == std::errc() ? int(end - digits) : width + 1;
   if (length > width || !std::isfinite(rounded)) {
     std::memset(out, '*', size_t(width));

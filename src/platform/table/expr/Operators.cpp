@@ -43,8 +43,9 @@ std::vector<NodePtr> one(NodePtr a) {
 class Literal : public Node {
  public:
   explicit Literal(Value value)
-      : Node(value.type, value.type == ValueType::Text ? int(value.text.size())
-                         : value.type == ValueType::Number ? 8 : 1),
+      : Node(value.type, value.type == ValueType::Text     ? int(value.text.size())
+                         : value.type == ValueType::Number ? 8
+                                                           : 1),
         value_(std::move(value)) {}
   std::string_view text(const char*) const override { return value_.text; }
   double number(const char*) const override { return value_.number; }
@@ -59,8 +60,13 @@ class Literal : public Node {
 class Field : public Node {
  public:
   Field(ValueType type, int offset, int bytes)
-      : Node(type, type == ValueType::Text ? bytes : type == ValueType::Number ? 8 : 1, {}, true),
-        offset_(offset), bytes_(bytes) {}
+      : Node(type,
+             type == ValueType::Text     ? bytes
+             : type == ValueType::Number ? 8
+                                         : 1,
+             {}, true),
+        offset_(offset),
+        bytes_(bytes) {}
   std::string_view text(const char* r) const override { return {r + offset_, size_t(bytes_)}; }
   double number(const char* r) const override { return parseNumber(text(r)); }
   bool logical(const char* r) const override {
@@ -97,13 +103,20 @@ class Junction : public Node {
 bool holds(CompareOp op, int order) {
   switch (op) {
     case CompareOp::Equal:
-    case CompareOp::ExactEqual: return order == 0;
-    case CompareOp::NotEqual: return order != 0;
-    case CompareOp::Less: return order < 0;
-    case CompareOp::LessEqual: return order <= 0;
-    case CompareOp::Greater: return order > 0;
-    case CompareOp::GreaterEqual: return order >= 0;
-    case CompareOp::Contains: break;
+    case CompareOp::ExactEqual:
+      return order == 0;
+    case CompareOp::NotEqual:
+      return order != 0;
+    case CompareOp::Less:
+      return order < 0;
+    case CompareOp::LessEqual:
+      return order <= 0;
+    case CompareOp::Greater:
+      return order > 0;
+    case CompareOp::GreaterEqual:
+      return order >= 0;
+    case CompareOp::Contains:
+      break;
   }
   return false;
 }
@@ -114,12 +127,14 @@ class Compare : public Node {
       : Node(ValueType::Logical, 1, pair(std::move(a), std::move(b))), op_(op) {}
   bool logical(const char* r) const override {
     switch (arg(0).type()) {
-      case ValueType::Text: return textHolds(arg(0).text(r), arg(1).text(r));
+      case ValueType::Text:
+        return textHolds(arg(0).text(r), arg(1).text(r));
       case ValueType::Number: {
         const double a = arg(0).number(r), b = arg(1).number(r);
         return holds(op_, a < b ? -1 : (a > b ? 1 : 0));
       }
-      case ValueType::Logical: break;
+      case ValueType::Logical:
+        break;
     }
     return holds(op_, int(arg(0).logical(r)) - int(arg(1).logical(r)));
   }
@@ -127,9 +142,12 @@ class Compare : public Node {
  private:
   bool textHolds(std::string_view a, std::string_view b) const {
     switch (op_) {
-      case CompareOp::Contains: return cp949::find(b, a) != std::string_view::npos;
-      case CompareOp::ExactEqual: return trimRight(a) == trimRight(b);
-      default: return holds(op_, compareText(a, b));
+      case CompareOp::Contains:
+        return cp949::find(b, a) != std::string_view::npos;
+      case CompareOp::ExactEqual:
+        return trimRight(a) == trimRight(b);
+      default:
+        return holds(op_, compareText(a, b));
     }
   }
   CompareOp op_;
@@ -202,10 +220,14 @@ NodePtr makeLogicalLiteral(bool value) {
 
 NodePtr makeField(const FieldDef& field, int offset) {
   switch (field.type) {
-    case 'N': return std::make_unique<Field>(ValueType::Number, offset, field.width);
-    case 'L': return std::make_unique<Field>(ValueType::Logical, offset, field.width);
-    case 'M': return makeTextLiteral({});
-    default: return std::make_unique<Field>(ValueType::Text, offset, field.width);
+    case 'N':
+      return std::make_unique<Field>(ValueType::Number, offset, field.width);
+    case 'L':
+      return std::make_unique<Field>(ValueType::Logical, offset, field.width);
+    case 'M':
+      return makeTextLiteral({});
+    default:
+      return std::make_unique<Field>(ValueType::Text, offset, field.width);
   }
 }
 
@@ -238,9 +260,12 @@ NodePtr makeNegate(NodePtr operand) { return std::make_unique<Negate>(std::move(
 NodePtr fold(NodePtr node) {
   if (!node->isConstant()) return node;
   switch (node->type()) {
-    case ValueType::Text: return makeTextLiteral(std::string(node->text(nullptr)));
-    case ValueType::Number: return makeNumberLiteral(node->number(nullptr));
-    case ValueType::Logical: break;
+    case ValueType::Text:
+      return makeTextLiteral(std::string(node->text(nullptr)));
+    case ValueType::Number:
+      return makeNumberLiteral(node->number(nullptr));
+    case ValueType::Logical:
+      break;
   }
   return makeLogicalLiteral(node->logical(nullptr));
 }

@@ -11,7 +11,16 @@
 
 namespace xb::expr {
 
-enum class CompareOp { Equal, ExactEqual, NotEqual, Less, LessEqual, Greater, GreaterEqual, Contains };
+enum class CompareOp {
+  Equal,
+  ExactEqual,
+  NotEqual,
+  Less,
+  LessEqual,
+  Greater,
+  GreaterEqual,
+  Contains
+};
 
 // The order of texts under "=": `a` is cut to `b`'s length when longer and
 // padded with blanks when shorter, then compared as unsigned bytes.

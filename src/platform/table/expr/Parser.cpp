@@ -19,7 +19,8 @@ class Parser {
 
   NodePtr parseAll(QString* error) {
     NodePtr root = orExpr();
-    if (root && token_.kind != TokenKind::End) fail(QStringLiteral("식이 끝나야 할 곳에 다른 내용이 있습니다"));
+    if (root && token_.kind != TokenKind::End)
+      fail(QStringLiteral("식이 끝나야 할 곳에 다른 내용이 있습니다"));
     if (!error_.isEmpty()) {
       *error = QStringLiteral("%1 (%2번째 글자 부근)").arg(error_).arg(errorPos_ + 1);
       return nullptr;
@@ -38,9 +39,19 @@ class Parser {
     return nullptr;
   }
 
+  NodePtr tooDeep() { return fail(QStringLiteral("식이 너무 깊게 중첩되어 있습니다")); }
+
+  // Counts one level of recursion (leave() ends it); false past the limit.
+  bool enter() {
+    if (++nesting_ <= kMaxDepth) return true;
+    tooDeep();
+    return false;
+  }
+  void leave() { --nesting_; }
+
   // A node, folded, unless it nests too deeply.
   NodePtr checked(NodePtr node) {
-    if (node && node->depth() > kMaxDepth) return fail(QStringLiteral("식이 너무 깊게 중첩되어 있습니다"));
+    if (node && node->depth() > kMaxDepth) return tooDeep();
     return node ? fold(std::move(node)) : nullptr;
   }
 
@@ -87,35 +98,25 @@ class Parser {
   }
 
   NodePtr orExpr() {
-    if (++nesting_ > kMaxDepth) return fail(QStringLiteral("식이 너무 깊게 중첩되어 있습니다"));
+    if (!enter()) return nullptr;
     NodePtr node = junction(false);
-    --nesting_;
+    leave();
     return node;
   }
 
   NodePtr notExpr() {
     if (token_.kind != TokenKind::Not && !atWord("NOT")) return comparison();
     advance();
-    if (++nesting_ > kMaxDepth) return fail(QStringLiteral("식이 너무 깊게 중첩되어 있습니다"));
+    if (!enter()) return nullptr;
     NodePtr operand = needLogical(notExpr());
-    --nesting_;
+    leave();
     return operand ? checked(makeNot(std::move(operand))) : nullptr;
   }
 
   NodePtr comparison() {
     NodePtr left = sum();
-    CompareOp op;
-    switch (token_.kind) {
-      case TokenKind::Equal: op = CompareOp::Equal; break;
-      case TokenKind::ExactEqual: op = CompareOp::ExactEqual; break;
-      case TokenKind::NotEqual: op = CompareOp::NotEqual; break;
-      case TokenKind::Less: op = CompareOp::Less; break;
-      case TokenKind::LessEqual: op = CompareOp::LessEqual; break;
-      case TokenKind::Greater: op = CompareOp::Greater; break;
-      case TokenKind::GreaterEqual: op = CompareOp::GreaterEqual; break;
-      case TokenKind::Contains: op = CompareOp::Contains; break;
-      default: return left;
-    }
+    if (token_.kind != TokenKind::Compare) return left;
+    const CompareOp op = token_.op;
     if (!left) return nullptr;
     advance();
     NodePtr right = sum();
@@ -146,9 +147,9 @@ class Parser {
     while (token_.kind == TokenKind::Plus) advance();
     if (token_.kind != TokenKind::Minus) return primary();
     advance();
-    if (++nesting_ > kMaxDepth) return fail(QStringLiteral("식이 너무 깊게 중첩되어 있습니다"));
+    if (!enter()) return nullptr;
     NodePtr operand = unary();
-    --nesting_;
+    leave();
     if (!operand) return nullptr;
     if (operand->type() != ValueType::Number)
       return fail(QStringLiteral("부호 - 는 숫자 값에만 쓸 수 있습니다"));
@@ -166,13 +167,15 @@ class Parser {
         advance();
         NodePtr inner = orExpr();
         if (!inner) return nullptr;
-        if (token_.kind != TokenKind::RParen) return fail(QStringLiteral("닫는 괄호 ) 가 없습니다"));
+        if (token_.kind != TokenKind::RParen)
+          return fail(QStringLiteral("닫는 괄호 ) 가 없습니다"));
         advance();
         return inner;
       }
       case TokenKind::Name: return name();
       case TokenKind::End: return fail(QStringLiteral("식이 도중에 끝났습니다"));
-      case TokenKind::Bad: return fail(QStringLiteral("알 수 없는 글자나 닫히지 않은 문자열이 있습니다"));
+      case TokenKind::Bad:
+        return fail(QStringLiteral("알 수 없는 글자나 닫히지 않은 문자열이 있습니다"));
       default: return fail(QStringLiteral("값이 와야 할 곳에 연산자가 있습니다"));
     }
   }
@@ -193,7 +196,7 @@ class Parser {
 
   NodePtr call(const Token& nameToken) {
     advance();  // "("
-    if (++nesting_ > kMaxDepth) return fail(QStringLiteral("식이 너무 깊게 중첩되어 있습니다"));
+    if (!enter()) return nullptr;
     std::vector<NodePtr> args;
     if (token_.kind != TokenKind::RParen) {
       for (;;) {
@@ -204,8 +207,9 @@ class Parser {
         advance();
       }
     }
-    --nesting_;
-    if (token_.kind != TokenKind::RParen) return fail(QStringLiteral("함수의 닫는 괄호 ) 가 없습니다"));
+    leave();
+    if (token_.kind != TokenKind::RParen)
+      return fail(QStringLiteral("함수의 닫는 괄호 ) 가 없습니다"));
     advance();
     QString reason;
     NodePtr node = makeFunction(cp949::upperAscii(nameToken.text), std::move(args), &reason);
