@@ -13,6 +13,8 @@
 //           | func "(" [args] ")" | "(" or ")"
 //   func   := DELETED EMPTY LEN TRIM RTRIM LTRIM ALLTRIM LEFT RIGHT SUBSTR STR
 //             VAL DESCEND UPPER
+// The bare words AND OR NOT TRUE FALSE name a field when the layout has one
+// of that name.
 // Comparison rules of this system (texts compare as CP949 bytes):
 //   a = b   true when a begins with b: b is compared over its own length, so
 //           a trailing blank in b ends the match at the end of a's value
@@ -27,8 +29,11 @@
 //   a $ b   a occurs in b, starting on a character boundary of b ("" always).
 // Text "+" concatenates, text "-" concatenates moving a's trailing blanks to
 // the end. DESCEND of a text inverts every byte; of a number negates it.
-// LEFT, RIGHT and SUBSTR count bytes and never split a double-byte character;
-// their counts, like STR's width and decimals, must be number constants.
+// LEFT, RIGHT and SUBSTR count bytes (SUBSTR's start too); a cut never ends
+// inside a double-byte character, nor does RIGHT's begin inside one. STR(n)
+// is 10 wide without decimals; a number too wide for its width gives
+// asterisks. Counts, widths and decimals must be number constants. N fields
+// read blank as 0; L fields are true for T, t, Y, y; M fields read as empty.
 // Nesting deeper than a fixed limit is refused, never evaluated.
 //
 // Threading: evaluation reuses buffers held by the compiled expression (no
