@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev libqt6serialport6-dev libqt6charts6-dev
+  qt6-base-dev qt6-serialport-dev qt6-charts-dev
   libxlsxwriter-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum fonts-nanum-coding
