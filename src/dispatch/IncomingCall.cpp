@@ -1,0 +1,123 @@
+// The incoming-call look-up and its caller-ID log row.
+#include "dispatch/IncomingCall.h"
+
+#include "data/CustomerTables.h"
+#include "data/ShopSalesTables.h"
+#include "data/ShopTables.h"
+#include "dispatch/CallerCard.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+// "F1 = "<number> " .or. F2 = ..." : each key must equal the whole number;
+// the number is quoted safely whatever a box sent.
+std::string wholeKeyCondition(std::initializer_list<const char*> fields, const std::string& number) {
+  std::string literal = xb::quoteLiteral(number + " ");
+  std::string condition;
+  for (const char* field : fields) {
+    if (!condition.empty()) condition += " .or. ";
+    condition += std::string(field) + " = " + literal;
+  }
+  return condition;
+}
+
+// Puts `table` on its first row meeting `condition`; false when none does
+// or the look-up fails. The filter is removed again.
+bool findFirst(xb::Table& table, const std::string& condition) {
+  bool found = table.setFilter(condition).isOk() && table.goTop().isOk() && !table.eof();
+  (void)table.setFilter("");
+  return found;
+}
+
+CustomerCallStats readAndCountStats(xb::Table& drs, const std::string& code,
+                                    const IncomingCallContext& context) {
+  CustomerCallStats stats;
+  if (!drs.seek(code, false).isOk() || !drs.found()) return stats;
+  stats.lastTrip = drs.getString("DRS06");
+  stats.points = drs.getInt("DRS03");
+  stats.amount = drs.getInt("DRS08");
+  stats.trips = drs.getInt("DRS07");
+  if (context.countCalls && drs.lock().isOk()) {
+    bool ok = drs.setString("DRS06", context.operatingDate).isOk() &&
+              drs.setInt("DRS07", stats.trips + 1).isOk();
+    if (ok) (void)drs.commit();
+    (void)drs.unlock();
+  }
+  return stats;
+}
+
+}  // namespace
+
+xb::Status CidTables::open(const std::filesystem::path& folder) {
+  xb::Status first;
+  auto keep = [&first](xb::Status status) {
+    if (first.isOk() && !status.isOk()) first = status;
+    return status.isOk();
+  };
+  if (!SLC.isOpen() && keep(SLCTableOpen(SLC, folder))) SLC.setOrder(0);
+  if (!DRM.isOpen() && keep(DRMTableOpen(DRM, folder))) DRM.setOrder(0);
+  if (!DRS.isOpen() && keep(DRSTableOpen(DRS, folder))) DRS.setOrder("SLM05");
+  if (!CIDLOG.isOpen()) keep(CIDLOGTableOpen(CIDLOG, folder));
+  return first;
+}
+
+void CidTables::close() {
+  SLC.close();
+  DRM.close();
+  DRS.close();
+  CIDLOG.close();
+}
+
+bool CidTables::isOpen() const {
+  return SLC.isOpen() && DRM.isOpen() && DRS.isOpen() && CIDLOG.isOpen();
+}
+
+IncomingCallResult logIncomingCall(CidTables& tables, const IncomingCallContext& context,
+                                   std::string_view number) {
+  IncomingCallResult result;
+  size_t end = number.find_last_not_of(' ');
+  if (end != std::string_view::npos) result.number = std::string(number.substr(0, end + 1));
+  std::string departure;
+
+  if (!result.number.empty()) {
+    if (findFirst(tables.SLC, wholeKeyCondition({"CID12", "CID27", "CID34", "CID27B", "CID34B",
+                                                 "CID27C", "CID34C"},
+                                                result.number))) {
+      result.dbName = "SLC";
+      result.code = tables.SLC.getString("SLM05");
+      result.card = shopCardText(tables.SLC);
+    } else if (findFirst(tables.DRM, wholeKeyCondition({"CID12", "CID27"}, result.number))) {
+      result.dbName = "DRM";
+      result.code = tables.DRM.getString("SLM05");
+      CustomerCallStats stats = readAndCountStats(tables.DRS, result.code, context);
+      result.card = customerCardText(tables.DRM, stats);
+      departure = customerDepartureText(tables.DRM);
+    }
+  }
+
+  xb::Table& log = tables.CIDLOG;
+  result.status = log.appendBlank();
+  if (!result.status.isOk()) return result;
+  xb::Status status = log.setString("DATE", context.operatingDate);
+  auto set = [&status](xb::Status next) {
+    if (status.isOk()) status = next;
+  };
+  set(log.setString("TIME", context.time));
+  set(log.setString("COM", context.label));
+  set(log.setString("TEL", result.number));
+  if (result.number.empty()) {
+    set(log.setBool("NULL", true));
+    set(log.setString("STAT", cp949::fromUtf8Lossy("미표시")));
+  } else if (!result.code.empty()) {
+    set(log.setMemo("MEMO", result.card));
+    set(log.setMemo("MEMO2", departure));
+    set(log.setString("DBNAME", result.dbName));
+    set(log.setString("CODE", result.code));
+  }
+  // What could be set is kept: a row with the date, time and number is
+  // worth more than no row.
+  set(log.commit());
+  set(log.unlock());
+  result.status = status;
+  return result;
+}

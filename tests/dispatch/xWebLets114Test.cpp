@@ -1,0 +1,157 @@
+// Telephone-directory look-up: page reading, address dashes, and real HTTP
+// requests against a small server inside the test.
+#include "dispatch/xWebLets114.h"
+
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include "platform/CodePage.h"
+
+namespace {
+
+std::string cp(const char* utf8) { return cp949::fromUtf8Lossy(utf8); }
+
+// A page with "table_info" at byte `at` followed by three cells.
+std::string page(size_t at, const std::string& c1, const std::string& c2, const std::string& c3) {
+  std::string text(at, 'x');
+  text += "table_info\"><tr><td>" + c1 + "</td><td>" + c2 + "</td><td>" + c3 + "</td></tr>";
+  return text;
+}
+
+TEST(LookupDirectoryPage, ReadsTheCellsBehindTheMarkFarDown) {
+  auto entry = LookupDirectoryPage(page(70000, "음식점", "가나식당", "서울 중구 1-2"));
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(*entry, (DirectoryEntry{cp("가나식당"), cp("서울 중구 1-2"), cp("음식점")}));
+}
+
+TEST(LookupDirectoryPage, SearchStartBoundaryAndMissingCells) {
+  struct Case {
+    std::string page;
+    bool found;
+  };
+  const std::vector<Case> cases = {
+      {page(kTableInfoSearchStart, "a", "b", "c"), true},
+      {page(kTableInfoSearchStart - 1, "a", "b", "c"), false},
+      {page(60000, "음식점", "가나식당", "주소"), false},
+      {page(70000, "음식점", "", "주소"), false},  // empty name
+      {std::string(70000, 'x') + "table_info<td>a</td><td>b</td>", false},  // no third cell
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LookupDirectoryPage(c.page).has_value(), c.found);
+}
+
+TEST(CleanAddressDashes, KeepsOnlyALotNumberDash) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"서울-중구-12-3", "서울 중구 12-3"}, {"서울-중구-가", "서울 중구 가"},
+      {"-", "-"},  {"1-", "1-"},  {"a-b-", "a b-"}, {"12-3", "12-3"}, {"", ""},
+  };
+  for (auto [in, out] : cases) {
+    std::string address = cp(in);
+    CleanAddressDashes(address);
+    EXPECT_EQ(address, cp(out)) << in;
+  }
+}
+
+TEST(DirectoryCache, KeepsTheFirstResultAndCleansOnRequest) {
+  DirectoryCache cache;
+  EXPECT_FALSE(cache.find("0212345678", false));
+  cache.store("0212345678", {"A", "x-y-1-2", "C"});
+  cache.store("0212345678", {"B", "z", "D"});
+  EXPECT_EQ(cache.find("0212345678", false)->name, "A");
+  EXPECT_EQ(cache.find("0212345678", true)->address, "x y 1-2");
+  EXPECT_EQ(cache.find("0212345678", false)->address, "x-y-1-2");
+}
+
+// Answers every request with one status line and body; records the paths.
+class TinyHttpServer : public QObject {
+ public:
+  TinyHttpServer(QByteArray status, QByteArray body) : status_(status), body_(body) {
+    server_.listen(QHostAddress::LocalHost);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+          buffer_ += socket->readAll();
+          if (!buffer_.contains("\r\n\r\n")) return;
+          paths.push_back(buffer_.split(' ').value(1));
+          buffer_.clear();
+          if (silent_) return;
+          socket->write("HTTP/1.1 " + status_ + "\r\nContent-Type: text/html\r\nContent-Length: " +
+                        QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" +
+                        body_);
+          socket->disconnectFromHost();
+        });
+      }
+    });
+  }
+  QString url() const { return QStringLiteral("http://127.0.0.1:%1/dir").arg(server_.serverPort()); }
+  void beSilent() { silent_ = true; }
+  std::vector<QByteArray> paths;
+
+ private:
+  QTcpServer server_;
+  QByteArray status_, body_, buffer_;
+  bool silent_ = false;
+};
+
+// Runs one look-up to its end.
+void lookUp(DirectoryLookup& lookup, const std::string& number) {
+  lookup.start(number);
+  for (int i = 0; i < 500 && lookup.pending() > 0; ++i) QTest::qWait(10);
+  ASSERT_EQ(lookup.pending(), 0);
+}
+
+TEST(DirectoryLookup, StoresAnAnswerOfAGoodPage) {
+  std::string body = page(70000, "음식점", "가나식당", "서울-중구-1-2");
+  TinyHttpServer server("200 OK", QByteArray::fromStdString(body));
+  DirectoryCache cache;
+  DirectoryLookup lookup(cache, server.url());
+  QByteArray storedNumber;
+  QObject::connect(&lookup, &DirectoryLookup::stored,
+                   [&storedNumber](const QByteArray& n) { storedNumber = n; });
+  lookUp(lookup, "0212345678");
+  ASSERT_EQ(server.paths.size(), 1u);
+  EXPECT_EQ(server.paths[0], "/dir/0212345678");
+  EXPECT_EQ(storedNumber, "0212345678");
+  auto entry = cache.find("0212345678", true);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(*entry, (DirectoryEntry{cp("가나식당"), cp("서울 중구 1-2"), cp("음식점")}));
+}
+
+TEST(DirectoryLookup, FailuresStoreNothing) {
+  std::string good = page(70000, "음식점", "가나식당", "주소");
+  struct Case {
+    QByteArray status;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"404 Not Found", good},          // an error page that holds the mark
+      {"500 OK", good},                 // "OK" in the text is not enough
+      {"200 OK", page(100, "a", "b", "c")},
+  };
+  for (const Case& c : cases) {
+    TinyHttpServer server(c.status, QByteArray::fromStdString(c.body));
+    DirectoryCache cache;
+    DirectoryLookup lookup(cache, server.url());
+    lookUp(lookup, "0311112222");
+    EXPECT_FALSE(cache.find("0311112222", false)) << c.status.toStdString();
+  }
+}
+
+TEST(DirectoryLookup, UnreachableOrSilentDirectoryEndsWithoutResult) {
+  TinyHttpServer silent("200 OK", "");
+  silent.beSilent();
+  DirectoryCache cache;
+  DirectoryLookup slow(cache, silent.url(), 200);
+  lookUp(slow, "0311112222");
+  DirectoryLookup closed(cache, QStringLiteral("http://127.0.0.1:1/dir"));
+  lookUp(closed, "0311112222");
+  DirectoryLookup off(cache, QString());
+  off.start("0311112222");
+  EXPECT_EQ(off.pending(), 0);
+  EXPECT_FALSE(cache.find("0311112222", false));
+}
+
+}  // namespace
