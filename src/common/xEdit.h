@@ -53,9 +53,6 @@ class TxEdit : public QLineEdit {
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int bytes);
 
-  // Mask mode: the edit text as shown, blanks and literals included.
-  const std::string& EditText() const { return editor_.editText(); }
-
  protected:
   bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
