@@ -109,13 +109,18 @@ Status FileHandle::writeAt(uint64_t offset, std::string_view bytes) const {
   return Status::ok();
 }
 
-Status FileHandle::append(std::string_view bytes) const {
+Status FileHandle::append(std::string_view bytes, uint64_t* end) const {
   ssize_t r;
   do {
     r = ::write(fd_, bytes.data(), bytes.size());
   } while (r < 0 && errno == EINTR);
   if (r < 0) return ioError(path_, errno);
   if (size_t(r) != bytes.size()) return ioError(path_, ENOSPC);
+  if (end) {
+    off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at < 0) return ioError(path_, errno);
+    *end = uint64_t(at);
+  }
   return Status::ok();
 }
 

@@ -36,8 +36,9 @@ class FileHandle {
   Status readSome(uint64_t offset, size_t n, char* out, size_t* got) const;
   Status writeAt(uint64_t offset, std::string_view bytes) const;
   // Appends at the end of the file; atomic between processes when the file
-  // was opened with openAppending().
-  Status append(std::string_view bytes) const;
+  // was opened with openAppending(). *end (optional) receives the offset
+  // just past the bytes written.
+  Status append(std::string_view bytes, uint64_t* end = nullptr) const;
   Status size(uint64_t* out) const;
   Status truncate(uint64_t size) const;
   Status sync() const;

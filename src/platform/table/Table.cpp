@@ -212,6 +212,8 @@ Status Table::open(const std::filesystem::path& dbf, OpenMode mode) {
 void Table::close() {
   if (!d_->own.isOpen()) return;
   (void)d_->commitPending();
+  // Tags built under exclusive use reach the disk at the latest now.
+  if (d_->mode == OpenMode::Exclusive && d_->st->indexUnsaved()) (void)d_->st->saveIndex();
   d_->closeFiles();
 }
 
@@ -287,9 +289,9 @@ Status Table::appendBlank() {
   uint32_t count = 0;
   s = d_->st->readRowCount(&count);
   uint32_t r = count + 1;
-  std::string bytes = blankRow(d_->st->header());
-  bytes.push_back(kDbfFileEnd);
-  if (s) s = d_->st->dbf().writeAt(d_->st->rowOffset(r), bytes);
+  std::string blank = blankRow(d_->st->header());
+  // The row and the end mark first, then the count that takes them in.
+  if (s) s = d_->st->dbf().writeAt(d_->st->rowOffset(r), blank + kDbfFileEnd);
   if (s) {
     std::time_t now = std::time(nullptr);
     std::tm tm = {};
@@ -299,12 +301,18 @@ Status Table::appendBlank() {
   if (s && !d_->tableLocked && !locks::tryLock(fd, locks::recordOffset(r), 1, locks::Kind::Exclusive)) {
     s = lockBusy();
   }
+  if (s) s = d_->st->journal(r, JournalKind::Done);
   locks::unlock(fd, locks::kAppendLock, 1);
   if (!s) return s;
   if (!d_->tableLocked) d_->locked.insert(r);
-  s = d_->st->refresh();
-  if (s) s = d_->land(r);
-  return s;
+  s = d_->st->noteAppended(r, blank.data());
+  if (!s) return s;
+  d_->recNo = r;
+  d_->bof = d_->eof = false;
+  d_->row = blank;
+  const TagRuntime* t = d_->tag();
+  d_->key = t ? std::string(t->order.keyOf(r)) : std::string();
+  return Status::ok();
 }
 
 Status Table::lock() {

@@ -64,8 +64,12 @@ class Table {
 
   // --- Opening -----------------------------------------------------------
   // Opens `dbf`. When the .NSX file exists it is opened with the table;
-  // when it is missing nothing is built (see indexTag()). A damaged .NSX is
-  // rebuilt when the open is exclusive and otherwise ignored until rebuilt.
+  // when it is missing nothing is built (see indexTag()). An .NSX that is
+  // truncated, damaged or belongs to other rows is rebuilt from its own tag
+  // list, whatever the mode (other users switch to the new file); one whose
+  // tag list cannot be read is removed, so the table's open procedure builds
+  // its tags anew. Fails with NotFound (no file), NotExclusive (see above),
+  // Corrupt (a .DBF header that does not decode) or IoError.
   Status open(const std::filesystem::path& dbf, OpenMode mode = OpenMode::Shared);
   void close();
   bool isOpen() const;
@@ -81,7 +85,11 @@ class Table {
 
   // --- Tags --------------------------------------------------------------
   // Adds a tag to the production index (creating the .NSX when missing) and
-  // builds it from the rows. REQUIRES: exclusive open.
+  // builds it from the rows; a tag of the same name is replaced in its place.
+  // Tags added one after another are built together, and the .NSX is
+  // written (temporary file renamed) before the next write or at close().
+  // A key must have a fixed width (fields, LEFT, STR, concatenations); a
+  // FOR condition must be logical. REQUIRES: exclusive open.
   Status indexTag(const TagDef& tag);
   int tagCount() const;
   const TagDef& tag(int number) const;  // 1..tagCount()
@@ -111,7 +119,9 @@ class Table {
   // shorter than the tag's key is a prefix; a longer one is cut). Not found:
   // `soft` stops on the next greater key (eof when none), else eof.
   // Honours filter and scope; on a descending tag "next" follows the tag.
-  // REQUIRES: a tag selected.
+  // `key` is in the key's own form: text as stored; for a numeric key the
+  // bytes of encodeNumberKey() (Expression.h). REQUIRES: a tag selected
+  // (else InvalidArgument).
   Status seek(std::string_view key, bool soft = true);
   bool found() const;
 

@@ -179,6 +179,9 @@ Status TableState::openIndex() {
   if (usable) usable = bool(loadSnapshot(h, &catalogue));
   if (usable) {
     journalStart_ = journalPos_ = kIndexHeaderSize + h.snapshotLength;
+    // Rows appended by a writer that died before journalling them.
+    s = catchUpRows(count);
+    if (!s) return s;
     return refresh();
   }
   // Foreign, truncated or stale: rebuilt from the rows, never trusted.
@@ -197,6 +200,8 @@ Status TableState::compileTags(const std::vector<IndexTagEntry>& catalogue) {
     if (!s) return s;
     if (uint32_t(t->key.width()) != e.width) return corruptIndex();
     t->order = TagOrder(t->key.width());
+    t->built = true;  // filled from the snapshot or by a rebuild
+    t->builder = KeyBuilder(t->def.key, header_.fields, header_.offsets, &t->key);
     tags_.push_back(std::move(t));
   }
   return Status::ok();
@@ -241,12 +246,6 @@ Status TableState::readRowCount(uint32_t* count) const {
   Status s = dbf_.readAt(kDbfCountOffset, 4, b);
   if (!s) return s;
   *count = loadU32(b);
-  // A count beyond the rows the file holds (a crash mid-append) is cut.
-  uint64_t size = 0;
-  s = dbf_.size(&size);
-  if (!s) return s;
-  uint64_t fit = size > header_.headerLength ? (size - header_.headerLength) / header_.rowLength : 0;
-  if (*count > fit) *count = uint32_t(fit);
   return Status::ok();
 }
 
@@ -260,7 +259,7 @@ Status TableState::readRows(uint32_t first, uint32_t n, std::string* out) const 
 }
 
 void TableState::keyOf(const TagRuntime& tag, const char* row, std::string* key, bool* member) {
-  *key = tag.key.key(row);
+  tag.builder.build(row, key);
   size_t w = size_t(tag.order.width());
   key->resize(w, ' ');
   if (tag.def.descending) {
@@ -275,9 +274,24 @@ void TableState::applyRow(uint32_t recNo, const char* row) {
   std::string key;
   bool member = false;
   for (auto& t : tags_) {
+    if (!t->built) continue;  // keyed whole by buildPendingTags()
     keyOf(*t, row, &key, &member);
     t->order.update(recNo, key, member);
   }
+}
+
+Status TableState::noteAppended(uint32_t recNo, const char* row) {
+  if (recNo <= rows_) return Status::ok();
+  if (recNo > rows_ + 1) {
+    // Rows other writers appended just before ours.
+    Status s = growTo(recNo - 1);
+    if (!s) return s;
+  }
+  rows_ = recNo;
+  deleted_.resize(recNo, 0);
+  for (auto& t : tags_) t->order.resizeRows(recNo);
+  applyRow(recNo, row);
+  return Status::ok();
 }
 
 void TableState::resetRows(uint32_t count) {
@@ -287,6 +301,13 @@ void TableState::resetRows(uint32_t count) {
 }
 
 Status TableState::growTo(uint32_t count) {
+  // A count beyond the rows the file holds (a damaged header) is cut.
+  uint64_t size = 0;
+  Status s = dbf_.size(&size);
+  if (!s) return s;
+  uint64_t fit = size > header_.headerLength ? (size - header_.headerLength) / header_.rowLength : 0;
+  count = uint32_t(std::min<uint64_t>(count, fit));
+  if (count <= rows_) return Status::ok();
   uint32_t from = rows_ + 1;
   rows_ = count;
   deleted_.resize(count, 0);
@@ -295,25 +316,28 @@ Status TableState::growTo(uint32_t count) {
   uint32_t per = uint32_t(std::max<size_t>(1, kScanBytes / header_.rowLength));
   for (uint32_t r = from; r <= count; r += per) {
     uint32_t n = std::min(per, count - r + 1);
-    Status s = readRows(r, n, &chunk);
+    s = readRows(r, n, &chunk);
     if (!s) return s;
     for (uint32_t i = 0; i < n; ++i) applyRow(r + i, chunk.data() + size_t(i) * header_.rowLength);
   }
   return Status::ok();
 }
 
-Status TableState::buildTags(size_t first) {
-  if (first == 0) {
-    uint32_t count = 0;
-    Status s = readRowCount(&count);
-    if (!s) return s;
-    resetRows(count);
+Status TableState::buildPendingTags() {
+  std::vector<size_t> which;
+  for (size_t i = 0; i < tags_.size(); ++i) {
+    if (!tags_[i]->built) which.push_back(i);
   }
-  size_t building = tags_.size() - first;
+  if (which.empty()) return Status::ok();
+  return buildTags(which);
+}
+
+Status TableState::buildTags(const std::vector<size_t>& which) {
+  size_t building = which.size();
   std::vector<std::vector<char>> keys(building);
   std::vector<std::vector<uint8_t>> members(building);
   for (size_t i = 0; i < building; ++i) {
-    keys[i].resize(size_t(rows_) * size_t(tags_[first + i]->key.width()));
+    keys[i].resize(size_t(rows_) * size_t(tags_[which[i]]->key.width()));
     members[i].resize(rows_);
   }
   std::string chunk;
@@ -324,44 +348,42 @@ Status TableState::buildTags(size_t first) {
     if (!s) return s;
     const char* base = chunk.data();
     size_t len = header_.rowLength;
-    if (first == 0) {
-      for (uint32_t i = 0; i < n; ++i) deleted_[r - 1 + i] = base[i * len] == kRowDeleted ? 1 : 0;
-    }
+    for (uint32_t i = 0; i < n; ++i) deleted_[r - 1 + i] = base[i * len] == kRowDeleted ? 1 : 0;
     forEachParallel(building, [&](size_t t) {
-      const TagRuntime& tag = *tags_[first + t];
+      const TagRuntime& tag = *tags_[which[t]];
       size_t w = size_t(tag.key.width());
-      std::string key;
-      bool member = false;
+      std::string scratch;
       for (uint32_t i = 0; i < n; ++i) {
-        keyOf(tag, base + i * len, &key, &member);
-        std::memcpy(keys[t].data() + size_t(r - 1 + i) * w, key.data(), w);
-        members[t][r - 1 + i] = member ? 1 : 0;
+        const char* row = base + i * len;
+        char* key = keys[t].data() + size_t(r - 1 + i) * w;
+        tag.builder.buildInto(row, key, w, &scratch);
+        if (tag.def.descending) {
+          for (size_t b = 0; b < w; ++b) key[b] = char(~uint8_t(key[b]));
+        }
+        members[t][r - 1 + i] = tag.condition.isEmpty() || tag.condition.test(row);
       }
     });
   }
   forEachParallel(building, [&](size_t t) {
-    tags_[first + t]->order.build(rows_, std::move(keys[t]), std::move(members[t]));
+    tags_[which[t]]->order.build(rows_, std::move(keys[t]), std::move(members[t]));
+    tags_[which[t]]->built = true;
   });
   return Status::ok();
 }
 
 Status TableState::refresh() {
-  uint32_t count = 0;
-  Status s = readRowCount(&count);
-  if (!s) return s;
-  if (count < rows_) {
-    // Rows vanished (another process zapped or packed under exclusive use
-    // cannot happen while we are open; a damaged header can): start over.
-    resetRows(0);
-  }
-  if (count > rows_) {
-    s = growTo(count);
-    if (!s) return s;
-  }
+  Status s;
   if (nsx_.isOpen()) {
+    // Every append and commit is journalled: no new entry, nothing to do.
     s = replayJournal();
-    if (!s) return s;
+  } else {
+    uint32_t count = 0;
+    s = readRowCount(&count);
+    if (s) s = catchUpRows(count);
   }
+  if (!s) return s;
+  s = buildPendingTags();
+  if (!s) return s;
   if (!pending_.empty()) {
     std::string row(header_.rowLength, '\0');
     for (uint32_t r : pending_) {
@@ -371,38 +393,59 @@ Status TableState::refresh() {
   return maybeCompact();
 }
 
+Status TableState::catchUpRows(uint32_t count) {
+  if (count < rows_) {
+    // Rows vanished: zap and pack need exclusive use, so only a damaged
+    // header does this. Start over from the rows there are.
+    resetRows(0);
+  }
+  return count > rows_ ? growTo(count) : Status::ok();
+}
+
 Status TableState::replayJournal() {
+  // Most calls find nothing new: a small first read, larger ones after.
+  size_t batch = 512;
+  std::string bytes;
+  bool rowsChecked = false;
   for (;;) {
-    uint64_t size = 0;
-    Status s = nsx_.size(&size);
+    if (bytes.size() < batch) bytes.resize(batch);
+    size_t got = 0;
+    Status s = nsx_.readSome(journalPos_, batch, bytes.data(), &got);
+    batch = 64 * 1024;
     if (!s) return s;
-    if (size < journalPos_) {
-      // The file shrank under us: not a journal we can follow.
-      nsx_.close();
-      uint32_t rows = rows_;
-      resetRows(0);
-      return growTo(rows);
+    got = got / kJournalEntrySize * kJournalEntrySize;
+    if (got == 0) return Status::ok();
+    if (!rowsChecked) {
+      // New entries may name rows appended since: take them in first.
+      uint32_t count = 0;
+      s = readRowCount(&count);
+      if (s) s = catchUpRows(count);
+      if (!s) return s;
+      rowsChecked = true;
     }
-    uint64_t avail = (size - journalPos_) / kJournalEntrySize * kJournalEntrySize;
-    if (avail == 0) return Status::ok();
-    std::string bytes(avail, '\0');
-    s = nsx_.readAt(journalPos_, bytes.size(), bytes.data());
-    if (!s) return s;
     std::set<uint32_t> touched;
     bool replaced = false;
-    for (size_t i = 0; i < bytes.size(); i += kJournalEntrySize) {
+    size_t used = 0;
+    for (; used < got; used += kJournalEntrySize) {
       uint32_t r = 0;
       JournalKind kind;
-      if (!decodeJournalEntry(std::string_view(bytes).substr(i, kJournalEntrySize), &r, &kind)) {
+      if (!decodeJournalEntry(std::string_view(bytes.data() + used, kJournalEntrySize), &r, &kind)) {
         return rebuildDamaged();
       }
       if (kind == JournalKind::Replaced) {
-        journalPos_ += i + kJournalEntrySize;
+        used += kJournalEntrySize;
         replaced = true;
         break;
       }
       if (kind == JournalKind::Begin) pending_.insert(r); else pending_.erase(r);
       touched.insert(r);
+    }
+    if (!touched.empty() && *touched.rbegin() > rows_) {
+      // Entries of rows appended after the count was read.
+      uint32_t count = 0;
+      s = readRowCount(&count);
+      if (s) s = catchUpRows(count);
+      if (!s) return s;
     }
     std::string row(header_.rowLength, '\0');
     for (uint32_t r : touched) {
@@ -412,12 +455,11 @@ Status TableState::replayJournal() {
         applyRow(r, row.data());
       }
     }
-    if (!replaced) {
-      journalPos_ += avail;
-      return Status::ok();
+    journalPos_ += used;
+    if (replaced) {
+      s = switchToNewIndexFile();
+      if (!s) return s;
     }
-    s = switchToNewIndexFile();
-    if (!s) return s;
   }
 }
 
@@ -458,8 +500,18 @@ Status TableState::maybeCompact() {
 }
 
 Status TableState::journal(uint32_t recNo, JournalKind kind) {
+  if (indexUnsaved_) {
+    Status s = saveIndex();
+    if (!s) return s;
+  }
   if (!nsx_.isOpen()) return Status::ok();
-  return nsx_.append(encodeJournalEntry(recNo, kind));
+  uint64_t end = 0;
+  Status s = nsx_.append(encodeJournalEntry(recNo, kind), &end);
+  if (!s) return s;
+  // Directly after what we have read: our own entry, for a row the writer
+  // applies itself, so there is nothing to replay.
+  if (end == journalPos_ + kJournalEntrySize) journalPos_ = end;
+  return Status::ok();
 }
 
 Status TableState::addTag(const TagDef& def) {
@@ -483,36 +535,32 @@ Status TableState::addTag(const TagDef& def) {
                              .arg(cp949::toQString(def.condition)));
   }
   t->order = TagOrder(t->key.width());
-  s = refresh();
-  if (!s) return s;
+  t->builder = KeyBuilder(t->def.key, header_.fields, header_.offsets, &t->key);
   auto same = std::find_if(tags_.begin(), tags_.end(), [&](const auto& x) {
     return x->def.name == t->def.name;
   });
-  size_t at = tags_.size();
-  if (same != tags_.end()) {
-    at = size_t(same - tags_.begin());
-    *same = std::move(t);
-    std::swap(tags_[at], tags_.back());
-    s = buildTags(tags_.size() - 1);
-    std::swap(tags_[at], tags_.back());
-  } else {
-    tags_.push_back(std::move(t));
-    s = buildTags(at);
-  }
-  if (!s) {
-    if (same == tags_.end()) tags_.pop_back();
-    return s;
-  }
-  return saveIndex();
+  if (same != tags_.end()) *same = std::move(t); else tags_.push_back(std::move(t));
+  indexUnsaved_ = true;
+  return Status::ok();
 }
 
 Status TableState::rebuildAndSave() {
-  Status s = buildTags(0);
+  uint32_t count = 0;
+  Status s = readRowCount(&count);
+  if (!s) return s;
+  resetRows(0);
+  s = growTo(count);  // keys the rows of every tag (none built yet)
   if (!s) return s;
   return saveIndex();
 }
 
 Status TableState::saveIndex() {
+  indexUnsaved_ = false;
+  Status s = buildPendingTags();
+  if (!s) {
+    indexUnsaved_ = true;
+    return s;
+  }
   std::vector<IndexTagEntry> catalogue;
   for (const auto& t : tags_) catalogue.push_back({t->def, uint32_t(t->key.width())});
   std::string body = encodeCatalogue(catalogue);
@@ -529,7 +577,7 @@ Status TableState::saveIndex() {
 
   std::filesystem::path temp = temporaryBeside(indexPath_);
   FileHandle out;
-  Status s = FileHandle::open(temp, true, &out);
+  s = FileHandle::open(temp, true, &out);
   if (!s) return s;
   uint64_t at = 0;
   std::string buffer = encodeIndexHeader(h) + body;

@@ -19,6 +19,7 @@
 #include "platform/table/Expression.h"
 #include "platform/table/FileHandle.h"
 #include "platform/table/IndexFormat.h"
+#include "platform/table/KeyBuilder.h"
 #include "platform/table/MemoFile.h"
 #include "platform/table/Schema.h"
 #include "platform/table/Status.h"
@@ -30,7 +31,9 @@ struct TagRuntime {
   TagDef def;
   Expression key;
   Expression condition;  // empty: every row
+  KeyBuilder builder;    // over `key`; set once the tag sits in its place
   TagOrder order;
+  bool built = false;  // false until the rows were keyed (builds are batched)
 };
 
 class TableState : public std::enable_shared_from_this<TableState> {
@@ -53,10 +56,13 @@ class TableState : public std::enable_shared_from_this<TableState> {
   uint32_t rowCount() const { return rows_; }
   bool isDeleted(uint32_t recNo) const { return deleted_[recNo - 1] != 0; }
 
-  // Catches up with other processes (and this one's other cursors).
+  // Catches up with other processes (and this one's other cursors), and
+  // builds tags added since the last call.
   Status refresh();
   // The row count in the .DBF header now.
   Status readRowCount(uint32_t* count) const;
+  // Takes note of row recNo that this process just appended with `row`.
+  Status noteAppended(uint32_t recNo, const char* row);
   Status readRow(uint32_t recNo, char* out) const;
   // Rows first..first+n-1 into *out (n * rowLength bytes).
   Status readRows(uint32_t first, uint32_t n, std::string* out) const;
@@ -74,12 +80,17 @@ class TableState : public std::enable_shared_from_this<TableState> {
   // Re-keys one row in every tag after this process wrote it.
   void applyRow(uint32_t recNo, const char* row);
 
-  // Journals a change of row recNo. REQUIRES: the index lock held shared.
+  // Journals a change of row recNo. REQUIRES: the index lock held shared
+  // (an append's entry may go without: should a compaction swallow it, the
+  // row is still found from the row count at the next entry).
   Status journal(uint32_t recNo, JournalKind kind);
 
-  // Adds and builds a tag, then writes the whole .NSX anew (temporary file
-  // renamed). REQUIRES: exclusive use.
+  // Adds a tag (replacing one of the same name). Its rows are keyed at the
+  // next refresh(), together with other tags added meanwhile, and the .NSX
+  // is written anew (temporary file renamed) by saveIndex(), at the latest
+  // before the next journal entry. REQUIRES: exclusive use.
   Status addTag(const TagDef& def);
+  bool indexUnsaved() const { return indexUnsaved_; }
   // Rebuilds every tag from the rows and writes the .NSX anew.
   // REQUIRES: exclusive use, or the index lock held exclusively.
   Status rebuildAndSave();
@@ -98,8 +109,10 @@ class TableState : public std::enable_shared_from_this<TableState> {
   Status openIndex();
   Status loadSnapshot(const IndexHeader& h, std::vector<IndexTagEntry>* catalogue);
   Status compileTags(const std::vector<IndexTagEntry>& catalogue);
-  Status buildTags(size_t first);  // builds tags_[first..] from the rows
+  Status buildTags(const std::vector<size_t>& which);  // keys those tags from the rows
+  Status buildPendingTags();
   Status growTo(uint32_t count);
+  Status catchUpRows(uint32_t count);
   Status replayJournal();
   Status switchToNewIndexFile();
   // Rebuilds a damaged .NSX under the exclusive index lock.
@@ -118,6 +131,7 @@ class TableState : public std::enable_shared_from_this<TableState> {
   std::vector<std::unique_ptr<TagRuntime>> tags_;
   std::vector<uint8_t> deleted_;
   uint32_t rows_ = 0;
+  bool indexUnsaved_ = false;
   uint64_t registryKey_[2] = {0, 0};
 };
 

@@ -10,11 +10,11 @@ namespace {
 constexpr size_t kBlockFill = 512;
 constexpr size_t kBlockMax = 1024;
 
-// The first eight key bytes as a big-endian number: most comparisons of a
-// sort end there.
-uint64_t headOf(const char* key, int width) {
+// Eight key bytes from `at` as a big-endian number: most comparisons of a
+// sort end in the first sixteen bytes.
+uint64_t wordOf(const char* key, int width, int at) {
   uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v = (v << 8) | (i < width ? uint8_t(key[i]) : 0);
+  for (int i = at; i < at + 8; ++i) v = (v << 8) | (i < width ? uint8_t(key[i]) : 0);
   return v;
 }
 }  // namespace
@@ -108,20 +108,23 @@ void TagOrder::build(uint32_t rows, std::vector<char> keys, std::vector<uint8_t>
   keys_ = std::move(keys);
   member_ = std::move(member);
   struct Entry {
-    uint64_t head;
+    uint64_t head[2];
     uint32_t recNo;
   };
   std::vector<Entry> entries;
   entries.reserve(rows);
   for (uint32_t r = 1; r <= rows; ++r) {
-    if (member_[r - 1]) entries.push_back({headOf(keys_.data() + size_t(r - 1) * size_t(width_), width_), r});
+    if (!member_[r - 1]) continue;
+    const char* k = keys_.data() + size_t(r - 1) * size_t(width_);
+    entries.push_back({{wordOf(k, width_, 0), wordOf(k, width_, 8)}, r});
   }
   const char* base = keys_.data();
   size_t w = size_t(width_);
   std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-    if (a.head != b.head) return a.head < b.head;
-    if (w > 8) {
-      int c = std::memcmp(base + (a.recNo - 1) * w + 8, base + (b.recNo - 1) * w + 8, w - 8);
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+    if (w > 16) {
+      int c = std::memcmp(base + (a.recNo - 1) * w + 16, base + (b.recNo - 1) * w + 16, w - 16);
       if (c != 0) return c < 0;
     }
     return a.recNo < b.recNo;

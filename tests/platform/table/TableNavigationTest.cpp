@@ -28,7 +28,7 @@ std::vector<TagDef> tripTags() {
       {"FARE", "FARE", "", false, false},              // 3 numeric
       {"DRV", "DRV", "!EMPTY(DRV)", false, false},     // 4 condition
       {"DRVU", "DRV", "", false, true},                // 5 unique
-      // {"FAREDESC", "DESCEND(STR(FARE,7))", "", false, false},  // 6
+      {"FAREDESC", "DESCEND(STR(FARE,7))", "", false, false},  // 6
   };
 }
 
@@ -53,7 +53,7 @@ TEST_F(TableNavigation, OrdersWalkBothWays) {
       {"FARE", {5, 2, 4, 6, 3, 1}},  // negatives first, numerically
       {"DRV", {1, 3, 2, 5, 4}},       // the row without a driver stays out
       {"DRVU", {6, 1, 2, 4}},         // first row of each driver only
-      // {"FAREDESC", {1, 3, 6, 4, 2, 5}},
+      {"FAREDESC", {5, 1, 2, 3, 6, 4}},  // text order of STR, inverted
   };
   for (const auto& c : cases) {
     t.setOrder(std::string_view(c.tag));
@@ -93,8 +93,10 @@ TEST_F(TableNavigation, SeeksExactPartialAndSoft) {
   for (const auto& c : cases) {
     XB_EXPECT_OK(t.seek(c.key, c.soft));
     EXPECT_EQ(t.found(), c.found) << c.key;
-    EXPECT_EQ(c.rec == 0 ? true : false, t.eof()) << c.key;
-    if (c.rec) EXPECT_EQ(t.recNo(), c.rec) << c.key;
+    EXPECT_EQ(c.rec == 0, t.eof()) << c.key;
+    if (c.rec) {
+      EXPECT_EQ(t.recNo(), c.rec) << c.key;
+    }
   }
 }
 
