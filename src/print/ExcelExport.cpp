@@ -1,0 +1,92 @@
+// The table-to-Excel writer over libxlsxwriter.
+#include "print/ExcelExport.h"
+
+#include <xlsxwriter.h>
+
+#include "platform/CodePage.h"
+#include "platform/table/Table.h"
+#include "print/PrintRun.h"
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+}  // namespace
+
+xb::Status CountExportRecords(xb::Table& table, uint32_t* count) {
+  if (table.filter().empty()) {
+    *count = table.recCount();
+    return xb::Status::ok();
+  }
+  return table.countWhere(table.filter(), count);
+}
+
+QString TooManyRecordsMessage(uint32_t count) {
+  return QStringLiteral(
+             "처리 자료 갯수: %1\n\n엑셀 저장 한도(65535)를 초과하였습니다.\n"
+             "저장할 자료 범위 변경후, 처리요망")
+      .arg(count);
+}
+
+bool WriteExcelFile(xb::Table& table, const std::vector<ExportColumn>& columns,
+                    const std::filesystem::path& file, bool allText,
+                    const std::function<void(uint32_t, uint32_t)>& progress, QString* error) {
+  uint32_t counted = 0;
+  xb::Status status = CountExportRecords(table, &counted);
+  if (!status.isOk()) {
+    *error = status.message();
+    return false;
+  }
+  uint32_t rows = (counted > 0 ? counted : table.recCount()) + 1;
+  uint32_t remembered = table.recNo();
+  std::filesystem::path partial = file;
+  partial += ".part";
+
+  lxw_workbook* book = workbook_new(partial.c_str());
+  lxw_worksheet* sheet = book ? workbook_add_worksheet(book, nullptr) : nullptr;
+  bool ok = sheet != nullptr;
+  for (size_t c = 0; ok && c < columns.size(); ++c) {
+    ok = worksheet_write_string(sheet, 0, c, cp949::toUtf8(columns[c].caption).c_str(), nullptr) ==
+         LXW_NO_ERROR;
+  }
+  status = table.goTop();
+  for (uint32_t row = 1; ok && status.isOk() && row < rows && !table.eof(); ++row) {
+    for (size_t c = 0; ok && c < columns.size(); ++c) {
+      const std::string& field = columns[c].field;
+      std::string value =
+          table.fieldType(field) == 'M' ? table.getMemo(field) : table.getString(field);
+      if (!allText && table.fieldType(field) == 'N') {
+        if (!trimmed(value).empty()) {
+          ok = worksheet_write_number(sheet, row, c, table.getDouble(field), nullptr) ==
+               LXW_NO_ERROR;
+        }
+      } else {
+        ok = worksheet_write_string(sheet, row, c, cp949::toUtf8(value).c_str(), nullptr) ==
+             LXW_NO_ERROR;
+      }
+    }
+    if (progress) progress(row, rows);
+    status = table.skip();
+  }
+  if (book && workbook_close(book) != LXW_NO_ERROR) ok = false;
+  xb::Status back = GoToRecordOrEnd(table, remembered);
+  std::error_code ec;
+  if (ok && status.isOk()) std::filesystem::rename(partial, file, ec);
+  if (!ok || !status.isOk() || ec) {
+    std::filesystem::remove(partial, ec);
+    *error = status.isOk()
+                 ? QStringLiteral(
+                       "자료를 저장할수 없거나 엑셀(Excel)이 설치되어 있지 않습니다. 확인 요망")
+                 : status.message();
+    return false;
+  }
+  if (!back.isOk()) {
+    *error = back.message();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,78 @@
+// The banded report driver.
+#include "print/xDBReport.h"
+
+#include <QCoreApplication>
+
+#include "platform/table/Table.h"
+#include "print/PrintRun.h"
+
+namespace {
+
+void call(const std::function<void()>& handler) {
+  if (handler) handler();
+}
+
+}  // namespace
+
+void TxDBReport::Execute() {
+  if (!Table) return;
+  uint32_t startRecord = Table->recNo();
+  PrtOn = std::make_unique<TxPrtOn>();
+  PrtOn->RangeList = "ALL";
+  PrtOn->FontSize = FontSize;
+  PrtOn->Landscape = Landscape;
+  PrtOn->RangeChoice = RangeChoice;
+  for (;;) {
+    PrtOn->ShowSetup(FormId);
+    if (PrtOn->Kind == "LOOP") continue;
+    if (!IsOutputKind(PrtOn->Kind)) break;
+    if (IsRangeFromStart(PrtOn->Range)) {
+      run(0);
+    } else if (IsRangeFromCurrent(PrtOn->Range)) {
+      run(startRecord);
+    }
+    if (PrtOn->LoopMenu == "N") break;
+    QCoreApplication::processEvents();
+  }
+  PrtOn.reset();
+}
+
+void TxDBReport::run(uint32_t fromRecord) {
+  PrintRun printRun(*PrtOn, Title);
+  if (!printRun.opened()) return;
+  PrtStat = printRun.progress();
+  for (int copy = 1; copy <= PrtOn->Copies; ++copy) {
+    if (!printCopy(printRun, fromRecord)) break;
+    if (copy < PrtOn->Copies && !PrtOn->PrinterAborted()) PrtOn->NewPage();
+  }
+  PrtStat = nullptr;
+  printRun.finish();
+}
+
+bool TxDBReport::printCopy(PrintRun& printRun, uint32_t fromRecord) {
+  if (!printRun.check(GoToRecordOrEnd(*Table, fromRecord))) return false;
+  call(OnReportBegin);
+  call(OnPageHeader);
+  while (!printRun.stopped()) {
+    if (Table->eof()) {
+      if (!NextSource) {
+        call(OnPageFooter);
+        return true;
+      }
+      if (!NextSource()) return true;
+      // A next source may be empty too: test its end before printing.
+      if (!printRun.check(Table->goTop())) return false;
+      continue;
+    }
+    if (NeedsPageBreak(PrtOn->CurrentLine, PrtOn->LastLine, FooterLines)) {
+      call(OnPageFooter);
+      PrtOn->NewPage();
+      call(OnPageHeader);
+      printRun.showPage();
+    }
+    printRun.handleEvents();
+    call(OnRecord);
+    if (!printRun.check(Table->skip())) return false;
+  }
+  return false;
+}

@@ -1,0 +1,121 @@
+// Report templates: loading from the data folder and filling placeholders.
+#include <gtest/gtest.h>
+
+#include "ScriptedMessageBoxes.h"
+#include "TempDir.h"
+#include "platform/CodePage.h"
+#include "print/ReportTemplate.h"
+
+namespace {
+
+std::string k(const char* utf8) { return cp949::fromUtf8Lossy(utf8); }
+
+struct FillCase {
+  const char* name;
+  std::string line;
+  std::vector<TemplateValue> pairs;
+  std::string expected;
+};
+
+class FillTemplateLineTest : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FillTemplateLineTest, Fills) {
+  const FillCase& c = GetParam();
+  EXPECT_EQ(FillTemplateLine(c.line, c.pairs), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FillTemplateLineTest,
+    ::testing::Values(
+        FillCase{"ShorterValuePaddedRight", "No .SEQ|", {{".seq", "12"}}, "No 12  |"},
+        // Key at position 15 of a 20-character line, a 10-byte value: the line
+        // grows to 25, the value in 15..24 and a blank in 25.
+        FillCase{"LongerValueGrowsLine",
+                 "12345678901234.SLM01",
+                 {{".SLM01", "ABCDEFGHIJ"}},
+                 "12345678901234ABCDEFGHIJ "},
+        FillCase{"LongerValueInsideLineOverwrites", "A.X1.....Z", {{".X1", "12345"}}, "A12345...Z"},
+        FillCase{"EveryOccurrence", ".AB-.AB", {{".AB", "1"}}, "1  -1   "},
+        FillCase{"ValueHoldingItsKeyNotReplacedAgain", ".A  .A", {{".A", ".A1"}}, ".A1 .A1 "},
+        FillCase{"MissingKeyChangesNothing", "TEXT .PG", {{".DATE", "2024.01.01"}}, "TEXT .PG"},
+        FillCase{"PairsInOrder", ".T .TITLE", {{".TITLE", "XY"}, {".T", "Q"}}, "Q  XY     "},
+        // Lines with "#F": first occurrence only, never longer, short values
+        // leave the key's tail.
+        FillCase{"MarkupFirstOnly", "#F14.AB .AB#L20", {{".AB", "XYZ"}}, "#F14XYZ .AB#L20"},
+        FillCase{"MarkupShortLeavesTail", "#F14.ABCD#L20", {{".ABCD", "XY"}}, "#F14XYBCD#L20"},
+        FillCase{"MarkupLongStopsAtEnd", "x.AB#FCUT", {{".AB", "1234567890"}}, "x12345678"},
+        // Hangul: a value cut at the line's end never leaves half a character.
+        FillCase{
+            "MarkupCutKeepsHangulWhole", "#F.AB", {{".AB", k("가나다")}}, "#F" + k("가") + " "},
+        // A value that half covers a template's Hangul leaves a blank there.
+        FillCase{
+            "HalfCoveredHangulBecomesBlank", ".A" + k("한글"), {{".A", "123"}}, "123 " + k("글")},
+        FillCase{"HangulValuePadded",
+                 k("이름:") + ".NAME  |",
+                 {{".NAME", k("김")}},
+                 k("이름:") + k("김") + "     |"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class LoadTemplateTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  ProgramFolderOverride home{dir.path()};
+  ScriptedMessageBoxes boxes;
+};
+
+TEST_F(LoadTemplateTest, MissingFileToldAndFalse) {
+  std::vector<std::string> lines{"old"};
+  EXPECT_FALSE(LoadTemplate("DRPRT#80.txt", lines, 12));
+  EXPECT_TRUE(lines.empty());
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_TRUE(boxes.shown()[0].text.startsWith(
+      QStringLiteral("출력양식이 존재하지않습니다: DRPRT#80.txt")));
+  EXPECT_TRUE(boxes.shown()[0].text.contains(
+      QStringLiteral("출력양식을 설치해야만 인쇄작업이 가능합니다.")));
+}
+
+TEST_F(LoadTemplateTest, NameMatchedWithoutCaseShortFileGivesEmptyLines) {
+  writeFile(dir / "SYS/drprt#52.TXT", k("제목") + "\r\nLINE1\r\n");
+  std::vector<std::string> lines;
+  ASSERT_TRUE(LoadTemplate("DRPrt#52.txt", lines, 4));
+  EXPECT_EQ(lines, (std::vector<std::string>{k("제목"), "LINE1", "", "", ""}));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(LoadTemplateTest, LongLinesCutTo254OnCharacterBoundary) {
+  std::string ascii(300, 'a');
+  std::string hangul = std::string(253, 'b') + k("가") + "cc";  // the Hangul spans 254..255
+  writeFile(dir / "sys/T.txt", ascii + "\n" + std::string(254, 'd') + "\n" + hangul + "\n");
+  std::vector<std::string> lines;
+  ASSERT_TRUE(LoadTemplate("T.txt", lines, 2));
+  EXPECT_EQ(lines[0], std::string(254, 'a'));
+  EXPECT_EQ(lines[1], std::string(254, 'd'));  // 254 is kept whole
+  EXPECT_EQ(lines[2], std::string(253, 'b'));
+}
+
+TEST_F(LoadTemplateTest, CutMarkMovesSixLinesDown) {
+  std::string text;
+  for (int i = 0; i <= 12; ++i) text += (i == 2 ? "A.FCUTB.FCUT" : "L" + std::to_string(i)) + "\n";
+  writeFile(dir / "sys/T.txt", text);
+  std::vector<std::string> lines;
+  ASSERT_TRUE(LoadTemplate("T.txt", lines, 12));
+  EXPECT_EQ(lines[2], "AB");
+  EXPECT_EQ(lines[8], "L8#FCUT");
+  EXPECT_EQ(lines.size(), 13u);
+}
+
+TEST_F(LoadTemplateTest, CutMarkNearTheEndNeverWritesPastTheLines) {
+  // last 12: a mark in line 7 or 8 would land on 13 or 14.
+  std::string text;
+  for (int i = 0; i <= 12; ++i)
+    text += (i == 7 || i == 8 ? "X.FCUT" : "L" + std::to_string(i)) + "\n";
+  writeFile(dir / "sys/T.txt", text);
+  std::vector<std::string> lines;
+  ASSERT_TRUE(LoadTemplate("T.txt", lines, 12));
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[7], "X");
+  EXPECT_EQ(lines[8], "X");
+  EXPECT_EQ(lines[12], "L12");
+}
+
+}  // namespace
