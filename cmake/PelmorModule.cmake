@@ -30,6 +30,8 @@ function(pelmor_tests name)
   target_link_libraries(tests_${name} PRIVATE pelmor_test_support ${ARGN})
   target_precompile_headers(tests_${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
   gtest_discover_tests(tests_${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELMOR_BIN_DIR=$<TARGET_FILE_DIR:pelmor>"
+    # One variable only: a list here would be split into separate properties.
+    # The test main chooses the offscreen platform itself.
+    PROPERTIES ENVIRONMENT "PELMOR_BIN_DIR=$<TARGET_FILE_DIR:pelmor>"
     DISCOVERY_TIMEOUT 60)
 endfunction()

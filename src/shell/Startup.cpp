@@ -1,16 +1,44 @@
-// Start-up sequence: fonts, main window, message loop.
+// Start-up sequence; see Startup.h.
 #include "shell/Startup.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QMainWindow>
+
+#include "shell/WindowRegistry.h"
+#include "shell/uLogo.h"
+#include "shell/uMainZOR.h"
+
+const std::vector<std::string>& longLivedWindowOrder() {
+  static const std::vector<std::string> order = {
+      "TFormDRGuest",  "TFormDRDay",    "TFormDRCIDLOG", "TFormDRDayView", "TFormCoinMain",
+      "TFormBankMain", "TFormLentMain", "TFormCardMain", "TFormCorpMain"};
+  return order;
+}
 
 int runProgram(QApplication& app) {
   app.setApplicationName(QStringLiteral("pelmor"));
   app.setFont(QFont(QStringLiteral("NanumGothic"), 9));
-  QMainWindow main;
-  main.setWindowTitle(QStringLiteral("PELMOR 콜택시 배차관리"));
-  main.resize(1024, 120);
+  // The long-lived windows stay hidden until asked for; closing the main
+  // window ends the program even while one of them shows.
+  app.setQuitOnLastWindowClosed(false);
+
+  auto* splash = new TFormLogo;
+  splash->show();
+  splash->repaint();
+  QApplication::processEvents();
+
+  WindowRegistry windows;
+  registerBuiltWindows(windows);
+  MainWindowContext context;
+  context.windows = &windows;
+  context.endProgram = [] { QApplication::quit(); };
+  TFormMain main(context);
   main.show();
+  QApplication::processEvents();
+  windows.createLongLived(longLivedWindowOrder(), &main);
+
+  splash->hide();
+  delete splash;
+  if (QWidget* log = windows.longLived("TFormDRCIDLOG")) log->show();
   return app.exec();
 }

@@ -1,0 +1,42 @@
+// The registry of windows by name; see WindowRegistry.h.
+#include "shell/WindowRegistry.h"
+
+void WindowRegistry::addModal(const std::string& name, ModalRunner run) {
+  modal_[name] = std::move(run);
+}
+
+void WindowRegistry::addLongLived(const std::string& name, LongLivedFactory create) {
+  factories_[name] = std::move(create);
+}
+
+void WindowRegistry::addAction(const std::string& name, std::function<void()> action) {
+  actions_[name] = std::move(action);
+}
+
+bool WindowRegistry::has(const std::string& name) const {
+  return modal_.count(name) || factories_.count(name) || actions_.count(name);
+}
+
+int WindowRegistry::runModal(const std::string& name, QWidget* owner) const {
+  auto it = modal_.find(name);
+  return it == modal_.end() ? -1 : it->second(owner);
+}
+
+bool WindowRegistry::runAction(const std::string& name) const {
+  auto it = actions_.find(name);
+  if (it == actions_.end()) return false;
+  it->second();
+  return true;
+}
+
+void WindowRegistry::createLongLived(const std::vector<std::string>& order, QWidget* main) {
+  for (const std::string& name : order) {
+    auto it = factories_.find(name);
+    if (it != factories_.end() && !created_.count(name)) created_[name] = it->second(main);
+  }
+}
+
+QWidget* WindowRegistry::longLived(const std::string& name) const {
+  auto it = created_.find(name);
+  return it == created_.end() ? nullptr : it->second;
+}

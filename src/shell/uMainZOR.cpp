@@ -1,0 +1,163 @@
+// The main window's life: creation, first showing, first activation, first
+// painting and closing; see uMainZOR.h. The menu lives in uMainZORMenu.cpp.
+#include "shell/uMainZOR.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+#include "platform/MessageBoxes.h"
+#include "platform/Paths.h"
+#include "shell/CallerIdLink.h"
+#include "shell/CpuDescription.h"
+#include "shell/DatabaseServer.h"
+#include "shell/MainCaption.h"
+#include "shell/MainGlobals.h"
+#include "shell/WindowRegistry.h"
+#include "shell/xPassOk.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kStripHeight = 101;  // menu and toolbar only
+
+// LOGO.JPG of the data folder, else MAIN.JPG; empty when neither exists.
+fs::path backgroundPicture() {
+  std::error_code ec;
+  for (const char* name : {"LOGO.JPG", "MAIN.JPG"}) {
+    fs::path p = paths::dataFile(name);
+    if (fs::is_regular_file(p, ec)) return p;
+  }
+  return {};
+}
+
+}  // namespace
+
+TFormMain::TFormMain(MainWindowContext context, QWidget* parent)
+    : QMainWindow(parent), context_(std::move(context)) {
+  if (!context_.server) {
+    ownConnector_ = std::make_unique<NoTableServerConnector>();
+    context_.server = ownConnector_.get();
+  }
+  FormCreate();
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::FormCreate() {
+  setStatusTip(QStringLiteral("원하시는 작업을 선택하세요."));
+  QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+                                                  : QRect(0, 0, 1024, 768);
+  move(0, 0);
+  if (screen.height() < 768) {
+    ShowInfo(QStringLiteral("이 프로그램은 화면 1024 x 768\"로 제작되어있습니다.\r\r"
+                            "사용하는  컴퓨터의 화면크기를 재조정하시면 정상적\r\r"
+                            "으로 사용할 수 있습니다"));
+  }
+  OperatingDate = operatingDateAtStart(context_.clock());
+
+  std::string folder = paths::dataFolderText();
+  role_ = pcRoleOf(folder);
+  IsNetworkClient = role_.networkClient;
+  Image1 = new QLabel(this);
+  Image1->setAlignment(Qt::AlignCenter);
+  setCentralWidget(Image1);
+  buildMenu();
+  buildToolBar();
+
+  QPixmap picture;
+  fs::path file = backgroundPicture();
+  if (!file.empty()) picture.load(QString::fromStdString(file.string()), "JPG");
+  if (!picture.isNull()) {
+    Image1->setPixmap(picture);
+    resize(screen.width(), screen.height());
+    setWindowState(windowState() | Qt::WindowMaximized);
+  } else {
+    resize(screen.width(), kStripHeight);
+  }
+
+  if (role_.listensForRelay() && context_.callerId) context_.callerId->startRelayListener();
+  CallRelayEnabled = role_.relaysCalls();
+  if (role_.packsTablesAtStart && context_.purgeTable) context_.purgeTable("DRD", "", "", false);
+}
+
+void TFormMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shown_) FormShow();
+}
+
+void TFormMain::FormShow() {
+  shown_ = true;
+  ProgramTitle = QStringLiteral("콜택시/콜밴 고객관리 - Pentavo");
+  QApplication::setApplicationDisplayName(ProgramTitle);
+  std::string folder = paths::dataFolderText();
+  ServerMode = ConnectDatabaseServer(folder, paths::dataLogFolder(), *context_.server);
+  setWindowTitle(startupCaption(ProgramTitle, OperatingDate, GetCpuDescription(), ServerMode));
+
+  int enabledPorts =
+      context_.callerId ? context_.callerId->openConfiguredPorts(role_.networkClient) : 0;
+  if (enabledPorts == 0) {
+    CallRelayEnabled = false;
+    return;
+  }
+  if (CallRelayEnabled) CallRelayEnabled = context_.callerId->startRelay();
+  if (role_.packsTablesAtStart && context_.purgeTable)
+    context_.purgeTable("CIDLOG", "DATE", OperatingDate, true);
+}
+
+bool TFormMain::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) FormActivate();
+  return QMainWindow::event(event);
+}
+
+void TFormMain::FormActivate() {
+  if (StartupChecked) return;
+  if (auto yesterday = operatingDateAtFirstActivation(context_.clock()))
+    OperatingDate = *yesterday;
+  StartupChecked = true;
+}
+
+void TFormMain::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  // A modal prompt cannot run inside a paint event: the login follows it.
+  if (!StartupPasswordDone && !loginQueued_) {
+    loginQueued_ = true;
+    QTimer::singleShot(0, this, [this] { StartupLogin(); });
+  }
+}
+
+bool TFormMain::StartupLogin() {
+  if (StartupPasswordDone) return true;
+  if (!CheckPassword(true, false)) {
+    endProgram();
+    return false;
+  }
+  StartupPasswordDone = true;
+  StartupChecked = true;
+  return true;
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+  if (context_.callerId) context_.callerId->shutdown();
+  if (ServerMode) context_.server->disconnect();
+  QMainWindow::closeEvent(event);
+  if (!event->isAccepted()) return;
+  if (context_.endProgram) context_.endProgram();
+  else QApplication::quit();
+}
+
+void TFormMain::endProgram() { close(); }
+
+void TFormMain::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F12 && (event->modifiers() & Qt::AltModifier) && context_.callerId) {
+    context_.callerId->testCall();
+    return;
+  }
+  QMainWindow::keyReleaseEvent(event);
+}

@@ -1,0 +1,249 @@
+// The main window: roles of the PC, caption, operating date at start, the
+// menu's available items and the start-up login.
+#include "shell/uMainZOR.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include "FakeCallerIdLink.h"
+#include "ScriptedMessageBoxes.h"
+#include "TempDir.h"
+#include "platform/IniFile.h"
+#include "shell/DatabaseServer.h"
+#include "shell/MainGlobals.h"
+#include "shell/WindowRegistry.h"
+#include "shell/xPassOk.h"
+
+namespace {
+
+class FakeConnector : public ServerConnector {
+ public:
+  bool accepts = true;
+  std::vector<std::string> hosts;
+  bool connect(const ServerLogin& login) override {
+    hosts.push_back(login.host);
+    return accepts;
+  }
+  void disconnect() override {}
+};
+
+const char* const kMaintenance[] = {"MenuSysTem", "MenuDelete", "MenuBackDiskette",
+                                    "MenuBackHard"};
+
+class MainWindow : public ::testing::Test {
+ protected:
+  MainWindow() {
+    setenv("PELMOR_NET_ROOT", net.path().c_str(), 1);
+    for (const char* w : {"TFormSystem", "TFormDBClear", "TFormBackDiskette", "TFormBackHard"})
+      windows.addModal(w, [this, w](QWidget*) {
+        opened.push_back(w);
+        return 2;
+      });
+    windows.addAction("DeleteAllIndexFiles", [] {});
+  }
+  ~MainWindow() override { unsetenv("PELMOR_NET_ROOT"); }
+
+  // Makes `folderText` the data folder and writes LINKADS into it.
+  void dataFolder(const std::string& folderText, const std::string& linkads,
+                  const std::filesystem::path& local) {
+    std::filesystem::create_directories(local / "LOG");
+    IniFile(program / "LOG" / "SLUSER.INI").writeString("SERVER", "ServerName", folderText);
+    IniFile(local / "LOG" / "SLUSER.INI").writeString("SERVER", "LINKADS", linkads);
+  }
+
+  std::unique_ptr<TFormMain> create(QDateTime now = QDateTime::currentDateTime()) {
+    MainWindowContext c;
+    c.windows = &windows;
+    c.callerId = &link;
+    c.server = &connector;
+    c.clock = [now] { return now; };
+    c.openReceptionTable = [](xb::Table&) { return xb::Status::ok(); };
+    c.purgeTable = [this](const std::string& table, const std::string&, const std::string&,
+                          bool) {
+      purged.push_back(table);
+      return true;
+    };
+    c.endProgram = [this] { ended = true; };
+    return std::make_unique<TFormMain>(c);
+  }
+
+  TempDir program, net;
+  ProgramFolderOverride home{program.path()};
+  ScriptedMessageBoxes boxes;
+  WindowRegistry windows;
+  FakeCallerIdLink link;
+  FakeConnector connector;
+  std::vector<std::string> purged, opened;
+  bool ended = false;
+};
+
+}  // namespace
+
+TEST_F(MainWindow, RolesOfThePc) {
+  struct Case {
+    const char* name;
+    std::string folder;
+    std::filesystem::path local;
+    const char* linkads;
+    bool client;
+    const char* host;  // "" when no server connection is tried
+  } cases[] = {
+      {"local", program.path().string() + "/", program.path(), "Y", false, ""},
+      {"network", "\\\\SRV\\D\\DATA\\", net.path() / "SRV/D/DATA", "Y", true, "SRV"},
+      {"network, LINKADS N", "\\\\SRV\\D\\DATA\\", net.path() / "SRV/D/DATA", "N", true, ""},
+      {"host only", "\\\\SRV", net.path() / "SRV", "Y", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dataFolder(c.folder, c.linkads, c.local);
+    link.calls.clear();
+    purged.clear();
+    connector.hosts.clear();
+    link.enabledPorts = 1;
+    auto main = create();
+    main->FormShow();
+    EXPECT_EQ(IsNetworkClient, c.client);
+    EXPECT_EQ(std::count(link.calls.begin(), link.calls.end(), "listener"), c.client ? 1 : 0);
+    EXPECT_EQ(std::count(link.calls.begin(), link.calls.end(), "relay"), c.client ? 0 : 1);
+    EXPECT_EQ(CallRelayEnabled, !c.client);
+    for (const char* item : kMaintenance)
+      EXPECT_EQ(main->menuItem(item)->isEnabled(), !c.client) << item;
+    std::vector<std::string> packed;
+    if (!c.client) packed = {"DRD", "CIDLOG"};
+    EXPECT_EQ(purged, packed);
+    bool server = *c.host != 0;
+    std::vector<std::string> hosts;
+    if (server) hosts.push_back(c.host);
+    EXPECT_EQ(connector.hosts, hosts);
+    EXPECT_EQ(ServerMode, server);
+    EXPECT_EQ(main->windowTitle().endsWith(QStringLiteral("  for Client/Server")), server);
+    EXPECT_TRUE(main->windowTitle().startsWith(
+        QStringLiteral("콜택시/콜밴 고객관리 - Pentavo  ( 운행일자: ")));
+  }
+}
+
+TEST_F(MainWindow, AFailedServerConnectionSaysSoAndGoesOnLocally) {
+  dataFolder("\\\\SRV\\D\\DATA\\", "Y", net.path() / "SRV/D/DATA");
+  connector.accepts = false;
+  auto main = create();
+  main->FormShow();
+  EXPECT_FALSE(ServerMode);
+  EXPECT_TRUE(boxes.texts().contains(
+      QStringLiteral("데이타베이스 서버 연결 실패\r\r네트워크 또는 전산 관리자 확인 요망")));
+  EXPECT_FALSE(main->windowTitle().contains(QStringLiteral("Client/Server")));
+}
+
+TEST_F(MainWindow, NoEnabledPortMeansNoRelayAndNoLogCleanUp) {
+  link.enabledPorts = 0;
+  auto main = create();
+  main->FormShow();
+  EXPECT_FALSE(CallRelayEnabled);
+  EXPECT_EQ(purged, std::vector<std::string>{"DRD"});
+}
+
+TEST_F(MainWindow, FirstActivationBeforeSixMovesTheDateButNotTheCaption) {
+  for (auto [time, date] : {std::pair{"05:59", "2024.03.04"}, std::pair{"06:00", "2024.03.05"}}) {
+    QDateTime now(QDate(2024, 3, 5), QTime::fromString(time, "HH:mm"));
+    auto main = create(now);
+    main->FormShow();
+    main->FormActivate();
+    EXPECT_EQ(OperatingDate, date) << time;
+    EXPECT_TRUE(main->windowTitle().contains(QStringLiteral("운행일자: 2024.03.05"))) << time;
+    OperatingDate = "2024.03.05";
+    main->FormActivate();  // later activations change nothing
+    EXPECT_EQ(OperatingDate, "2024.03.05");
+  }
+}
+
+TEST_F(MainWindow, ItemsOfWindowsNotBuiltAreDisabled) {
+  windows.addModal("TFormLogoZOR", [](QWidget*) { return 1; });
+  auto main = create();
+  EXPECT_TRUE(main->menuItem("MenuLogo")->isEnabled());
+  EXPECT_TRUE(main->menuItem("MenuExit")->isEnabled());
+  for (const char* item : {"MenuDay", "MenuDRGuest", "MenuDRRep90", "MenuCorpMain", "MenuCIDLIST",
+                           "MenuCIDsetup", "MenuPostMain", "MenuCoinMain", "MenuPassWord"})
+    EXPECT_FALSE(main->menuItem(item)->isEnabled()) << item;
+  for (const char* hidden : {"MenuSysDate", "MenuDRRep94", "MenuDRRep95", "MenuDRWooSu",
+                             "MenuDRHuman", "MenuDRRep39"})
+    EXPECT_FALSE(main->menuItem(hidden)->isVisible()) << hidden;
+}
+
+TEST_F(MainWindow, GuardedItemAsksTheAdministratorPassword) {
+  writeFile(program / "LOG" / "SLUSER.INI", "[PASS]\r\nPassBack=Boss9\r\n");
+  int runs = 0;
+  windows.addModal("TFormDRRep91", [&](QWidget*) { return ++runs; });
+  windows.addModal("TFormDRRep90", [&](QWidget*) { return ++runs; });
+  bool answer = false;
+  int asked = 0;
+  PasswordPrompt old = setPasswordPrompt([&](const PasswordRequest& r) {
+    EXPECT_TRUE(r.adminMode);
+    ++asked;
+    return answer;
+  });
+  auto main = create();
+  main->menuItem("MenuDRRep91")->trigger();
+  EXPECT_EQ(runs, 0);
+  answer = true;
+  main->menuItem("MenuDRRep91")->trigger();
+  EXPECT_EQ(runs, 1);
+  main->menuItem("MenuDRRep90")->trigger();  // not guarded
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(asked, 2);
+  setPasswordPrompt(old);
+}
+
+TEST_F(MainWindow, RestoreDeletesIndexFilesOnlyAfterOk) {
+  int deletions = 0;
+  int restoreResult = 2;
+  windows.addModal("TFormBackHard", [&](QWidget*) { return restoreResult; });
+  windows.addAction("DeleteAllIndexFiles", [&] { ++deletions; });
+  link.portConnected = {false, true, false, false};
+  auto main = create();
+  main->menuItem("MenuBackHard")->trigger();
+  EXPECT_EQ(deletions, 0);
+  restoreResult = 1;
+  main->menuItem("MenuBackHard")->trigger();
+  EXPECT_EQ(deletions, 1);
+  EXPECT_EQ(link.portConnected, (std::array<bool, 4>{false, true, false, false}));
+}
+
+TEST_F(MainWindow, SystemCheckRunsWhenTheReceptionTableIsMissing) {
+  auto main = create();
+  main->menuItem("MenuSysTem")->trigger();
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(opened, std::vector<std::string>{"TFormSystem"});
+}
+
+TEST_F(MainWindow, ReceptionWithoutAttendanceTableOpensAttendanceFirst) {
+  std::vector<std::string> order;
+  windows.addModal("TFormDRMon", [&](QWidget*) {
+    order.push_back("attendance");
+    return 1;
+  });
+  windows.addLongLived("TFormDRDay", [&](QWidget*) { return new QWidget; });
+  auto main = create(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+  windows.createLongLived({"TFormDRDay"}, main.get());
+  main->menuItem("MenuDay")->trigger();
+  EXPECT_EQ(order, std::vector<std::string>{"attendance"});
+  EXPECT_TRUE(boxes.texts().contains(QStringLiteral("금일 근태 현황을 먼저 확인해 주시기 바랍니다.")));
+  EXPECT_TRUE(windows.longLived("TFormDRDay")->isVisible());
+
+  writeFile(program / "MONTH" / "M202403.DBF", "");
+  order.clear();
+  main->menuItem("MenuDay")->trigger();
+  EXPECT_TRUE(order.empty());
+  delete windows.longLived("TFormDRDay");
+}
+
+TEST_F(MainWindow, CancelledStartupLoginEndsTheProgram) {
+  writeFile(program / "LOG" / "SLUSER.INI", "[PASS]\r\nPassWord=u1\r\n");
+  PasswordPrompt old = setPasswordPrompt([](const PasswordRequest&) { return false; });
+  auto main = create();
+  main->show();
+  EXPECT_FALSE(main->StartupLogin());
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(main->StartupPasswordDone);
+  EXPECT_NE(std::find(link.calls.begin(), link.calls.end(), "shutdown"), link.calls.end());
+  setPasswordPrompt(old);
+}
