@@ -1,0 +1,67 @@
+// Reading, checking and writing the caller-ID setup.
+#include "dispatch/CidSetup.h"
+
+#include <QSerialPortInfo>
+
+#include "common/xModuleText.h"
+#include "platform/IniFile.h"
+
+CidSetupValues readCidSetup() {
+  IniFile ini(cidSettingsFile());
+  CidSetupValues values;
+  for (int port = 1; port <= kCidPortCount; ++port) {
+    CidSetupPort& p = values[port - 1];
+    p.name = ini.readString("SET", cidPortKey("DRS_CIDPORT", port), "COM" + std::to_string(port));
+    if (ini.readString("SET", cidPortKey("DRS_CIDOK", port), "N") != "N") {
+      p.device = ini.readInteger("SET", cidPortKey("DRS_CIDTYPE", port), 0);
+      if (p.device < 0 || p.device > 6) p.device = 1;
+    }
+    for (int channel = 1; channel <= 4; ++channel) {
+      p.labels[channel - 1] =
+          ini.readString("SET", "DRS_CIDTEL" + std::to_string(cidLabelKeyNumber(port, channel)),
+                         "TEL" + std::to_string(channel));
+    }
+  }
+  return values;
+}
+
+bool writeCidSetup(const CidSetupValues& values) {
+  IniFile ini(cidSettingsFile());
+  bool ok = true;
+  for (int port = 1; port <= kCidPortCount; ++port) {
+    const CidSetupPort& p = values[port - 1];
+    ok &= ini.writeString("SET", cidPortKey("DRS_CIDPORT", port), p.name);
+    ok &= ini.writeString("SET", cidPortKey("DRS_CIDOK", port), p.device > 0 ? "Y" : "N");
+    ok &= ini.writeInteger("SET", cidPortKey("DRS_CIDTYPE", port), p.device);
+  }
+  for (int port = 1; port <= kCidPortCount; ++port) {
+    for (int channel = 1; channel <= 4; ++channel) {
+      ok &= ini.writeString("SET",
+                            "DRS_CIDTEL" + std::to_string(cidLabelKeyNumber(port, channel)),
+                            values[port - 1].labels[channel - 1]);
+    }
+  }
+  return ok;
+}
+
+bool cidPortsClash(const CidSetupValues& values) {
+  std::array<std::string, kCidPortCount> names;
+  for (int i = 0; i < kCidPortCount; ++i)
+    names[i] = values[i].device > 0 ? TrimStr(values[i].name) : "XXX" + std::to_string(i + 1);
+  for (int i = 0; i < kCidPortCount; ++i)
+    for (int j = i + 1; j < kCidPortCount; ++j)
+      if (names[i] == names[j]) return true;
+  return false;
+}
+
+QStringList ListSerialPorts() {
+  QStringList ports;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    QString path = info.systemLocation();
+    QString name = path;
+    if (path.size() == 10 && path.startsWith("/dev/ttyS") && path[9] >= '0' && path[9] <= '3')
+      name = QStringLiteral("COM%1").arg(path[9].digitValue() + 1);
+    if (!ports.contains(name)) ports << name;
+  }
+  return ports;
+}
