@@ -15,6 +15,7 @@
 #include "print/PrintUi.h"
 #include "print/PrinterCatalog.h"
 #include "print/PrinterFont.h"
+#include "print/SealPicture.h"
 
 TxPrtOn::TxPrtOn() = default;
 
@@ -51,7 +52,7 @@ bool TxPrtOn::ShowSetup(std::string_view formId) {
   MaxLines = RoundHalfEven(model.page().linesPerPage);
   LastLine = MaxLines - BottomMargin;
   MaxChars = RoundHalfEven(model.page().charsPerLine);
-  LoopMenu = s.loopMenu ? "Y" : "N";
+  LoopMenu.assign(1, s.loopMenu ? 'Y' : 'N');
   TextOnly = s.textOnly;
   fontName_ = s.fontName;
   printerFontSize_ = s.fontSize;
@@ -123,16 +124,9 @@ void TxPrtOn::NewPage() {
 
 void TxPrtOn::PrintStamp(int row, int column, int dy, int dx) {
   if (Kind != "PRT" || !painter_ || !painter_->isActive()) return;
-  QImage picture(QString::fromStdString(paths::dataFile("IMAGE\\SYSTEM01.JPG").string()));
+  QImage picture =
+      RedSeal(QImage(QString::fromStdString(paths::dataFile("IMAGE\\SYSTEM01.JPG").string())));
   if (picture.isNull()) return;
-  picture = picture.convertToFormat(QImage::Format_RGB888);
-  for (int py = 0; py < picture.height(); ++py) {
-    for (int px = 0; px < picture.width(); ++px) {
-      QRgb c = picture.pixel(px, py);
-      bool light = qBlue(c) > 128 && qGreen(c) > 128;
-      picture.setPixel(px, py, light ? qRgb(255, 255, 255) : qRgb(255, 0, 0));
-    }
-  }
   QRect square(grid().x(column) + dx, grid().y(row) + dy, 400, 400);
   painter_->drawImage(square, picture);
 }

@@ -23,9 +23,9 @@ TEST(PageGridTest, FallbackPageCoordinates) {
     int y;
     int x;
   };
-  for (Case c : {Case{1, 149, 99}, Case{0, 74, 49}, Case{90, 6818, 0}, Case{2, 224, 149}}) {
+  for (Case c : {Case{1, 149, 99}, Case{0, 74, 49}, Case{90, 6818, 4526}, Case{2, 224, 149}}) {
     EXPECT_EQ(g.y(c.at), c.y) << "row " << c.at;
-    if (c.x) EXPECT_EQ(g.x(c.at), c.x) << "column " << c.at;
+    EXPECT_EQ(g.x(c.at), c.x) << "column " << c.at;
   }
 }
 

@@ -154,7 +154,7 @@ TEST_F(PageSetupModelTest, TextFileChoice) {
     model.chooseTextFile(c.file);
     EXPECT_EQ(model.kind(), c.kind) << c.file;
     EXPECT_EQ(static_cast<int>(local.shown().size()), c.questions) << c.file;
-    if (c.kind == "TXT") EXPECT_EQ(model.textFile(), c.file);
+    EXPECT_EQ(model.textFile(), c.kind == "TXT" ? c.file : std::filesystem::path()) << c.file;
   }
   EXPECT_EQ(readFile(dir / "old.txt"), "keep");
 }

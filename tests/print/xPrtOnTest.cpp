@@ -2,6 +2,9 @@
 // and printer output placed on the grid, read back from a PDF.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QProcess>
+
 #include "PrintFixtures.h"
 #include "ScriptedMessageBoxes.h"
 #include "TempDir.h"
@@ -154,6 +157,25 @@ TEST_F(TxPrtOnPdfTest, MarkupPrintsTheMiddleLargerAndTheTailAtItsColumn) {
   int x = grid.x(1);
   EXPECT_NEAR(words[1].x, PixelsToPoints(x + grid.x(5)), 1.5);
   EXPECT_NEAR(words[2].x, PixelsToPoints(x + grid.x(38)), 1.5);
+}
+
+TEST_F(TxPrtOnPdfTest, SealGoesOnThePrinterPage) {
+  std::filesystem::create_directories(dir / "IMAGE");
+  QImage seal(40, 40, QImage::Format_RGB32);
+  seal.fill(Qt::black);
+  ASSERT_TRUE(seal.save(QString::fromStdString((dir / "IMAGE/SYSTEM01.JPG").string()), "JPG"));
+  TxPrtOn sink;
+  setUpSink(sink, choosePrinter());
+  ASSERT_TRUE(sink.OpenOutput("seal"));
+  sink.PrintLine(1, 1, "SEAL");
+  sink.PrintStamp(3, 10, 0, 0);
+  ASSERT_TRUE(sink.CloseOutput());
+  QProcess list;
+  list.start(QStringLiteral("pdfimages"),
+             {QStringLiteral("-list"), QString::fromStdString((dir / "out.pdf").string())});
+  ASSERT_TRUE(list.waitForFinished(60000));
+  // Two heading lines, then one line per picture.
+  EXPECT_EQ(QString::fromUtf8(list.readAllStandardOutput()).trimmed().split('\n').size(), 3);
 }
 
 }  // namespace
