@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TableRows.h"
 #include "TempDir.h"
 #include "data/CustomerTables.h"
 #include "data/ShopSalesTables.h"
@@ -12,22 +13,6 @@
 namespace {
 
 std::string cp(const char* utf8) { return cp949::fromUtf8Lossy(utf8); }
-
-using Fields = std::vector<std::pair<const char*, std::string>>;
-
-void addRow(const std::filesystem::path& dbf, const Fields& fields) {
-  xb::Table table;
-  ASSERT_TRUE(table.open(dbf).isOk());
-  ASSERT_TRUE(table.appendBlank().isOk());
-  for (const auto& [name, value] : fields) {
-    if (table.fieldType(name) == 'N')
-      ASSERT_TRUE(table.setInt(name, std::stoll(value)).isOk()) << name;
-    else
-      ASSERT_TRUE(table.setString(name, value).isOk()) << name;
-  }
-  ASSERT_TRUE(table.commit().isOk());
-  ASSERT_TRUE(table.unlock().isOk());
-}
 
 struct Fixture : ::testing::Test {
   TempDir dir;

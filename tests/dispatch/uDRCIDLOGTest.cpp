@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "ScriptedMessageBoxes.h"
+#include "TableRows.h"
 #include "TempDir.h"
 #include "data/ShopSalesTables.h"
 #include "data/TripTables.h"
@@ -20,19 +21,6 @@
 namespace {
 
 std::string cp(const char* utf8) { return cp949::fromUtf8Lossy(utf8); }
-
-void addRow(const std::filesystem::path& dbf, const std::vector<std::pair<const char*, std::string>>& fields) {
-  xb::Table table;
-  ASSERT_TRUE(table.open(dbf).isOk());
-  ASSERT_TRUE(table.appendBlank().isOk());
-  for (const auto& [name, value] : fields) {
-    if (table.fieldType(name) == 'L') ASSERT_TRUE(table.setBool(name, value == "T").isOk());
-    else if (table.fieldType(name) == 'M') ASSERT_TRUE(table.setMemo(name, value).isOk());
-    else ASSERT_TRUE(table.setString(name, value).isOk()) << name;
-  }
-  ASSERT_TRUE(table.commit().isOk());
-  ASSERT_TRUE(table.unlock().isOk());
-}
 
 struct Calls {
   std::vector<std::string> log;

@@ -1,0 +1,106 @@
+// One incoming call from frame to caller-ID log row (with the card built),
+// over 100,000 customers and 10,000 partner shops: median and worst of
+// 1,000 calls.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "data/CustomerTables.h"
+#include "data/ShopSalesTables.h"
+#include "data/ShopTables.h"
+#include "dispatch/CidFrameParser.h"
+#include "dispatch/IncomingCall.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string number(const char* area, int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%s%08d", area, n);
+  return text;
+}
+std::string key10(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%10d", n);
+  return text;
+}
+
+void fill(const fs::path& dbf, int rows, const std::function<void(xb::Table&, int)>& row) {
+  xb::Table table;
+  if (!table.open(dbf, xb::OpenMode::Exclusive).isOk() || !table.lockTable().isOk()) std::abort();
+  for (int i = 1; i <= rows; ++i) {
+    if (!table.appendBlank().isOk()) std::abort();
+    row(table, i);
+    if (!table.commit().isOk()) std::abort();
+  }
+  (void)table.unlock();
+}
+
+fs::path makeFolder() {
+  fs::path dir = fs::temp_directory_path() / "pelmor-bench-cid";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  (void)SLCTableCreate(dir / "SLC.DBF");
+  (void)DRMTableCreate(dir / "DRM.DBF");
+  (void)DRSTableCreate(dir / "DRS.DBF");
+  (void)CIDLOGTableCreate(dir / "CIDLOG.DBF");
+  const std::string name = cp949::fromUtf8Lossy("홍길동");
+  fill(dir / "DRM.DBF", 100000, [&](xb::Table& t, int i) {
+    (void)t.setString("SLM05", key10(i));
+    (void)t.setString("SLM01", name);
+    (void)t.setString("CID12", number("010", i));
+    (void)t.setString("CID27", number("031", i));
+  });
+  fill(dir / "DRS.DBF", 100000, [&](xb::Table& t, int i) {
+    (void)t.setString("SLM05", key10(i));
+    (void)t.setInt("DRS07", i % 50);
+  });
+  fill(dir / "SLC.DBF", 10000, [&](xb::Table& t, int i) {
+    (void)t.setString("SLM05", key10(i));
+    (void)t.setString("CID27", number("02", i));
+  });
+  return dir;
+}
+
+void BM_IncomingCall(benchmark::State& state) {
+  static const fs::path dir = makeFolder();
+  CidTables tables;
+  if (!tables.open(dir).isOk()) {
+    state.SkipWithError("tables do not open");
+    return;
+  }
+  auto parser = makeCidFrameParser(5, {"COM1", {"TEL1", "TEL2", "TEL3", "TEL4"}});
+  IncomingCallContext context{"2024.05.06", "09:00:00", "", true};
+  std::mt19937 random(7);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    ms.clear();
+    for (int call = 0; call < 1000; ++call) {
+      int n = int(random() % 100000) + 1;
+      std::string caller = call % 3 == 0   ? number("010", n)
+                           : call % 3 == 1 ? number("02", n % 10000 + 1)
+                                           : number("051", n);  // nobody's
+      std::string frame = "\x02" "1-" + caller + "\x03";
+      auto start = std::chrono::steady_clock::now();
+      for (const CidCall& c : parser->feed(frame)) {
+        context.label = c.label;
+        benchmark::DoNotOptimize(logIncomingCall(tables, context, c.number));
+      }
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["worst_ms"] = ms.back();
+}
+BENCHMARK(BM_IncomingCall)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
