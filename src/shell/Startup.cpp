@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QFont>
 
+#include "common/xModuleArchive.h"
+#include "data/TripTables.h"
+#include "dispatch/CallerIdStation.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uLogo.h"
 #include "shell/uMainZOR.h"
@@ -27,10 +30,17 @@ int runProgram(QApplication& app) {
   splash->repaint();
   QApplication::processEvents();
 
+  CallerIdStation station;
   WindowRegistry windows;
-  registerBuiltWindows(windows);
+  registerBuiltWindows(windows, station);
   MainWindowContext context;
   context.windows = &windows;
+  context.callerId = &station;
+  context.openReceptionTable = [](xb::Table& table) { return DRDTableOpen(table); };
+  context.purgeTable = [](const std::string& table, const std::string& keyField,
+                          const std::string& keyValue, bool exportFirst) {
+    return ArchivePurgeTable(table, keyField, keyValue, exportFirst);
+  };
   context.endProgram = [] { QApplication::quit(); };
   TFormMain main(context);
   main.show();
@@ -40,5 +50,7 @@ int runProgram(QApplication& app) {
   splash->hide();
   delete splash;
   if (QWidget* log = windows.longLived("TFormDRCIDLOG")) log->show();
-  return app.exec();
+  int code = app.exec();
+  for (const std::string& name : longLivedWindowOrder()) delete windows.longLived(name);
+  return code;
 }

@@ -2,6 +2,9 @@
 // lands adds its windows here.
 #include <QDialog>
 
+#include "common/xCalendar.h"
+#include "dispatch/CallerIdStation.h"
+#include "dispatch/uDRCIDLOG.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uLogoZOR.h"
 #include "shell/xPass.h"
@@ -17,10 +20,23 @@ WindowRegistry::ModalRunner modal() {
   };
 }
 
+std::optional<QDate> pickDate(QWidget* owner, QDate initial) {
+  TxCalendar calendar;
+  calendar.Date = initial;
+  if (!calendar.Execute(owner)) return std::nullopt;
+  return calendar.Date;
+}
+
 }  // namespace
 
-void registerBuiltWindows(WindowRegistry& registry) {
+void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormLogoZOR", modal<TFormLogoZOR>());
   registry.addModal("TFormPass", modal<TFormPass>());
   registry.addModal("TFormServer", modal<TFormServer>());
+  registry.setDatePicker(pickDate);
+  registry.addLongLived("TFormDRCIDLOG", [&station](QWidget*) {
+    auto* log = new TFormDRCIDLOG;
+    station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
+    return log;
+  });
 }

@@ -52,5 +52,8 @@ class WindowRegistry {
   DatePicker datePicker_;
 };
 
-// Registers every window and action built so far.
-void registerBuiltWindows(WindowRegistry& registry);
+class CallerIdStation;
+
+// Registers every window and action built so far; the caller-ID log window
+// is tied to `station`, which pops it up on calls.
+void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station);
