@@ -86,13 +86,18 @@ void BM_IncomingCall(benchmark::State& state) {
       std::string caller = call % 3 == 0   ? number("010", n)
                            : call % 3 == 1 ? number("02", n % 10000 + 1)
                                            : number("051", n);  // nobody's
-      std::string frame = "\x02" "1-" + caller + "\x03";
+      std::string frame =
+          "\x02"
+          "1-" +
+          caller + "\x03";
       auto start = std::chrono::steady_clock::now();
       for (const CidCall& c : parser->feed(frame)) {
         context.label = c.label;
         benchmark::DoNotOptimize(logIncomingCall(tables, context, c.number));
       }
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
     }
   }
   std::sort(ms.begin(), ms.end());

@@ -12,10 +12,10 @@ class Table;
 // A customer's statistics as they stood before the call (zero and an empty
 // date when the customer has no statistics row).
 struct CustomerCallStats {
-  int64_t trips = 0;    // DRS07
-  int64_t amount = 0;   // DRS08
-  int64_t points = 0;   // DRS03
-  std::string lastTrip; // DRS06
+  int64_t trips = 0;     // DRS07
+  int64_t amount = 0;    // DRS08
+  int64_t points = 0;    // DRS03
+  std::string lastTrip;  // DRS06
 };
 
 // The card of the partner shop on the current row of `slc`.

@@ -19,8 +19,7 @@ bool modalWindowActive() {
 }  // namespace
 
 CallerIdStation::CallerIdStation()
-    : listener_([this] { relayReceived(); }),
-      clock_([] { return QDateTime::currentDateTime(); }) {}
+    : listener_([this] { relayReceived(); }), clock_([] { return QDateTime::currentDateTime(); }) {}
 
 CallerIdStation::~CallerIdStation() { shutdown(); }
 
@@ -46,7 +45,8 @@ void CallerIdStation::HandleIncomingCall(const std::string& label, std::string_v
                   .arg(cp949::toQString(result.number), result.status.message()));
   }
   if (CidPopupEnabled && !modalWindowActive() && showLastRow_) showLastRow_();
-  if (CallRelayEnabled && relayStarted_) sender_.relayCall(result.number, relayAddress_, relayPort_);
+  if (CallRelayEnabled && relayStarted_)
+    sender_.relayCall(result.number, relayAddress_, relayPort_);
 }
 
 bool CallerIdStation::connected(int port) const {
@@ -102,7 +102,8 @@ int CallerIdStation::openConfiguredPorts(bool networkClient) {
                (networkClient ? QStringLiteral("접수처리") : QStringLiteral("정보조회")) +
                QStringLiteral("모드"));
     } else {
-      ShowInfo(QStringLiteral("CID 서비스 통신포트 초기화 오류, 확인요망.\r\r통신포트 : ") + portText);
+      ShowInfo(QStringLiteral("CID 서비스 통신포트 초기화 오류, 확인요망.\r\r통신포트 : ") +
+               portText);
     }
   }
   return enabled;
@@ -134,7 +135,8 @@ void CallerIdStation::shutdown() {
 
 void CallerIdStation::testCall() {
   openTables();
-  if (lastLabel_.empty()) lastLabel_ = settings_.ports[0].name.empty() ? "COM1" : settings_.ports[0].name;
+  if (lastLabel_.empty())
+    lastLabel_ = settings_.ports[0].name.empty() ? "COM1" : settings_.ports[0].name;
   HandleIncomingCall(lastLabel_, TestCallNumber);
   if (!anyPortOpen()) closeTables();
 }

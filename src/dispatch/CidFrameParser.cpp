@@ -104,8 +104,10 @@ class ParserType4 : public CidFrameParser {
   void reportLine(int k) {
     selectChannel(char('1' + k));
     const std::string& text = lines_[k].text;
-    if (text.size() > 3) deliver(text);
-    else if (!text.empty() && text[0] == '?') deliver("");
+    if (text.size() > 3)
+      deliver(text);
+    else if (!text.empty() && text[0] == '?')
+      deliver("");
   }
   void add(int k, char c) {
     Line& line = lines_[k];
@@ -118,19 +120,35 @@ class ParserType4 : public CidFrameParser {
   }
   void take(unsigned char b) override {
     switch (b) {
-      case 0x10: lines_[0] = Line{true, ""}; return;
-      case 0x1F: reportLine(0); return;
-      case 0x50: lines_[1] = Line{true, ""}; return;
-      case 0x5F: reportLine(1); return;
-      default: break;
+      case 0x10:
+        lines_[0] = Line{true, ""};
+        return;
+      case 0x1F:
+        reportLine(0);
+        return;
+      case 0x50:
+        lines_[1] = Line{true, ""};
+        return;
+      case 0x5F:
+        reportLine(1);
+        return;
+      default:
+        break;
     }
-    if (b >= 0x30 && b <= 0x39) add(0, char(b));
-    else if (b == 0x3F) add(0, '?');
-    else if (b >= 0x41 && b <= 0x5A) add(0, char(b));
-    else if (b == 0x60) add(0, 'P');
-    else if (b == kStx || b == kEtx) add(0, char(b));
-    else if (b >= 0x70 && b <= 0x79) add(1, char(b - 0x40));
-    else if (b == 0x7F) add(1, '?');
+    if (b >= 0x30 && b <= 0x39)
+      add(0, char(b));
+    else if (b == 0x3F)
+      add(0, '?');
+    else if (b >= 0x41 && b <= 0x5A)
+      add(0, char(b));
+    else if (b == 0x60)
+      add(0, 'P');
+    else if (b == kStx || b == kEtx)
+      add(0, char(b));
+    else if (b >= 0x70 && b <= 0x79)
+      add(1, char(b - 0x40));
+    else if (b == 0x7F)
+      add(1, '?');
   }
 };
 
@@ -186,11 +204,17 @@ void CidFrameParser::selectChannel(char channel) {
 
 std::unique_ptr<CidFrameParser> makeCidFrameParser(int deviceType, CidLineLabels labels) {
   switch (deviceType) {
-    case 2: return std::make_unique<ParserType2>(std::move(labels));
-    case 3: return std::make_unique<ParserType3>(std::move(labels));
-    case 4: return std::make_unique<ParserType4>(std::move(labels));
-    case 5: return std::make_unique<ParserType5>(std::move(labels));
-    case 6: return std::make_unique<ParserType6>(std::move(labels));
-    default: return std::make_unique<ParserType1>(std::move(labels));
+    case 2:
+      return std::make_unique<ParserType2>(std::move(labels));
+    case 3:
+      return std::make_unique<ParserType3>(std::move(labels));
+    case 4:
+      return std::make_unique<ParserType4>(std::move(labels));
+    case 5:
+      return std::make_unique<ParserType5>(std::move(labels));
+    case 6:
+      return std::make_unique<ParserType6>(std::move(labels));
+    default:
+      return std::make_unique<ParserType1>(std::move(labels));
   }
 }

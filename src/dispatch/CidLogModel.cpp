@@ -6,7 +6,7 @@
 #include "platform/table/Table.h"
 
 namespace {
-const char* const kHeaders[] = {"년월일", "발신시간", "채널", "발신번호",
+const char* const kHeaders[] = {"년월일",      "발신시간", "채널",     "발신번호",
                                 "출발지 정보", "고객성명", "처리상태", "처리담당"};
 }
 
@@ -39,15 +39,24 @@ QVariant CidLogModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
   const CidLogRow& r = rows_[size_t(index.row())];
   switch (index.column()) {
-    case 0: return cp949::toQString(r.date);
-    case 1: return cp949::toQString(r.time);
-    case 2: return cp949::toQString(r.com);
-    case 3: return cp949::toQString(r.tel);
-    case 4: return cp949::toQString(cp949::leftBytes(r.memo2, 30));
-    case 5: return cp949::toQString(cidLogNameColumn(r));
-    case 6: return cp949::toQString(r.stat);
-    case 7: return cp949::toQString(r.opname);
-    default: return {};
+    case 0:
+      return cp949::toQString(r.date);
+    case 1:
+      return cp949::toQString(r.time);
+    case 2:
+      return cp949::toQString(r.com);
+    case 3:
+      return cp949::toQString(r.tel);
+    case 4:
+      return cp949::toQString(cp949::leftBytes(r.memo2, 30));
+    case 5:
+      return cp949::toQString(cidLogNameColumn(r));
+    case 6:
+      return cp949::toQString(r.stat);
+    case 7:
+      return cp949::toQString(r.opname);
+    default:
+      return {};
   }
 }
 

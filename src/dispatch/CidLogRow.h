@@ -38,13 +38,13 @@ bool isDirectoryLandline(const std::string& tel);
 std::string directoryCardText(const DirectoryEntry& entry);
 
 struct CidLogRowState {
-  std::string card;      // CP949
-  std::string led;       // the number display
-  bool receive = false;  // F2
-  bool showCard = false; // F5
-  bool reminder = false; // F8
-  bool dispatch = false; // F9
-  bool lookUp = false;   // start a directory look-up for the row's number
+  std::string card;       // CP949
+  std::string led;        // the number display
+  bool receive = false;   // F2
+  bool showCard = false;  // F5
+  bool reminder = false;  // F8
+  bool dispatch = false;  // F9
+  bool lookUp = false;    // start a directory look-up for the row's number
 };
 
 // The row-change step. `receptionToday`: the caller has a reception on the

@@ -25,7 +25,8 @@ CidPortSettings LoadCidPortSettings() {
   for (int port = 1; port <= kCidPortCount; ++port) {
     CidPortConfig& config = settings.ports[port - 1];
     config.enabled = ini.readString("SET", cidPortKey("DRS_CIDOK", port), "N") == "Y";
-    config.name = ini.readString("SET", cidPortKey("DRS_CIDPORT", port), "COM" + std::to_string(port));
+    config.name =
+        ini.readString("SET", cidPortKey("DRS_CIDPORT", port), "COM" + std::to_string(port));
     std::string type = ini.readString("SET", cidPortKey("DRS_CIDTYPE", port), "1");
     config.deviceType = type.size() == 1 && type[0] >= '2' && type[0] <= '6' ? type[0] - '0' : 1;
     for (int channel = 1; channel <= 4; ++channel) {
@@ -40,11 +41,17 @@ CidPortSettings LoadCidPortSettings() {
 
 CidDeviceInfo cidDeviceInfo(int deviceType) {
   switch (deviceType) {
-    case 2: return {4800, ""};
-    case 3: return {4800, "통신채널 : 2/4 CH"};
-    case 4: return {19200, "통신채널 : 2 CH"};
-    case 5: return {19200, "통신채널 : USB 1/2/4 CH"};
-    case 6: return {19200, "통신채널 : LDK-50/60/100"};
-    default: return {9600, ""};
+    case 2:
+      return {4800, ""};
+    case 3:
+      return {4800, "통신채널 : 2/4 CH"};
+    case 4:
+      return {19200, "통신채널 : 2 CH"};
+    case 5:
+      return {19200, "통신채널 : USB 1/2/4 CH"};
+    case 6:
+      return {19200, "통신채널 : LDK-50/60/100"};
+    default:
+      return {9600, ""};
   }
 }

@@ -10,9 +10,9 @@
 inline constexpr int kCidPortCount = 4;
 
 struct CidPortConfig {
-  bool enabled = false;        // DRS_CIDOKn is "Y"
-  std::string name;            // DRS_CIDPORTn: "COM1".."COM4" or a device path
-  int deviceType = 1;          // 1..6 (stored values outside 2..6 run as 1)
+  bool enabled = false;               // DRS_CIDOKn is "Y"
+  std::string name;                   // DRS_CIDPORTn: "COM1".."COM4" or a device path
+  int deviceType = 1;                 // 1..6 (stored values outside 2..6 run as 1)
   std::array<std::string, 4> labels;  // DRS_CIDTEL keys of channels 1..4
 };
 

@@ -36,8 +36,7 @@ bool writeCidSetup(const CidSetupValues& values) {
   }
   for (int port = 1; port <= kCidPortCount; ++port) {
     for (int channel = 1; channel <= 4; ++channel) {
-      ok &= ini.writeString("SET",
-                            "DRS_CIDTEL" + std::to_string(cidLabelKeyNumber(port, channel)),
+      ok &= ini.writeString("SET", "DRS_CIDTEL" + std::to_string(cidLabelKeyNumber(port, channel)),
                             values[port - 1].labels[channel - 1]);
     }
   }

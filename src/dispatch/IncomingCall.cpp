@@ -11,7 +11,8 @@ namespace {
 
 // "F1 = "<number> " .or. F2 = ..." : each key must equal the whole number;
 // the number is quoted safely whatever a box sent.
-std::string wholeKeyCondition(std::initializer_list<const char*> fields, const std::string& number) {
+std::string wholeKeyCondition(std::initializer_list<const char*> fields,
+                              const std::string& number) {
   std::string literal = xb::quoteLiteral(number + " ");
   std::string condition;
   for (const char* field : fields) {

@@ -36,11 +36,11 @@ struct IncomingCallContext {
 };
 
 struct IncomingCallResult {
-  xb::Status status;     // failure: the log row could not be written
-  std::string number;    // the number as logged (trailing blanks removed)
-  std::string dbName;    // "SLC", "DRM" or empty
-  std::string code;      // SLM05 as stored, or empty
-  std::string card;      // the information card, empty for unknown callers
+  xb::Status status;   // failure: the log row could not be written
+  std::string number;  // the number as logged (trailing blanks removed)
+  std::string dbName;  // "SLC", "DRM" or empty
+  std::string code;    // SLM05 as stored, or empty
+  std::string card;    // the information card, empty for unknown callers
 };
 
 // Looks the caller up and appends the log row:

@@ -69,8 +69,9 @@ void TFormCIDsetup::showEvent(QShowEvent* event) {
   if (!ports.isEmpty()) {
     setWindowTitle(baseCaption_ + QStringLiteral(" - ") + ports.join(QLatin1Char(' ')));
   } else {
-    ShowInfo(QStringLiteral("본 컴퓨터에서는 사용 가능한 통신/시리얼 포트가 존재하지 않습니다.\r\r"
-                            "컴퓨터 구입처에 문의하시거나 BIOS 설정을 먼저 확인바랍니다."));
+    ShowInfo(
+        QStringLiteral("본 컴퓨터에서는 사용 가능한 통신/시리얼 포트가 존재하지 않습니다.\r\r"
+                       "컴퓨터 구입처에 문의하시거나 BIOS 설정을 먼저 확인바랍니다."));
   }
   LoadCidSetup(false);
 }
@@ -101,20 +102,27 @@ CidSetupValues TFormCIDsetup::values() const {
 void TFormCIDsetup::BitBtnOKClick() {
   if (cidPortsClash(values())) {
     // The window stays open: closing with OK would end the program unsaved.
-    ShowInfo(QStringLiteral("설정오류 : 통신포트 두가지가 동일하게 설정되었습니다.\r\r"
-                            "사용가능한 통신포트를 확인후 변경하시기 바랍니다. 확인요망"));
+    ShowInfo(
+        QStringLiteral("설정오류 : 통신포트 두가지가 동일하게 설정되었습니다.\r\r"
+                       "사용가능한 통신포트를 확인후 변경하시기 바랍니다. 확인요망"));
     return;
   }
-  ShowInfo(QStringLiteral("발신자 단말기 설정을 변경한 경우,\r\r프로그램을 종료후 윈도우를 "
-                          "재시작한후, 다시 실행해 주십시오."));
+  ShowInfo(
+      QStringLiteral("발신자 단말기 설정을 변경한 경우,\r\r프로그램을 종료후 윈도우를 "
+                     "재시작한후, 다시 실행해 주십시오."));
   LoadCidSetup(true);
   accept();
 }
 
 void TFormCIDsetup::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
-    case Qt::Key_F2: done(TestResult); return;
-    case Qt::Key_F12: BitBtnOKClick(); return;
-    default: QDialog::keyPressEvent(event);  // Esc rejects
+    case Qt::Key_F2:
+      done(TestResult);
+      return;
+    case Qt::Key_F12:
+      BitBtnOKClick();
+      return;
+    default:
+      QDialog::keyPressEvent(event);  // Esc rejects
   }
 }

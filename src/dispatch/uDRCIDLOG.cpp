@@ -83,12 +83,14 @@ TFormDRCIDLOG::TFormDRCIDLOG(CidLogLinks links, QWidget* parent)
   operatorRow->addWidget(operator_);
   operatorRow->addWidget(change);
 
-  receive_ = button("현재고객 접수입력[F2]  ", "BitBtnF2", "현재 고객으로 운행 접수처리를 입력합니다");
+  receive_ =
+      button("현재고객 접수입력[F2]  ", "BitBtnF2", "현재 고객으로 운행 접수처리를 입력합니다");
   reminder_ = button("접수자료이동-독촉콜[F8]", "BitBtnF8",
                      "금일 접수한 고객(독촉콜)의 접수정보로 이동합니다 ");
   showCard_ = button("고객정보 상세조회[F5]   ", "BitBtnF5", "발신고객 정보를 조회합니다");
-  dispatch_ = button("우선배차-접수생략[F9]  ", "BitBtnF9",
-                     "접수를 생략하고 바로 운행지시(문자메세지)를 처리합니다(운행상황에는 반영되지 않습니다)");
+  dispatch_ = button(
+      "우선배차-접수생략[F9]  ", "BitBtnF9",
+      "접수를 생략하고 바로 운행지시(문자메세지)를 처리합니다(운행상황에는 반영되지 않습니다)");
   connect(receive_, &QPushButton::clicked, this, &TFormDRCIDLOG::ReceiveCall);
   connect(reminder_, &QPushButton::clicked, this, &TFormDRCIDLOG::ReminderCall);
   connect(showCard_, &QPushButton::clicked, this, &TFormDRCIDLOG::ShowCallerCard);
@@ -149,13 +151,17 @@ void TFormDRCIDLOG::closeEvent(QCloseEvent* event) {
 }
 
 void TFormDRCIDLOG::ShowOrRefresh() {
-  if (isVisible() && isActiveWindow()) GotoLastRow();
-  else ShowLastRow();
+  if (isVisible() && isActiveWindow())
+    GotoLastRow();
+  else
+    ShowLastRow();
 }
 
 void TFormDRCIDLOG::ShowLastRow() {
-  if (!isVisible()) show();  // showing moves to the last row
-  else GotoLastRow();
+  if (!isVisible())
+    show();  // showing moves to the last row
+  else
+    GotoLastRow();
 }
 
 void TFormDRCIDLOG::LoadCidLogSettings(bool write) {
@@ -187,9 +193,7 @@ std::string TFormDRCIDLOG::operatorName() const {
 
 QString TFormDRCIDLOG::cardText() const { return card_->toPlainText(); }
 
-QString TFormDRCIDLOG::numberText() const {
-  return led_->property("shownText").toString();
-}
+QString TFormDRCIDLOG::numberText() const { return led_->property("shownText").toString(); }
 
 void TFormDRCIDLOG::RowChanged() {
   const CidLogRow* row = current();
@@ -210,8 +214,8 @@ void TFormDRCIDLOG::RowChanged() {
   receive_->setEnabled(state.receive && (known ? bool(links_.startKnownCallerReception)
                                                : bool(links_.startUnknownCallerReception)));
   reminder_->setEnabled(state.reminder && bool(links_.gotoReception));
-  showCard_->setEnabled(state.showCard && ((db == "DRM" && links_.showCustomer) ||
-                                           (db == "SLC" && links_.showShop)));
+  showCard_->setEnabled(state.showCard &&
+                        ((db == "DRM" && links_.showCustomer) || (db == "SLC" && links_.showShop)));
   dispatch_->setEnabled(state.dispatch && bool(links_.priorityDispatch));
 }
 
@@ -252,24 +256,29 @@ void TFormDRCIDLOG::ShowCallerCard() {
   if (!showCard_->isEnabled() || !current()) return;
   const CidLogRow& row = *current();
   std::string db = TrimStr(row.dbName);
-  if (db == "DRM") links_.showCustomer(row.code);
-  else if (db == "SLC") links_.showShop(row.code);
+  if (db == "DRM")
+    links_.showCustomer(row.code);
+  else if (db == "SLC")
+    links_.showShop(row.code);
 }
 
 void TFormDRCIDLOG::PriorityDispatchCall() {
   if (!dispatch_->isEnabled() || !current()) return;
   if (links_.deskIdle && !links_.deskIdle()) {
-    ShowInfo(QStringLiteral("현재 운행 입력/수정 작업을 먼저 완료하신후\r\r본 작업을 처리하시기 바랍니다."));
+    ShowInfo(QStringLiteral(
+        "현재 운행 입력/수정 작업을 먼저 완료하신후\r\r본 작업을 처리하시기 바랍니다."));
     grid_->setFocus();
     return;
   }
   CidLogRow row = *current();
   if (!TrimStr(row.stat).empty() &&
-      !AskYesNo(QStringLiteral("배차 처리된 자료입니다. 확인요망\r\r운행지시를 하실 경우, 중복 접수가 "
-                               "될수 있습니다.\r그래도 운행지시를 하시겠습니까?")))
+      !AskYesNo(
+          QStringLiteral("배차 처리된 자료입니다. 확인요망\r\r운행지시를 하실 경우, 중복 접수가 "
+                         "될수 있습니다.\r그래도 운행지시를 하시겠습니까?")))
     return;
   stamp(row, "운행지시");
-  links_.priorityDispatch(TrimStr(row.dbName), row.code, row.tel.substr(0, row.tel.find_last_not_of(' ') + 1));
+  links_.priorityDispatch(TrimStr(row.dbName), row.code,
+                          row.tel.substr(0, row.tel.find_last_not_of(' ') + 1));
 }
 
 void TFormDRCIDLOG::DeleteCall() {
@@ -278,8 +287,9 @@ void TFormDRCIDLOG::DeleteCall() {
   std::string number = TrimStr(PhoneFormat(row.tel));
   QString question = QStringLiteral("발신일자 : ") + q(row.date) + QStringLiteral("\r발신시간 : ") +
                      q(row.time) + QStringLiteral("\r발신번호 : ") + q(number) +
-                     QStringLiteral("\r처리상태 : ") + q(row.stat) + QStringLiteral("\r처리담당 : ") +
-                     q(row.opname) + QStringLiteral("\r\r현재 발신자 번호를 삭제하시겠습니까?");
+                     QStringLiteral("\r처리상태 : ") + q(row.stat) +
+                     QStringLiteral("\r처리담당 : ") + q(row.opname) +
+                     QStringLiteral("\r\r현재 발신자 번호를 삭제하시겠습니까?");
   if (!AskYesNo(question)) return;
   xb::Status status = log_.goTo(row.recNo);
   if (status) status = log_.lock();
@@ -310,17 +320,30 @@ void TFormDRCIDLOG::showContextMenu(const QPoint& pos) {
 
 bool TFormDRCIDLOG::handleKey(int key, Qt::KeyboardModifiers modifiers) {
   switch (key) {
-    case Qt::Key_F2: ReceiveCall(); return true;
-    case Qt::Key_F8: ReminderCall(); return true;
-    case Qt::Key_F5: ShowCallerCard(); return true;
-    case Qt::Key_F9: PriorityDispatchCall(); return true;
-    case Qt::Key_Delete: DeleteCall(); return true;
-    case Qt::Key_Escape: close(); return true;
+    case Qt::Key_F2:
+      ReceiveCall();
+      return true;
+    case Qt::Key_F8:
+      ReminderCall();
+      return true;
+    case Qt::Key_F5:
+      ShowCallerCard();
+      return true;
+    case Qt::Key_F9:
+      PriorityDispatchCall();
+      return true;
+    case Qt::Key_Delete:
+      DeleteCall();
+      return true;
+    case Qt::Key_Escape:
+      close();
+      return true;
     case Qt::Key_PageDown:
       if (!(modifiers & Qt::ControlModifier)) return false;
       GotoLastRow();
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

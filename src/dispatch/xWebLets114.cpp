@@ -73,8 +73,8 @@ void DirectoryLookup::start(const std::string& number) {
   if (baseUrl_.isEmpty()) return;
   QString base = baseUrl_;
   while (base.endsWith(QLatin1Char('/'))) base.chop(1);
-  QUrl url(base + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(
-                                         QString::fromStdString(number))));
+  QUrl url(base + QLatin1Char('/') +
+           QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(number))));
   QNetworkRequest request(url);
   request.setTransferTimeout(timeoutMs_);
   QNetworkReply* reply = network_->get(request);

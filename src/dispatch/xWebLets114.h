@@ -15,7 +15,7 @@ class QNetworkAccessManager;
 
 // One directory answer, CP949 texts.
 struct DirectoryEntry {
-  std::string name;      // business name
+  std::string name;  // business name
   std::string address;
   std::string category;  // business category
   bool operator==(const DirectoryEntry&) const = default;

@@ -1,11 +1,11 @@
 // The call relay on loopback: datagram bytes, buffer limit, listener rules.
-#include "dispatch/CallRelay.h"
-
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QUdpSocket>
+
+#include "dispatch/CallRelay.h"
 
 namespace {
 
@@ -29,7 +29,9 @@ TEST(CallRelaySender, SendsKindByteMarkAndNumber) {
   ASSERT_TRUE(sender.NetInit());
   ASSERT_TRUE(sender.NetOpenSocket(0));
   EXPECT_EQ(sender.relayCall("0312345678", QHostAddress::LocalHost, receiver.port()), 12);
-  EXPECT_EQ(receiver.next(), QByteArray("\x00\xFF" "0312345678", 12));
+  EXPECT_EQ(receiver.next(), QByteArray("\x00\xFF"
+                                        "0312345678",
+                                        12));
   // A withheld call is the two bytes alone.
   EXPECT_EQ(sender.relayCall("", QHostAddress::LocalHost, receiver.port()), 2);
   EXPECT_EQ(receiver.next(), QByteArray("\x00\xFF", 2));
@@ -67,10 +69,19 @@ TEST(CallRelayListener, ActsOnlyOnRelayDatagrams) {
     int calls;
   };
   const Datagram datagrams[] = {
-      {QByteArray("\x00\xFF" "0212345678", 12), 1},
+      {QByteArray("\x00\xFF"
+                  "0212345678",
+                  12),
+       1},
       {QByteArray("\x00\xFF", 2), 1},
-      {QByteArray("\x00\xFE" "02", 4), 0},
-      {QByteArray("\x01\xFF" "02", 4), 0},
+      {QByteArray("\x00\xFE"
+                  "02",
+                  4),
+       0},
+      {QByteArray("\x01\xFF"
+                  "02",
+                  4),
+       0},
       {QByteArray("\xFF", 1), 0},
       {QByteArray(), 0},
   };
@@ -86,7 +97,9 @@ TEST(CallRelayListener, ActsOnlyOnRelayDatagrams) {
 }
 
 TEST(CallRelay, DatagramRule) {
-  EXPECT_EQ(relayDatagram("02"), std::string("\x00\xFF" "02", 4));
+  EXPECT_EQ(relayDatagram("02"), std::string("\x00\xFF"
+                                             "02",
+                                             4));
   EXPECT_TRUE(isRelayDatagram(std::string("\x00\xFF", 2)));
   EXPECT_FALSE(isRelayDatagram(std::string("\x00", 1)));
   EXPECT_FALSE(isRelayDatagram(std::string("\x05\xFF", 2)));

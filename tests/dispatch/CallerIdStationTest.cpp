@@ -1,22 +1,25 @@
 // The caller-ID path end to end: bytes written into a pseudo-terminal pair
 // reach the real port code and become a caller-ID log row, relayed on
 // loopback; the test call and the maintenance bracket's port handling.
-#include "dispatch/CallerIdStation.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 #include <QUdpSocket>
 
 #include "ScriptedMessageBoxes.h"
+#include "TableRows.h"
 #include "TempDir.h"
 #include "data/CustomerTables.h"
 #include "data/ShopSalesTables.h"
 #include "data/ShopTables.h"
+#include "data/TripTables.h"
+#include "dispatch/CallerIdStation.h"
+#include "dispatch/uDRCIDLOG.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "shell/MainGlobals.h"
@@ -110,8 +113,13 @@ TEST_F(Station, BytesOnThePortBecomeALogRowAndARelay) {
   CallRelayEnabled = station.startRelay();
 
   // A frame split over two writes, then a second frame.
-  pty.write("\x02" "2 -0311");
-  pty.write("234567\x03" "\x02" "1-P\x03");
+  pty.write(
+      "\x02"
+      "2 -0311");
+  pty.write(
+      "234567\x03"
+      "\x02"
+      "1-P\x03");
   for (int i = 0; i < 300 && logRows() < 2; ++i) QTest::qWait(10);
   ASSERT_EQ(logRows(), 2u);
 
@@ -129,7 +137,9 @@ TEST_F(Station, BytesOnThePortBecomeALogRowAndARelay) {
   for (int i = 0; i < 300 && !receiver.hasPendingDatagrams(); ++i) QTest::qWait(10);
   QByteArray first(int(receiver.pendingDatagramSize()), '\0');
   receiver.readDatagram(first.data(), first.size());
-  EXPECT_EQ(first, QByteArray("\x00\xFF" "0311234567", 12));
+  EXPECT_EQ(first, QByteArray("\x00\xFF"
+                              "0311234567",
+                              12));
 
   station.shutdown();
   EXPECT_FALSE(station.connected(1));
@@ -156,7 +166,9 @@ TEST_F(Station, APortThatCannotOpenIsReportedAndTheOthersGoOn) {
   station.openTables();
   station.connect(3);
   EXPECT_TRUE(station.connected(3));
-  pty.write("b123" "0519876543\r");
+  pty.write(
+      "b123"
+      "0519876543\r");
   for (int i = 0; i < 300 && logRows() < 1; ++i) QTest::qWait(10);
   EXPECT_EQ(logRows(), 1u);
 }
@@ -172,7 +184,9 @@ TEST_F(Station, TestCallKeepsTablesWhileAPortNeedsThem) {
   station.openConfiguredPorts(false);
   station.testCall();
   EXPECT_NE(station.callerIdLog(), nullptr);
-  pty.write("b123" "0519876543\r");
+  pty.write(
+      "b123"
+      "0519876543\r");
   for (int i = 0; i < 300 && logRows() < 3; ++i) QTest::qWait(10);
   EXPECT_EQ(logRows(), 3u);
 }
@@ -187,6 +201,23 @@ TEST_F(Station, NoPopupUnderAModalWindowOrWithTheFlagOff) {
   station.HandleIncomingCall("TEL1", "0212345678");
   EXPECT_EQ(popups, 1);
   EXPECT_EQ(logRows(), 2u);
+}
+
+TEST_F(Station, ALoggedCallShowsInTheLogWindowWithItsCard) {
+  ASSERT_TRUE(DRDTableCreate(dir / "DRD.DBF").isOk());
+  addRow(dir / "DRM.DBF", {{"SLM05", "         7"},
+                           {"SLM01", cp949::fromUtf8Lossy("홍길동")},
+                           {"CID27", "0311234567"}});
+  TFormDRCIDLOG window;
+  station.setLogWindow([&window] { window.ShowLastRow(); }, [&window] { window.ShowOrRefresh(); });
+  station.HandleIncomingCall("TEL1", "0311234567");
+  ASSERT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.cardText().startsWith("고객성명 : 홍길동"));
+  EXPECT_EQ(window.numberText(), "031-123-4567");
+  station.HandleIncomingCall("TEL1", "");
+  EXPECT_EQ(window.grid()->model()->rowCount(), 2);
+  EXPECT_EQ(window.grid()->currentIndex().row(), 1);
+  EXPECT_EQ(window.numberText(), "--------------");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Frame parsers of the six caller-ID boxes: byte chunks in, calls out.
-#include "dispatch/CidFrameParser.h"
-
 #include <gtest/gtest.h>
+
+#include "dispatch/CidFrameParser.h"
 
 void PrintTo(const CidCall& call, std::ostream* os) {
   *os << "(" << call.label << ", \"" << call.number << "\")";
@@ -44,18 +44,25 @@ std::vector<Case> cases() {
   const std::string over(70, '5');
   return {
       {"t1 one frame", 1, {"b123" + N + "\r"}, {{"COM3", N}}},
-      {"t1 noise then two frames in one chunk", 1,
-       {"xb123" + N + "\rb999021234\r"}, {{"COM3", N}, {"COM3", "021234"}}},
-      {"t1 split over three chunks", 1, {"b1", "23" + N.substr(0, 4), N.substr(4) + "\r"},
+      {"t1 noise then two frames in one chunk",
+       1,
+       {"xb123" + N + "\rb999021234\r"},
+       {{"COM3", N}, {"COM3", "021234"}}},
+      {"t1 split over three chunks",
+       1,
+       {"b1", "23" + N.substr(0, 4), N.substr(4) + "\r"},
        {{"COM3", N}}},
       {"t1 start byte restarts a frame", 1, {"b12b123" + N + "\r"}, {{"COM3", N}}},
       {"t1 short frame is withheld", 1, {"b12\r"}, {{"COM3", ""}}},
-      {"t1 overlong frame dropped, next one read", 1, {"b123" + over + "\r", "b123" + N + "\r"},
+      {"t1 overlong frame dropped, next one read",
+       1,
+       {"b123" + over + "\r", "b123" + N + "\r"},
        {{"COM3", N}}},
       {"t1 CR outside a frame", 1, {"\r\r" + N}, {}},
       {"t2 shifted digits", 2, {s({'O', 0x40, 0x42, 0x41, '0'})}, {{"COM3", "021"}}},
-      {"t2 two frames split", 2, {"O" + shifted(N).substr(0, 3), shifted(N).substr(3) + "0O",
-                                  shifted("0212") + "0"},
+      {"t2 two frames split",
+       2,
+       {"O" + shifted(N).substr(0, 3), shifted(N).substr(3) + "0O", shifted("0212") + "0"},
        {{"COM3", N}, {"COM3", "0212"}}},
       {"t3 complete frame", 3, {"[2xx\b0123456789" + N + "\b]"}, {{"LINE2", N}}},
       {"t3 number cut at BEL", 3, {"[4xx\b0123456789" + N + "\a99]"}, {{"LINE4", N}}},
@@ -66,22 +73,30 @@ std::vector<Case> cases() {
       {"t4 withheld on line 1", 4, {s({0x10, '?', 0x1F})}, {{"LINE1", ""}}},
       {"t4 line 2 digits", 4, {s({0x50, 0x70, 0x71, 0x72, 0x73, 0x5F})}, {{"LINE2", "0123"}}},
       {"t4 three digits give no call", 4, {s({0x10, '1', '2', 0x1F})}, {}},
-      {"t4 repeated end reports again", 4, {s({0x10}) + N + s({0x1F}), s({0x1F})},
+      {"t4 repeated end reports again",
+       4,
+       {s({0x10}) + N + s({0x1F}), s({0x1F})},
        {{"LINE1", N}, {"LINE1", N}}},
-      {"t4 both lines interleaved", 4,
+      {"t4 both lines interleaved",
+       4,
        {s({0x10, 0x50}) + N.substr(0, 5) + line2("0212"), N.substr(5) + s({0x1F, 0x5F})},
        {{"LINE1", N}, {"LINE2", "0212"}}},
-      {"t4 bytes of lines 3 and 4 ignored", 4, {s({0x10, 0x90, 0xB1}) + N + s({0xB5, 0x1F})},
+      {"t4 bytes of lines 3 and 4 ignored",
+       4,
+       {s({0x10, 0x90, 0xB1}) + N + s({0xB5, 0x1F})},
        {{"LINE1", N}}},
       {"t4 overlong line dropped", 4, {s({0x10}) + over + s({0x1F})}, {}},
       {"t5 blank skipped", 5, {s({0x02, '2', ' ', '-'}) + N + s({0x03})}, {{"LINE2", N}}},
       {"t5 withheld", 5, {s({0x02, '1', '-', 'P', 0x03})}, {{"LINE1", ""}}},
-      {"t5 two frames in one chunk", 5,
+      {"t5 two frames in one chunk",
+       5,
        {s({0x02, '1', '-'}) + N + s({0x03, 0x02, '3', '-'}) + "0212" + s({0x03})},
        {{"LINE1", N}, {"LINE3", "0212"}}},
       {"t6 frame", 6, {s({0x07, '0', '1', '2', ':'}) + N + "\r"}, {{"LINE2", N}}},
       {"t6 no colon: no call", 6, {s({0x07, '0', '1', '2', '-'}) + N + "\r"}, {}},
-      {"t6 split and garbage", 6, {"zz\r", s({0x07, '0', '1'}), s({'4', ':'}) + N, "\r"},
+      {"t6 split and garbage",
+       6,
+       {"zz\r", s({0x07, '0', '1'}), s({'4', ':'}) + N, "\r"},
        {{"LINE4", N}}},
       {"t6 overlong dropped", 6, {s({0x07, '0', '1', '1', ':'}) + over + "\r"}, {}},
   };
@@ -108,8 +123,7 @@ TEST(CidFrameParser, UnknownTypesRunAsTheOvalBox) {
 TEST(CidFrameParser, BadChannelKeepsThePreviousLabel) {
   auto parser = makeCidFrameParser(5, labels());
   // Before any channel the label is the port's name.
-  EXPECT_EQ(parser->feed(s({0x02, '9', '-'}) + N + s({0x03})),
-            (std::vector<CidCall>{{"COM3", N}}));
+  EXPECT_EQ(parser->feed(s({0x02, '9', '-'}) + N + s({0x03})), (std::vector<CidCall>{{"COM3", N}}));
   parser->feed(s({0x02, '3', '-', '1', '2', 0x03}));
   EXPECT_EQ(parser->feed(s({0x02, 'x', '-'}) + N + s({0x03})),
             (std::vector<CidCall>{{"LINE3", N}}));

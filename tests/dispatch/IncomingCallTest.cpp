@@ -1,6 +1,4 @@
 // The incoming-call look-up and log row on a fixture data folder.
-#include "dispatch/IncomingCall.h"
-
 #include <gtest/gtest.h>
 
 #include "TableRows.h"
@@ -8,6 +6,7 @@
 #include "data/CustomerTables.h"
 #include "data/ShopSalesTables.h"
 #include "data/ShopTables.h"
+#include "dispatch/IncomingCall.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -24,23 +23,44 @@ struct Fixture : ::testing::Test {
     ASSERT_TRUE(DRMTableCreate(dir / "DRM.DBF").isOk());
     ASSERT_TRUE(DRSTableCreate(dir / "DRS.DBF").isOk());
     ASSERT_TRUE(CIDLOGTableCreate(dir / "CIDLOG.DBF").isOk());
-    addRow(dir / "SLC.DBF", {{"SLM05", "        12"}, {"SLM01", cp("가나식당")},
-                             {"SLM12", "010-1111-2222"}, {"SLM22", cp("서울 중구")},
-                             {"SLM23", "1-2"}, {"SLM27", "  02-555-6666"},
-                             {"SLM34B", "031-777-8888"}, {"CID27", "025556666"},
-                             {"CID34B", "0317778888"}, {"CID13", "0150000000"}});
-    addRow(dir / "DRM.DBF", {{"SLM05", "         7"}, {"SLM01", cp("홍길동")},
-                             {"SLM02", cp("12가3456")}, {"SLM12", "010-2222-3333"},
-                             {"CID12", "01022223333"}, {"SLM27", " 031-123-4567"},
-                             {"CID27", "0311234567"}, {"DRM05", "M-77"}, {"SLM22", cp("수원  ")},
-                             {"SLM23", cp("팔달구")}, {"DRD06", cp("수원역")}, {"DRM01", cp(" 3번 출구 ")},
-                             {"DRD08", cp("서울역")}, {"DRM02", cp("광장")}, {"SLM07", "2020.01.02"},
-                             {"SLM51", "A"}, {"SLM52", "B"}, {"SLM53", "C"}});
-    addRow(dir / "DRS.DBF", {{"SLM05", "         7"}, {"DRS03", "1500"}, {"DRS06", "2024.04.01"},
-                             {"DRS07", "41"}, {"DRS08", "1234567"}});
+    addRow(dir / "SLC.DBF", {{"SLM05", "        12"},
+                             {"SLM01", cp("가나식당")},
+                             {"SLM12", "010-1111-2222"},
+                             {"SLM22", cp("서울 중구")},
+                             {"SLM23", "1-2"},
+                             {"SLM27", "  02-555-6666"},
+                             {"SLM34B", "031-777-8888"},
+                             {"CID27", "025556666"},
+                             {"CID34B", "0317778888"},
+                             {"CID13", "0150000000"}});
+    addRow(dir / "DRM.DBF", {{"SLM05", "         7"},
+                             {"SLM01", cp("홍길동")},
+                             {"SLM02", cp("12가3456")},
+                             {"SLM12", "010-2222-3333"},
+                             {"CID12", "01022223333"},
+                             {"SLM27", " 031-123-4567"},
+                             {"CID27", "0311234567"},
+                             {"DRM05", "M-77"},
+                             {"SLM22", cp("수원  ")},
+                             {"SLM23", cp("팔달구")},
+                             {"DRD06", cp("수원역")},
+                             {"DRM01", cp(" 3번 출구 ")},
+                             {"DRD08", cp("서울역")},
+                             {"DRM02", cp("광장")},
+                             {"SLM07", "2020.01.02"},
+                             {"SLM51", "A"},
+                             {"SLM52", "B"},
+                             {"SLM53", "C"}});
+    addRow(dir / "DRS.DBF", {{"SLM05", "         7"},
+                             {"DRS03", "1500"},
+                             {"DRS06", "2024.04.01"},
+                             {"DRS07", "41"},
+                             {"DRS08", "1234567"}});
     // A customer without statistics whose home number is also a shop's.
-    addRow(dir / "DRM.DBF", {{"SLM05", "         8"}, {"SLM01", cp("김철수")},
-                             {"CID27", "025556666"}, {"CID12", "01099998888"}});
+    addRow(dir / "DRM.DBF", {{"SLM05", "         8"},
+                             {"SLM01", cp("김철수")},
+                             {"CID27", "025556666"},
+                             {"CID12", "01099998888"}});
     ASSERT_TRUE(tables.open(dir.path()).isOk());
   }
 
@@ -84,10 +104,11 @@ TEST_F(Fixture, CustomerCardShowsStatisticsBeforeTheCall) {
   xb::Table& log = lastRow();
   EXPECT_EQ(log.getTrimmed("DBNAME"), "DRM");
   EXPECT_EQ(log.getString("CODE"), "         7");
-  std::string expected = cp(
-      "고객성명 : 홍길동    \r차량정보 : 12가3456                  \r"
-      "휴 대 폰 : 010-2222-3333 \r전화번호 : 031-123-4567 \r회원번호 : M-77          \r"
-      "주    소 : 수원\r           팔달구") + std::string(34, ' ') +
+  std::string expected =
+      cp("고객성명 : 홍길동    \r차량정보 : 12가3456                  \r"
+         "휴 대 폰 : 010-2222-3333 \r전화번호 : 031-123-4567 \r회원번호 : M-77          \r"
+         "주    소 : 수원\r           팔달구") +
+      std::string(34, ' ') +
       cp("\r도 착 지 : 서울역 광장\r거래횟수 : 42    거래금액 : 1,234,567\r"
          "누적포인트 : 1,500 (이용실적)\r\r등록일자 : 2020.01.02 최종거래 : 2024.05.06\r"
          "기념일자 : A          B          C         ");
@@ -123,7 +144,7 @@ TEST_F(Fixture, UnknownWithheldShortAndQuotedNumbers) {
       {"0519998888", "0519998888", false},
       {"", "", true},
       {"   ", "", true},
-      {"0311", "0311", false},        // begins a customer's number: not that customer
+      {"0311", "0311", false},  // begins a customer's number: not that customer
       {"031123456", "031123456", false},
       {"03\"1'1]", "03\"1'1]", false},  // quotes from a confused box
   };

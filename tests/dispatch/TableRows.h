@@ -20,10 +20,17 @@ inline void addRow(const std::filesystem::path& dbf, const FieldValues& fields) 
   for (const auto& [name, value] : fields) {
     xb::Status status;
     switch (table.fieldType(name)) {
-      case 'N': status = table.setInt(name, std::stoll(value)); break;
-      case 'L': status = table.setBool(name, value == "T"); break;
-      case 'M': status = table.setMemo(name, value); break;
-      default: status = table.setString(name, value);
+      case 'N':
+        status = table.setInt(name, std::stoll(value));
+        break;
+      case 'L':
+        status = table.setBool(name, value == "T");
+        break;
+      case 'M':
+        status = table.setMemo(name, value);
+        break;
+      default:
+        status = table.setString(name, value);
     }
     ASSERT_TRUE(status.isOk()) << name;
   }

@@ -1,6 +1,4 @@
 // The caller-ID setup window: reading, the port clash check, saving, keys.
-#include "dispatch/uCIDsetup.h"
-
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -9,6 +7,7 @@
 
 #include "ScriptedMessageBoxes.h"
 #include "TempDir.h"
+#include "dispatch/uCIDsetup.h"
 #include "platform/IniFile.h"
 
 namespace {

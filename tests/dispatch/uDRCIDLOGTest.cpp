@@ -1,7 +1,5 @@
 // The caller-ID log window on a fixture data folder: grid, card, number
 // display, enabled commands, stamps and the calls into other windows.
-#include "dispatch/uDRCIDLOG.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -14,6 +12,7 @@
 #include "TempDir.h"
 #include "data/ShopSalesTables.h"
 #include "data/TripTables.h"
+#include "dispatch/uDRCIDLOG.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "shell/MainGlobals.h"
@@ -58,12 +57,21 @@ struct LogWindow : ::testing::Test {
     ASSERT_TRUE(DRDTableCreate(dir / "DRD.DBF").isOk());
     ASSERT_TRUE(CIDLOGTableCreate(dir / "CIDLOG.DBF").isOk());
     const auto log = dir / "CIDLOG.DBF";
-    addRow(log, {{"DATE", "2024.05.06"}, {"TIME", "09:00:01"}, {"COM", "TEL1"},
-                 {"TEL", "0311234567"}, {"DBNAME", "DRM"}, {"CODE", "         7"},
-                 {"MEMO", cp("고객성명 : 홍길동    \r차량정보 : 1234")}, {"MEMO2", cp("수원역 출구")}});
-    addRow(log, {{"DATE", "2024.05.06"}, {"TIME", "09:00:02"}, {"COM", "TEL2"}, {"TEL", "0519998888"}});
-    addRow(log, {{"DATE", "2024.05.06"}, {"TIME", "09:00:03"}, {"COM", "TEL1"},
-                 {"NULL", "T"}, {"STAT", cp("미표시")}});
+    addRow(log, {{"DATE", "2024.05.06"},
+                 {"TIME", "09:00:01"},
+                 {"COM", "TEL1"},
+                 {"TEL", "0311234567"},
+                 {"DBNAME", "DRM"},
+                 {"CODE", "         7"},
+                 {"MEMO", cp("고객성명 : 홍길동    \r차량정보 : 1234")},
+                 {"MEMO2", cp("수원역 출구")}});
+    addRow(log,
+           {{"DATE", "2024.05.06"}, {"TIME", "09:00:02"}, {"COM", "TEL2"}, {"TEL", "0519998888"}});
+    addRow(log, {{"DATE", "2024.05.06"},
+                 {"TIME", "09:00:03"},
+                 {"COM", "TEL1"},
+                 {"NULL", "T"},
+                 {"STAT", cp("미표시")}});
     addRow(log, {{"DATE", "2024.05.06"}, {"TIME", "09:00:04"}, {"COM", "TEL1"}, {"TEL", "0311"}});
     addRow(dir / "DRD.DBF", {{"DRD04", "2024.05.06"}, {"DRD31", "0311234567"}, {"DRD20", "N"}});
     addRow(dir / "DRD.DBF", {{"DRD04", "2024.05.06"}, {"DRD31", "03112345"}, {"DRD20", "Y"}});
@@ -158,7 +166,8 @@ TEST_F(LogWindow, UnknownLandlineUsesTheDirectoryCard) {
   form->directory().store("0519998888", {cp("가나식당"), cp("부산-해운대-12-3"), cp("음식점")});
   select(1);
   EXPECT_EQ(form->cardText(),
-            "\n인터넷 114 전화번호 정보\n\n상    호: 가나식당\n\n주    소: 부산-해운대-12-3\n\n업    종: 음식점");
+            "\n인터넷 114 전화번호 정보\n\n상    호: 가나식당\n\n주    소: 부산-해운대-12-3\n\n업  "
+            "  종: 음식점");
   QTest::keyClick(form->grid(), Qt::Key_F2);
   EXPECT_EQ(logRow(2).getTrimmed("STAT"), cp("신규접수"));
   ASSERT_EQ(calls.log.size(), 1u);
@@ -183,8 +192,9 @@ TEST_F(LogWindow, PriorityDispatchWaitsForAnIdleDeskAndDeleteAsks) {
 
   boxes.answer(true);
   QTest::keyClick(form->grid(), Qt::Key_Delete);
-  EXPECT_TRUE(boxes.texts().back().startsWith("발신일자 : 2024.05.06\r발신시간 : 09:00:02\r"
-                                              "발신번호 : 051-999-8888\r처리상태 : 운행지시"));
+  EXPECT_TRUE(
+      boxes.texts().back().startsWith("발신일자 : 2024.05.06\r발신시간 : 09:00:02\r"
+                                      "발신번호 : 051-999-8888\r처리상태 : 운행지시"));
   EXPECT_EQ(form->grid()->model()->rowCount(), 3);
 }
 

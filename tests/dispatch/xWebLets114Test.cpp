@@ -1,13 +1,12 @@
 // Telephone-directory look-up: page reading, address dashes, and real HTTP
 // requests against a small server inside the test.
-#include "dispatch/xWebLets114.h"
-
 #include <gtest/gtest.h>
 
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
+#include "dispatch/xWebLets114.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -28,25 +27,28 @@ TEST(LookupDirectoryPage, ReadsTheCellsBehindTheMarkFarDown) {
 }
 
 TEST(LookupDirectoryPage, SearchStartBoundaryAndMissingCells) {
-  struct Case {
-    std::string page;
-    bool found;
-  };
-  const std::vector<Case> cases = {
-      {page(kTableInfoSearchStart, "a", "b", "c"), true},
-      {page(kTableInfoSearchStart - 1, "a", "b", "c"), false},
-      {page(60000, "음식점", "가나식당", "주소"), false},
-      {page(70000, "음식점", "", "주소"), false},  // empty name
-      {std::string(70000, 'x') + "table_info<td>a</td><td>b</td>", false},  // no third cell
-      {"", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(LookupDirectoryPage(c.page).has_value(), c.found);
+  std::vector<std::pair<std::string, bool>> cases;
+  cases.emplace_back(page(kTableInfoSearchStart, "a", "b", "c"), true);
+  cases.emplace_back(page(kTableInfoSearchStart - 1, "a", "b", "c"), false);
+  cases.emplace_back(page(60000, "음식점", "가나식당", "주소"), false);
+  cases.emplace_back(page(70000, "음식점", "", "주소"), false);  // empty name
+  std::string twoCells(70000, 'x');
+  twoCells += "table_info<td>a</td><td>b</td>";
+  cases.emplace_back(twoCells, false);
+  cases.emplace_back("", false);
+  for (const auto& [text, found] : cases)
+    EXPECT_EQ(LookupDirectoryPage(text).has_value(), found) << text.size();
 }
 
 TEST(CleanAddressDashes, KeepsOnlyALotNumberDash) {
   const std::pair<const char*, const char*> cases[] = {
-      {"서울-중구-12-3", "서울 중구 12-3"}, {"서울-중구-가", "서울 중구 가"},
-      {"-", "-"},  {"1-", "1-"},  {"a-b-", "a b-"}, {"12-3", "12-3"}, {"", ""},
+      {"서울-중구-12-3", "서울 중구 12-3"},
+      {"서울-중구-가", "서울 중구 가"},
+      {"-", "-"},
+      {"1-", "1-"},
+      {"a-b-", "a b-"},
+      {"12-3", "12-3"},
+      {"", ""},
   };
   for (auto [in, out] : cases) {
     std::string address = cp(in);
@@ -79,14 +81,15 @@ class TinyHttpServer : public QObject {
           buffer_.clear();
           if (silent_) return;
           socket->write("HTTP/1.1 " + status_ + "\r\nContent-Type: text/html\r\nContent-Length: " +
-                        QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" +
-                        body_);
+                        QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
           socket->disconnectFromHost();
         });
       }
     });
   }
-  QString url() const { return QStringLiteral("http://127.0.0.1:%1/dir").arg(server_.serverPort()); }
+  QString url() const {
+    return QStringLiteral("http://127.0.0.1:%1/dir").arg(server_.serverPort());
+  }
   void beSilent() { silent_ = true; }
   std::vector<QByteArray> paths;
 
@@ -127,8 +130,8 @@ TEST(DirectoryLookup, FailuresStoreNothing) {
     std::string body;
   };
   const Case cases[] = {
-      {"404 Not Found", good},          // an error page that holds the mark
-      {"500 OK", good},                 // "OK" in the text is not enough
+      {"404 Not Found", good},  // an error page that holds the mark
+      {"500 OK", good},         // "OK" in the text is not enough
       {"200 OK", page(100, "a", "b", "c")},
   };
   for (const Case& c : cases) {
