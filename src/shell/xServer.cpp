@@ -11,10 +11,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/xEdit.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Paths.h"
@@ -27,7 +27,7 @@ TFormServer::TFormServer(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("경로명"), this));
-  xEditServerName = new QLineEdit(this);
+  xEditServerName = new TxEdit(this);
   xEditServerName->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
   row->addWidget(xEditServerName);
   layout->addLayout(row);
@@ -57,7 +57,7 @@ TFormServer::TFormServer(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
 
   ServerFolderSettings s = loadServerFolderSettings();
-  xEditServerName->setText(cp949::toQString(s.serverName));
+  xEditServerName->SetText(s.serverName);
   CheckBoxHomePage->setChecked(s.homePage);
   CheckBoxAutoSave->setChecked(s.autoSave);
 
@@ -73,10 +73,9 @@ void TFormServer::BitBtnOKClick() {
     if (access.exec() != QDialog::Accepted) return;
   }
   ServerFolderSettings s;
-  if (!cp949::fromQString(xEditServerName->text().trimmed(), &s.serverName)) {
-    ShowError(cp949::unencodableMessage());
-    return;
-  }
+  s.serverName = xEditServerName->Text();
+  s.serverName.erase(0, s.serverName.find_first_not_of(' '));
+  s.serverName.erase(s.serverName.find_last_not_of(' ') + 1);
   s.homePage = CheckBoxHomePage->isChecked();
   s.autoSave = CheckBoxAutoSave->isChecked();
   if (!holdsSystemTables(s.serverName)) {
@@ -95,12 +94,11 @@ void TFormServer::BitBtnOKClick() {
 }
 
 void TFormServer::BitBtnAutoClick() {
-  xEditServerName->setText(cp949::toQString(programFolderText()));
+  xEditServerName->SetText(programFolderText());
 }
 
 void TFormServer::BitBtnScanClick() {
-  std::string typed = cp949::fromQStringLossy(xEditServerName->text());
-  QString start = QString::fromStdString(paths::localPathOf(typed).string());
+  QString start = QString::fromStdString(paths::localPathOf(xEditServerName->Text()).string());
   QString file = QFileDialog::getOpenFileName(
       this, QString(), start + QStringLiteral("/POSTCODE.DBF"),
       QStringLiteral("데이타베이스화일 (*.dbf *.DBF);;모든화일 (*)"));

@@ -6,8 +6,8 @@
 #include <QDialog>
 
 class QCheckBox;
-class QLineEdit;
 class QPushButton;
+class TxEdit;
 
 class TFormServer : public QDialog {
   Q_OBJECT
@@ -15,7 +15,7 @@ class TFormServer : public QDialog {
   // Reads the program folder's LOG/SLUSER.INI when created.
   explicit TFormServer(QWidget* parent = nullptr);
 
-  QLineEdit* xEditServerName = nullptr;
+  TxEdit* xEditServerName = nullptr;
   QCheckBox* CheckBoxHomePage = nullptr;
   QCheckBox* CheckBoxAutoSave = nullptr;
   QPushButton* BitBtnOK = nullptr;

@@ -10,6 +10,7 @@
 
 #include "ScriptedMessageBoxes.h"
 #include "TempDir.h"
+#include "common/xEdit.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "shell/xSuperPass.h"
