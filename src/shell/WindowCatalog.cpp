@@ -4,6 +4,7 @@
 
 #include "common/xCalendar.h"
 #include "dispatch/CallerIdStation.h"
+#include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uLogoZOR.h"
@@ -33,6 +34,7 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormLogoZOR", modal<TFormLogoZOR>());
   registry.addModal("TFormPass", modal<TFormPass>());
   registry.addModal("TFormServer", modal<TFormServer>());
+  registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
   registry.setDatePicker(pickDate);
   registry.addLongLived("TFormDRCIDLOG", [&station](QWidget*) {
     auto* log = new TFormDRCIDLOG;

@@ -59,7 +59,9 @@ TEST_F(PasswordGate, AsksOnlyWhenTheRequestHasAPassword) {
     asked.clear();
     EXPECT_TRUE(CheckPassword(c.atStartup, c.adminMode)) << c.user << "/" << c.admin;
     ASSERT_EQ(asked.size(), c.asks ? 1u : 0u) << c.user << "/" << c.admin << "/" << c.logo;
-    if (c.asks) EXPECT_EQ(asked[0].adminMode, c.adminMode);
+    if (c.asks) {
+      EXPECT_EQ(asked[0].adminMode, c.adminMode);
+    }
   }
 }
 
