@@ -3,8 +3,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh" -DPELMOR_BUILD_TESTS=ON -DPELMOR_BUILD_BENCH=ON
 build="${PELMOR_BUILD_DIR:-$root/build}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --no-tests=error --output-on-failure --parallel "$(nproc)" --timeout 600
