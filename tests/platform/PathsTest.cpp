@@ -26,6 +26,20 @@ TEST(Paths, MapsFolderTexts) {
     EXPECT_EQ(paths::givenWithDriveLetter(c.text), c.drive) << c.text;
   }
   unsetenv("PELMOR_NET_ROOT");
+  // Without a settable root a share maps under /mnt.
+  EXPECT_EQ(paths::localPathOf("\\\\HOST\\SHARE\\PATH"), fs::path("/mnt/HOST/SHARE/PATH"));
+}
+
+TEST(Paths, ProgramDriveMeansTheSameFilesystem) {
+  TempDir home;
+  ProgramFolderOverride program(home.path());
+  fs::create_directories(home / "Data");
+  struct Case { fs::path folder; bool want; } cases[] = {
+      {home / "Data", true},
+      {home / "missing", false},  // cannot be on any drive
+      {"/proc", false},           // another filesystem
+  };
+  for (const auto& c : cases) EXPECT_EQ(paths::onProgramDrive(c.folder), c.want) << c.folder;
 }
 
 TEST(Paths, DataFolderComesFromServerNameOrProgramFolder) {
