@@ -176,6 +176,33 @@ TEST_F(TableWrites, AnotherProcessTimesOutOnAHeldLock) {
   XB_ASSERT_OK(t.unlock());
 }
 
+TEST_F(TableWrites, AWaiterGetsTheLockOnceTheHolderLetsGo) {
+  XB_ASSERT_OK(t.goTo(1));
+  XB_ASSERT_OK(t.lock());
+  int waiting[2];
+  ASSERT_EQ(pipe(waiting), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    xb::setLockTimeout(std::chrono::seconds(30));
+    Table other;
+    if (!other.open(path) || !other.goTo(1)) _exit(1);
+    if (write(waiting[1], "w", 1) != 1) _exit(1);
+    _exit(other.lock().isOk() && other.setInt("FARE", 11) && other.unlock() ? 0 : 2);
+  }
+  close(waiting[1]);
+  char c = 0;
+  ASSERT_EQ(read(waiting[0], &c, 1), 1);
+  close(waiting[0]);
+  usleep(300 * 1000);  // the other process is now waiting on the row
+  XB_ASSERT_OK(t.unlock());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  XB_ASSERT_OK(t.goTo(1));
+  EXPECT_EQ(t.getInt("FARE"), 11);
+}
+
 TEST_F(TableWrites, IncrementsFromTwoProcessesLoseNothing) {
   t.close();
   constexpr int kEach = 200;
