@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTest>
 
 #include "FakeCallerIdLink.h"
 #include "ScriptedMessageBoxes.h"
@@ -246,4 +247,12 @@ TEST_F(MainWindow, CancelledStartupLoginEndsTheProgram) {
   EXPECT_FALSE(main->StartupPasswordDone);
   EXPECT_NE(std::find(link.calls.begin(), link.calls.end(), "shutdown"), link.calls.end());
   setPasswordPrompt(old);
+}
+
+TEST_F(MainWindow, AltF12RunsTheCallerIdTestCall) {
+  auto main = create();
+  QTest::keyClick(main.get(), Qt::Key_F12);
+  EXPECT_EQ(std::count(link.calls.begin(), link.calls.end(), "test call"), 0);
+  QTest::keyClick(main.get(), Qt::Key_F12, Qt::AltModifier);
+  EXPECT_EQ(std::count(link.calls.begin(), link.calls.end(), "test call"), 1);
 }
