@@ -172,6 +172,32 @@ TEST_F(TableNavigation, DeletedRowsHiddenButReachableByNumber) {
   EXPECT_EQ(t.recCount(), 6u);
 }
 
+TEST_F(TableNavigation, GoToLandsOnFilteredOutRowsAndBeyondTheEndIsEof) {
+  t.setOrder(std::string_view("NODAY"));
+  t.setScope("         1", "         7");
+  XB_ASSERT_OK(t.setFilter("DRV = \"LEE\" .or. DRV = \"KIM\""));  // shows 2, 5, 1
+  struct Case { uint32_t rec; bool eof; uint32_t next; } cases[] = {
+      {4, false, 1},  // in scope, filtered out: the next step follows the order
+      {6, false, 0},  // filtered out, nothing visible after it
+      {3, false, 0},  // beyond the scope
+      {5, false, 1},
+      {0, true, 0},
+      {7, true, 0},
+  };
+  for (const auto& c : cases) {
+    XB_ASSERT_OK(t.goTo(c.rec));
+    EXPECT_EQ(t.eof(), c.eof) << c.rec;
+    if (c.eof) continue;
+    EXPECT_EQ(t.recNo(), c.rec);
+    EXPECT_EQ(t.getTrimmed("DRV").empty(), c.rec == 6u) << c.rec;
+    XB_ASSERT_OK(t.skip(1));
+    EXPECT_EQ(c.next == 0, t.eof()) << c.rec;
+    if (c.next) {
+      EXPECT_EQ(t.recNo(), c.next) << c.rec;
+    }
+  }
+}
+
 TEST_F(TableNavigation, SkipsStopAtBothEnds) {
   t.setOrder(std::string_view("NODAY"));
   XB_ASSERT_OK(t.goTop());
