@@ -11,10 +11,9 @@ TEST(CidPort, DeviceOfAConfiguredName) {
     const char* name;
     const char* device;
   } cases[] = {
-      {"COM1", "/dev/ttyS0"},           {"COM4", "/dev/ttyS3"},
-      {"com2", "/dev/ttyS1"},           {"COM5", "/dev/COM5"},
-      {"COM10", "/dev/COM10"},          {"/dev/pts/7", "/dev/pts/7"},
-      {"/tmp/box", "/tmp/box"},         {"ttyUSB0", "/dev/ttyUSB0"},
+      {"COM1", "/dev/ttyS0"},   {"COM4", "/dev/ttyS3"},      {"com2", "/dev/ttyS1"},
+      {"COM5", "/dev/COM5"},    {"COM10", "/dev/COM10"},     {"/dev/pts/7", "/dev/pts/7"},
+      {"/tmp/box", "/tmp/box"}, {"ttyUSB0", "/dev/ttyUSB0"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(serialDevicePath(c.name), QString::fromUtf8(c.device)) << c.name;

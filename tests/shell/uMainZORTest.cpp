@@ -256,3 +256,37 @@ TEST_F(MainWindow, AltF12RunsTheCallerIdTestCall) {
   QTest::keyClick(main.get(), Qt::Key_F12, Qt::AltModifier);
   EXPECT_EQ(std::count(link.calls.begin(), link.calls.end(), "test call"), 1);
 }
+
+TEST_F(MainWindow, DateCommandSetsTheDateAndCaptionAndChecksTheNewMonth) {
+  std::optional<QDate> answer;
+  QDate offered;
+  windows.setDatePicker([&](QWidget*, QDate initial) {
+    offered = initial;
+    return answer;
+  });
+  int attendance = 0;
+  windows.addModal("TFormDRMon", [&](QWidget*) { return ++attendance; });
+  writeFile(program / "MONTH" / "M202403.DBF", "");
+  auto main = create(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+  main->FormShow();
+  const QString startCaption = main->windowTitle();
+
+  main->menuItem("MenuSysDate")->trigger();  // cancelled
+  EXPECT_EQ(offered, QDate(2024, 3, 5));
+  EXPECT_EQ(OperatingDate, "2024.03.05");
+  EXPECT_EQ(main->windowTitle(), startCaption);
+
+  answer = QDate(2024, 3, 20);  // same month: its attendance table exists
+  main->menuItem("MenuSysDate")->trigger();
+  EXPECT_EQ(OperatingDate, "2024.03.20");
+  EXPECT_EQ(main->windowTitle(),
+            QStringLiteral("콜택시/콜밴 고객관리 - Pentavo   ( 운행일자: 2024.03.20 )"));
+  EXPECT_EQ(attendance, 0);
+
+  answer = QDate(2024, 4, 1);  // a month without its attendance table
+  main->menuItem("MenuSysDate")->trigger();
+  EXPECT_EQ(OperatingDate, "2024.04.01");
+  EXPECT_EQ(attendance, 1);
+  EXPECT_TRUE(
+      boxes.texts().contains(QStringLiteral("당월 근태 현황을 먼저 확인해 주시기 바랍니다.")));
+}
