@@ -132,6 +132,40 @@ TEST_F(EditWindow, PasteLaysTheClipboardIntoTheMask) {
   EXPECT_EQ(field->Text(), "2024.03.15");
 }
 
+TEST_F(EditWindow, CutTakesTheSelectionAndKeepsTheLiterals) {
+  field->SetTextFormat("9999.99.99");
+  field->SetText("2024.03.15");
+  QTest::keyClick(field, Qt::Key_Home);
+  QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
+  QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2024.03.15"));
+  EXPECT_EQ(field->Text(), "    .  .  ");
+  QTest::keyClick(field, Qt::Key_Home);
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(field->Text(), "2024.03.15");
+}
+
+TEST_F(EditWindow, ReadOnlyFieldIgnoresEveryChange) {
+  struct Case {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  field->SetTextFormat("9999.99.99");
+  field->SetText("2024.03.15");
+  field->setReadOnly(true);
+  QApplication::clipboard()->setText(QStringLiteral("19990101"));
+  for (const Case& c : {Case{"digit", Qt::Key_7, Qt::NoModifier},
+                        Case{"delete", Qt::Key_Delete, Qt::NoModifier},
+                        Case{"backspace", Qt::Key_Backspace, Qt::NoModifier},
+                        Case{"cut", Qt::Key_X, Qt::ControlModifier},
+                        Case{"paste", Qt::Key_V, Qt::ControlModifier}}) {
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, c.key, c.modifiers);
+    EXPECT_EQ(field->Text(), "2024.03.15") << c.what;
+  }
+}
+
 TEST_F(EditWindow, EscRestoresTheTextOfEntryAndDoesNotCloseTheWindow) {
   field->SetTextFormat("9999.99.99");
   field->SetText("2024.01.01");

@@ -12,6 +12,8 @@
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/table/Table.h"
+#include "print/ExcelExport.h"
 #include "print/xDBFtoXLS.h"
 
 namespace {
@@ -90,6 +92,37 @@ TEST_F(TFormDBFtoXLSTest, ExistingFileIsReplacedOnlyWhenTheOperatorAgrees) {
     EXPECT_TRUE(
         local.texts()[0].endsWith(QStringLiteral("파일이 존재합니다. 그래도 저장하시겠습니까?")));
     EXPECT_EQ(readFile(dir / "old.xlsx") == "keep", !yes);
+  }
+}
+
+// One row past the limit is refused before the save dialog; a filter that
+// brings the count down to the limit lets the export go on.
+TEST_F(TFormDBFtoXLSTest, MoreRowsThanTheLimitAreRefusedBeforeAskingForAFile) {
+  xb::Table big;
+  ASSERT_TRUE(xb::createTable(dir / "BIG.DBF", {{"NAME", 'C', 1, 0}}, 5).isOk());
+  ASSERT_TRUE(big.open(dir / "BIG.DBF", xb::OpenMode::Exclusive).isOk());
+  for (uint32_t i = 0; i <= kExcelRowLimit; ++i) {
+    ASSERT_TRUE(big.appendBlank().isOk());
+    ASSERT_TRUE(big.setString("NAME", i == 0 ? "B" : "A").isOk());
+    ASSERT_TRUE(big.commit().isOk());
+    ASSERT_TRUE(big.unlock().isOk());
+  }
+  struct Case {
+    const char* filter;
+    QStringList told;
+    size_t fileAsked;
+  };
+  for (const Case& c : {Case{"", {TooManyRecordsMessage(kExcelRowLimit + 1)}, 0},
+                        Case{"NAME = \"A\"", {}, 1}}) {
+    ScriptedMessageBoxes local;
+    asked.clear();
+    ASSERT_TRUE(big.setFilter(c.filter).isOk());
+    TFormDBFtoXLS form;
+    open(form, {});
+    form.Table = &big;
+    form.BitBtnOKClick();
+    EXPECT_EQ(local.texts(), c.told) << c.filter;
+    EXPECT_EQ(asked.size(), c.fileAsked) << c.filter;
   }
 }
 
