@@ -12,6 +12,7 @@ class FakeCallerIdLink : public CallerIdLink {
   std::array<bool, 4> portConnected{};
   int enabledPorts = 0;
   bool relayStarts = true;
+  xb::Table* log = nullptr;  // the caller-ID log the link hands out
   std::vector<std::string> calls;
 
   bool connected(int port) const override { return portConnected.at(port - 1); }
@@ -36,5 +37,5 @@ class FakeCallerIdLink : public CallerIdLink {
   void startRelayListener() override { calls.push_back("listener"); }
   void shutdown() override { calls.push_back("shutdown"); }
   void testCall() override { calls.push_back("test call"); }
-  xb::Table* callerIdLog() override { return nullptr; }
+  xb::Table* callerIdLog() override { return log; }
 };

@@ -10,7 +10,9 @@
 #include "FakeCallerIdLink.h"
 #include "ScriptedMessageBoxes.h"
 #include "TempDir.h"
+#include "data/ShopSalesTables.h"
 #include "platform/IniFile.h"
+#include "platform/table/Table.h"
 #include "shell/DatabaseServer.h"
 #include "shell/MainGlobals.h"
 #include "shell/WindowRegistry.h"
@@ -289,4 +291,43 @@ TEST_F(MainWindow, DateCommandSetsTheDateAndCaptionAndChecksTheNewMonth) {
   EXPECT_EQ(attendance, 1);
   EXPECT_TRUE(
       boxes.texts().contains(QStringLiteral("당월 근태 현황을 먼저 확인해 주시기 바랍니다.")));
+}
+
+TEST_F(MainWindow, CallerIdLogCleanUpAsksAndNeedsTheOpenLog) {
+  ASSERT_TRUE(CIDLOGTableCreate(program / "CIDLOG.DBF"));
+  xb::Table log;
+  ASSERT_TRUE(CIDLOGTableOpen(log, program.path()));
+  for (const char* date : {"2024.03.04", "2024.03.05", "2024.03.06"}) {
+    ASSERT_TRUE(log.appendBlank());
+    ASSERT_TRUE(log.setString("DATE", date));
+    ASSERT_TRUE(log.commit());
+    ASSERT_TRUE(log.unlock());
+  }
+  auto rows = [&log] {
+    uint32_t n = 0;
+    log.setOrder(0);
+    if (!log.goTop()) return n;
+    while (!log.eof() && log.skip(1)) ++n;
+    return n;
+  };
+  const QString done = QStringLiteral("정상적으로 자료정리가 완료되었습니다.");
+  auto main = create(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+
+  link.log = &log;
+  main->menuItem("MenuCIDPack")->trigger();  // answered No
+  EXPECT_EQ(boxes.texts().value(0),
+            QStringLiteral("오늘 일자 : 2024.03.05\r\r"
+                           "오늘 일자를 제외한 모든 발신자 번호 자료를 삭제하시겠습니까?"));
+  EXPECT_EQ(rows(), 3u);
+
+  link.log = nullptr;  // no port connected: the log is not open
+  boxes.answer(true);
+  main->menuItem("MenuCIDPack")->trigger();
+  EXPECT_FALSE(boxes.texts().contains(done));
+
+  link.log = &log;
+  boxes.answer(true);
+  main->menuItem("MenuCIDPack")->trigger();
+  EXPECT_TRUE(boxes.texts().contains(done));
+  EXPECT_EQ(rows(), 1u);
 }
