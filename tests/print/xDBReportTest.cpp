@@ -121,6 +121,32 @@ TEST_F(TxDBReportTest, PageBreaksLeaveRoomForTheFooter) {
             (Page{header(2), "P9        |     9  |", "P10       |    10  |", footer(10)}));
 }
 
+// The report that runs over several tables in turn: each next table from its
+// first record, an empty one skipped, no footer when the last one ends.
+TEST_F(TxDBReportTest, NextSourceContinuesTheCopyUntilItSaysNoMore) {
+  const std::vector<std::filesystem::path> sources = {dir / "M1.DBF", dir / "M2.DBF",
+                                                      dir / "M3.DBF"};
+  MakePeopleTable(sources[2], {{"LEE", 7}, {"PARK", 300}}, &table);
+  table.close();
+  MakePeopleTable(sources[1], {}, &table);
+  table.close();
+  MakePeopleTable(sources[0], {{"KIM", 1500}}, &table);
+  ui.then(chooseText(dir / "months.txt"));
+  PeopleReport report(table);
+  size_t next = 1;
+  report.driver.NextSource = [&] {
+    if (next == sources.size()) return false;
+    table.close();
+    EXPECT_TRUE(table.open(sources[next++]).isOk());
+    return true;
+  };
+  report.driver.Execute();
+  EXPECT_EQ(next, sources.size());
+  EXPECT_EQ(readFile(dir / "months.txt"), header(1) + "\r\n" + "KIM       |  1500  |\r\n" +
+                                              "LEE       |     7  |\r\n" +
+                                              "PARK      |   300  |\r\n");
+}
+
 TEST(PageBreakRuleTest, FooterLinesReserveTheBottom) {
   EXPECT_FALSE(NeedsPageBreak(48, 60, 12));
   EXPECT_TRUE(NeedsPageBreak(49, 60, 12));
