@@ -331,3 +331,21 @@ TEST_F(MainWindow, CallerIdLogCleanUpAsksAndNeedsTheOpenLog) {
   EXPECT_TRUE(boxes.texts().contains(done));
   EXPECT_EQ(rows(), 1u);
 }
+
+TEST_F(MainWindow, AcceptedStartupLoginIsAskedOncePerRun) {
+  writeFile(program / "LOG" / "SLUSER.INI", "[PASS]\r\nPassWord=u1\r\n");
+  int asked = 0;
+  PasswordPrompt old = setPasswordPrompt([&](const PasswordRequest& r) {
+    EXPECT_FALSE(r.adminMode);
+    ++asked;
+    return true;
+  });
+  auto main = create();
+  main->show();
+  EXPECT_TRUE(main->StartupLogin());
+  EXPECT_TRUE(main->StartupLogin());
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(main->StartupPasswordDone);
+  setPasswordPrompt(old);
+}
