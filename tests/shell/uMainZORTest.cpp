@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include "FakeCallerIdLink.h"
@@ -348,4 +350,15 @@ TEST_F(MainWindow, AcceptedStartupLoginIsAskedOncePerRun) {
   EXPECT_FALSE(ended);
   EXPECT_TRUE(main->StartupPasswordDone);
   setPasswordPrompt(old);
+}
+
+TEST_F(MainWindow, ALowScreenIsWarnedOfAndTheStripSpansTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  auto main = create();
+  const QString warning = QStringLiteral(
+      "이 프로그램은 화면 1024 x 768\"로 제작되어있습니다.\r\r"
+      "사용하는  컴퓨터의 화면크기를 재조정하시면 정상적\r\r으로 사용할 수 있습니다");
+  EXPECT_EQ(boxes.texts().contains(warning), screen.height() < 768);
+  EXPECT_EQ(main->pos(), QPoint(0, 0));
+  EXPECT_EQ(main->width(), screen.width());
 }
