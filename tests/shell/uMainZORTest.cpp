@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 
@@ -361,4 +363,27 @@ TEST_F(MainWindow, ALowScreenIsWarnedOfAndTheStripSpansTheScreen) {
   EXPECT_EQ(boxes.texts().contains(warning), screen.height() < 768);
   EXPECT_EQ(main->pos(), QPoint(0, 0));
   EXPECT_EQ(main->width(), screen.width());
+}
+
+TEST_F(MainWindow, BackgroundPictureIsLogoElseMain) {
+  struct Case {
+    bool logo, main;
+    int width;  // of the picture shown; 0: none, the window is only the strip
+  } cases[] = {{true, true, 40}, {false, true, 60}, {false, false, 0}};
+  auto picture = [this](const char* name, bool present, int width) {
+    std::filesystem::remove(program / name);
+    return !present || QImage(width, 20, QImage::Format_RGB32)
+                           .save(QString::fromStdString((program / name).string()), "JPG");
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(picture("LOGO.JPG", c.logo, 40));
+    ASSERT_TRUE(picture("MAIN.JPG", c.main, 60));
+    auto window = create();
+    auto* shown = qobject_cast<QLabel*>(window->centralWidget());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->pixmap().width(), c.width) << c.width;
+    if (!c.width) {
+      EXPECT_EQ(window->height(), 101);
+    }
+  }
 }
