@@ -1,6 +1,6 @@
 // The three procedures every table has, written once over its description
 // (TableDef.h): the creator, the open procedure and the migration copier.
-// The spec-named procedures of each table are thin wrappers over these.
+// Each table's named procedures (DRMTableCreate, ...) are thin wrappers over these.
 #pragma once
 
 #include <filesystem>
