@@ -150,12 +150,7 @@ void TFormDRCIDLOG::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-void TFormDRCIDLOG::ShowOrRefresh() {
-  if (isVisible() && isActiveWindow())
-    GotoLastRow();
-  else
-    ShowLastRow();
-}
+void TFormDRCIDLOG::ShowOrRefresh() { ShowLastRow(); }
 
 void TFormDRCIDLOG::ShowLastRow() {
   if (!isVisible())
