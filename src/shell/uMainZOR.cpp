@@ -29,9 +29,10 @@ constexpr int kStripHeight = 101;  // menu and toolbar only
 
 // LOGO.JPG of the data folder, else MAIN.JPG; empty when neither exists.
 fs::path backgroundPicture() {
+  const fs::path folder = paths::dataFolder();  // read once: it comes from a settings file
   std::error_code ec;
   for (const char* name : {"LOGO.JPG", "MAIN.JPG"}) {
-    fs::path p = paths::dataFile(name);
+    fs::path p = paths::resolve(folder, name);
     if (fs::is_regular_file(p, ec)) return p;
   }
   return {};
