@@ -17,6 +17,16 @@ std::string cidPortKey(const char* stem, int port) {
   return port == 1 ? std::string(stem) : stem + std::to_string(port);
 }
 
+std::array<std::string, 4> readCidLineLabels(const IniFile& ini, int port) {
+  std::array<std::string, 4> labels;
+  for (int channel = 1; channel <= 4; ++channel) {
+    labels[channel - 1] =
+        ini.readString("SET", "DRS_CIDTEL" + std::to_string(cidLabelKeyNumber(port, channel)),
+                       "TEL" + std::to_string(channel));
+  }
+  return labels;
+}
+
 CidPortSettings LoadCidPortSettings() {
   std::error_code ignored;
   std::filesystem::create_directories(paths::programLogFolder(), ignored);
@@ -29,11 +39,7 @@ CidPortSettings LoadCidPortSettings() {
         ini.readString("SET", cidPortKey("DRS_CIDPORT", port), "COM" + std::to_string(port));
     std::string type = ini.readString("SET", cidPortKey("DRS_CIDTYPE", port), "1");
     config.deviceType = type.size() == 1 && type[0] >= '2' && type[0] <= '6' ? type[0] - '0' : 1;
-    for (int channel = 1; channel <= 4; ++channel) {
-      config.labels[channel - 1] =
-          ini.readString("SET", "DRS_CIDTEL" + std::to_string(cidLabelKeyNumber(port, channel)),
-                         "TEL" + std::to_string(channel));
-    }
+    config.labels = readCidLineLabels(ini, port);
   }
   settings.countCalls = ini.readInteger("SET", "DRS_CALLINC", 0) != 0;
   return settings;

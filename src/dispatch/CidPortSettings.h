@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+class IniFile;
+
 inline constexpr int kCidPortCount = 4;
 
 struct CidPortConfig {
@@ -29,6 +31,8 @@ std::filesystem::path cidSettingsFile();
 int cidLabelKeyNumber(int port, int channel);
 // "DRS_CIDOK", "DRS_CIDOK2" ...: the key of a per-port setting.
 std::string cidPortKey(const char* stem, int port);
+// The four line labels of port (1..4) in `ini`, "TEL1".."TEL4" where missing.
+std::array<std::string, 4> readCidLineLabels(const IniFile& ini, int port);
 
 // Reads every key above, with the defaults for missing keys; creates the
 // LOG folder when missing. Never fails.

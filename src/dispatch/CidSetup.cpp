@@ -16,11 +16,7 @@ CidSetupValues readCidSetup() {
       p.device = ini.readInteger("SET", cidPortKey("DRS_CIDTYPE", port), 0);
       if (p.device < 0 || p.device > 6) p.device = 1;
     }
-    for (int channel = 1; channel <= 4; ++channel) {
-      p.labels[channel - 1] =
-          ini.readString("SET", "DRS_CIDTEL" + std::to_string(cidLabelKeyNumber(port, channel)),
-                         "TEL" + std::to_string(channel));
-    }
+    p.labels = readCidLineLabels(ini, port);
   }
   return values;
 }
