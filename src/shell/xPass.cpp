@@ -9,9 +9,11 @@
 #include "shell/PasswordSettings.h"
 #include "shell/xPassBack.h"
 
-TFormPass::TFormPass(QWidget* parent)
+TFormPass::TFormPass(QWidget* parent) : TFormPass(loadPasswords(paths::dataLogFolder()), parent) {}
+
+TFormPass::TFormPass(const PasswordSettings& stored, QWidget* parent)
     : PasswordChangeForm(
-          QStringLiteral("사용자암호"), loadPasswords(paths::dataLogFolder()).user,
+          QStringLiteral("사용자암호"), stored.user,
           QStringLiteral("사용자의 암호를 변경합니다. 기존 암호는 ?"),
           {QStringLiteral("1. 암호를 지정하면 보고서등 일부기능에 접근시 사용자 암호를 물어보게 됩니다."),
            QStringLiteral("2. 암호를 해지하려면 사용자암호를 공백으로 저장하면 됩니다."),
@@ -21,7 +23,7 @@ TFormPass::TFormPass(QWidget* parent)
           parent) {
   CheckBoxLogo =
       new QCheckBox(QStringLiteral("프로그램을 처음 실핼할때 암호기능을 부여합니다."), this);
-  CheckBoxLogo->setChecked(loadPasswords(paths::dataLogFolder()).askAtStart);
+  CheckBoxLogo->setChecked(stored.askAtStart);
   extraRow()->addWidget(CheckBoxLogo);
   BitBtnAdmin = new QPushButton(QStringLiteral("관리자암호"), this);
   BitBtnAdmin->setAutoDefault(false);

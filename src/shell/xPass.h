@@ -5,6 +5,7 @@
 #include "shell/PasswordChangeForm.h"
 
 class QCheckBox;
+struct PasswordSettings;
 
 class TFormPass : public PasswordChangeForm {
   Q_OBJECT
@@ -19,5 +20,6 @@ class TFormPass : public PasswordChangeForm {
   bool save(const std::string& password) override;
 
  private:
+  TFormPass(const PasswordSettings& stored, QWidget* parent);
   void BitBtnAdminClick();
 };
