@@ -36,7 +36,7 @@ void CallerIdStation::setRelayTarget(QHostAddress address, quint16 port) {
 
 void CallerIdStation::HandleIncomingCall(const std::string& label, std::string_view number) {
   lastLabel_ = label;
-  if (!tables_.isOpen()) openTables();
+  openTables();
   IncomingCallContext context{OperatingDate, clock_().toString("HH:mm:ss").toStdString(), label,
                               settings_.countCalls};
   IncomingCallResult result = logIncomingCall(tables_, context, number);
@@ -73,6 +73,7 @@ void CallerIdStation::disconnect(int port) {
 }
 
 void CallerIdStation::openTables() {
+  if (tables_.isOpen()) return;  // spares reading the data folder setting again
   xb::Status status = tables_.open(paths::dataFolder());
   if (!status.isOk()) ShowError(status.message());
 }
