@@ -1,30 +1,17 @@
 // Parsing and flattening of the font markup of printed lines.
 #include "print/FontMarkup.h"
 
-#include "common/xModule.h"
+#include "common/xModuleText.h"
 #include "platform/CodePage.h"
 
-namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
-std::string WithoutCutMark(std::string_view line) {
-  std::string out(line);
-  for (size_t pos = cp949::find(out, "#FCUT"); pos != std::string::npos;
-       pos = cp949::find(out, "#FCUT", pos)) {
-    out.erase(pos, 5);
-  }
-  return out;
-}
+std::string WithoutCutMark(std::string_view line) { return ReplaceAll(line, "#FCUT", ""); }
 
 std::optional<FontMarkup> ParseFontMarkup(std::string_view line) {
   if (cp949::find(line, "PRT#F") != std::string::npos) return std::nullopt;
   std::string text = WithoutCutMark(line);
   size_t f = cp949::find(text, "#F");
   if (f == std::string::npos || f + 4 > text.size()) return std::nullopt;
-  if (!isDigit(text[f + 2]) || !isDigit(text[f + 3])) return std::nullopt;
+  if (!StrIsDigit(text[f + 2]) || !StrIsDigit(text[f + 3])) return std::nullopt;
   size_t l = cp949::find(text, "#L", f + 4);
   if (l == std::string::npos || l + 4 > text.size()) return std::nullopt;
   FontMarkup m;

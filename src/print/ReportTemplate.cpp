@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/xModuleText.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Paths.h"
@@ -12,13 +13,6 @@ namespace {
 
 constexpr size_t kMaxLine = 255;
 constexpr std::string_view kCutMark = ".FCUT";
-
-void removeAll(std::string& line, std::string_view what) {
-  for (size_t pos = cp949::find(line, what); pos != std::string::npos;
-       pos = cp949::find(line, what, pos)) {
-    line.erase(pos, what.size());
-  }
-}
 
 // Writes `value` over line[pos, pos + width) where width bytes are free; a
 // value cut at a character boundary leaves blanks in the rest. A template
@@ -77,7 +71,7 @@ bool LoadTemplate(std::string_view fileName, std::vector<std::string>& lines, in
   }
   for (int i = 0; i <= last - 4; ++i) {
     if (cp949::find(lines[i], kCutMark) == std::string::npos) continue;
-    removeAll(lines[i], kCutMark);
+    lines[i] = ReplaceAll(lines[i], kCutMark, "");
     if (i + 6 <= last) lines[i + 6] = cp949::leftBytes(lines[i + 6] + "#FCUT", kMaxLine);
   }
   return true;
