@@ -7,16 +7,6 @@
 #include "platform/table/Table.h"
 #include "print/PrintRun.h"
 
-namespace {
-
-std::string trimmed(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-}  // namespace
-
 xb::Status CountExportRecords(xb::Table& table, uint32_t* count) {
   if (table.filter().empty()) {
     *count = table.recCount();
@@ -60,7 +50,7 @@ bool WriteExcelFile(xb::Table& table, const std::vector<ExportColumn>& columns,
       std::string value =
           table.fieldType(field) == 'M' ? table.getMemo(field) : table.getString(field);
       if (!allText && table.fieldType(field) == 'N') {
-        if (!trimmed(value).empty()) {
+        if (value.find_first_not_of(' ') != std::string::npos) {  // a blank number stays empty
           ok = worksheet_write_number(sheet, row, c, table.getDouble(field), nullptr) ==
                LXW_NO_ERROR;
         }
