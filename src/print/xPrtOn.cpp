@@ -84,7 +84,7 @@ void TxPrtOn::PrintLine(int row, int column, std::string_view text) {
     int y = grid().y(row) + TopMise;
     int x = grid().x(column) + LeftMise;
     if (markup && !TextOnly) {
-      drawMarkup(x, y, text);
+      drawMarkup(x, y, *markup);
     } else {
       draw(x, y, plain);
     }
@@ -137,16 +137,15 @@ void TxPrtOn::draw(int x, int y, std::string_view text) {
   painter_->drawText(QPointF(x, y + metrics.ascent()), cp949::toQString(text));
 }
 
-void TxPrtOn::drawMarkup(int x, int y, std::string_view text) {
-  std::optional<FontMarkup> m = ParseFontMarkup(text);
-  draw(x, y, m->head);
+void TxPrtOn::drawMarkup(int x, int y, const FontMarkup& m) {
+  draw(x, y, m.head);
   QFont normal = painter_ ? painter_->font() : QFont();
   if (painter_) {
-    painter_->setFont(PrinterFont(fontName_, m->fontSize > 0 ? m->fontSize : printerFontSize_));
+    painter_->setFont(PrinterFont(fontName_, m.fontSize > 0 ? m.fontSize : printerFontSize_));
   }
-  draw(x + grid().x(static_cast<double>(m->head.size())), y, m->middle);
+  draw(x + grid().x(static_cast<double>(m.head.size())), y, m.middle);
   if (painter_) painter_->setFont(normal);
-  draw(x + grid().x(m->tailColumn - 2), y, m->tail);
+  draw(x + grid().x(m.tailColumn - 2), y, m.tail);
 }
 
 void TxPrtOn::writeText(std::string_view text) {

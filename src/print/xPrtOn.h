@@ -18,6 +18,8 @@
 #include "print/PageGrid.h"
 #include "print/PreviewSpool.h"
 
+struct FontMarkup;
+
 class QPainter;
 class QPrinter;
 
@@ -91,7 +93,7 @@ class TxPrtOn {
   // Moves an overflowing row to row 1 of a new page.
   int placeRow(int row);
   void draw(int x, int y, std::string_view text);
-  void drawMarkup(int x, int y, std::string_view text);
+  void drawMarkup(int x, int y, const FontMarkup& m);
   void writeText(std::string_view text);
 
   std::string fontName_;
