@@ -44,12 +44,7 @@ std::string DateToDateStr(const QDate& date) {
 std::string DaysInMonthStr(std::string_view text) {
   std::string full(text);
   if (full.size() == 7) full += ".01";
-  const QDate date = DateStrToDate(full).date();
-  // Century years are leap years only when divisible by 400 (2100 has 28).
-  static const char kLeap[] = "312931303130313130313031";
-  static const char kCommon[] = "312831303130313130313031";
-  const char* table = QDate::isLeapYear(date.year()) ? kLeap : kCommon;
-  return std::string(table + 2 * (date.month() - 1), 2);
+  return std::to_string(DateStrToDate(full).date().daysInMonth());
 }
 
 bool TxCalendar::Execute(QWidget* parent) {
