@@ -1,6 +1,7 @@
 // Input masks of the edit control: parsing and the value/edit-text rules.
 #include "common/xEditLib.h"
 
+#include "common/xModuleText.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -181,20 +182,8 @@ std::string EditMask::valueOf(std::string_view editText) const {
 }
 
 std::string EditMask::fitSubField(std::string_view part, size_t width) const {
-  std::string kept;
-  if (part.size() > width) {
-    if (rightAligned_) {
-      std::vector<std::string_view> chars = splitCharacters(part);
-      size_t size = 0;
-      auto it = chars.rbegin();
-      for (; it != chars.rend() && size + it->size() <= width; ++it) size += it->size();
-      kept = std::string(part.substr(part.size() - size));
-    } else {
-      kept = cp949::leftBytes(part, width);
-    }
-  } else {
-    kept = std::string(part);
-  }
+  const std::string kept =
+      rightAligned_ ? RightStr(part, static_cast<int>(width)) : cp949::leftBytes(part, width);
   const std::string pad(width - kept.size(), ' ');
   return rightAligned_ ? pad + kept : kept + pad;
 }
