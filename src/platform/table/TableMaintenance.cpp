@@ -30,7 +30,10 @@ std::filesystem::path memoAside(const std::filesystem::path& memo) {
   return t;
 }
 
-void stampToday(DbfHeader* h) {
+// A new file is a table of its own: a fresh stamp (which its memo file
+// shares) and today's date.
+void stampNew(DbfHeader* h) {
+  h->stamp = newStamp();
   std::time_t now = std::time(nullptr);
   std::tm tm = {};
   localtime_r(&now, &tm);
@@ -66,15 +69,35 @@ Status writeDbf(const std::filesystem::path& temp, const DbfHeader& h, std::stri
   return s;
 }
 
-// Puts a freshly written .DBF (and memo file set aside) in place: the .DBF
-// rename is the moment the new table exists; a memo file still aside is
-// moved in by the next open (see TableState::openMemo).
-Status putInPlace(const std::filesystem::path& temp, const std::filesystem::path& dbf,
-                  const std::filesystem::path& memoNew, const std::filesystem::path& memo) {
-  Status s = renameFile(temp, dbf);
-  if (!s) return s;
+// Writes the new .DBF beside `dbf` and puts it, then the memo file set aside
+// (if any), in place. Until the .DBF rename the old table stands and the new
+// files are removed; after it, a memo file still aside is moved in by the
+// next open (see TableState::openMemo), so it is kept. On success `fresh`
+// holds the new .DBF with the exclusive open lock.
+Status replaceTable(const std::filesystem::path& dbf, const DbfHeader& h, std::string_view rows,
+                    const std::filesystem::path& memoNew, const std::filesystem::path& memo,
+                    FileHandle* fresh) {
+  std::filesystem::path temp = besideTemp(dbf);
+  Status s = writeDbf(temp, h, rows, fresh);
+  if (s) s = renameFile(temp, dbf);
+  if (!s) {
+    fresh->close();
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    if (!memoNew.empty()) std::filesystem::remove(memoNew, ec);
+    return s;
+  }
   if (!memoNew.empty()) s = renameFile(memoNew, memo);
   return s;
+}
+
+// Continues on the table just replaced through `fresh`; the old file's row
+// and table locks went with it.
+Status reopenOn(Table::Impl* d, FileHandle fresh) {
+  d->own = std::move(fresh);
+  d->locked.clear();
+  d->tableLocked = false;
+  return d->st->reopenAfterReplace(d->own);
 }
 
 }  // namespace
@@ -100,8 +123,7 @@ Status createTable(const std::filesystem::path& dbf, const Layout& layout, int c
   }
   DbfHeader h;
   h.fields = layout;
-  h.stamp = newStamp();
-  stampToday(&h);
+  stampNew(&h);
   s = completeHeader(&h);
   if (!s) return s;
   std::filesystem::path memo, memoNew;
@@ -112,13 +134,8 @@ Status createTable(const std::filesystem::path& dbf, const Layout& layout, int c
     if (!s) return s;
   }
   FileHandle fresh;
-  std::filesystem::path temp = besideTemp(dbf);
-  s = writeDbf(temp, h, std::string_view(), &fresh);
-  if (s) s = putInPlace(temp, dbf, memoNew, memo);
-  if (!s) {
-    if (!memoNew.empty()) std::filesystem::remove(memoNew, ec);
-    return s;
-  }
+  s = replaceTable(dbf, h, std::string_view(), memoNew, memo, &fresh);
+  if (!s) return s;
   // The new table has no index yet; an old one would describe other rows.
   std::filesystem::remove(siblingFile(dbf, "NSX"), ec);
   return Status::ok();
@@ -140,8 +157,7 @@ Status Table::zap() {
   if (!s) return s;
   DbfHeader h = d_->st->header();
   h.rowCount = 0;
-  h.stamp = newStamp();
-  stampToday(&h);
+  stampNew(&h);
   std::filesystem::path memo, memoNew;
   if (d_->st->hasMemo()) {
     memo = siblingFile(d_->path, "SMT");
@@ -150,16 +166,9 @@ Status Table::zap() {
     if (!s) return s;
   }
   FileHandle fresh;
-  std::filesystem::path temp = besideTemp(d_->path);
-  s = writeDbf(temp, h, std::string_view(), &fresh);
-  if (s) s = putInPlace(temp, d_->path, memoNew, memo);
-  if (!s) return s;
-  d_->own = std::move(fresh);
-  d_->locked.clear();
-  d_->tableLocked = false;
-  s = d_->st->reopenAfterReplace(d_->own);
-  if (!s) return s;
-  return goTop();
+  s = replaceTable(d_->path, h, std::string_view(), memoNew, memo, &fresh);
+  if (s) s = reopenOn(d_.get(), std::move(fresh));
+  return s ? goTop() : s;
 }
 
 Status Table::pack() {
@@ -168,8 +177,7 @@ Status Table::pack() {
   if (!s) return s;
   TableState& st = *d_->st;
   DbfHeader h = st.header();
-  h.stamp = newStamp();
-  stampToday(&h);
+  stampNew(&h);
   std::filesystem::path memo, memoNew;
   MemoFile newMemo;
   if (st.hasMemo()) {
@@ -213,26 +221,20 @@ Status Table::pack() {
   }
   newMemo.close();
   h.rowCount = kept;
-  FileHandle fresh;
-  std::filesystem::path temp = besideTemp(d_->path);
   if (s && !memoNew.empty()) {
     FileHandle m;
     s = FileHandle::open(memoNew, false, &m);
     if (s) s = m.sync();
   }
-  if (s) s = writeDbf(temp, h, rows, &fresh);
-  if (s) s = putInPlace(temp, d_->path, memoNew, memo);
   if (!s) {
     std::error_code ec;
     if (!memoNew.empty()) std::filesystem::remove(memoNew, ec);
     return s;
   }
-  d_->own = std::move(fresh);
-  d_->locked.clear();
-  d_->tableLocked = false;
-  s = d_->st->reopenAfterReplace(d_->own);
-  if (!s) return s;
-  return goTop();
+  FileHandle fresh;
+  s = replaceTable(d_->path, h, rows, memoNew, memo, &fresh);
+  if (s) s = reopenOn(d_.get(), std::move(fresh));
+  return s ? goTop() : s;
 }
 
 Status Table::copyFile(const std::filesystem::path& target) {
@@ -264,8 +266,7 @@ Status Table::copyFile(const std::filesystem::path& target) {
   if (!s) return s;
   DbfHeader h = st.header();
   h.rowCount = count;
-  h.stamp = newStamp();  // the copy is a table of its own
-  stampToday(&h);
+  stampNew(&h);
   std::filesystem::path targetMemo, targetMemoNew;
   if (st.hasMemo()) {
     targetMemo = siblingFile(target, "SMT");
@@ -279,9 +280,7 @@ Status Table::copyFile(const std::filesystem::path& target) {
     if (!s) return s;
   }
   FileHandle fresh;
-  std::filesystem::path temp = besideTemp(target);
-  s = writeDbf(temp, h, rows, &fresh);
-  if (s) s = putInPlace(temp, target, targetMemoNew, targetMemo);
+  s = replaceTable(target, h, rows, targetMemoNew, targetMemo, &fresh);
   if (!s) return s;
   std::error_code ec;
   std::filesystem::remove(siblingFile(target, "NSX"), ec);
