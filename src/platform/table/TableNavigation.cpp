@@ -163,6 +163,20 @@ Status landOrEmpty(Table::Impl* d, uint32_t r) {
   return Status::ok();
 }
 
+// A live row that meets `condition` and the cursor's filter.
+bool meets(const Table::Impl* d, const Expression& condition, const char* row) {
+  return row[0] != kRowDeleted && condition.test(row) && (d->filter.isEmpty() || d->filter.test(row));
+}
+
+// Compiles the condition of countWhere and deleteWhere, then catches up
+// with other writers so that every row is tried.
+Status compileCondition(const Table& t, Table::Impl* d, std::string_view expression, Expression* e) {
+  if (!t.isOpen()) return noTag();
+  Status s = Expression::compile(expression, t.layout(), e);
+  if (!s) return s;
+  return d->sync();
+}
+
 }  // namespace
 
 // --- Orders ----------------------------------------------------------------------
@@ -431,11 +445,8 @@ void Table::clearScope() {
 
 Status Table::countWhere(std::string_view expression, uint32_t* count) {
   *count = 0;
-  if (!isOpen()) return noTag();
   Expression e;
-  Status s = Expression::compile(expression, layout(), &e);
-  if (!s) return s;
-  s = d_->sync();
+  Status s = compileCondition(*this, d_.get(), expression, &e);
   if (!s) return s;
   uint32_t rows = d_->st->rowCount();
   size_t len = d_->st->rowLength();
@@ -446,10 +457,7 @@ Status Table::countWhere(std::string_view expression, uint32_t* count) {
     s = d_->st->readRows(r, n, &chunk);
     if (!s) return s;
     for (uint32_t i = 0; i < n; ++i) {
-      const char* row = chunk.data() + size_t(i) * len;
-      if (row[0] == kRowDeleted || !e.test(row)) continue;
-      if (!d_->filter.isEmpty() && !d_->filter.test(row)) continue;
-      ++*count;
+      if (meets(d_.get(), e, chunk.data() + size_t(i) * len)) ++*count;
     }
   }
   return Status::ok();
@@ -457,25 +465,19 @@ Status Table::countWhere(std::string_view expression, uint32_t* count) {
 
 Status Table::deleteWhere(std::string_view expression, uint32_t* count) {
   if (count) *count = 0;
-  if (!isOpen()) return noTag();
   Expression e;
-  Status s = Expression::compile(expression, layout(), &e);
-  if (!s) return s;
-  s = d_->sync();
+  Status s = compileCondition(*this, d_.get(), expression, &e);
   if (!s) return s;
   uint32_t rows = d_->st->rowCount();
   for (uint32_t r = 1; r <= rows; ++r) {
     s = goTo(r);
     if (!s) return s;
-    const char* row = d_->row.data();
-    if (row[0] == kRowDeleted || !e.test(row)) continue;
-    if (!d_->filter.isEmpty() && !d_->filter.test(row)) continue;
+    if (!meets(d_.get(), e, d_->row.data())) continue;
     bool held = d_->canWrite();
     s = lock();
     if (!s) return s;
     // Another user may have changed the row while we waited.
-    row = d_->row.data();
-    if (row[0] != kRowDeleted && e.test(row) && (d_->filter.isEmpty() || d_->filter.test(row))) {
+    if (meets(d_.get(), e, d_->row.data())) {
       s = deleteRecord();
       if (s && count) ++*count;
     }
