@@ -165,12 +165,14 @@ Status landOrEmpty(Table::Impl* d, uint32_t r) {
 
 // A live row that meets `condition` and the cursor's filter.
 bool meets(const Table::Impl* d, const Expression& condition, const char* row) {
-  return row[0] != kRowDeleted && condition.test(row) && (d->filter.isEmpty() || d->filter.test(row));
+  return row[0] != kRowDeleted && condition.test(row) &&
+         (d->filter.isEmpty() || d->filter.test(row));
 }
 
 // Compiles the condition of countWhere and deleteWhere, then catches up
 // with other writers so that every row is tried.
-Status compileCondition(const Table& t, Table::Impl* d, std::string_view expression, Expression* e) {
+Status compileCondition(const Table& t, Table::Impl* d, std::string_view expression,
+                        Expression* e) {
   if (!t.isOpen()) return noTag();
   Status s = Expression::compile(expression, t.layout(), e);
   if (!s) return s;
