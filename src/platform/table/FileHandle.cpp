@@ -169,6 +169,12 @@ Status renameFile(const std::filesystem::path& from, const std::filesystem::path
   return Status::ok();
 }
 
+std::filesystem::path temporaryBeside(const std::filesystem::path& path) {
+  std::filesystem::path t = path;
+  t += ".tmp" + std::to_string(::getpid());
+  return t;
+}
+
 std::filesystem::path siblingFile(const std::filesystem::path& path, std::string_view ext) {
   std::string own = path.extension().string();
   bool lower = !own.empty() && std::islower(static_cast<unsigned char>(own.back()));

@@ -62,4 +62,8 @@ Status renameFile(const std::filesystem::path& from, const std::filesystem::path
 // extension ("A.DBF" -> "A.NSX", "a.dbf" -> "a.nsx").
 std::filesystem::path siblingFile(const std::filesystem::path& path, std::string_view ext);
 
+// The temporary name this process builds a replacement of `path` under, in
+// the same folder so the final rename stays on one filesystem.
+std::filesystem::path temporaryBeside(const std::filesystem::path& path);
+
 }  // namespace xb

@@ -18,12 +18,6 @@ namespace xb {
 
 namespace {
 
-std::filesystem::path besideTemp(const std::filesystem::path& path) {
-  std::filesystem::path t = path;
-  t += ".tmp" + std::to_string(::getpid());
-  return t;
-}
-
 std::filesystem::path memoAside(const std::filesystem::path& memo) {
   std::filesystem::path t = memo;
   t += ".new";
@@ -77,7 +71,7 @@ Status writeDbf(const std::filesystem::path& temp, const DbfHeader& h, std::stri
 Status replaceTable(const std::filesystem::path& dbf, const DbfHeader& h, std::string_view rows,
                     const std::filesystem::path& memoNew, const std::filesystem::path& memo,
                     FileHandle* fresh) {
-  std::filesystem::path temp = besideTemp(dbf);
+  std::filesystem::path temp = temporaryBeside(dbf);
   Status s = writeDbf(temp, h, rows, fresh);
   if (s) s = renameFile(temp, dbf);
   if (!s) {

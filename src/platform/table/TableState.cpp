@@ -26,12 +26,6 @@ std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<TableState>>& registry() {
   return r;
 }
 
-std::filesystem::path temporaryBeside(const std::filesystem::path& path) {
-  std::filesystem::path t = path;
-  t += ".tmp" + std::to_string(::getpid());
-  return t;
-}
-
 QString shown(const std::filesystem::path& p) { return QString::fromStdString(p.filename().string()); }
 
 // Runs work(i) for i in [0, n), on several threads when n > 1.
