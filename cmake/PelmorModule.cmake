@@ -17,7 +17,6 @@ function(pelmor_module name)
   add_library(pelmor_${name} STATIC ${srcs})
   target_include_directories(pelmor_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(pelmor_${name} PUBLIC ${ARGN})
-  target_precompile_headers(pelmor_${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 endfunction()
 
 # One test program per source folder: tests/<folder>/*.cpp.
@@ -28,7 +27,6 @@ function(pelmor_tests name)
   endif()
   add_executable(tests_${name} ${srcs})
   target_link_libraries(tests_${name} PRIVATE pelmor_test_support ${ARGN})
-  target_precompile_headers(tests_${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
   gtest_discover_tests(tests_${name}
     # One variable only: a list here would be split into separate properties.
     # The test main chooses the offscreen platform itself.

@@ -1,6 +1,7 @@
 // The table-to-Excel export window.
 #include "print/xDBFtoXLS.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGroupBox>

@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "dispatch/CidLogRow.h"
+#include "TestText.h"
 #include "platform/CodePage.h"
 
 namespace {
-
-std::string cp(const char* utf8) { return cp949::fromUtf8Lossy(utf8); }
 
 TEST(CidLogRow, OnlyAreaCodes02To06AskTheDirectory) {
   const std::pair<const char*, bool> cases[] = {

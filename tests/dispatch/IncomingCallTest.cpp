@@ -7,11 +7,10 @@
 #include "data/ShopSalesTables.h"
 #include "data/ShopTables.h"
 #include "dispatch/IncomingCall.h"
+#include "TestText.h"
 #include "platform/CodePage.h"
 
 namespace {
-
-std::string cp(const char* utf8) { return cp949::fromUtf8Lossy(utf8); }
 
 struct Fixture : ::testing::Test {
   TempDir dir;

@@ -13,13 +13,12 @@
 #include "data/ShopSalesTables.h"
 #include "data/TripTables.h"
 #include "dispatch/uDRCIDLOG.h"
+#include "TestText.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "shell/MainGlobals.h"
 
 namespace {
-
-std::string cp(const char* utf8) { return cp949::fromUtf8Lossy(utf8); }
 
 struct Calls {
   std::vector<std::string> log;

@@ -7,11 +7,10 @@
 #include <QTest>
 
 #include "dispatch/xWebLets114.h"
+#include "TestText.h"
 #include "platform/CodePage.h"
 
 namespace {
-
-std::string cp(const char* utf8) { return cp949::fromUtf8Lossy(utf8); }
 
 // A page with "table_info" at byte `at` followed by three cells.
 std::string page(size_t at, const std::string& c1, const std::string& c2, const std::string& c3) {

@@ -14,8 +14,6 @@
 
 namespace fixture {
 
-std::string cp(const char* utf8) { return cp949::fromUtf8Lossy(utf8); }
-
 namespace {
 
 using Field = std::pair<const char*, std::string>;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TestText.h"
 #include "platform/table/Status.h"
 
 namespace fixture {
@@ -24,6 +25,6 @@ namespace fixture {
 xb::Status buildSampleDataFolder(const std::filesystem::path& folder);
 
 // Korean literals as stored (CP949).
-std::string cp(const char* utf8);
+using ::cp;
 
 }  // namespace fixture

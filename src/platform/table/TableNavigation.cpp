@@ -9,7 +9,7 @@ namespace xb {
 
 namespace {
 
-constexpr size_t kScanBytes = size_t(1) << 20;
+constexpr size_t kNavigationScanBytes = size_t(1) << 20;
 
 Status noTag() {
   return Status::error(StatusCode::InvalidArgument, QStringLiteral("인덱스 순서가 선택되지 않았습니다."));
@@ -45,7 +45,7 @@ class Walker {
     uint32_t count = d_->st->rowCount();
     size_t len = d_->st->rowLength();
     if (dir > 0) {
-      uint32_t per = uint32_t(std::max<size_t>(1, kScanBytes / len));
+      uint32_t per = uint32_t(std::max<size_t>(1, kNavigationScanBytes / len));
       for (uint32_t r = std::max<uint32_t>(from, 1); r <= count;) {
         // Small steps first: most moves end on the next row.
         uint32_t n = std::min<uint32_t>(r == from ? 1 : per, count - r + 1);
