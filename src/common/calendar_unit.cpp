@@ -186,6 +186,16 @@ Moment fullMoonAfter(const Moment& newMoon) {
   return momentOfDayValue(d);
 }
 
+// The new moons around the lunar month whose first day is `first`. The series
+// may put the opening new moon a day after that day (just past midnight, or in
+// years when Korea kept another time than the series' nine hours); then the
+// search starts from the day after.
+NewMoons newMoonsOpening(const Moment& first) {
+  const NewMoons moons = newMoonsAround(first);
+  if (DaysBetween(first, moons.previous) <= 1) return moons;
+  return newMoonsAround(AddDays(first, 1));
+}
+
 constexpr Moment kDayZero{1970, 1, 1};  // day 0 of KoreanLunar's day count
 
 }  // namespace
@@ -294,7 +304,12 @@ long double MoonSunElongation(long double d) {
 }
 
 Moons NewAndFullMoons(const Moment& date) {
-  const NewMoons n = newMoonsAround(date);
+  NewMoons n = newMoonsAround(date);
+  const LunarDate lunar = SolarToLunar(date);
+  if (lunar.day > 0) {
+    const Moment first = AddDays(date, 1 - lunar.day);
+    if (!n.previous.sameDate(first)) n = newMoonsOpening(first);
+  }
   return Moons{n.previous, fullMoonAfter(n.previous), n.next};
 }
 

@@ -76,7 +76,8 @@ MonthTerms SolarTermsOfMonth(const Moment& moment);
 long double MoonSunElongation(long double d);
 
 // The new moon opening the lunar month of `date`, the next new moon, and the
-// full moon between them.
+// full moon between them. The opening new moon is the one nearest the lunar
+// month's first day: the series may put it a day either side, near midnight.
 struct Moons {
   Moment newMoon;
   Moment fullMoon;

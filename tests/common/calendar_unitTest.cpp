@@ -250,4 +250,16 @@ TEST(CalendarLunar, NearMidnightNewMoonsAndRareLeapMonths) {
   EXPECT_EQ(text(*calendar::LunarToSolar(2033, 7, 1, true)), "2033-07-26 00:00");
 }
 
+// The new moon shown for a month is the one nearest its first day, also when
+// the series puts it just after midnight of that day.
+TEST(CalendarMoons, OpeningNewMoonBelongsToTheLunarMonth) {
+  for (const Moment& day : {Moment{1903, 10, 20}, Moment{1903, 11, 18}}) {
+    const calendar::Moons moons = calendar::NewAndFullMoons(day);
+    EXPECT_EQ(text(moons.newMoon), "1903-10-21 00:05") << text(day);
+    EXPECT_EQ(text(moons.fullMoon), "1903-11-05 14:37") << text(day);
+    EXPECT_EQ(text(moons.nextNewMoon), "1903-11-19 14:02") << text(day);
+  }
+  EXPECT_EQ(text(calendar::NewAndFullMoons({1903, 10, 19}).nextNewMoon), "1903-10-21 00:05");
+}
+
 }  // namespace
