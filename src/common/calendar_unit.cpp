@@ -1,5 +1,5 @@
 // Perpetual-calendar arithmetic: day counts, sexagenary cycle, solar terms, moon
-// searches and the solar/lunar conversions.
+// searches, and the solar/lunar conversions handed to KoreanLunar.
 #include "common/calendar_unit.h"
 
 #include <cmath>
@@ -186,15 +186,17 @@ Moment fullMoonAfter(const Moment& newMoon) {
   return momentOfDayValue(d);
 }
 
-int monthOfTerm(int termIndex) { return (termIndex - 1) / 2 + 1; }
+// The new moons around the lunar month whose first day is `first`. The series
+// may put the opening new moon a day after that day (just past midnight, or in
+// years when Korea kept another time than the series' nine hours); then the
+// search starts from the day after.
+NewMoons newMoonsOpening(const Moment& first) {
+  const NewMoons moons = newMoonsAround(first);
+  if (DaysBetween(first, moons.previous) <= 1) return moons;
+  return newMoonsAround(AddDays(first, 1));
+}
 
-// "month/day of a is b's or later": the year is deliberately not compared.
-bool sameMonthDayOnOrAfter(const Moment& a, const Moment& b) {
-  return a.month == b.month && a.day >= b.day;
-}
-bool sameMonthDayBefore(const Moment& a, const Moment& b) {
-  return a.month == b.month && a.day < b.day;
-}
+constexpr Moment kDayZero{1970, 1, 1};  // day 0 of KoreanLunar's day count
 
 }  // namespace
 
@@ -302,88 +304,25 @@ long double MoonSunElongation(long double d) {
 }
 
 Moons NewAndFullMoons(const Moment& date) {
-  const NewMoons n = newMoonsAround(date);
+  NewMoons n = newMoonsAround(date);
+  const LunarDate lunar = SolarToLunar(date);
+  if (lunar.day > 0) {
+    const Moment first = AddDays(date, 1 - lunar.day);
+    if (!n.previous.sameDate(first)) n = newMoonsOpening(first);
+  }
   return Moons{n.previous, fullMoonAfter(n.previous), n.next};
 }
 
 LunarDate SolarToLunar(const Moment& date) {
-  const NewMoons moons = newMoonsAround(date);
-  const Moment& P = moons.previous;
-  const Moment& Q = moons.next;
-
-  LunarDate lunar;
-  lunar.day = static_cast<int>(DaysBetween(date, P)) + 1;
-  lunar.longMonth = DaysBetween(Q, P) == 30;
-
-  const SolarTerm j1 = SolarTermsOfMonth(P).middle;
-  const int j2Index = j1.index + 2 == 25 ? 1 : j1.index + 2;
-  int64_t step = kSolarTermMinutes[j2Index] - kSolarTermMinutes[j1.index];
-  if (step < 0) step += kMeanYearMinutes;
-  const Moment j2 = DateFromMinutes(j1.moment, -step);
-
-  if (sameMonthDayOnOrAfter(j1.moment, P) || sameMonthDayBefore(j1.moment, Q)) {
-    lunar.month = monthOfTerm(j1.index);
-  } else if (sameMonthDayBefore(j2, Q) || sameMonthDayOnOrAfter(j2, P) ||
-             (j2.month > P.month && j2.month < Q.month)) {
-    lunar.month = monthOfTerm(j2Index);
-  } else {
-    lunar.month = monthOfTerm(j1.index);  // no middle term: a leap month
-    lunar.leap = true;
-  }
-
-  lunar.year = P.year;
-  if (lunar.month == 12 && P.month == 1) --lunar.year;
-
-  // The mean terms can misplace a month near the turn of the year and around
-  // leap months; the month before settles it.
-  if (lunar.month < 6 || lunar.month == 12 || (lunar.month == 11 && lunar.leap)) {
-    const LunarDate before = SolarToLunar(DateFromMinutes(P, 2880));
-    const int expected = lunar.month == 1 ? 12 : lunar.month - 1;
-    auto stepBack = [&lunar] {
-      if (lunar.month == 1) {
-        lunar.month = 12;
-        --lunar.year;
-      } else {
-        --lunar.month;
-      }
-    };
-    if (before.month == expected) {
-      lunar.leap = false;
-    } else if (lunar.leap) {
-      if (lunar.month != before.month) {
-        stepBack();
-        lunar.leap = false;
-      }
-    } else if (lunar.month == before.month) {
-      lunar.leap = true;
-    } else {
-      stepBack();
-    }
-  }
-  return lunar;
+  return KoreanLunarDate(DaysBetween(date, kDayZero)).value_or(LunarDate{});
 }
 
 std::optional<Moment> LunarToSolar(int year, int month, int day, bool leapWanted) {
-  if (month < 1 || month > 12) return std::nullopt;
-  const Moment spring = SolarTermsOfMonth(Moment{year, 2, 15}).first.moment;
-  const Moment meanMiddle = DateFromMinutes(spring, -kSolarTermMinutes[2 * month - 1]);
-  const NewMoons moons = newMoonsAround(meanMiddle);
-
-  auto opensMonth = [&](const Moment& newMoon) {
-    const LunarDate l = SolarToLunar(newMoon);
-    return l.year == year && l.month == month;
-  };
-  auto dayOf = [day](Moment newMoon) {
-    newMoon.hour = newMoon.minute = 0;
-    return AddDays(newMoon, day - 1);
-  };
-  std::optional<Moment> result;
-  if (opensMonth(moons.previous)) {
-    result = dayOf(moons.previous);
-    if (!leapWanted) return result;
-  }
-  if (opensMonth(moons.next)) result = dayOf(moons.next);
-  return result;
+  std::optional<int64_t> first;
+  if (leapWanted) first = KoreanLunarMonthStart(year, month, true);
+  if (!first) first = KoreanLunarMonthStart(year, month, false);
+  if (!first) return std::nullopt;
+  return AddDays(kDayZero, *first + day - 1);
 }
 
 int WeekdayIndex(const Moment& date) {

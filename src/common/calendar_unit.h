@@ -1,16 +1,19 @@
 // Perpetual-calendar arithmetic: Korean lunar dates, sexagenary names, solar terms,
 // new and full moons, weekdays and lunar mansions for Gregorian dates.
 //
-// Pure functions over integers and long double; no state, safe from any thread.
-// Times are Korean local time. Solar terms come from mean offsets after the start
-// of spring 1996-02-04 22:08; moons come from a short longitude series searched
-// minute by minute, so a moon's time may be a minute off the astronomical one.
+// Functions over integers and long double sharing no state, safe from any thread.
+// Times are Korean local time. Lunar dates come from ICU's Korean calendar
+// (KoreanLunar.h). Solar terms come from mean offsets after the start of spring
+// 1996-02-04 22:08; moons come from a short longitude series searched minute by
+// minute, so a moon's time may be a minute off the astronomical one.
 // Years 1900 to 2999 are the range the calendar window offers; outside it the
 // results follow the same rules but nothing more is promised.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+
+#include "common/KoreanLunar.h"
 
 namespace calendar {
 
@@ -73,7 +76,8 @@ MonthTerms SolarTermsOfMonth(const Moment& moment);
 long double MoonSunElongation(long double d);
 
 // The new moon opening the lunar month of `date`, the next new moon, and the
-// full moon between them.
+// full moon between them. The opening new moon is the one nearest the lunar
+// month's first day: the series may put it a day either side, near midnight.
 struct Moons {
   Moment newMoon;
   Moment fullMoon;
@@ -81,19 +85,12 @@ struct Moons {
 };
 Moons NewAndFullMoons(const Moment& date);
 
-struct LunarDate {
-  int year = 0;
-  int month = 0;  // 1..12
-  int day = 0;    // 1..30
-  bool leap = false;
-  bool longMonth = false;  // 30 days; otherwise 29
-  bool operator==(const LunarDate&) const = default;
-};
+// The lunar date of `date`; all zero when ICU cannot build its Korean calendar.
 LunarDate SolarToLunar(const Moment& date);
 // The Gregorian date of lunar year/month/day (the leap month when `leapWanted`
-// and the year has one). A day beyond the month's length runs on into the next
-// days. Empty when neither new moon around the month's mean middle term opens
-// lunar month `month` of `year` (a month number outside 1..12, for instance).
+// and the year has one, else the ordinary month). A day beyond the month's
+// length runs on into the next days. Empty for a month number outside 1..12, a
+// year beyond ICU's range, or when ICU cannot build its Korean calendar.
 std::optional<Moment> LunarToSolar(int year, int month, int day, bool leapWanted);
 
 // 0 (Sunday) .. 6 (Saturday).

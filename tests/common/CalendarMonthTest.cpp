@@ -73,4 +73,12 @@ TEST(CalendarMonth, InformationTextOfADay) {
   EXPECT_EQ(y2k[2], QStringLiteral("己卯년 丙子월 戊午일"));
 }
 
+TEST(CalendarMonth, InformationTextNamesLeapMonthsAndTheirNewMoon) {
+  const QStringList leap = DayInfoText(QDate(2033, 12, 22)).split(QLatin1Char('\n'));
+  ASSERT_EQ(leap.size(), 9);
+  EXPECT_EQ(leap[1], QStringLiteral("음력 2033년 11월 1일 소월 윤달"));
+  EXPECT_TRUE(leap[6].startsWith(QStringLiteral("이번달 합삭일시: 양력 2033년 12월 22일 ")))
+      << leap[6].toStdString();
+}
+
 }  // namespace

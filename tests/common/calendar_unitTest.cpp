@@ -1,13 +1,16 @@
 // Calendar arithmetic: day counts, sexagenary names, solar terms, moons and the
-// solar/lunar conversions against known dates, plus a two-century round trip.
+// solar/lunar conversions against known dates and against ICU for two centuries.
 #include "common/calendar_unit.h"
 
 #include <gtest/gtest.h>
+#include <unicode/calendar.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+#include <unicode/utypes.h>
 
-#include <atomic>
-#include <mutex>
+#include <cstdio>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -21,6 +24,11 @@ std::string text(const Moment& m) {
                 m.minute);
   return buf;
 }
+
+struct SolarLunar {
+  Moment solar;
+  LunarDate lunar;
+};
 
 TEST(CalendarDays, LeapRuleAndDayCounts) {
   struct Case {
@@ -55,11 +63,7 @@ TEST(CalendarDays, DateFromMinutesInvertsMinutesBetween) {
 }
 
 TEST(CalendarLunar, KnownDates) {
-  struct Case {
-    Moment solar;
-    LunarDate lunar;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<SolarLunar> cases = {
       {{2024, 2, 10}, {2024, 1, 1, false, false}},
       {{2024, 2, 9}, {2023, 12, 30, false, true}},
       {{2023, 3, 22}, {2023, 2, 1, true, false}},
@@ -67,7 +71,7 @@ TEST(CalendarLunar, KnownDates) {
       {{2020, 5, 23}, {2020, 4, 1, true, false}},
       {{2000, 1, 1}, {1999, 11, 25, false, true}},
   };
-  for (const Case& c : cases) {
+  for (const SolarLunar& c : cases) {
     const LunarDate got = calendar::SolarToLunar(c.solar);
     EXPECT_EQ(got.year, c.lunar.year) << text(c.solar);
     EXPECT_EQ(got.month, c.lunar.month) << text(c.solar);
@@ -168,35 +172,94 @@ TEST(CalendarNames, WeekdayAndMansionCycles) {
   EXPECT_STREQ(calendar::SexagenaryName(59), "癸亥");
 }
 
-// Every day of two centuries converts to lunar and back to itself. The days are
-// shared out over the machine's cores: each conversion searches the moons.
-TEST(CalendarLunar, EveryDayFrom1900To2100RoundTrips) {
-  const Moment first{1900, 1, 1};
-  const int64_t days = calendar::DaysBetween({2100, 12, 31}, first) + 1;
-  std::atomic<int64_t> nextDay{0};
-  std::atomic<int> failures{0};
-  std::mutex firstFailureLock;
-  std::string firstFailure;
-  auto worker = [&] {
-    for (int64_t i = nextDay++; i < days; i = nextDay++) {
-      const Moment solar = calendar::AddDays(first, i);
-      const LunarDate lunar = calendar::SolarToLunar(solar);
-      const auto back = calendar::LunarToSolar(lunar.year, lunar.month, lunar.day, lunar.leap);
-      if (!back || !back->sameDate(solar)) {
-        if (failures++ == 0) {
-          std::lock_guard<std::mutex> lock(firstFailureLock);
-          firstFailure = text(solar) + " -> " + std::to_string(lunar.year) + "/" +
-                         std::to_string(lunar.month) + (lunar.leap ? "L" : "") + "/" +
-                         std::to_string(lunar.day) + " -> " + (back ? text(*back) : "none");
-        }
-      }
+// ICU's own answers for a run of days, read another way than the program
+// does: a calendar on Seoul time set at local noon, the year from ICU's count
+// of sexagenary cycles, and a month long when a 30th day of it comes up.
+std::vector<LunarDate> icuLunarDays(const Moment& first, int64_t days) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Calendar> gregorian(icu::Calendar::createInstance(
+      icu::TimeZone::createTimeZone("Asia/Seoul"), icu::Locale("ko_KR@calendar=gregorian"),
+      status));
+  std::unique_ptr<icu::Calendar> korean(icu::Calendar::createInstance(
+      icu::TimeZone::createTimeZone("Asia/Seoul"), icu::Locale("ko_KR@calendar=dangi"), status));
+  EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+  std::vector<LunarDate> lunar(days);
+  for (int64_t i = 0; i < days && U_SUCCESS(status); ++i) {
+    const Moment solar = calendar::AddDays(first, i);
+    gregorian->clear();
+    gregorian->set(solar.year, solar.month - 1, solar.day, 12, 0, 0);
+    korean->setTime(gregorian->getTime(status), status);
+    // Cycle 1 year 1 is 2637 BC, the first 甲子 year of the count.
+    const int cycles = korean->get(UCAL_ERA, status) - 1;
+    lunar[i].year = cycles * 60 + korean->get(UCAL_YEAR, status) - 2637;
+    lunar[i].month = korean->get(UCAL_MONTH, status) + 1;
+    lunar[i].day = korean->get(UCAL_DATE, status);
+    lunar[i].leap = korean->get(UCAL_IS_LEAP_MONTH, status) == 1;
+    if (lunar[i].day == 30) {
+      for (int64_t j = i - 29; j <= i; ++j) lunar[j].longMonth = true;
     }
+  }
+  EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+  return lunar;
+}
+
+std::string text(const LunarDate& l) {
+  return std::to_string(l.year) + "/" + std::to_string(l.month) + (l.leap ? "L" : "") + "/" +
+         std::to_string(l.day) + (l.longMonth ? " long" : " short");
+}
+
+// Every day of two centuries has ICU's lunar date and converts back to itself.
+TEST(CalendarLunar, EveryDayFrom1900To2100AgreesWithIcuAndRoundTrips) {
+  const Moment first{1900, 1, 1};  // lunar 1899/12/1: the sweep starts on a first day
+  const int64_t days = calendar::DaysBetween({2100, 12, 31}, first) + 1;
+  // A month's length shows only at its end: read on a month past the sweep.
+  const std::vector<LunarDate> expected = icuLunarDays(first, days + 30);
+  ASSERT_EQ(expected.front().day, 1);
+  int failures = 0;
+  for (int64_t i = 0; i < days && failures < 5; ++i) {
+    const Moment solar = calendar::AddDays(first, i);
+    const LunarDate lunar = calendar::SolarToLunar(solar);
+    const auto back = calendar::LunarToSolar(lunar.year, lunar.month, lunar.day, lunar.leap);
+    if (lunar != expected[i] || !back || !back->sameDate(solar)) {
+      ++failures;
+      ADD_FAILURE() << text(solar) << " -> " << text(lunar) << " (ICU " << text(expected[i])
+                    << ") -> " << (back ? text(*back) : "none");
+    }
+  }
+}
+
+// Days where a new moon lies near midnight or the leap month is disputed: the
+// astronomical reckoning settles them.
+TEST(CalendarLunar, NearMidnightNewMoonsAndRareLeapMonths) {
+  const std::vector<SolarLunar> cases = {
+      {{1903, 10, 19}, {1903, 8, 29, false, false}},
+      {{1903, 10, 20}, {1903, 9, 1, false, true}},  // not the 30th of month 8
+      {{1903, 11, 18}, {1903, 9, 30, false, true}},
+      {{1922, 6, 25}, {1922, 5, 1, true, false}},    // 1922 leaps after month 5
+      {{2033, 8, 25}, {2033, 8, 1, false, false}},   // not a leap month 7
+      {{2033, 12, 22}, {2033, 11, 1, true, false}},  // 2033 leaps after month 11
   };
-  std::vector<std::thread> threads;
-  const unsigned n = std::max(1u, std::thread::hardware_concurrency());
-  for (unsigned t = 0; t < n; ++t) threads.emplace_back(worker);
-  for (auto& t : threads) t.join();
-  EXPECT_EQ(failures.load(), 0) << firstFailure;
+  for (const SolarLunar& c : cases) {
+    EXPECT_EQ(text(calendar::SolarToLunar(c.solar)), text(c.lunar)) << text(c.solar);
+    const LunarDate& l = c.lunar;
+    const auto back = calendar::LunarToSolar(l.year, l.month, l.day, l.leap);
+    ASSERT_TRUE(back.has_value()) << text(c.lunar);
+    EXPECT_EQ(text(*back), text(c.solar)) << text(c.lunar);
+  }
+  // 2033 has no leap month 7: asking for one gives the ordinary month.
+  EXPECT_EQ(text(*calendar::LunarToSolar(2033, 7, 1, true)), "2033-07-26 00:00");
+}
+
+// The new moon shown for a month is the one nearest its first day, also when
+// the series puts it just after midnight of that day.
+TEST(CalendarMoons, OpeningNewMoonBelongsToTheLunarMonth) {
+  for (const Moment& day : {Moment{1903, 10, 20}, Moment{1903, 11, 18}}) {
+    const calendar::Moons moons = calendar::NewAndFullMoons(day);
+    EXPECT_EQ(text(moons.newMoon), "1903-10-21 00:05") << text(day);
+    EXPECT_EQ(text(moons.fullMoon), "1903-11-05 14:37") << text(day);
+    EXPECT_EQ(text(moons.nextNewMoon), "1903-11-19 14:02") << text(day);
+  }
+  EXPECT_EQ(text(calendar::NewAndFullMoons({1903, 10, 19}).nextNewMoon), "1903-10-21 00:05");
 }
 
 }  // namespace
