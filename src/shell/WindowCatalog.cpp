@@ -2,6 +2,7 @@
 // lands adds its windows here.
 #include <QDialog>
 
+#include "common/AppContext.h"
 #include "common/xCalendar.h"
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
@@ -15,7 +16,7 @@ namespace {
 
 template <typename Window>
 WindowRegistry::ModalRunner modal() {
-  return [](QWidget* owner) {
+  return [](QWidget* owner, AppContext&) {
     Window window(owner);
     return window.exec();
   };
@@ -36,8 +37,8 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormServer", modal<TFormServer>());
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
   registry.setDatePicker(pickDate);
-  registry.addLongLived("TFormDRCIDLOG", [&station](QWidget*) {
-    auto* log = new TFormDRCIDLOG;
+  registry.addLongLived("TFormDRCIDLOG", [&station](QWidget*, AppContext& context) {
+    auto* log = new TFormDRCIDLOG(context);
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
     return log;
   });
