@@ -36,9 +36,9 @@ void Program::start() {
   context.openReceptionTable = [this](xb::Table& table) {
     return DRDTableOpen(table, context_.dataFolder());
   };
-  context.purgeTable = [](const std::string& table, const std::string& keyField,
-                          const std::string& keyValue, bool exportFirst) {
-    return ArchivePurgeTable(table, keyField, keyValue, exportFirst);
+  context.purgeTable = [this](const std::string& table, const std::string& keyField,
+                              const std::string& keyValue, bool exportFirst) {
+    return ArchivePurgeTable(context_.folders(), table, keyField, keyValue, exportFirst);
   };
   context.endProgram = [] { QApplication::quit(); };
   main_ = std::make_unique<TFormMain>(context);
