@@ -1,7 +1,8 @@
 // TFormMain, the main window: a strip with the menu and toolbar over an
-// optional background picture. It sets the operating date, decides the PC's
-// role, starts the caller-ID path, asks the start-up password, opens every
-// other window and brackets the maintenance windows.
+// optional background picture. It sets the application context's operating
+// date, server mode and relay flag, starts the caller-ID path, asks the
+// start-up password, opens every other window (handing each the context)
+// and brackets the maintenance windows.
 #pragma once
 
 #include <QMainWindow>
