@@ -33,7 +33,10 @@ std::optional<QDate> pickDate(QWidget* owner, QDate initial) {
 
 void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormLogoZOR", modal<TFormLogoZOR>());
-  registry.addModal("TFormPass", modal<TFormPass>());
+  registry.addModal("TFormPass", [](QWidget* owner, AppContext& context) {
+    TFormPass window(context.dataLogFolder(), owner);
+    return window.exec();
+  });
   registry.addModal("TFormServer", modal<TFormServer>());
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
   registry.setDatePicker(pickDate);
