@@ -3,6 +3,7 @@
 // with its row, through the real station, registry and windows.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QDateTime>
 #include <QHostAddress>
 #include <QTableView>
