@@ -47,8 +47,8 @@ bool exportTable(xb::Table& table, const fs::path& target) {
   return writeFileAtomically(target, text);
 }
 
-bool deleteOlderRows(xb::Table& table, std::string_view tableName, std::string_view keyField,
-                     std::string_view keyValue, bool exportFirst) {
+bool deleteOlderRows(xb::Table& table, const fs::path& dataFolder, std::string_view tableName,
+                     std::string_view keyField, std::string_view keyValue, bool exportFirst) {
   if (table.fieldIndex(keyField) < 0) return false;
   bool exported = !exportFirst;
   if (!table.goTop().isOk()) return false;
@@ -57,7 +57,7 @@ bool deleteOlderRows(xb::Table& table, std::string_view tableName, std::string_v
     if (part >= keyValue) break;
     if (!exported) {
       uint32_t here = table.recNo();
-      fs::path target = paths::resolve(paths::dataFolder(), "MONTH") /
+      fs::path target = paths::resolve(dataFolder, "MONTH") /
                         ("x" + std::string(tableName) + MakeStampId() + ".DAT");
       if (!exportTable(table, target) || !table.goTo(here).isOk()) return false;
       exported = true;
@@ -71,16 +71,17 @@ bool deleteOlderRows(xb::Table& table, std::string_view tableName, std::string_v
 
 }  // namespace
 
-bool ArchivePurgeTable(std::string_view tableName, std::string_view keyField,
-                       std::string_view keyValue, bool exportFirst) {
-  if (!paths::givenWithDriveLetter(paths::dataFolderText())) return false;
-  fs::path dbf = paths::dataFile(std::string(tableName) + ".DBF");
+bool ArchivePurgeTable(const AppFolders& folders, std::string_view tableName,
+                       std::string_view keyField, std::string_view keyValue, bool exportFirst) {
+  if (!paths::givenWithDriveLetter(folders.dataText)) return false;
+  fs::path dbf = paths::resolve(folders.data, std::string(tableName) + ".DBF");
   std::error_code ec;
   if (!fs::is_regular_file(dbf, ec)) return false;
   xb::Table table;  // closed and released when it goes out of scope
   if (!table.open(dbf, xb::OpenMode::Exclusive).isOk()) return false;
   table.setOrder(0);
-  if (!keyField.empty() && !deleteOlderRows(table, tableName, keyField, keyValue, exportFirst))
+  if (!keyField.empty() &&
+      !deleteOlderRows(table, folders.data, tableName, keyField, keyValue, exportFirst))
     return false;
   return table.pack().isOk();
 }

@@ -4,8 +4,10 @@
 
 #include <string_view>
 
-// Processes <data folder>/<tableName>.DBF, only when the data folder is
-// given with a drive letter (a local path) and the table exists:
+#include "common/AppContext.h"
+
+// Processes <data folder>/<tableName>.DBF of `folders`, only when the data
+// folder is given with a drive letter (a local path) and the table exists:
 // - keyField empty: packs the table.
 // - keyField set: visits the rows in natural order and deletes each until
 //   the first whose keyField, over keyValue's length, is equal to or greater
@@ -16,5 +18,5 @@
 // Needs exclusive use of the table. Answers true when the table was
 // processed; false when it was skipped, is in use elsewhere, lacks keyField,
 // or any step failed. The table is closed in every case.
-bool ArchivePurgeTable(std::string_view tableName, std::string_view keyField,
-                       std::string_view keyValue, bool exportFirst);
+bool ArchivePurgeTable(const AppFolders& folders, std::string_view tableName,
+                       std::string_view keyField, std::string_view keyValue, bool exportFirst);

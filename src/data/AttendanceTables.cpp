@@ -7,6 +7,7 @@
 #include "data/NumberKey.h"
 #include "data/TableProcedures.h"
 #include "platform/CodePage.h"
+#include "platform/Paths.h"
 
 namespace fs = std::filesystem;
 

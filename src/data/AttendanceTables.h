@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "data/TableDef.h"
-#include "platform/Paths.h"
 
 namespace data {
 // The attendance layout and the 32 tags of a monthly table.
@@ -24,17 +23,17 @@ xb::Status DRMONTableCreate(const std::filesystem::path& dbf);
 // Fails with InvalidArgument for a bad month text (nothing created), and
 // with the engine's error when the template is missing.
 xb::Status DRMONTableOpen(xb::Table& table, std::string_view yyyymm,
-                          const std::filesystem::path& dataFolder = paths::dataFolder());
+                          const std::filesystem::path& dataFolder);
 xb::Status DRMONTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 // When `fileName` exists in the MONTH folder, opens it (no tag built);
 // otherwise leaves `table` as it was and answers ok.
 xb::Status MONTHFileOpen(xb::Table& table, std::string_view fileName,
-                         const std::filesystem::path& dataFolder = paths::dataFolder());
+                         const std::filesystem::path& dataFolder);
 // Packs the MONTH folder's table `fileName` under exclusive use and leaves
 // `table` closed. A missing file fails with NotFound and touches nothing.
 xb::Status MONTHFilePack(xb::Table& table, std::string_view fileName,
-                         const std::filesystem::path& dataFolder = paths::dataFolder());
+                         const std::filesystem::path& dataFolder);
 // Creates the template MONTH\DRMON.DBF when it does not exist (and the
 // MONTH folder with it).
-xb::Status MONTHTemplateCreate(const std::filesystem::path& dataFolder = paths::dataFolder());
+xb::Status MONTHTemplateCreate(const std::filesystem::path& dataFolder);

@@ -7,6 +7,7 @@
 #include "data/AttendanceTables.h"
 #include "data/TableProcedures.h"
 #include "platform/CodePage.h"
+#include "platform/Paths.h"
 
 namespace data {
 namespace {

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "data/TableDef.h"
-#include "platform/Paths.h"
 
 namespace data {
 const TableDef& slbankTable();
@@ -25,33 +24,27 @@ const TableDef& asdoclstTable();
 }  // namespace data
 
 xb::Status SLBANKTableCreate(const std::filesystem::path& dbf);
-xb::Status SLBANKTableOpen(xb::Table& table,
-                           const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLBANKTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLBANKTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status SLGTableCreate(const std::filesystem::path& dbf);
-xb::Status SLGTableOpen(xb::Table& table,
-                        const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLGTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLGTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status SLLENTTableCreate(const std::filesystem::path& dbf);
-xb::Status SLLENTTableOpen(xb::Table& table,
-                           const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLLENTTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLLENTTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status SLLTableCreate(const std::filesystem::path& dbf);
-xb::Status SLLTableOpen(xb::Table& table,
-                        const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLLTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLLTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status SLCARDTableCreate(const std::filesystem::path& dbf);
-xb::Status SLCARDTableOpen(xb::Table& table,
-                           const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLCARDTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLCARDTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status SLDTableCreate(const std::filesystem::path& dbf);
-xb::Status SLDTableOpen(xb::Table& table,
-                        const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLDTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLDTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 // Any path: the template or a monthly cash book.
@@ -62,15 +55,13 @@ xb::Status SLCOINTableCreate(const std::filesystem::path& dbf);
 // Fails with InvalidArgument for a bad month text (nothing created), and
 // with the engine's error when the template is missing.
 xb::Status SLCOINTableOpen(xb::Table& table, std::string_view yyyymm,
-                           const std::filesystem::path& dataFolder = paths::dataFolder());
+                           const std::filesystem::path& dataFolder);
 xb::Status SLCOINTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status ASDOCTableCreate(const std::filesystem::path& dbf);
-xb::Status ASDOCTableOpen(xb::Table& table,
-                          const std::filesystem::path& folder = paths::dataFolder());
+xb::Status ASDOCTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status ASDOCTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status ASDOCLSTTableCreate(const std::filesystem::path& dbf);
-xb::Status ASDOCLSTTableOpen(xb::Table& table,
-                             const std::filesystem::path& folder = paths::dataFolder());
+xb::Status ASDOCLSTTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status ASDOCLSTTableCopy(xb::Table& newTable, xb::Table& oldTable);

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "data/TableDef.h"
-#include "platform/Paths.h"
 
 namespace data {
 const TableDef& sleventTable();
@@ -16,8 +15,7 @@ const TableDef& sleventTable();
 
 xb::Status SLEVENTTableCreate(const std::filesystem::path& dbf);
 // Opens the log of `folder` shared, in natural order.
-xb::Status SLEVENTTableOpen(xb::Table& table,
-                            const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLEVENTTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLEVENTTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 // Appends one row: the date "YYYY.MM.DD" and time "HH:MM" of `now`, then the

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "data/TableDef.h"
-#include "platform/Paths.h"
 
 namespace data {
 const TableDef& slwithTable();
@@ -19,11 +18,9 @@ std::string withoutListNumber(std::string_view entry);
 }  // namespace data
 
 xb::Status SLWITHTableCreate(const std::filesystem::path& dbf);
-xb::Status SLWITHTableOpen(xb::Table& table,
-                           const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLWITHTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLWITHTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status POSTCODETableCreate(const std::filesystem::path& dbf);
-xb::Status POSTCODETableOpen(xb::Table& table,
-                             const std::filesystem::path& folder = paths::dataFolder());
+xb::Status POSTCODETableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status POSTCODETableCopy(xb::Table& newTable, xb::Table& oldTable);

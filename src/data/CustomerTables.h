@@ -2,7 +2,7 @@
 // descriptions and their creator, open procedure and migration copier.
 //
 // Creators make an empty table at the given path (no index); open
-// procedures open the table of `folder` (the data folder by default),
+// procedures open the table of `folder` (the data folder the caller gives),
 // building its tags when the index file is missing, and end shared on tag 1;
 // copiers append one converted row per old row. All report failures as
 // xb::Status with the engine's message.
@@ -11,7 +11,6 @@
 #include <filesystem>
 
 #include "data/TableDef.h"
-#include "platform/Paths.h"
 
 namespace data {
 const TableDef& drmTable();
@@ -19,11 +18,9 @@ const TableDef& drsTable();
 }  // namespace data
 
 xb::Status DRMTableCreate(const std::filesystem::path& dbf);
-xb::Status DRMTableOpen(xb::Table& table,
-                        const std::filesystem::path& folder = paths::dataFolder());
+xb::Status DRMTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status DRMTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status DRSTableCreate(const std::filesystem::path& dbf);
-xb::Status DRSTableOpen(xb::Table& table,
-                        const std::filesystem::path& folder = paths::dataFolder());
+xb::Status DRSTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status DRSTableCopy(xb::Table& newTable, xb::Table& oldTable);

@@ -6,6 +6,7 @@
 
 #include "data/TableProcedures.h"
 #include "platform/CodePage.h"
+#include "platform/Paths.h"
 
 namespace data {
 namespace {

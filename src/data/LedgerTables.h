@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "data/TableDef.h"
-#include "platform/Paths.h"
 
 namespace data {
 const TableDef& sllstTable();
@@ -25,43 +24,35 @@ const TableDef& sltimeTable();  // the template's name; yearly tables share it
 }  // namespace data
 
 xb::Status SLLSTTableCreate(const std::filesystem::path& dbf);
-xb::Status SLLSTTableOpen(xb::Table& table,
-                          const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLLSTTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLLSTTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status SLCMEMTableCreate(const std::filesystem::path& dbf);
-xb::Status SLCMEMTableOpen(xb::Table& table,
-                           const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLCMEMTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLCMEMTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status SLCOMTableCreate(const std::filesystem::path& dbf);
-xb::Status SLCOMTableOpen(xb::Table& table,
-                          const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLCOMTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLCOMTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status SLDMTableCreate(const std::filesystem::path& dbf);
-xb::Status SLDMTableOpen(xb::Table& table,
-                         const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLDMTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLDMTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status SLFAMTableCreate(const std::filesystem::path& dbf);
-xb::Status SLFAMTableOpen(xb::Table& table,
-                          const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLFAMTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLFAMTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status SLFRONTTableCreate(const std::filesystem::path& dbf);
-xb::Status SLFRONTTableOpen(xb::Table& table,
-                            const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLFRONTTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLFRONTTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status SLRASATableCreate(const std::filesystem::path& dbf);
-xb::Status SLRASATableOpen(xb::Table& table,
-                           const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLRASATableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLRASATableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status SLMSTableCreate(const std::filesystem::path& dbf);
-xb::Status SLMSTableOpen(xb::Table& table,
-                         const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLMSTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLMSTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 // Any path: the template or a yearly planner.
@@ -71,6 +62,5 @@ xb::Status SLTIMETableCreate(const std::filesystem::path& dbf);
 // missing and building its tag when its index file is missing. Fails with
 // InvalidArgument for another year, and with the engine's error when the
 // template is missing.
-xb::Status SLTIMETableOpen(xb::Table& table, int year,
-                           const std::filesystem::path& dataFolder = paths::dataFolder());
+xb::Status SLTIMETableOpen(xb::Table& table, int year, const std::filesystem::path& dataFolder);
 xb::Status SLTIMETableCopy(xb::Table& newTable, xb::Table& oldTable);

@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "data/TableDef.h"
-#include "platform/Paths.h"
 
 namespace data {
 // The shop sales description for one of the four files ("PLMM.DBF", ...).
@@ -17,16 +16,11 @@ const TableDef& cidlogTable();
 
 xb::Status PLTableCreate(const std::filesystem::path& dbf);
 xb::Status PLTableCopy(xb::Table& newTable, xb::Table& oldTable);
-xb::Status PLMMTableOpen(xb::Table& table,
-                         const std::filesystem::path& folder = paths::dataFolder());
-xb::Status PLYQTableOpen(xb::Table& table,
-                         const std::filesystem::path& folder = paths::dataFolder());
-xb::Status PLYHTableOpen(xb::Table& table,
-                         const std::filesystem::path& folder = paths::dataFolder());
-xb::Status PLYYTableOpen(xb::Table& table,
-                         const std::filesystem::path& folder = paths::dataFolder());
+xb::Status PLMMTableOpen(xb::Table& table, const std::filesystem::path& folder);
+xb::Status PLYQTableOpen(xb::Table& table, const std::filesystem::path& folder);
+xb::Status PLYHTableOpen(xb::Table& table, const std::filesystem::path& folder);
+xb::Status PLYYTableOpen(xb::Table& table, const std::filesystem::path& folder);
 
 xb::Status CIDLOGTableCreate(const std::filesystem::path& dbf);
-xb::Status CIDLOGTableOpen(xb::Table& table,
-                           const std::filesystem::path& folder = paths::dataFolder());
+xb::Status CIDLOGTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status CIDLOGTableCopy(xb::Table& newTable, xb::Table& oldTable);

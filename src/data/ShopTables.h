@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "data/TableDef.h"
-#include "platform/Paths.h"
 
 namespace data {
 const TableDef& slcTable();
@@ -21,11 +20,9 @@ bool fillsSecondAddressLine(std::string_view executableFileName);
 }  // namespace data
 
 xb::Status SLCTableCreate(const std::filesystem::path& dbf);
-xb::Status SLCTableOpen(xb::Table& table,
-                        const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLCTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLCTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status SLMTableCreate(const std::filesystem::path& dbf);
-xb::Status SLMTableOpen(xb::Table& table,
-                        const std::filesystem::path& folder = paths::dataFolder());
+xb::Status SLMTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status SLMTableCopy(xb::Table& newTable, xb::Table& oldTable);

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "data/TableDef.h"
-#include "platform/Paths.h"
 
 namespace data {
 const TableDef& drdTable();
@@ -14,11 +13,9 @@ const TableDef& drhTable();
 }  // namespace data
 
 xb::Status DRDTableCreate(const std::filesystem::path& dbf);
-xb::Status DRDTableOpen(xb::Table& table,
-                        const std::filesystem::path& folder = paths::dataFolder());
+xb::Status DRDTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status DRDTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
 xb::Status DRHTableCreate(const std::filesystem::path& dbf);
-xb::Status DRHTableOpen(xb::Table& table,
-                        const std::filesystem::path& folder = paths::dataFolder());
+xb::Status DRHTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status DRHTableCopy(xb::Table& newTable, xb::Table& oldTable);

@@ -4,10 +4,9 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "common/AppContext.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Paths.h"
-#include "shell/MainGlobals.h"
 
 namespace {
 
@@ -18,8 +17,8 @@ bool modalWindowActive() {
 
 }  // namespace
 
-CallerIdStation::CallerIdStation()
-    : listener_([this] { relayReceived(); }), clock_([] { return QDateTime::currentDateTime(); }) {}
+CallerIdStation::CallerIdStation(AppContext& context)
+    : listener_([this] { relayReceived(); }), context_(context) {}
 
 CallerIdStation::~CallerIdStation() { shutdown(); }
 
@@ -37,15 +36,16 @@ void CallerIdStation::setRelayTarget(QHostAddress address, quint16 port) {
 void CallerIdStation::HandleIncomingCall(const std::string& label, std::string_view number) {
   lastLabel_ = label;
   openTables();
-  IncomingCallContext context{OperatingDate, clock_().toString("HH:mm:ss").toStdString(), label,
-                              settings_.countCalls};
-  IncomingCallResult result = logIncomingCall(tables_, context, number);
+  IncomingCallContext call{context_.operatingDate(),
+                           context_.now().toString("HH:mm:ss").toStdString(), label,
+                           settings_.countCalls};
+  IncomingCallResult result = logIncomingCall(tables_, call, number);
   if (!result.status.isOk()) {
     ShowError(QStringLiteral("발신자 번호를 기록하지 못했습니다: %1\r\r%2")
                   .arg(cp949::toQString(result.number), result.status.message()));
   }
-  if (CidPopupEnabled && !modalWindowActive() && showLastRow_) showLastRow_();
-  if (CallRelayEnabled && relayStarted_)
+  if (context_.popupEnabled() && !modalWindowActive() && showLastRow_) showLastRow_();
+  if (context_.relayEnabled() && relayStarted_)
     sender_.relayCall(result.number, relayAddress_, relayPort_);
 }
 
@@ -73,8 +73,8 @@ void CallerIdStation::disconnect(int port) {
 }
 
 void CallerIdStation::openTables() {
-  if (tables_.isOpen()) return;  // spares reading the data folder setting again
-  xb::Status status = tables_.open(paths::dataFolder());
+  if (tables_.isOpen()) return;
+  xb::Status status = tables_.open(context_.dataFolder());
   if (!status.isOk()) ShowError(status.message());
 }
 
@@ -122,7 +122,7 @@ bool CallerIdStation::startRelay() {
 void CallerIdStation::startRelayListener() { listener_.start(kCallRelayPort); }
 
 void CallerIdStation::relayReceived() {
-  if (CidPopupEnabled && !modalWindowActive() && showOrRefresh_) showOrRefresh_();
+  if (context_.popupEnabled() && !modalWindowActive() && showOrRefresh_) showOrRefresh_();
 }
 
 void CallerIdStation::shutdown() {

@@ -1,9 +1,11 @@
 // The caller-ID path of one PC as the main window drives it: the four
 // ports, their tables, the incoming-call handler, the relay sender and the
-// relay listener. Everything runs on the user-interface thread.
+// relay listener. It reads the data folder, the operating date, the clock
+// and the popup and relay flags from the application context. Everything
+// runs on the user-interface thread.
 #pragma once
 
-#include <QDateTime>
+#include <QHostAddress>
 #include <array>
 #include <functional>
 #include <memory>
@@ -11,32 +13,33 @@
 #include <string_view>
 
 #include "dispatch/CallRelay.h"
+#include "dispatch/CallerIdLink.h"
 #include "dispatch/CidPort.h"
 #include "dispatch/CidPortSettings.h"
 #include "dispatch/IncomingCall.h"
-#include "shell/CallerIdLink.h"
 
 // The number the test call logs.
 inline constexpr const char* TestCallNumber = "0212345678";
 
+class AppContext;
+
 class CallerIdStation : public CallerIdLink {
  public:
-  CallerIdStation();
+  // `context` outlives the station.
+  explicit CallerIdStation(AppContext& context);
   ~CallerIdStation() override;
 
   // The caller-ID log window's two ways of coming forward: after a call
   // this PC logged (shown, on its last row), and after a relayed call
   // (ShowOrRefresh). Unset: nothing pops up.
   void setLogWindow(std::function<void()> showLastRow, std::function<void()> showOrRefresh);
-  // The clock of the log rows (tests fix it).
-  void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
   // Where broadcasts go (tests send to loopback).
   void setRelayTarget(QHostAddress address, quint16 port);
 
   // Logs one call: looks the caller up, appends the log row (opening the
   // tables first when they are closed, so no call is lost), pops up the log
-  // window while CidPopupEnabled is on and no modal window is active, and
-  // relays the call while CallRelayEnabled is on. A row that cannot be
+  // window while the popup flag is on and no modal window is active, and
+  // relays the call while the relay flag is on. A row that cannot be
   // written is reported to the operator.
   void HandleIncomingCall(const std::string& label, std::string_view number);
 
@@ -72,5 +75,5 @@ class CallerIdStation : public CallerIdLink {
   quint16 relayPort_ = kCallRelayPort;
   std::string lastLabel_;
   std::function<void()> showLastRow_, showOrRefresh_;
-  std::function<QDateTime()> clock_;
+  AppContext& context_;
 };

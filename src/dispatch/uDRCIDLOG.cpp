@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/AppContext.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "data/ShopSalesTables.h"
@@ -25,7 +26,6 @@
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
-#include "shell/MainGlobals.h"
 
 namespace {
 
@@ -43,8 +43,10 @@ QPushButton* button(const char* text, const char* name, const char* hint) {
 
 }  // namespace
 
-TFormDRCIDLOG::TFormDRCIDLOG(CidLogLinks links, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), links_(std::move(links)) {
+TFormDRCIDLOG::TFormDRCIDLOG(AppContext& context, CidLogLinks links, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+      context_(context),
+      links_(std::move(links)) {
   setObjectName(QStringLiteral("FormDRCIDLOG"));
   setWindowTitle(QStringLiteral("발신자번호(Caller ID) 현황 - 인터넷 １１４ 전화번호부 제공"));
 
@@ -125,8 +127,8 @@ void TFormDRCIDLOG::setDirectoryLookup(std::unique_ptr<DirectoryLookup> lookup) 
 
 void TFormDRCIDLOG::openTables() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (!drd_.isOpen() && DRDTableOpen(drd_).isOk()) drd_.setOrder("DRD0431");
-  if (!log_.isOpen()) (void)CIDLOGTableOpen(log_);
+  if (!drd_.isOpen() && DRDTableOpen(drd_, context_.dataFolder()).isOk()) drd_.setOrder("DRD0431");
+  if (!log_.isOpen()) (void)CIDLOGTableOpen(log_, context_.dataFolder());
   QApplication::restoreOverrideCursor();
 }
 
@@ -196,7 +198,8 @@ void TFormDRCIDLOG::RowChanged() {
   if (row) {
     bool today = false;
     if (!row->withheld && drd_.isOpen())
-      today = drd_.seek(receptionKey(OperatingDate, row->tel), false).isOk() && drd_.found();
+      today =
+          drd_.seek(receptionKey(context_.operatingDate(), row->tel), false).isOk() && drd_.found();
     state = cidLogRowState(*row, cache_, today, priority_->isChecked());
     if (state.lookUp && lookup_) lookup_->start(TrimStr(row->tel));
   }
@@ -243,7 +246,7 @@ void TFormDRCIDLOG::ReminderCall() {
   if (!reminder_->isEnabled() || !current()) return;
   CidLogRow row = *current();
   stamp(row, "금일자료");
-  auto target = findTodaysReception(drd_, receptionKey(OperatingDate, row.tel));
+  auto target = findTodaysReception(drd_, receptionKey(context_.operatingDate(), row.tel));
   links_.gotoReception(target ? target->cancelled : "", target ? int64_t(target->recNo) : -1);
 }
 

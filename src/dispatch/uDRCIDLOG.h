@@ -13,6 +13,7 @@
 #include "dispatch/xWebLets114.h"
 #include "platform/table/Table.h"
 
+class AppContext;
 class CidLogModel;
 class QCheckBox;
 class QLCDNumber;
@@ -42,8 +43,10 @@ struct CidLogLinks {
 class TFormDRCIDLOG : public QWidget {
   Q_OBJECT
  public:
-  // The window lives as long as the program; closing it hides it.
-  explicit TFormDRCIDLOG(CidLogLinks links = {}, QWidget* parent = nullptr);
+  // The window lives as long as the program; closing it hides it. It reads
+  // its tables from the context's data folder and looks receptions up on
+  // the context's operating date; `context` outlives the window.
+  explicit TFormDRCIDLOG(AppContext& context, CidLogLinks links = {}, QWidget* parent = nullptr);
   ~TFormDRCIDLOG() override;
 
   // Shown by the relay listener: refreshes to the last row when already
@@ -88,6 +91,7 @@ class TFormDRCIDLOG : public QWidget {
   void openTables();
   void closeTables();
 
+  AppContext& context_;
   CidLogLinks links_;
   xb::Table log_;
   xb::Table drd_;

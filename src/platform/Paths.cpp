@@ -29,7 +29,16 @@ fs::path executableFolder() {
 }  // namespace
 
 fs::path programFolder() {
-  if (const char* home = std::getenv("PELMOR_HOME"); home && *home) return fs::path(home);
+  // A relative $PELMOR_HOME is taken against the working directory once,
+  // here: the data folder text built from it is later resolved against the
+  // program folder again, which a relative path would apply twice.
+  if (const char* home = std::getenv("PELMOR_HOME"); home && *home) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(home, ec);
+    if (ec) return fs::path(home);
+    absolute = absolute.lexically_normal();
+    return absolute.has_filename() ? absolute : absolute.parent_path();
+  }
   return executableFolder();
 }
 

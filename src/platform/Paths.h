@@ -3,7 +3,8 @@
 // from Windows is decided here and nowhere else.
 //
 // - Program folder: the executable's folder, or $PELMOR_HOME when set (tests
-//   and installs point it elsewhere). Its LOG folder holds the per-PC
+//   and installs point it elsewhere; a relative one is taken against the
+//   working directory). Its LOG folder holds the per-PC
 //   settings files.
 // - Data folder: the program folder, unless the program folder's
 //   LOG/SLUSER.INI names another in [SERVER] ServerName. The text is kept as

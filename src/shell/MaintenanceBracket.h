@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "shell/CallerIdLink.h"
+#include "dispatch/CallerIdLink.h"
 
 class MaintenanceBracket {
  public:

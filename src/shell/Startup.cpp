@@ -3,11 +3,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QWidget>
 
+#include "common/AppContext.h"
 #include "common/xModuleArchive.h"
 #include "data/TripTables.h"
-#include "dispatch/CallerIdStation.h"
-#include "shell/WindowRegistry.h"
 #include "shell/uLogo.h"
 #include "shell/uMainZOR.h"
 
@@ -16,6 +16,45 @@ const std::vector<std::string>& longLivedWindowOrder() {
       "TFormDRGuest",  "TFormDRDay",    "TFormDRCIDLOG", "TFormDRDayView", "TFormCoinMain",
       "TFormBankMain", "TFormLentMain", "TFormCardMain", "TFormCorpMain"};
   return order;
+}
+
+Program::Program(AppContext& context) : context_(context), station_(context) {
+  registerBuiltWindows(windows_, station_);
+}
+
+Program::~Program() {
+  station_.setLogWindow({}, {});
+  for (const std::string& name : longLivedWindowOrder()) delete windows_.longLived(name);
+  main_.reset();
+}
+
+void Program::start() {
+  MainWindowContext context;
+  context.app = &context_;
+  context.windows = &windows_;
+  context.callerId = &station_;
+  context.openReceptionTable = [this](xb::Table& table) {
+    return DRDTableOpen(table, context_.dataFolder());
+  };
+  context.purgeTable = [this](const std::string& table, const std::string& keyField,
+                              const std::string& keyValue, bool exportFirst) {
+    return ArchivePurgeTable(context_.folders(), table, keyField, keyValue, exportFirst);
+  };
+  context.endProgram = [] { QApplication::quit(); };
+  main_ = std::make_unique<TFormMain>(context);
+  main_->show();
+  QApplication::processEvents();
+  // Done here rather than on the first activation, which under X11 comes
+  // only after the first painting and its password prompt.
+  main_->SettleStartDate();
+  // The reception desk switches the popup on at its creation and keeps it
+  // on while idle; until the desk is built, calls pop the log up from start.
+  context_.setPopupEnabled(true);
+  windows_.createLongLived(longLivedWindowOrder(), main_.get(), context_);
+}
+
+void Program::showLogWindow() {
+  if (QWidget* log = windows_.longLived("TFormDRCIDLOG")) log->show();
 }
 
 int runProgram(QApplication& app) {
@@ -30,27 +69,12 @@ int runProgram(QApplication& app) {
   splash->repaint();
   QApplication::processEvents();
 
-  CallerIdStation station;
-  WindowRegistry windows;
-  registerBuiltWindows(windows, station);
-  MainWindowContext context;
-  context.windows = &windows;
-  context.callerId = &station;
-  context.openReceptionTable = [](xb::Table& table) { return DRDTableOpen(table); };
-  context.purgeTable = [](const std::string& table, const std::string& keyField,
-                          const std::string& keyValue, bool exportFirst) {
-    return ArchivePurgeTable(table, keyField, keyValue, exportFirst);
-  };
-  context.endProgram = [] { QApplication::quit(); };
-  TFormMain main(context);
-  main.show();
-  QApplication::processEvents();
-  windows.createLongLived(longLivedWindowOrder(), &main);
+  AppContext context(resolveAppFolders());
+  Program program(context);
+  program.start();
 
   splash->hide();
   delete splash;
-  if (QWidget* log = windows.longLived("TFormDRCIDLOG")) log->show();
-  int code = app.exec();
-  for (const std::string& name : longLivedWindowOrder()) delete windows.longLived(name);
-  return code;
+  program.showLogWindow();
+  return app.exec();
 }

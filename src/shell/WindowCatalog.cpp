@@ -2,6 +2,7 @@
 // lands adds its windows here.
 #include <QDialog>
 
+#include "common/AppContext.h"
 #include "common/xCalendar.h"
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
@@ -15,7 +16,7 @@ namespace {
 
 template <typename Window>
 WindowRegistry::ModalRunner modal() {
-  return [](QWidget* owner) {
+  return [](QWidget* owner, AppContext&) {
     Window window(owner);
     return window.exec();
   };
@@ -32,12 +33,15 @@ std::optional<QDate> pickDate(QWidget* owner, QDate initial) {
 
 void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormLogoZOR", modal<TFormLogoZOR>());
-  registry.addModal("TFormPass", modal<TFormPass>());
+  registry.addModal("TFormPass", [](QWidget* owner, AppContext& context) {
+    TFormPass window(context.dataLogFolder(), owner);
+    return window.exec();
+  });
   registry.addModal("TFormServer", modal<TFormServer>());
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
   registry.setDatePicker(pickDate);
-  registry.addLongLived("TFormDRCIDLOG", [&station](QWidget*) {
-    auto* log = new TFormDRCIDLOG;
+  registry.addLongLived("TFormDRCIDLOG", [&station](QWidget*, AppContext& context) {
+    auto* log = new TFormDRCIDLOG(context);
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
     return log;
   });

@@ -17,9 +17,9 @@ bool WindowRegistry::has(const std::string& name) const {
   return modal_.count(name) || factories_.count(name) || actions_.count(name);
 }
 
-int WindowRegistry::runModal(const std::string& name, QWidget* owner) const {
+int WindowRegistry::runModal(const std::string& name, QWidget* owner, AppContext& context) const {
   auto it = modal_.find(name);
-  return it == modal_.end() ? -1 : it->second(owner);
+  return it == modal_.end() ? -1 : it->second(owner, context);
 }
 
 bool WindowRegistry::runAction(const std::string& name) const {
@@ -29,10 +29,11 @@ bool WindowRegistry::runAction(const std::string& name) const {
   return true;
 }
 
-void WindowRegistry::createLongLived(const std::vector<std::string>& order, QWidget* main) {
+void WindowRegistry::createLongLived(const std::vector<std::string>& order, QWidget* main,
+                                     AppContext& context) {
   for (const std::string& name : order) {
     auto it = factories_.find(name);
-    if (it != factories_.end() && !created_.count(name)) created_[name] = it->second(main);
+    if (it != factories_.end() && !created_.count(name)) created_[name] = it->second(main, context);
   }
 }
 

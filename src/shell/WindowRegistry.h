@@ -1,7 +1,8 @@
 // The windows and actions other modules give the main window, by the name of
 // their class (or procedure). A menu item or toolbar button whose window is
 // not registered is disabled; a module that lands registers its windows in
-// registerBuiltWindows() and its items come alive.
+// registerBuiltWindows() and its items come alive. Every window is made
+// with the application context its opener passes on.
 #pragma once
 
 #include <QDate>
@@ -11,15 +12,16 @@
 #include <string>
 #include <vector>
 
+class AppContext;
 class QWidget;
 
 class WindowRegistry {
  public:
   // Creates the window owned by `owner`, fills its public fields, shows it
   // modally, frees it and answers its modal result.
-  using ModalRunner = std::function<int(QWidget* owner)>;
+  using ModalRunner = std::function<int(QWidget* owner, AppContext& context)>;
   // Creates a window that lives as long as the program (not yet shown).
-  using LongLivedFactory = std::function<QWidget*(QWidget* main)>;
+  using LongLivedFactory = std::function<QWidget*(QWidget* main, AppContext& context)>;
 
   // The calendar dialog: the picked date, or nothing when cancelled.
   using DatePicker = std::function<std::optional<QDate>(QWidget* owner, QDate initial)>;
@@ -34,13 +36,13 @@ class WindowRegistry {
   const DatePicker& datePicker() const { return datePicker_; }
 
   // Answers -1 when `name` is not registered.
-  int runModal(const std::string& name, QWidget* owner) const;
+  int runModal(const std::string& name, QWidget* owner, AppContext& context) const;
   // Runs the action; false when it is not registered.
   bool runAction(const std::string& name) const;
 
   // Creates the registered long-lived windows in the order given; names
   // without a factory are skipped.
-  void createLongLived(const std::vector<std::string>& order, QWidget* main);
+  void createLongLived(const std::vector<std::string>& order, QWidget* main, AppContext& context);
   // The created long-lived window, or null.
   QWidget* longLived(const std::string& name) const;
 
@@ -55,5 +57,6 @@ class WindowRegistry {
 class CallerIdStation;
 
 // Registers every window and action built so far; the caller-ID log window
-// is tied to `station`, which pops it up on calls.
+// is tied to `station`, which pops it up on calls. `station` outlives the
+// windows the registry creates.
 void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station);

@@ -11,13 +11,13 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "common/AppContext.h"
+#include "dispatch/CallerIdLink.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Paths.h"
-#include "shell/CallerIdLink.h"
 #include "shell/CpuDescription.h"
 #include "shell/DatabaseServer.h"
 #include "shell/MainCaption.h"
-#include "shell/MainGlobals.h"
 #include "shell/WindowRegistry.h"
 #include "shell/xPassOk.h"
 
@@ -28,8 +28,7 @@ namespace {
 constexpr int kStripHeight = 101;  // menu and toolbar only
 
 // LOGO.JPG of the data folder, else MAIN.JPG; empty when neither exists.
-fs::path backgroundPicture() {
-  const fs::path folder = paths::dataFolder();  // read once: it comes from a settings file
+fs::path backgroundPicture(const fs::path& folder) {
   std::error_code ec;
   for (const char* name : {"LOGO.JPG", "MAIN.JPG"}) {
     fs::path p = paths::resolve(folder, name);
@@ -41,7 +40,7 @@ fs::path backgroundPicture() {
 }  // namespace
 
 TFormMain::TFormMain(MainWindowContext context, QWidget* parent)
-    : QMainWindow(parent), context_(std::move(context)) {
+    : QMainWindow(parent), context_(std::move(context)), app_(*context_.app) {
   if (!context_.server) {
     ownConnector_ = std::make_unique<NoTableServerConnector>();
     context_.server = ownConnector_.get();
@@ -50,6 +49,8 @@ TFormMain::TFormMain(MainWindowContext context, QWidget* parent)
 }
 
 TFormMain::~TFormMain() = default;
+
+const PcRole& TFormMain::role() const { return app_.role(); }
 
 void TFormMain::FormCreate() {
   setStatusTip(QStringLiteral("원하시는 작업을 선택하세요."));
@@ -61,11 +62,8 @@ void TFormMain::FormCreate() {
                             "사용하는  컴퓨터의 화면크기를 재조정하시면 정상적\r\r"
                             "으로 사용할 수 있습니다"));
   }
-  OperatingDate = operatingDateAtStart(context_.clock());
+  app_.setOperatingDate(operatingDateAtStart(app_.now()));
 
-  std::string folder = paths::dataFolderText();
-  role_ = pcRoleOf(folder);
-  IsNetworkClient = role_.networkClient;
   Image1 = new QLabel(this);
   Image1->setAlignment(Qt::AlignCenter);
   setCentralWidget(Image1);
@@ -73,7 +71,7 @@ void TFormMain::FormCreate() {
   buildToolBar();
 
   QPixmap picture;
-  fs::path file = backgroundPicture();
+  fs::path file = backgroundPicture(app_.dataFolder());
   if (!file.empty()) picture.load(QString::fromStdString(file.string()), "JPG");
   if (!picture.isNull()) {
     Image1->setPixmap(picture);
@@ -83,9 +81,9 @@ void TFormMain::FormCreate() {
     resize(screen.width(), kStripHeight);
   }
 
-  if (role_.listensForRelay() && context_.callerId) context_.callerId->startRelayListener();
-  CallRelayEnabled = role_.relaysCalls();
-  if (role_.packsTablesAtStart && context_.purgeTable) context_.purgeTable("DRD", "", "", false);
+  if (role().listensForRelay() && context_.callerId) context_.callerId->startRelayListener();
+  app_.setRelayEnabled(role().relaysCalls());
+  if (role().packsTablesAtStart && context_.purgeTable) context_.purgeTable("DRD", "", "", false);
 }
 
 void TFormMain::showEvent(QShowEvent* event) {
@@ -95,21 +93,22 @@ void TFormMain::showEvent(QShowEvent* event) {
 
 void TFormMain::FormShow() {
   shown_ = true;
-  ProgramTitle = QStringLiteral("콜택시/콜밴 고객관리 - Pentavo");
-  QApplication::setApplicationDisplayName(ProgramTitle);
-  std::string folder = paths::dataFolderText();
-  ServerMode = ConnectDatabaseServer(folder, paths::dataLogFolder(), *context_.server);
-  setWindowTitle(startupCaption(ProgramTitle, OperatingDate, GetCpuDescription(), ServerMode));
+  app_.setProgramTitle(QStringLiteral("콜택시/콜밴 고객관리 - Pentavo"));
+  QApplication::setApplicationDisplayName(app_.programTitle());
+  app_.setServerMode(
+      ConnectDatabaseServer(app_.dataFolderText(), app_.dataLogFolder(), *context_.server));
+  setWindowTitle(startupCaption(app_.programTitle(), app_.operatingDate(), GetCpuDescription(),
+                                app_.serverMode()));
 
   int enabledPorts =
-      context_.callerId ? context_.callerId->openConfiguredPorts(role_.networkClient) : 0;
+      context_.callerId ? context_.callerId->openConfiguredPorts(role().networkClient) : 0;
   if (enabledPorts == 0) {
-    CallRelayEnabled = false;
+    app_.setRelayEnabled(false);
     return;
   }
-  if (CallRelayEnabled) CallRelayEnabled = context_.callerId->startRelay();
-  if (role_.packsTablesAtStart && context_.purgeTable)
-    context_.purgeTable("CIDLOG", "DATE", OperatingDate, true);
+  if (app_.relayEnabled()) app_.setRelayEnabled(context_.callerId->startRelay());
+  if (role().packsTablesAtStart && context_.purgeTable)
+    context_.purgeTable("CIDLOG", "DATE", app_.operatingDate(), true);
 }
 
 bool TFormMain::event(QEvent* event) {
@@ -117,11 +116,12 @@ bool TFormMain::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
-void TFormMain::FormActivate() {
-  if (StartupChecked) return;
-  if (auto yesterday = operatingDateAtFirstActivation(context_.clock()))
-    OperatingDate = *yesterday;
-  StartupChecked = true;
+void TFormMain::FormActivate() { StartupChecked = true; }
+
+void TFormMain::SettleStartDate() {
+  if (startDateSettled_) return;
+  startDateSettled_ = true;
+  if (auto yesterday = operatingDateAfterStart(app_.now())) app_.setOperatingDate(*yesterday);
 }
 
 void TFormMain::paintEvent(QPaintEvent* event) {
@@ -146,7 +146,7 @@ bool TFormMain::StartupLogin() {
 
 void TFormMain::closeEvent(QCloseEvent* event) {
   if (context_.callerId) context_.callerId->shutdown();
-  if (ServerMode) context_.server->disconnect();
+  if (app_.serverMode()) context_.server->disconnect();
   QMainWindow::closeEvent(event);
   if (!event->isAccepted()) return;
   if (context_.endProgram) context_.endProgram();

@@ -1,7 +1,8 @@
 // TFormMain, the main window: a strip with the menu and toolbar over an
-// optional background picture. It sets the operating date, decides the PC's
-// role, starts the caller-ID path, asks the start-up password, opens every
-// other window and brackets the maintenance windows.
+// optional background picture. It sets the application context's operating
+// date, server mode and relay flag, starts the caller-ID path, asks the
+// start-up password, opens every other window (handing each the context)
+// and brackets the maintenance windows.
 #pragma once
 
 #include <QMainWindow>
@@ -10,10 +11,11 @@
 #include <memory>
 #include <string>
 
+#include "common/PcRole.h"
 #include "shell/OperatingDate.h"
-#include "shell/PcRole.h"
 #include "shell/ReceptionPrecondition.h"
 
+class AppContext;
 class CallerIdLink;
 class QAction;
 class QLabel;
@@ -22,10 +24,10 @@ class ServerConnector;
 class WindowRegistry;
 
 struct MainWindowContext {
+  AppContext* app = nullptr;          // required; outlives the window
   WindowRegistry* windows = nullptr;  // required
   CallerIdLink* callerId = nullptr;   // null: this PC runs without caller ID
   ServerConnector* server = nullptr;  // null: NoTableServerConnector
-  Clock clock = systemClock();
   // Opens DRD.DBF for the system check's precondition.
   ReceptionTableOpener openReceptionTable;
   // Packs a table of the data folder, first removing its rows whose key
@@ -41,12 +43,12 @@ class TFormMain : public QMainWindow {
   Q_OBJECT
  public:
   // Creation: places the window, warns on a low screen, sets the operating
-  // date to today, loads the background picture, decides the PC's role and
-  // packs the reception table on a PC with a local data folder.
+  // date to today, loads the background picture and packs the reception
+  // table on a PC with a local data folder. The PC's role is the context's.
   explicit TFormMain(MainWindowContext context, QWidget* parent = nullptr);
   ~TFormMain() override;
 
-  const PcRole& role() const { return role_; }
+  const PcRole& role() const;
   bool StartupChecked = false;
   bool StartupPasswordDone = false;
 
@@ -57,6 +59,11 @@ class TFormMain : public QMainWindow {
   // them in the order the platform would.
   void FormShow();
   void FormActivate();
+  // The start-up sequence's step right after the first showing: a start
+  // before "06:00" moves the operating date to yesterday. It runs once, at
+  // start, whatever the window system does with activations; the caption
+  // keeps the date it was built with.
+  void SettleStartDate();
   // The first painting's start-up login; false when it ended the program.
   bool StartupLogin();
 
@@ -93,10 +100,11 @@ class TFormMain : public QMainWindow {
   void checkAttendance(const QString& message);
 
   MainWindowContext context_;
+  AppContext& app_;
   std::unique_ptr<ServerConnector> ownConnector_;
-  PcRole role_;
   QLabel* Image1 = nullptr;
   bool shown_ = false;
+  bool startDateSettled_ = false;
   bool loginQueued_ = false;
   std::map<QString, QAction*> items_;
 };

@@ -6,14 +6,14 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "common/AppContext.h"
+#include "dispatch/CallerIdLink.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Paths.h"
 #include "platform/table/Table.h"
 #include "shell/AttendanceCheck.h"
-#include "shell/CallerIdLink.h"
 #include "shell/CidLogCleanup.h"
 #include "shell/MainCaption.h"
-#include "shell/MainGlobals.h"
 #include "shell/MaintenanceBracket.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uMainZOR.h"
@@ -35,7 +35,7 @@ QAction* TFormMain::addModal(QMenu* menu, const char* objectName, const QString&
                              const std::string& window, bool guarded) {
   return addItem(menu, objectName, caption, context_.windows->has(window), [this, window, guarded] {
     if (guarded && !CheckPassword(false, true)) return;
-    context_.windows->runModal(window, this);
+    context_.windows->runModal(window, this, app_);
   });
 }
 
@@ -152,7 +152,7 @@ void TFormMain::buildMenu() {
   addModal(system, "MenuPassWord", QStringLiteral("4. 사용자 암호    (&Password)"), "TFormPass");
   addItem(system, "MenuServer", QStringLiteral("5. 서버지정        (&Server)"),
           reg.has("TFormServer"), [this] { runMaintenance("TFormServer", false); });
-  bool local = role_.maintenanceAllowed();
+  bool local = role().maintenanceAllowed();
   addItem(system, "MenuSysTem", QStringLiteral("6. 시스템점검     (Sys&Tem)"),
           local && reg.has("TFormSystem") && bool(context_.openReceptionTable),
           [this] { MenuSysTemClick(); });
@@ -212,13 +212,13 @@ void TFormMain::runMaintenance(const std::string& window, bool closesLogWindow,
       log->close();
   }
   MaintenanceBracket bracket(context_.callerId, context_.callerId);
-  bracket.run([&] { return context_.windows->runModal(window, this); }, beforeReopen);
+  bracket.run([&] { return context_.windows->runModal(window, this, app_); }, beforeReopen);
 }
 
 void TFormMain::checkAttendance(const QString& message) {
-  if (attendanceTableExists(paths::dataFolder(), OperatingDate)) return;
+  if (attendanceTableExists(app_.dataFolder(), app_.operatingDate())) return;
   ShowInfo(message);
-  context_.windows->runModal("TFormDRMon", this);
+  context_.windows->runModal("TFormDRMon", this, app_);
 }
 
 void TFormMain::MenuDayClick() {
@@ -227,11 +227,11 @@ void TFormMain::MenuDayClick() {
 }
 
 void TFormMain::MenuSysDateClick() {
-  QDate current = QDate::fromString(QString::fromStdString(OperatingDate), "yyyy.MM.dd");
+  QDate current = QDate::fromString(QString::fromStdString(app_.operatingDate()), "yyyy.MM.dd");
   std::optional<QDate> picked = context_.windows->datePicker()(this, current);
   if (!picked) return;
-  OperatingDate = formatOperatingDate(*picked);
-  setWindowTitle(dateCommandCaption(ProgramTitle, OperatingDate, ServerMode));
+  app_.setOperatingDate(formatOperatingDate(*picked));
+  setWindowTitle(dateCommandCaption(app_.programTitle(), app_.operatingDate(), app_.serverMode()));
   checkAttendance(QStringLiteral("당월 근태 현황을 먼저 확인해 주시기 바랍니다."));
 }
 
@@ -239,9 +239,9 @@ void TFormMain::MenuSysTemClick() {
   if (QWidget* log = context_.windows->longLived("TFormDRCIDLOG"); log && log->isVisible())
     log->close();
   std::error_code ec;
-  fs::path positions = paths::resolve(paths::dataLogFolder(), "SLPOSITION.INI");
+  fs::path positions = paths::resolve(app_.dataLogFolder(), "SLPOSITION.INI");
   if (fs::is_regular_file(positions, ec)) fs::remove(positions, ec);
-  if (!receptionPreconditionHolds(paths::dataFolder(), context_.openReceptionTable)) {
+  if (!receptionPreconditionHolds(app_.dataFolder(), context_.openReceptionTable)) {
     ShowInfo(QStringLiteral("시스템 점검을 정상적으로 실행할수 없습니다.\r고객 지원실"
                             "(https://pelmor.example/support)로 문의 바랍니다.\r\r"
                             "프로그램을 자동 종료합니다. 에러코드 999"));
@@ -258,13 +258,13 @@ void TFormMain::MenuBackHardClick() {
 }
 
 void TFormMain::MenuCIDPackClick() {
-  if (!AskYesNo(QStringLiteral("오늘 일자 : ") + QString::fromStdString(OperatingDate) +
+  if (!AskYesNo(QStringLiteral("오늘 일자 : ") + QString::fromStdString(app_.operatingDate()) +
                 QStringLiteral("\r\r오늘 일자를 제외한 모든 발신자 번호 자료를 삭제하시겠습니까?")))
     return;
   xb::Table* log = context_.callerId ? context_.callerId->callerIdLog() : nullptr;
   if (!log || !log->isOpen()) return;
   uint32_t removed = 0;
-  if (xb::Status s = removeOtherDays(*log, OperatingDate, &removed); !s) {
+  if (xb::Status s = removeOtherDays(*log, app_.operatingDate(), &removed); !s) {
     ShowError(s.message());
     return;
   }
@@ -272,7 +272,7 @@ void TFormMain::MenuCIDPackClick() {
 }
 
 void TFormMain::MenuCIDsetupClick() {
-  int result = context_.windows->runModal("TFormCIDsetup", this);
+  int result = context_.windows->runModal("TFormCIDsetup", this, app_);
   if (result == 6 && context_.callerId) context_.callerId->testCall();
   if (result == 1) close();
 }

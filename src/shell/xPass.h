@@ -2,6 +2,8 @@
 // and the way to the administrator password.
 #pragma once
 
+#include <filesystem>
+
 #include "shell/PasswordChangeForm.h"
 
 class QCheckBox;
@@ -10,8 +12,9 @@ struct PasswordSettings;
 class TFormPass : public PasswordChangeForm {
   Q_OBJECT
  public:
-  // Reads the data folder's passwords when created.
-  explicit TFormPass(QWidget* parent = nullptr);
+  // Reads the passwords of `dataLogFolder` (the data folder's LOG) when
+  // created, and saves there.
+  explicit TFormPass(std::filesystem::path dataLogFolder, QWidget* parent = nullptr);
 
   QCheckBox* CheckBoxLogo = nullptr;
   QPushButton* BitBtnAdmin = nullptr;
@@ -20,6 +23,8 @@ class TFormPass : public PasswordChangeForm {
   bool save(const std::string& password) override;
 
  private:
-  TFormPass(const PasswordSettings& stored, QWidget* parent);
+  TFormPass(std::filesystem::path dataLogFolder, const PasswordSettings& stored, QWidget* parent);
   void BitBtnAdminClick();
+
+  std::filesystem::path dataLogFolder_;
 };

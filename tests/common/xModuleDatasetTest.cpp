@@ -1,13 +1,13 @@
 // Tests of the dataset helpers and the start-up table clean-up, on real
 // tables in a temporary data folder.
-#include "common/xModuleArchive.h"
-#include "common/xModuleDataset.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "TempDir.h"
+#include "common/AppContext.h"
+#include "common/xModuleArchive.h"
+#include "common/xModuleDataset.h"
 #include "platform/table/Table.h"
 
 namespace fs = std::filesystem;
@@ -141,7 +141,7 @@ TEST_F(ArchivePurgeTableTest, DeletesUpToTheFirstRowReachingTheKeyAndExportsFirs
                   {"2", "2024.01.02", 2},
                   {"3", "2024.01.05", 3},
                   {"4", "2024.01.01", 4}});  // older, but after the stop
-  EXPECT_TRUE(ArchivePurgeTable("CIDLOG", "DATE", "2024.01.05", true));
+  EXPECT_TRUE(ArchivePurgeTable(resolveAppFolders(), "CIDLOG", "DATE", "2024.01.05", true));
   EXPECT_EQ(codesInNaturalOrder(dbf), (std::vector<std::string>{"3", "4"}));
   auto files = exports();
   ASSERT_EQ(files.size(), 1u);
@@ -154,7 +154,7 @@ TEST_F(ArchivePurgeTableTest, DeletesUpToTheFirstRowReachingTheKeyAndExportsFirs
 
 TEST_F(ArchivePurgeTableTest, NothingToRemoveWritesNoExport) {
   makeTable(dbf, {{"1", "2024.01.05", 1}, {"2", "2024.01.01", 2}});
-  EXPECT_TRUE(ArchivePurgeTable("CIDLOG", "DATE", "2024.01.05", true));
+  EXPECT_TRUE(ArchivePurgeTable(resolveAppFolders(), "CIDLOG", "DATE", "2024.01.05", true));
   EXPECT_EQ(codesInNaturalOrder(dbf), (std::vector<std::string>{"1", "2"}));
   EXPECT_TRUE(exports().empty());
 }
@@ -170,7 +170,7 @@ TEST_F(ArchivePurgeTableTest, PlainPackDropsDeletedRows) {
     ASSERT_TRUE(t.commit().isOk());
     ASSERT_TRUE(t.unlock().isOk());
   }
-  EXPECT_TRUE(ArchivePurgeTable("CIDLOG", "", "", false));
+  EXPECT_TRUE(ArchivePurgeTable(resolveAppFolders(), "CIDLOG", "", "", false));
   xb::Table t;
   ASSERT_TRUE(t.open(dbf).isOk());
   EXPECT_EQ(t.recCount(), 1u);
@@ -179,23 +179,23 @@ TEST_F(ArchivePurgeTableTest, PlainPackDropsDeletedRows) {
 TEST_F(ArchivePurgeTableTest, RefusesWithoutLosingRows) {
   makeTable(dbf, {{"1", "2024.01.01", 1}, {"2", "2024.01.09", 2}});
   // Unknown table, unknown key field, and a table someone else has open.
-  EXPECT_FALSE(ArchivePurgeTable("NOSUCH", "", "", false));
-  EXPECT_FALSE(ArchivePurgeTable("CIDLOG", "NOFIELD", "2024.01.05", true));
+  EXPECT_FALSE(ArchivePurgeTable(resolveAppFolders(), "NOSUCH", "", "", false));
+  EXPECT_FALSE(ArchivePurgeTable(resolveAppFolders(), "CIDLOG", "NOFIELD", "2024.01.05", true));
   {
     xb::Table other;
     ASSERT_TRUE(other.open(dbf).isOk());
-    EXPECT_FALSE(ArchivePurgeTable("CIDLOG", "DATE", "2024.01.05", true));
+    EXPECT_FALSE(ArchivePurgeTable(resolveAppFolders(), "CIDLOG", "DATE", "2024.01.05", true));
   }
   // An export that cannot be written stops the clean-up before any deletion.
   writeFile(home / "MONTH", "a file where the folder should be");
-  EXPECT_FALSE(ArchivePurgeTable("CIDLOG", "DATE", "2024.01.05", true));
+  EXPECT_FALSE(ArchivePurgeTable(resolveAppFolders(), "CIDLOG", "DATE", "2024.01.05", true));
   EXPECT_EQ(codesInNaturalOrder(dbf), (std::vector<std::string>{"1", "2"}));
 }
 
 TEST_F(ArchivePurgeTableTest, SkipsANetworkDataFolder) {
   makeTable(dbf, {{"1", "2024.01.01", 1}});
   writeFile(home / "LOG" / "SLUSER.INI", "[SERVER]\r\nServerName=\\\\HOST\\SHARE\\\r\n");
-  EXPECT_FALSE(ArchivePurgeTable("CIDLOG", "DATE", "2024.01.05", false));
+  EXPECT_FALSE(ArchivePurgeTable(resolveAppFolders(), "CIDLOG", "DATE", "2024.01.05", false));
   EXPECT_EQ(codesInNaturalOrder(dbf), (std::vector<std::string>{"1"}));
 }
 

@@ -1,19 +1,17 @@
 // The caller-ID path end to end: bytes written into a pseudo-terminal pair
 // reach the real port code and become a caller-ID log row, relayed on
 // loopback; the test call and the maintenance bracket's port handling.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QUdpSocket>
 
+#include "PtyPair.h"
 #include "ScriptedMessageBoxes.h"
 #include "TableRows.h"
 #include "TempDir.h"
+#include "common/AppContext.h"
 #include "data/CustomerTables.h"
 #include "data/ShopSalesTables.h"
 #include "data/ShopTables.h"
@@ -22,61 +20,25 @@
 #include "dispatch/uDRCIDLOG.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
-#include "shell/MainGlobals.h"
 
 namespace {
-
-// A socat pseudo-terminal pair: the box writes to one end, the port opens
-// the other.
-struct PtyPair {
-  QProcess socat;
-  QString portEnd, boxEnd;
-  bool start() {
-    socat.setReadChannel(QProcess::StandardError);
-    socat.start("socat", {"-d", "-d", "pty,raw,echo=0", "pty,raw,echo=0"});
-    if (!socat.waitForStarted(5000)) return false;
-    QString err;
-    QRegularExpression pty("PTY is (/dev/pts/\\d+)");
-    while (socat.waitForReadyRead(5000) || socat.bytesAvailable()) {
-      err += QString::fromLocal8Bit(socat.readAllStandardError());
-      auto it = pty.globalMatch(err);
-      QStringList found;
-      while (it.hasNext()) found << it.next().captured(1);
-      if (found.size() >= 2 && err.contains("starting data transfer loop")) {
-        portEnd = found[0];
-        boxEnd = found[1];
-        return true;
-      }
-    }
-    return false;
-  }
-  void write(const std::string& bytes) const {
-    int fd = ::open(boxEnd.toLocal8Bit().constData(), O_WRONLY | O_NOCTTY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    ::close(fd);
-  }
-  ~PtyPair() {
-    socat.kill();
-    socat.waitForFinished(3000);
-  }
-};
 
 struct Station : ::testing::Test {
   TempDir dir;
   ProgramFolderOverride home{dir.path()};
   ScriptedMessageBoxes boxes;
-  CallerIdStation station;
+  AppContext context{resolveAppFolders(),
+                     [] { return QDateTime(QDate(2024, 5, 6), QTime(9, 8, 7)); }};
+  CallerIdStation station{context};
 
   void SetUp() override {
     ASSERT_TRUE(SLCTableCreate(dir / "SLC.DBF").isOk());
     ASSERT_TRUE(DRMTableCreate(dir / "DRM.DBF").isOk());
     ASSERT_TRUE(DRSTableCreate(dir / "DRS.DBF").isOk());
     ASSERT_TRUE(CIDLOGTableCreate(dir / "CIDLOG.DBF").isOk());
-    OperatingDate = "2024.05.06";
-    CidPopupEnabled = true;
-    CallRelayEnabled = false;
-    station.setClock([] { return QDateTime(QDate(2024, 5, 6), QTime(9, 8, 7)); });
+    context.setOperatingDate("2024.05.06");
+    context.setPopupEnabled(true);
+    context.setRelayEnabled(false);
   }
   void configure(int port, const std::string& name, int type) {
     IniFile ini(dir / "LOG" / "DRTYPE.INI");
@@ -110,7 +72,7 @@ TEST_F(Station, BytesOnThePortBecomeALogRowAndARelay) {
                                           pty.portEnd + "\r통신채널 : USB 1/2/4 CH"));
   EXPECT_TRUE(boxes.texts()[0].endsWith("화면설정 : 정보조회모드"));
   EXPECT_TRUE(station.connected(1));
-  CallRelayEnabled = station.startRelay();
+  context.setRelayEnabled(station.startRelay());
 
   // A frame split over two writes, then a second frame.
   pty.write(
@@ -194,10 +156,10 @@ TEST_F(Station, TestCallKeepsTablesWhileAPortNeedsThem) {
 TEST_F(Station, NoPopupUnderAModalWindowOrWithTheFlagOff) {
   int popups = 0;
   station.setLogWindow([&popups] { ++popups; }, {});
-  CidPopupEnabled = false;
+  context.setPopupEnabled(false);
   station.HandleIncomingCall("TEL1", "0212345678");
   EXPECT_EQ(popups, 0);
-  CidPopupEnabled = true;
+  context.setPopupEnabled(true);
   station.HandleIncomingCall("TEL1", "0212345678");
   EXPECT_EQ(popups, 1);
   EXPECT_EQ(logRows(), 2u);
@@ -208,7 +170,7 @@ TEST_F(Station, ALoggedCallShowsInTheLogWindowWithItsCard) {
   addRow(dir / "DRM.DBF", {{"SLM05", "         7"},
                            {"SLM01", cp949::fromUtf8Lossy("홍길동")},
                            {"CID27", "0311234567"}});
-  TFormDRCIDLOG window;
+  TFormDRCIDLOG window(context);
   station.setLogWindow([&window] { window.ShowLastRow(); }, [&window] { window.ShowOrRefresh(); });
   station.HandleIncomingCall("TEL1", "0311234567");
   ASSERT_TRUE(window.isVisible());

@@ -10,13 +10,13 @@
 #include "ScriptedMessageBoxes.h"
 #include "TableRows.h"
 #include "TempDir.h"
+#include "common/AppContext.h"
 #include "data/ShopSalesTables.h"
 #include "data/TripTables.h"
 #include "dispatch/uDRCIDLOG.h"
 #include "TestText.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
-#include "shell/MainGlobals.h"
 
 namespace {
 
@@ -28,6 +28,7 @@ struct LogWindow : ::testing::Test {
   TempDir dir;
   ProgramFolderOverride home{dir.path()};
   ScriptedMessageBoxes boxes;
+  AppContext context{resolveAppFolders()};
   Calls calls;
   std::unique_ptr<TFormDRCIDLOG> form;
 
@@ -52,7 +53,7 @@ struct LogWindow : ::testing::Test {
   }
 
   void SetUp() override {
-    OperatingDate = "2024.05.06";
+    context.setOperatingDate("2024.05.06");
     ASSERT_TRUE(DRDTableCreate(dir / "DRD.DBF").isOk());
     ASSERT_TRUE(CIDLOGTableCreate(dir / "CIDLOG.DBF").isOk());
     const auto log = dir / "CIDLOG.DBF";
@@ -78,7 +79,7 @@ struct LogWindow : ::testing::Test {
     IniFile(dir / "LOG" / "DRTYPE.INI").writeString("SET", "DRS_OPNAME", cp(" 김접수 "));
   }
   void open(CidLogLinks l) {
-    form = std::make_unique<TFormDRCIDLOG>(std::move(l));
+    form = std::make_unique<TFormDRCIDLOG>(context, std::move(l));
     form->show();
   }
   void select(int row) { form->grid()->selectRow(row); }

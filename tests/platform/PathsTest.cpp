@@ -69,3 +69,19 @@ TEST(Paths, ResolvesNamesWithoutRegardToCase) {
 }
 
 }  // namespace
+
+// A relative $PELMOR_HOME names one folder under the working directory, and
+// the data folder built from it is that same folder, not "home/home".
+TEST(Paths, RelativeProgramFolderResolvesOnce) {
+  TempDir work;
+  fs::create_directories(work / "home");
+  const fs::path previous = fs::current_path();
+  fs::current_path(work.path());
+  for (const char* relative : {"home", "home/", "./home"}) {
+    ProgramFolderOverride program{fs::path(relative)};
+    EXPECT_EQ(paths::programFolder(), work / "home") << relative;
+    EXPECT_EQ(paths::dataFolder(), work / "home") << relative;
+    EXPECT_EQ(paths::dataLogFolder(), work / "home" / "LOG") << relative;
+  }
+  fs::current_path(previous);
+}

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/CallerIdLink.h"
+#include "dispatch/CallerIdLink.h"
 
 class FakeCallerIdLink : public CallerIdLink {
  public:

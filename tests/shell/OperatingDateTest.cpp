@@ -13,7 +13,7 @@ TEST(OperatingDate, StartsOnToday) {
   EXPECT_EQ(operatingDateAtStart(at("2024-03-05 04:10:00")), "2024.03.05");
 }
 
-TEST(OperatingDate, FirstActivationBeforeSixBelongsToYesterday) {
+TEST(OperatingDate, StartBeforeSixBelongsToYesterday) {
   struct Case {
     const char* now;
     std::optional<std::string> expected;
@@ -26,6 +26,6 @@ TEST(OperatingDate, FirstActivationBeforeSixBelongsToYesterday) {
       {"2024-03-01 01:00:00", "2024.02.29"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(operatingDateAtFirstActivation(at(c.now)), c.expected) << c.now;
+    EXPECT_EQ(operatingDateAfterStart(at(c.now)), c.expected) << c.now;
   }
 }

@@ -1,7 +1,5 @@
 // The main window: roles of the PC, caption, operating date at start, the
 // menu's available items and the start-up login.
-#include "shell/uMainZOR.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,12 +12,13 @@
 #include "FakeCallerIdLink.h"
 #include "ScriptedMessageBoxes.h"
 #include "TempDir.h"
+#include "common/AppContext.h"
 #include "data/ShopSalesTables.h"
 #include "platform/IniFile.h"
 #include "platform/table/Table.h"
 #include "shell/DatabaseServer.h"
-#include "shell/MainGlobals.h"
 #include "shell/WindowRegistry.h"
+#include "shell/uMainZOR.h"
 #include "shell/xPassOk.h"
 
 namespace {
@@ -43,7 +42,7 @@ class MainWindow : public ::testing::Test {
   MainWindow() {
     setenv("PELMOR_NET_ROOT", net.path().c_str(), 1);
     for (const char* w : {"TFormSystem", "TFormDBClear", "TFormBackDiskette", "TFormBackHard"})
-      windows.addModal(w, [this, w](QWidget*) {
+      windows.addModal(w, [this, w](QWidget*, AppContext&) {
         opened.push_back(w);
         return 2;
       });
@@ -59,12 +58,15 @@ class MainWindow : public ::testing::Test {
     IniFile(local / "LOG" / "SLUSER.INI").writeString("SERVER", "LINKADS", linkads);
   }
 
+  // The context is resolved afresh, as at a start, from the folders the
+  // test has written so far.
   std::unique_ptr<TFormMain> create(QDateTime now = QDateTime::currentDateTime()) {
+    app = std::make_unique<AppContext>(resolveAppFolders(), [now] { return now; });
     MainWindowContext c;
+    c.app = app.get();
     c.windows = &windows;
     c.callerId = &link;
     c.server = &connector;
-    c.clock = [now] { return now; };
     c.openReceptionTable = [](xb::Table&) { return xb::Status::ok(); };
     c.purgeTable = [this](const std::string& table, const std::string&, const std::string&,
                           bool) {
@@ -78,6 +80,7 @@ class MainWindow : public ::testing::Test {
   TempDir program, net;
   ProgramFolderOverride home{program.path()};
   ScriptedMessageBoxes boxes;
+  std::unique_ptr<AppContext> app;
   WindowRegistry windows;
   FakeCallerIdLink link;
   FakeConnector connector;
@@ -110,10 +113,10 @@ TEST_F(MainWindow, RolesOfThePc) {
     link.enabledPorts = 1;
     auto main = create();
     main->FormShow();
-    EXPECT_EQ(IsNetworkClient, c.client);
+    EXPECT_EQ(app->role().networkClient, c.client);
     EXPECT_EQ(std::count(link.calls.begin(), link.calls.end(), "listener"), c.client ? 1 : 0);
     EXPECT_EQ(std::count(link.calls.begin(), link.calls.end(), "relay"), c.client ? 0 : 1);
-    EXPECT_EQ(CallRelayEnabled, !c.client);
+    EXPECT_EQ(app->relayEnabled(), !c.client);
     for (const char* item : kMaintenance)
       EXPECT_EQ(main->menuItem(item)->isEnabled(), !c.client) << item;
     std::vector<std::string> packed;
@@ -123,7 +126,7 @@ TEST_F(MainWindow, RolesOfThePc) {
     std::vector<std::string> hosts;
     if (server) hosts.push_back(c.host);
     EXPECT_EQ(connector.hosts, hosts);
-    EXPECT_EQ(ServerMode, server);
+    EXPECT_EQ(app->serverMode(), server);
     EXPECT_EQ(main->windowTitle().endsWith(QStringLiteral("  for Client/Server")), server);
     EXPECT_TRUE(main->windowTitle().startsWith(
         QStringLiteral("콜택시/콜밴 고객관리 - Pentavo  ( 운행일자: ")));
@@ -135,7 +138,7 @@ TEST_F(MainWindow, AFailedServerConnectionSaysSoAndGoesOnLocally) {
   connector.accepts = false;
   auto main = create();
   main->FormShow();
-  EXPECT_FALSE(ServerMode);
+  EXPECT_FALSE(app->serverMode());
   EXPECT_TRUE(boxes.texts().contains(
       QStringLiteral("데이타베이스 서버 연결 실패\r\r네트워크 또는 전산 관리자 확인 요망")));
   EXPECT_FALSE(main->windowTitle().contains(QStringLiteral("Client/Server")));
@@ -145,26 +148,29 @@ TEST_F(MainWindow, NoEnabledPortMeansNoRelayAndNoLogCleanUp) {
   link.enabledPorts = 0;
   auto main = create();
   main->FormShow();
-  EXPECT_FALSE(CallRelayEnabled);
+  EXPECT_FALSE(app->relayEnabled());
   EXPECT_EQ(purged, std::vector<std::string>{"DRD"});
 }
 
-TEST_F(MainWindow, FirstActivationBeforeSixMovesTheDateButNotTheCaption) {
+TEST_F(MainWindow, StartBeforeSixMovesTheDateButNotTheCaption) {
   for (auto [time, date] : {std::pair{"05:59", "2024.03.04"}, std::pair{"06:00", "2024.03.05"}}) {
     QDateTime now(QDate(2024, 3, 5), QTime::fromString(time, "HH:mm"));
     auto main = create(now);
     main->FormShow();
-    main->FormActivate();
-    EXPECT_EQ(OperatingDate, date) << time;
+    main->FormActivate();  // activations leave the date alone
+    EXPECT_EQ(app->operatingDate(), "2024.03.05") << time;
+    main->SettleStartDate();
+    EXPECT_EQ(app->operatingDate(), date) << time;
     EXPECT_TRUE(main->windowTitle().contains(QStringLiteral("운행일자: 2024.03.05"))) << time;
-    OperatingDate = "2024.03.05";
-    main->FormActivate();  // later activations change nothing
-    EXPECT_EQ(OperatingDate, "2024.03.05");
+    app->setOperatingDate("2024.03.05");
+    main->SettleStartDate();  // once only
+    main->FormActivate();
+    EXPECT_EQ(app->operatingDate(), "2024.03.05");
   }
 }
 
 TEST_F(MainWindow, ItemsOfWindowsNotBuiltAreDisabled) {
-  windows.addModal("TFormLogoZOR", [](QWidget*) { return 1; });
+  windows.addModal("TFormLogoZOR", [](QWidget*, AppContext&) { return 1; });
   auto main = create();
   EXPECT_TRUE(main->menuItem("MenuLogo")->isEnabled());
   EXPECT_TRUE(main->menuItem("MenuExit")->isEnabled());
@@ -179,8 +185,8 @@ TEST_F(MainWindow, ItemsOfWindowsNotBuiltAreDisabled) {
 TEST_F(MainWindow, GuardedItemAsksTheAdministratorPassword) {
   writeFile(program / "LOG" / "SLUSER.INI", "[PASS]\r\nPassBack=Boss9\r\n");
   int runs = 0;
-  windows.addModal("TFormDRRep91", [&](QWidget*) { return ++runs; });
-  windows.addModal("TFormDRRep90", [&](QWidget*) { return ++runs; });
+  windows.addModal("TFormDRRep91", [&](QWidget*, AppContext&) { return ++runs; });
+  windows.addModal("TFormDRRep90", [&](QWidget*, AppContext&) { return ++runs; });
   bool answer = false;
   int asked = 0;
   PasswordPrompt old = setPasswordPrompt([&](const PasswordRequest& r) {
@@ -203,7 +209,7 @@ TEST_F(MainWindow, GuardedItemAsksTheAdministratorPassword) {
 TEST_F(MainWindow, RestoreDeletesIndexFilesOnlyAfterOk) {
   int deletions = 0;
   int restoreResult = 2;
-  windows.addModal("TFormBackHard", [&](QWidget*) { return restoreResult; });
+  windows.addModal("TFormBackHard", [&](QWidget*, AppContext&) { return restoreResult; });
   windows.addAction("DeleteAllIndexFiles", [&] { ++deletions; });
   link.portConnected = {false, true, false, false};
   auto main = create();
@@ -224,13 +230,13 @@ TEST_F(MainWindow, SystemCheckRunsWhenTheReceptionTableIsMissing) {
 
 TEST_F(MainWindow, ReceptionWithoutAttendanceTableOpensAttendanceFirst) {
   std::vector<std::string> order;
-  windows.addModal("TFormDRMon", [&](QWidget*) {
+  windows.addModal("TFormDRMon", [&](QWidget*, AppContext&) {
     order.push_back("attendance");
     return 1;
   });
-  windows.addLongLived("TFormDRDay", [&](QWidget*) { return new QWidget; });
+  windows.addLongLived("TFormDRDay", [&](QWidget*, AppContext&) { return new QWidget; });
   auto main = create(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
-  windows.createLongLived({"TFormDRDay"}, main.get());
+  windows.createLongLived({"TFormDRDay"}, main.get(), *app);
   main->menuItem("MenuDay")->trigger();
   EXPECT_EQ(order, std::vector<std::string>{"attendance"});
   EXPECT_TRUE(boxes.texts().contains(QStringLiteral("금일 근태 현황을 먼저 확인해 주시기 바랍니다.")));
@@ -271,7 +277,7 @@ TEST_F(MainWindow, DateCommandSetsTheDateAndCaptionAndChecksTheNewMonth) {
     return answer;
   });
   int attendance = 0;
-  windows.addModal("TFormDRMon", [&](QWidget*) { return ++attendance; });
+  windows.addModal("TFormDRMon", [&](QWidget*, AppContext&) { return ++attendance; });
   writeFile(program / "MONTH" / "M202403.DBF", "");
   auto main = create(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
   main->FormShow();
@@ -279,19 +285,19 @@ TEST_F(MainWindow, DateCommandSetsTheDateAndCaptionAndChecksTheNewMonth) {
 
   main->menuItem("MenuSysDate")->trigger();  // cancelled
   EXPECT_EQ(offered, QDate(2024, 3, 5));
-  EXPECT_EQ(OperatingDate, "2024.03.05");
+  EXPECT_EQ(app->operatingDate(), "2024.03.05");
   EXPECT_EQ(main->windowTitle(), startCaption);
 
   answer = QDate(2024, 3, 20);  // same month: its attendance table exists
   main->menuItem("MenuSysDate")->trigger();
-  EXPECT_EQ(OperatingDate, "2024.03.20");
+  EXPECT_EQ(app->operatingDate(), "2024.03.20");
   EXPECT_EQ(main->windowTitle(),
             QStringLiteral("콜택시/콜밴 고객관리 - Pentavo   ( 운행일자: 2024.03.20 )"));
   EXPECT_EQ(attendance, 0);
 
   answer = QDate(2024, 4, 1);  // a month without its attendance table
   main->menuItem("MenuSysDate")->trigger();
-  EXPECT_EQ(OperatingDate, "2024.04.01");
+  EXPECT_EQ(app->operatingDate(), "2024.04.01");
   EXPECT_EQ(attendance, 1);
   EXPECT_TRUE(
       boxes.texts().contains(QStringLiteral("당월 근태 현황을 먼저 확인해 주시기 바랍니다.")));

@@ -29,7 +29,7 @@ class PasswordChange : public ::testing::Test {
 }  // namespace
 
 TEST_F(PasswordChange, NewPasswordWhenNoneIsSet) {
-  TFormPass window;
+  TFormPass window(paths::dataLogFolder());
   window.show();
   EXPECT_EQ(window.LabelMessage->text(), QStringLiteral("새로운 암호를 입력후에 반드시 기억하세요 !"));
   EXPECT_TRUE(window.BitBtnOK->isEnabled());
@@ -43,7 +43,7 @@ TEST_F(PasswordChange, NewPasswordWhenNoneIsSet) {
 
 TEST_F(PasswordChange, OldPasswordUnlocksOkAndAnEmptyTextRemovesIt) {
   ASSERT_TRUE(saveUserPassword(paths::dataLogFolder(), "Abc1", true));
-  TFormPass window;
+  TFormPass window(paths::dataLogFolder());
   window.show();
   EXPECT_FALSE(window.BitBtnOK->isEnabled());
   QTest::keyClicks(window.EditPassWord, "abc1");  // wrong case
@@ -65,7 +65,7 @@ TEST_F(PasswordChange, OldPasswordUnlocksOkAndAnEmptyTextRemovesIt) {
 TEST_F(PasswordChange, AdministratorPasswordNeedsTheOldOne) {
   ASSERT_TRUE(saveAdminPassword(paths::dataLogFolder(), "Boss9"));
   ASSERT_TRUE(saveUserPassword(paths::dataLogFolder(), "Abc1", true));
-  TFormPassBack window;
+  TFormPassBack window(paths::dataLogFolder());
   window.show();
   EXPECT_EQ(window.LabelMessage->text(), QStringLiteral("관리자의 암호를 변경합니다. 기존 암호는 ?"));
   QTest::keyClicks(window.EditPassWord, "Abc1");  // the user password does not unlock it
@@ -80,7 +80,7 @@ TEST_F(PasswordChange, AdministratorPasswordNeedsTheOldOne) {
 }
 
 TEST_F(PasswordChange, RefusesTextTheCodePageCannotHold) {
-  TFormPass window;
+  TFormPass window(paths::dataLogFolder());
   window.show();
   window.EditPassWord->setText(QString::fromUtf8("ab\xF0\x9F\x98\x80"));
   window.BitBtnOK->click();

@@ -1,5 +1,5 @@
 // Roles of the PC; see PcRole.h.
-#include "shell/PcRole.h"
+#include "common/PcRole.h"
 
 #include "platform/Paths.h"
 

@@ -1,7 +1,7 @@
 // What the main window needs of the caller-ID path: the four serial ports,
-// the caller-ID tables, the call relay and the test call. The caller-ID
-// module implements CallerIdLink; a PC started without it runs without
-// caller ID. Ports are numbered 1 to 4. Everything runs on the user-interface
+// the caller-ID tables, the call relay and the test call. CallerIdStation
+// implements CallerIdLink; the shell drives it through this interface, and a
+// PC started without it runs without caller ID. Ports are numbered 1 to 4. Everything runs on the user-interface
 // thread.
 #pragma once
 

@@ -1,0 +1,102 @@
+// The program's own wiring at start: the operating date of a night start,
+// and a call on a port that brings the hidden caller-ID log window forward
+// with its row, through the real station, registry and windows.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QDateTime>
+#include <QHostAddress>
+#include <QTableView>
+#include <QTest>
+#include <QUdpSocket>
+
+#include "../dispatch/TableRows.h"
+#include "PtyPair.h"
+#include "ScriptedMessageBoxes.h"
+#include "TempDir.h"
+#include "common/AppContext.h"
+#include "data/CustomerTables.h"
+#include "data/ShopSalesTables.h"
+#include "data/ShopTables.h"
+#include "data/TripTables.h"
+#include "dispatch/CidPortSettings.h"
+#include "dispatch/uDRCIDLOG.h"
+#include "platform/CodePage.h"
+#include "platform/IniFile.h"
+#include "shell/Startup.h"
+#include "shell/uMainZOR.h"
+
+namespace {
+
+struct ProgramStartup : ::testing::Test {
+  TempDir dir;
+  ProgramFolderOverride home{dir.path()};
+  ScriptedMessageBoxes boxes;
+  QUdpSocket relays;  // keeps this PC's relays off the office network
+
+  void SetUp() override {
+    ASSERT_TRUE(SLCTableCreate(dir / "SLC.DBF").isOk());
+    ASSERT_TRUE(DRMTableCreate(dir / "DRM.DBF").isOk());
+    ASSERT_TRUE(DRSTableCreate(dir / "DRS.DBF").isOk());
+    ASSERT_TRUE(CIDLOGTableCreate(dir / "CIDLOG.DBF").isOk());
+    ASSERT_TRUE(DRDTableCreate(dir / "DRD.DBF").isOk());
+    ASSERT_TRUE(relays.bind(QHostAddress::LocalHost, 0));
+  }
+
+  static Clock at(int hour) {
+    return [hour] { return QDateTime(QDate(2024, 5, 6), QTime(hour, 30)); };
+  }
+
+  void start(Program& program) {
+    program.station().setRelayTarget(QHostAddress::LocalHost, relays.localPort());
+    program.start();
+  }
+};
+
+}  // namespace
+
+TEST_F(ProgramStartup, ANightStartWorksOnYesterdayWithTodayInTheCaption) {
+  struct Case {
+    int hour;
+    const char* date;
+  } cases[] = {{0, "2024.05.05"}, {5, "2024.05.05"}, {6, "2024.05.06"}, {23, "2024.05.06"}};
+  for (const Case& c : cases) {
+    AppContext context(resolveAppFolders(), at(c.hour));
+    Program program(context);
+    start(program);
+    EXPECT_EQ(context.operatingDate(), c.date) << c.hour;
+    EXPECT_TRUE(program.mainWindow().windowTitle().contains(QStringLiteral("운행일자: 2024.05.06")))
+        << c.hour;
+  }
+}
+
+TEST_F(ProgramStartup, ACallOnAPortShowsTheLogWindowWithItsRow) {
+  PtyPair pty;
+  if (!pty.start()) GTEST_SKIP() << "socat is not available";
+  IniFile ini(dir / "LOG" / "DRTYPE.INI");
+  ini.writeString("SET", cidPortKey("DRS_CIDOK", 1), "Y");
+  ini.writeString("SET", cidPortKey("DRS_CIDPORT", 1), pty.portEnd.toStdString());
+  ini.writeString("SET", cidPortKey("DRS_CIDTYPE", 1), "5");
+  addRow(dir / "DRM.DBF", {{"SLM05", "         7"},
+                           {"SLM01", cp949::fromUtf8Lossy("홍길동")},
+                           {"CID27", "0311234567"}});
+
+  AppContext context(resolveAppFolders(), at(10));
+  Program program(context);
+  start(program);
+  EXPECT_TRUE(context.popupEnabled());
+  ASSERT_TRUE(program.station().connected(1));
+  auto* log = qobject_cast<TFormDRCIDLOG*>(program.windows().longLived("TFormDRCIDLOG"));
+  ASSERT_NE(log, nullptr);
+  EXPECT_FALSE(log->isVisible());  // as if the operator had closed it
+
+  pty.write(
+      "\x02"
+      "1 -0311234567\x03");
+  for (int i = 0; i < 500 && !(log->isVisible() && log->grid()->model()->rowCount() > 0); ++i)
+    QTest::qWait(10);
+  ASSERT_TRUE(log->isVisible());
+  ASSERT_EQ(log->grid()->model()->rowCount(), 1);
+  EXPECT_EQ(log->grid()->currentIndex().row(), 0);
+  EXPECT_TRUE(log->cardText().contains(QStringLiteral("홍길동"))) << log->cardText().toStdString();
+}
