@@ -96,20 +96,23 @@ void TFormMain::showEvent(QShowEvent* event) {
 void TFormMain::FormShow() {
   shown_ = true;
   ProgramTitle = QStringLiteral("콜택시/콜밴 고객관리 - Pentavo");
-  QApplication::setApplicationDisplayName(ProgramTitle);
+  // Not Qt's application display name: the desktop would append it to every
+  // caption, and the captions already say what they must.
+  setApplicationTitle(ProgramTitle);
   std::string folder = paths::dataFolderText();
   ServerMode = ConnectDatabaseServer(folder, paths::dataLogFolder(), *context_.server);
   setWindowTitle(startupCaption(ProgramTitle, OperatingDate, GetCpuDescription(), ServerMode));
 
-  int enabledPorts =
-      context_.callerId ? context_.callerId->openConfiguredPorts(role_.networkClient) : 0;
-  if (enabledPorts == 0) {
+  if (!context_.callerId || context_.callerId->enabledPortCount() == 0) {
     CallRelayEnabled = false;
     return;
   }
-  if (CallRelayEnabled) CallRelayEnabled = context_.callerId->startRelay();
+  // The clean-up packs the log, which needs it to itself: once a port is
+  // open the log stays open, and earlier days would pile up.
   if (role_.packsTablesAtStart && context_.purgeTable)
     context_.purgeTable("CIDLOG", "DATE", OperatingDate, true);
+  context_.callerId->openConfiguredPorts(role_.networkClient);
+  if (CallRelayEnabled) CallRelayEnabled = context_.callerId->startRelay();
 }
 
 bool TFormMain::event(QEvent* event) {
