@@ -45,8 +45,9 @@ bool filterFirst(xb::Table& table, const DigitKeys& keys, const std::string& num
   return found;
 }
 
-// The lowest record number whose `field` holds exactly `number`, seeking
-// the field's tag; 0 when none. False when the tag cannot answer.
+// Lowers *lowest (0: nothing found yet) to the record number of each row
+// whose `field` holds exactly `number`, seeking the field's tag. False when
+// the tag cannot answer.
 bool seekWholeKey(xb::Table& table, const char* field, const std::string& number,
                   uint32_t* lowest) {
   if (!table.setOrder(field)) return false;
@@ -55,7 +56,7 @@ bool seekWholeKey(xb::Table& table, const char* field, const std::string& number
   std::string key = number;
   key.resize(width, ' ');  // the whole key: a longer number does not match
   if (!table.seek(key, false).isOk()) return false;
-  // Rows with the same key follow each other; the table's own order decides.
+  // Equal keys stand together in the tag.
   for (; table.found() && !table.eof() && table.getString(field) == key; (void)table.skip()) {
     if (*lowest == 0 || table.recNo() < *lowest) *lowest = table.recNo();
   }
