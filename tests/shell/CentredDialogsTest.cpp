@@ -2,12 +2,12 @@
 // window's strip along the top edge.
 #include <gtest/gtest.h>
 
-#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "ScreenPlacement.h"
 #include "TempDir.h"
