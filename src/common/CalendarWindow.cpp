@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "common/ScreenCentre.h"
 #include "common/xCalendar.h"
 
 namespace {
@@ -36,6 +37,7 @@ TCalendar::TCalendar(QWidget* parent, QDate start)
     : QDialog(parent), month_(start.isValid() ? start : QDate::currentDate()) {
   setWindowTitle(QStringLiteral("만세력"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
+  centreOnScreen(this);
 
   SpinEditYYYY = arrowsOnlySpin(this, "SpinEditYYYY", 1900, 2999);
   SpinEditMM = arrowsOnlySpin(this, "SpinEditMM", 1, 12);

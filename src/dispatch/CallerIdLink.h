@@ -32,6 +32,9 @@ class CallerIdTables {
 
 class CallerIdLink : public CallerIdPorts, public CallerIdTables {
  public:
+  // Reads the port settings; answers the number of enabled ports. Opens
+  // nothing, so work that needs the caller-ID log to itself can run first.
+  virtual int enabledPortCount() = 0;
   // First showing: reads the port settings and opens each enabled port,
   // telling the operator how each went ("CID 서비스가 정상적으로 준비되었습니다..."
   // with "접수처리" mode on a network client, else "정보조회"). Answers the

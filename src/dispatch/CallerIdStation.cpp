@@ -86,6 +86,14 @@ bool CallerIdStation::anyPortOpen() const {
   return false;
 }
 
+int CallerIdStation::enabledPortCount() {
+  settings_ = LoadCidPortSettings();
+  int enabled = 0;
+  for (const CidPortConfig& config : settings_.ports)
+    if (config.enabled) ++enabled;
+  return enabled;
+}
+
 int CallerIdStation::openConfiguredPorts(bool networkClient) {
   settings_ = LoadCidPortSettings();
   int enabled = 0;
@@ -95,7 +103,7 @@ int CallerIdStation::openConfiguredPorts(bool networkClient) {
     ++enabled;
     ports_[port - 1] = std::make_unique<CidPort>(
         config, [this](const CidCall& call) { HandleIncomingCall(call.label, call.number); });
-    if (lastLabel_.empty()) lastLabel_ = config.name;
+    if (lastLabel_.empty()) lastLabel_ = config.lineName;
     QString portText = ports_[port - 1]->portText();
     if (openPort(port)) {
       ShowInfo(QStringLiteral("CID 서비스가 정상적으로 준비되었습니다.\r\r통신포트 : ") + portText +
@@ -137,7 +145,7 @@ void CallerIdStation::shutdown() {
 void CallerIdStation::testCall() {
   openTables();
   if (lastLabel_.empty())
-    lastLabel_ = settings_.ports[0].name.empty() ? "COM1" : settings_.ports[0].name;
+    lastLabel_ = settings_.ports[0].lineName.empty() ? "COM1" : settings_.ports[0].lineName;
   HandleIncomingCall(lastLabel_, TestCallNumber);
   if (!anyPortOpen()) closeTables();
 }

@@ -52,6 +52,7 @@ class CallerIdStation : public CallerIdLink {
   void disconnect(int port) override;
   void openTables() override;
   void closeTables() override;
+  int enabledPortCount() override;
   int openConfiguredPorts(bool networkClient) override;
   bool startRelay() override;
   void startRelayListener() override;

@@ -36,7 +36,8 @@ bool CidPort::open() {
   serial_->setDataTerminalReady(true);
   serial_->setRequestToSend(true);
   serial_->clearError();
-  parser_ = makeCidFrameParser(config_.deviceType, {config_.name, config_.labels});
+  const std::string& line = config_.lineName.empty() ? config_.name : config_.lineName;
+  parser_ = makeCidFrameParser(config_.deviceType, {line, config_.labels});
   connect(serial_.get(), &QSerialPort::readyRead, this, &CidPort::readAvailable);
   return true;
 }

@@ -17,6 +17,27 @@ std::string cidPortKey(const char* stem, int port) {
   return port == 1 ? std::string(stem) : stem + std::to_string(port);
 }
 
+std::string cidLineName(const std::string& portName, int port) {
+  if (!portName.empty() && portName[0] == '/') return "COM" + std::to_string(port);
+  return portName;
+}
+
+bool cidPortSwitchedOn(std::string_view ok) { return ok == "Y"; }
+
+int cidDeviceType(std::string_view type) {
+  return type.size() == 1 && type[0] >= '1' && type[0] <= '6' ? type[0] - '0' : 1;
+}
+
+int readCidDevice(const IniFile& ini, int port) {
+  if (!cidPortSwitchedOn(ini.readString("SET", cidPortKey("DRS_CIDOK", port), "N"))) return 0;
+  return cidDeviceType(ini.readString("SET", cidPortKey("DRS_CIDTYPE", port), "1"));
+}
+
+bool writeCidDevice(IniFile& ini, int port, int device) {
+  bool ok = ini.writeString("SET", cidPortKey("DRS_CIDOK", port), device > 0 ? "Y" : "N");
+  return ini.writeInteger("SET", cidPortKey("DRS_CIDTYPE", port), device) && ok;
+}
+
 std::array<std::string, 4> readCidLineLabels(const IniFile& ini, int port) {
   std::array<std::string, 4> labels;
   for (int channel = 1; channel <= 4; ++channel) {
@@ -34,11 +55,12 @@ CidPortSettings LoadCidPortSettings() {
   CidPortSettings settings;
   for (int port = 1; port <= kCidPortCount; ++port) {
     CidPortConfig& config = settings.ports[port - 1];
-    config.enabled = ini.readString("SET", cidPortKey("DRS_CIDOK", port), "N") == "Y";
+    config.enabled = cidPortSwitchedOn(ini.readString("SET", cidPortKey("DRS_CIDOK", port), "N"));
     config.name =
         ini.readString("SET", cidPortKey("DRS_CIDPORT", port), "COM" + std::to_string(port));
+    config.lineName = cidLineName(config.name, port);
     std::string type = ini.readString("SET", cidPortKey("DRS_CIDTYPE", port), "1");
-    config.deviceType = type.size() == 1 && type[0] >= '2' && type[0] <= '6' ? type[0] - '0' : 1;
+    config.deviceType = cidDeviceType(type);
     config.labels = readCidLineLabels(ini, port);
   }
   settings.countCalls = ini.readInteger("SET", "DRS_CALLINC", 0) != 0;

@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 class IniFile;
 
@@ -14,6 +15,7 @@ inline constexpr int kCidPortCount = 4;
 struct CidPortConfig {
   bool enabled = false;               // DRS_CIDOKn is "Y"
   std::string name;                   // DRS_CIDPORTn: "COM1".."COM4" or a device path
+  std::string lineName;               // what one-line calls are logged under (cidLineName)
   int deviceType = 1;                 // 1..6 (stored values outside 2..6 run as 1)
   std::array<std::string, 4> labels;  // DRS_CIDTEL keys of channels 1..4
 };
@@ -31,6 +33,25 @@ std::filesystem::path cidSettingsFile();
 int cidLabelKeyNumber(int port, int channel);
 // "DRS_CIDOK", "DRS_CIDOK2" ...: the key of a per-port setting.
 std::string cidPortKey(const char* stem, int port);
+// The name port (1..4) called `portName` logs its calls under (the log's
+// "채널", 5 bytes wide): the name itself, but for a device path (a name
+// beginning with "/", which would log as "/dev/") the slot's "COM1".."COM4".
+std::string cidLineName(const std::string& portName, int port);
+
+// The one rule for a port's DRS_CIDOKn and DRS_CIDTYPEn values, read alike
+// by the station and by the setup window:
+// - the port is switched on only when DRS_CIDOKn is "Y" (as stored);
+// - its device type is DRS_CIDTYPEn when that is one of "1".."6", else 1
+//   (so a port switched on with "0", "9" or junk runs, and shows, as type 1).
+bool cidPortSwitchedOn(std::string_view ok);
+int cidDeviceType(std::string_view type);
+// The device of port (1..4) as the setup window lists it: 0 when the port
+// is switched off, else its device type.
+int readCidDevice(const IniFile& ini, int port);
+// Stores the device of port (1..4) so that readCidDevice and the station
+// read it back: 0 is "N" and type "0", 1..6 is "Y" and that type.
+// REQUIRES: 0 <= device <= 6. False when the file cannot be written.
+bool writeCidDevice(IniFile& ini, int port, int device);
 // The four line labels of port (1..4) in `ini`, "TEL1".."TEL4" where missing.
 std::array<std::string, 4> readCidLineLabels(const IniFile& ini, int port);
 

@@ -12,10 +12,7 @@ CidSetupValues readCidSetup() {
   for (int port = 1; port <= kCidPortCount; ++port) {
     CidSetupPort& p = values[port - 1];
     p.name = ini.readString("SET", cidPortKey("DRS_CIDPORT", port), "COM" + std::to_string(port));
-    if (ini.readString("SET", cidPortKey("DRS_CIDOK", port), "N") != "N") {
-      p.device = ini.readInteger("SET", cidPortKey("DRS_CIDTYPE", port), 0);
-      if (p.device < 0 || p.device > 6) p.device = 1;
-    }
+    p.device = readCidDevice(ini, port);
     p.labels = readCidLineLabels(ini, port);
   }
   return values;
@@ -27,8 +24,7 @@ bool writeCidSetup(const CidSetupValues& values) {
   for (int port = 1; port <= kCidPortCount; ++port) {
     const CidSetupPort& p = values[port - 1];
     ok &= ini.writeString("SET", cidPortKey("DRS_CIDPORT", port), p.name);
-    ok &= ini.writeString("SET", cidPortKey("DRS_CIDOK", port), p.device > 0 ? "Y" : "N");
-    ok &= ini.writeInteger("SET", cidPortKey("DRS_CIDTYPE", port), p.device);
+    ok &= writeCidDevice(ini, port, p.device);
   }
   for (int port = 1; port <= kCidPortCount; ++port) {
     for (int channel = 1; channel <= 4; ++channel) {

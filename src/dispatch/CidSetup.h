@@ -16,9 +16,8 @@ struct CidSetupPort {
 };
 using CidSetupValues = std::array<CidSetupPort, kCidPortCount>;
 
-// Reads the keys (defaults "COMn", no device, "TEL1".."TEL4"). A port
-// switched on with a stored type outside 1..6 reads as device 1, the type
-// it runs as.
+// Reads the keys (defaults "COMn", no device, "TEL1".."TEL4"); the device
+// follows readCidDevice, the rule the station runs by.
 CidSetupValues readCidSetup();
 // Writes every key; a port without device is stored switched off, type 0.
 // False when the file cannot be written.

@@ -1,6 +1,10 @@
 // The incoming-call look-up and its caller-ID log row.
 #include "dispatch/IncomingCall.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "data/CustomerTables.h"
 #include "data/ShopSalesTables.h"
 #include "data/ShopTables.h"
@@ -9,25 +13,70 @@
 
 namespace {
 
+// The table's digit keys and how they are indexed: a tag per key field,
+// named after it, holding every key at least `shortestIndexed` long (the
+// customers' tags leave out keys of 5 digits or fewer).
+struct DigitKeys {
+  std::vector<const char*> fields;
+  size_t shortestIndexed;
+};
+
+const DigitKeys kShopKeys{{"CID12", "CID27", "CID34", "CID27B", "CID34B", "CID27C", "CID34C"}, 1};
+const DigitKeys kCustomerKeys{{"CID12", "CID27"}, 6};
+
 // "F1 = "<number> " .or. F2 = ..." : each key must equal the whole number;
 // the number is quoted safely whatever a box sent.
-std::string wholeKeyCondition(std::initializer_list<const char*> fields,
-                              const std::string& number) {
+std::string wholeKeyCondition(const DigitKeys& keys, const std::string& number) {
   std::string literal = xb::quoteLiteral(number + " ");
   std::string condition;
-  for (const char* field : fields) {
+  for (const char* field : keys.fields) {
     if (!condition.empty()) condition += " .or. ";
     condition += std::string(field) + " = " + literal;
   }
   return condition;
 }
 
-// Puts `table` on its first row meeting `condition`; false when none does
-// or the look-up fails. The filter is removed again.
-bool findFirst(xb::Table& table, const std::string& condition) {
-  bool found = table.setFilter(condition).isOk() && table.goTop().isOk() && !table.eof();
+// The slow way, for tables whose tags cannot answer: the first row meeting
+// the whole-key condition, walking the table under a filter.
+bool filterFirst(xb::Table& table, const DigitKeys& keys, const std::string& number) {
+  bool found = table.setFilter(wholeKeyCondition(keys, number)).isOk() && table.goTop().isOk() &&
+               !table.eof();
   (void)table.setFilter("");
   return found;
+}
+
+// Lowers *lowest (0: nothing found yet) to the record number of each row
+// whose `field` holds exactly `number`, seeking the field's tag. False when
+// the tag cannot answer.
+bool seekWholeKey(xb::Table& table, const char* field, const std::string& number,
+                  uint32_t* lowest) {
+  if (!table.setOrder(field)) return false;
+  const int width = table.layout()[table.fieldIndex(field)].width;
+  if (number.size() > size_t(width)) return true;  // no key holds it
+  std::string key = number;
+  key.resize(width, ' ');  // the whole key: a longer number does not match
+  if (!table.seek(key, false).isOk()) return false;
+  // Equal keys stand together in the tag.
+  for (; table.found() && !table.eof() && table.getString(field) == key; (void)table.skip()) {
+    if (*lowest == 0 || table.recNo() < *lowest) *lowest = table.recNo();
+  }
+  return true;
+}
+
+// Puts `table` on its first row, in natural order, whose digit keys hold the
+// whole number; false when none does or the look-up fails. The order the
+// table had is kept.
+bool findFirst(xb::Table& table, const DigitKeys& keys, const std::string& number) {
+  const int order = table.order();
+  uint32_t lowest = 0;
+  bool answered = number.size() >= keys.shortestIndexed;
+  for (const char* field : keys.fields) {
+    if (!answered) break;
+    answered = seekWholeKey(table, field, number, &lowest);
+  }
+  table.setOrder(order);
+  if (!answered) return filterFirst(table, keys, number);
+  return lowest != 0 && table.goTo(lowest).isOk();
 }
 
 CustomerCallStats readAndCountStats(xb::Table& drs, const std::string& code,
@@ -81,13 +130,11 @@ IncomingCallResult logIncomingCall(CidTables& tables, const IncomingCallContext&
   std::string departure;
 
   if (!result.number.empty()) {
-    if (findFirst(tables.SLC, wholeKeyCondition({"CID12", "CID27", "CID34", "CID27B", "CID34B",
-                                                 "CID27C", "CID34C"},
-                                                result.number))) {
+    if (findFirst(tables.SLC, kShopKeys, result.number)) {
       result.dbName = "SLC";
       result.code = tables.SLC.getString("SLM05");
       result.card = shopCardText(tables.SLC);
-    } else if (findFirst(tables.DRM, wholeKeyCondition({"CID12", "CID27"}, result.number))) {
+    } else if (findFirst(tables.DRM, kCustomerKeys, result.number)) {
       result.dbName = "DRM";
       result.code = tables.DRM.getString("SLM05");
       CustomerCallStats stats = readAndCountStats(tables.DRS, result.code, context);

@@ -4,16 +4,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLCDNumber>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextDocument>
+#include <QTime>
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
@@ -31,6 +36,23 @@ namespace {
 
 QString q(const std::string& cp949Text) { return cp949::toQString(cp949Text); }
 std::string cp(const char* utf8) { return cp949::fromUtf8Lossy(utf8); }
+
+// The office's long time format, "오전 9:00:02", of a stored "HH:NN:SS";
+// a time that does not read is shown as stored.
+QString longTimeText(const std::string& stored) {
+  QTime time = QTime::fromString(q(stored).trimmed(), QStringLiteral("HH:mm:ss"));
+  if (!time.isValid()) return q(stored);
+  return QLocale(QLocale::Korean, QLocale::SouthKorea).toString(time, QStringLiteral("AP h:mm:ss"));
+}
+
+// The card panel's height for a whole caller card (13 lines) without
+// scrolling.
+constexpr int kCardLines = 13;
+int wholeCardHeight(const QPlainTextEdit& card) {
+  const int margins = 2 * (card.frameWidth() + int(card.document()->documentMargin()));
+  // One line to spare: the panel scrolls unless the last line shows whole.
+  return card.fontMetrics().lineSpacing() * (kCardLines + 1) + margins;
+}
 
 QPushButton* button(const char* text, const char* name, const char* hint) {
   auto* b = new QPushButton(QString::fromUtf8(text));
@@ -69,6 +91,7 @@ TFormDRCIDLOG::TFormDRCIDLOG(AppContext& context, CidLogLinks links, QWidget* pa
   led_->setMinimumHeight(48);
   card_ = new QPlainTextEdit;
   card_->setReadOnly(true);
+  card_->setMinimumHeight(wholeCardHeight(*card_));
   auto* cardBox = new QGroupBox(QStringLiteral(" 현재자료 고객정보 "));
   (new QVBoxLayout(cardBox))->addWidget(card_);
 
@@ -143,6 +166,13 @@ void TFormDRCIDLOG::showEvent(QShowEvent* event) {
   LoadCidLogSettings(false);
   if (!lookup_) setDirectoryLookup(std::make_unique<DirectoryLookup>(cache_, directoryBaseUrl()));
   GotoLastRow();
+}
+
+bool TFormDRCIDLOG::event(QEvent* event) {
+  // Calls may have come in, here or on another PC, while the window was in
+  // the background: coming forward shows the newest.
+  if (event->type() == QEvent::WindowActivate && log_.isOpen()) GotoLastRow();
+  return QWidget::event(event);
 }
 
 void TFormDRCIDLOG::closeEvent(QCloseEvent* event) {
@@ -284,7 +314,7 @@ void TFormDRCIDLOG::DeleteCall() {
   CidLogRow row = *current();
   std::string number = TrimStr(PhoneFormat(row.tel));
   QString question = QStringLiteral("발신일자 : ") + q(row.date) + QStringLiteral("\r발신시간 : ") +
-                     q(row.time) + QStringLiteral("\r발신번호 : ") + q(number) +
+                     longTimeText(row.time) + QStringLiteral("\r발신번호 : ") + q(number) +
                      QStringLiteral("\r처리상태 : ") + q(row.stat) +
                      QStringLiteral("\r처리담당 : ") + q(row.opname) +
                      QStringLiteral("\r\r현재 발신자 번호를 삭제하시겠습니까?");
@@ -309,7 +339,7 @@ void TFormDRCIDLOG::showContextMenu(const QPoint& pos) {
   if (!row) return;
   QMenu menu;
   menu.addAction(QStringLiteral("발신일자 : ") + q(row->date));
-  menu.addAction(QStringLiteral("발신시간 : ") + q(row->time));
+  menu.addAction(QStringLiteral("발신시간 : ") + longTimeText(row->time));
   std::string number = TrimStr(PhoneFormat(row->tel));
   menu.addAction(number.empty() ? QStringLiteral("발신번호 :")
                                 : QStringLiteral("발신번호 : ") + q(ToFullWidth(number)));

@@ -70,7 +70,7 @@ DirectoryLookup::DirectoryLookup(DirectoryCache& cache, QString baseUrl, int tim
 DirectoryLookup::~DirectoryLookup() = default;
 
 void DirectoryLookup::start(const std::string& number) {
-  if (baseUrl_.isEmpty()) return;
+  if (baseUrl_.isEmpty() || !running_.insert(number).second) return;
   QString base = baseUrl_;
   while (base.endsWith(QLatin1Char('/'))) base.chop(1);
   QUrl url(base + QLatin1Char('/') +
@@ -78,11 +78,10 @@ void DirectoryLookup::start(const std::string& number) {
   QNetworkRequest request(url);
   request.setTransferTimeout(timeoutMs_);
   QNetworkReply* reply = network_->get(request);
-  ++pending_;
   QByteArray key(number.data(), qsizetype(number.size()));
   connect(reply, &QNetworkReply::finished, this, [this, reply, key] {
     reply->deleteLater();
-    --pending_;
+    running_.erase(key.toStdString());
     int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::NoError && status == 200) {
       QByteArray page = reply->readAll();

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -57,7 +58,9 @@ class DirectoryCache {
 // Starts look-ups; each one fetches baseUrl + "/" + number and stores a
 // found entry in the cache, then signals `stored`. A failing request (no
 // answer in time, a status other than 200, a page without the entry) stores
-// nothing and shows nothing. Several look-ups may run at once.
+// nothing and shows nothing. Several look-ups may run at once, but only one
+// per number: a number asked for again while its look-up runs is not sent
+// again (the window asks at every row change).
 class DirectoryLookup : public QObject {
   Q_OBJECT
  public:
@@ -65,9 +68,10 @@ class DirectoryLookup : public QObject {
                   QObject* parent = nullptr);
   ~DirectoryLookup() override;
 
-  // Does nothing when no directory address is set.
+  // Does nothing when no directory address is set or while a look-up of
+  // `number` runs.
   void start(const std::string& number);
-  int pending() const { return pending_; }
+  int pending() const { return int(running_.size()); }
 
  signals:
   // A look-up stored an entry for `number` (CP949 bytes in a QByteArray).
@@ -79,6 +83,6 @@ class DirectoryLookup : public QObject {
   DirectoryCache& cache_;
   QString baseUrl_;
   int timeoutMs_;
-  int pending_ = 0;
+  std::set<std::string> running_;  // numbers whose look-up has not ended
   QNetworkAccessManager* network_;
 };

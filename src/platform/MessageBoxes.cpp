@@ -8,6 +8,11 @@
 
 namespace {
 
+QString& title() {
+  static QString text;
+  return text;
+}
+
 class QtPresenter : public MessagePresenter {
  public:
   bool present(MessageKind kind, const QString& caption, const QString& text) override {
@@ -18,9 +23,7 @@ class QtPresenter : public MessagePresenter {
       case MessageKind::Info:
       case MessageKind::Warning:
       case MessageKind::Plain: {
-        QPushButton* ok = box.addButton(kind == MessageKind::Plain ? QStringLiteral("OK")
-                                                                   : QStringLiteral("확인"),
-                                        QMessageBox::AcceptRole);
+        QPushButton* ok = box.addButton(QStringLiteral("확인"), QMessageBox::AcceptRole);
         box.setDefaultButton(ok);
         box.setEscapeButton(ok);
         box.exec();
@@ -29,10 +32,10 @@ class QtPresenter : public MessagePresenter {
       case MessageKind::YesNo:
       case MessageKind::Confirm: {
         bool ours = kind == MessageKind::YesNo;
-        QPushButton* yes = box.addButton(ours ? QStringLiteral("예 (&Y)") : QStringLiteral("&Yes"),
+        QPushButton* yes = box.addButton(ours ? QStringLiteral("예 (&Y)") : QStringLiteral("예"),
                                          QMessageBox::YesRole);
-        QPushButton* no = box.addButton(ours ? QStringLiteral("아니오 (&N)") : QStringLiteral("&No"),
-                                        QMessageBox::NoRole);
+        QPushButton* no = box.addButton(
+            ours ? QStringLiteral("아니오 (&N)") : QStringLiteral("아니오"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
         box.exec();
@@ -57,6 +60,9 @@ std::unique_ptr<MessagePresenter> setMessagePresenter(std::unique_ptr<MessagePre
 }
 
 MessagePresenter& messagePresenter() { return *current(); }
+
+void setApplicationTitle(const QString& text) { title() = text; }
+const QString& applicationTitle() { return title(); }
 
 QString infoText(const QVariant& value) {
   switch (value.typeId()) {
@@ -101,7 +107,7 @@ bool ConfirmYesNo(const QString& question) {
 }
 
 void ShowPlain(const QString& text) {
-  messagePresenter().present(MessageKind::Plain, QApplication::applicationDisplayName(), text);
+  messagePresenter().present(MessageKind::Plain, title(), text);
 }
 
 void ShowError(const QString& text) {

@@ -4,9 +4,9 @@
 // The default presenter shows Qt message boxes with the office's captions:
 //   information: caption "정보", button "확인";
 //   yes/no:      caption "확인", buttons "예 (&Y)" and "아니오 (&N)";
-//   confirm:     the standard Yes/No confirmation (deletions in cards and books);
-//   plain:       a plain message box (text-message windows);
-// all staying on top. Esc on a yes/no question answers No.
+//   confirm:     caption "확인", buttons "예" and "아니오" (deletions in cards and books);
+//   plain:       caption the application title, button "확인" (text-message windows);
+// all staying on top, every button labelled in Korean. Esc on a yes/no question answers No.
 #pragma once
 
 #include <QString>
@@ -28,6 +28,12 @@ class MessagePresenter {
 std::unique_ptr<MessagePresenter> setMessagePresenter(std::unique_ptr<MessagePresenter> presenter);
 MessagePresenter& messagePresenter();
 
+// The program's title, the caption of plain boxes. It is kept here, not as
+// Qt's application display name, which the desktop would append to every
+// window title.
+void setApplicationTitle(const QString& text);
+const QString& applicationTitle();
+
 // The value as the information box shows it: integers in decimal, floating
 // numbers in shortest form, dates as YYYY.MM.DD, truth values as True/False,
 // an empty text as "[변수값 미지정]".
@@ -39,7 +45,7 @@ int ShowInfo(const QVariant& value);
 bool AskYesNo(const QString& question);
 // The standard confirmation dialog; true for Yes.
 bool ConfirmYesNo(const QString& question);
-// A plain message box with an OK button.
+// A plain message box with a "확인" button under the application title.
 void ShowPlain(const QString& text);
 // A warning (errors that end a step), caption "정보".
 void ShowError(const QString& text);

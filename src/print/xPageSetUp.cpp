@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/ScreenCentre.h"
 #include "common/xModule.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -73,6 +74,7 @@ TFormPageSetUp::TFormPageSetUp(PageSetupModel& model, QWidget* parent)
     : QDialog(parent), model_(model) {
   setObjectName(QStringLiteral("FormPageSetUp"));
   setWindowTitle(QStringLiteral("인쇄작업"));
+  centreOnScreen(this);
   buildControls();
   fillControls();
   showPage();

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/ScreenCentre.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 #include "print/PreviewSpool.h"
@@ -20,6 +21,7 @@ TFormPrtBoard::TFormPrtBoard(std::filesystem::path spool, int pageCount, QWidget
   setObjectName(QStringLiteral("FormPrtBoard"));
   setWindowTitle(QStringLiteral("미리보기"));
   setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMaximizeButtonHint);
+  centreOnScreen(this);
   setWindowState(Qt::WindowMaximized);
   auto* root = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout();

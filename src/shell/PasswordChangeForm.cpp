@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/ScreenCentre.h"
 #include "common/xModule.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -34,6 +35,7 @@ PasswordChangeForm::PasswordChangeForm(const QString& caption, const std::string
     : QDialog(parent), rule_(current) {
   setWindowTitle(caption);
   setWindowFlag(Qt::WindowStaysOnTopHint);
+  centreOnScreen(this);
   auto* layout = new QVBoxLayout(this);
   for (const QString& note : notes) layout->addWidget(new QLabel(note, this));
   LabelMessage = new QLabel(rule_.okEnabled() ? kNewPasswordMessage : changeMessage, this);

@@ -1,10 +1,9 @@
 // Splash window; see uLogo.h.
 #include "shell/uLogo.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 
+#include "common/ScreenCentre.h"
 #include "shell/ProductPicture.h"
 
 TFormLogo::TFormLogo(QWidget* parent)
@@ -14,6 +13,5 @@ TFormLogo::TFormLogo(QWidget* parent)
   auto* picture = new QLabel(this);
   picture->setPixmap(productPicture());
   picture->setGeometry(rect());
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->geometry().center() - rect().center());
+  centreOnScreen(this);
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/ScreenCentre.h"
 #include "shell/ProductPicture.h"
 
 namespace {
@@ -24,6 +25,7 @@ QString aboutProductName(const QString& executablePath) {
 TFormLogoZOR::TFormLogoZOR(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("제작자정보"));
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+  centreOnScreen(this);
   setFixedSize(730, 287);
   auto* layout = new QHBoxLayout(this);
   auto* picture = new QLabel(this);

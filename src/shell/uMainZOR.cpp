@@ -94,21 +94,24 @@ void TFormMain::showEvent(QShowEvent* event) {
 void TFormMain::FormShow() {
   shown_ = true;
   app_.setProgramTitle(QStringLiteral("콜택시/콜밴 고객관리 - Pentavo"));
-  QApplication::setApplicationDisplayName(app_.programTitle());
+  // Not Qt's application display name: the desktop would append it to every
+  // caption, and the captions already say what they must.
+  setApplicationTitle(app_.programTitle());
   app_.setServerMode(
       ConnectDatabaseServer(app_.dataFolderText(), app_.dataLogFolder(), *context_.server));
   setWindowTitle(startupCaption(app_.programTitle(), app_.operatingDate(), GetCpuDescription(),
                                 app_.serverMode()));
 
-  int enabledPorts =
-      context_.callerId ? context_.callerId->openConfiguredPorts(role().networkClient) : 0;
-  if (enabledPorts == 0) {
+  if (!context_.callerId || context_.callerId->enabledPortCount() == 0) {
     app_.setRelayEnabled(false);
     return;
   }
-  if (app_.relayEnabled()) app_.setRelayEnabled(context_.callerId->startRelay());
+  // The clean-up packs the log, which needs it to itself: once a port is
+  // open the log stays open, and earlier days would pile up.
   if (role().packsTablesAtStart && context_.purgeTable)
     context_.purgeTable("CIDLOG", "DATE", app_.operatingDate(), true);
+  context_.callerId->openConfiguredPorts(role().networkClient);
+  if (app_.relayEnabled()) app_.setRelayEnabled(context_.callerId->startRelay());
 }
 
 bool TFormMain::event(QEvent* event) {

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -15,11 +17,25 @@
 #include "shell/CidLogCleanup.h"
 #include "shell/MainCaption.h"
 #include "shell/MaintenanceBracket.h"
+#include "shell/ToolbarPictures.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uMainZOR.h"
 #include "shell/xPassOk.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A toolbar button's hint: its menu item's hint, else the item's caption
+// without its numbering and accelerator marks ("&2. 운행일보 접수처리" gives
+// "운행일보 접수처리").
+QString buttonHint(const QAction& item) {
+  if (!item.statusTip().isEmpty()) return item.statusTip();
+  QString caption = item.text().remove(QLatin1Char('&'));
+  return caption.remove(QRegularExpression(QStringLiteral("^\\s*\\w\\.\\s*"))).trimmed();
+}
+
+}  // namespace
 
 QAction* TFormMain::addItem(QMenu* menu, const char* objectName, const QString& caption,
                             bool available, std::function<void()> command) {
@@ -196,6 +212,10 @@ void TFormMain::buildToolBar() {
     auto* button = new QToolButton(bar);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(target.second);
+    button->setIcon(toolbarPicture(button->objectName()));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setStatusTip(buttonHint(*item));
+    button->setToolTip(button->statusTip());
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumSize(100, 42);
@@ -203,6 +223,8 @@ void TFormMain::buildToolBar() {
     connect(button, &QToolButton::clicked, item, &QAction::trigger);
     bar->addWidget(button);
   }
+  // The hints of the window, its menu items and these buttons show here.
+  statusBar()->setSizeGripEnabled(false);
 }
 
 void TFormMain::runMaintenance(const std::string& window, bool closesLogWindow,

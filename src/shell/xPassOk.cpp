@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/PasswordEcho.h"
+#include "common/ScreenCentre.h"
 #include "common/xModule.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
@@ -51,6 +53,7 @@ TFormPassOk::TFormPassOk(PasswordRequest request, QWidget* parent)
     : QDialog(parent), request_(std::move(request)) {
   setWindowTitle(QStringLiteral("사용자암호"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
+  centreOnScreen(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("자료보호를 위하여 권한여부를 검사합니다."), this));
   LabelPrompt = new QLabel(QStringLiteral("사용자암호(PassWord)를 입력하세요."), this);
@@ -61,7 +64,7 @@ TFormPassOk::TFormPassOk(PasswordRequest request, QWidget* parent)
   layout->addWidget(LabelPrompt);
   EditPassWord = new QLineEdit(this);
   EditPassWord->setObjectName(QStringLiteral("EditPassWord"));
-  EditPassWord->setEchoMode(QLineEdit::Password);
+  maskWithAsterisks(EditPassWord);
   EditPassWord->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
   layout->addWidget(EditPassWord);
   CheckBoxPass = new QCheckBox(QStringLiteral("암호입력시 화면에 보이게"), this);

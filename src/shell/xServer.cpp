@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/ScreenCentre.h"
 #include "common/xEdit.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -24,6 +25,7 @@
 TFormServer::TFormServer(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("데이타베이스 서버등록"));
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+  centreOnScreen(this);
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("경로명"), this));

@@ -8,16 +8,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/PasswordEcho.h"
+#include "common/ScreenCentre.h"
+
 TFormSuperPass::TFormSuperPass(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("시스템관리자 패스워드"));
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowStaysOnTopHint);
+  centreOnScreen(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("홈페이지와 연동하는것은  사전에"), this));
   layout->addWidget(new QLabel(QStringLiteral("제작사 개발실과"), this));
   layout->addWidget(new QLabel(QStringLiteral("합의가 있어야 가능한 작업입니다."), this));
   EditPassWord = new QLineEdit(this);
-  EditPassWord->setEchoMode(QLineEdit::Password);
+  maskWithAsterisks(EditPassWord);
   layout->addWidget(EditPassWord);
   auto* buttons = new QHBoxLayout;
   BitBtnOk = new QPushButton(QStringLiteral("확인"), this);

@@ -9,10 +9,21 @@
 #include <QSpinBox>
 #include <QtTest/QTest>
 
+#include "ScreenPlacement.h"
+
 namespace {
 
 QString picked(TCalendar& w) {
   return w.findChild<QLineEdit*>(QStringLiteral("EditYYYYMMDD"))->text();
+}
+
+TEST(CalendarWindow, OpensInTheMiddleOfTheScreenNotOverItsOwner) {
+  QWidget strip;  // a strip along the top edge, as the main window stands
+  strip.setGeometry(0, 0, 800, 100);
+  strip.show();
+  TCalendar w(&strip, QDate(2024, 3, 3));
+  w.show();
+  EXPECT_TRUE(centredOnScreen(w));
 }
 
 TEST(CalendarWindow, ArrowKeysMoveTheDayAndEnterConfirms) {

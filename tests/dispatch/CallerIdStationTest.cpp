@@ -132,7 +132,10 @@ TEST_F(Station, APortThatCannotOpenIsReportedAndTheOthersGoOn) {
       "b123"
       "0519876543\r");
   for (int i = 0; i < 300 && logRows() < 1; ++i) QTest::qWait(10);
-  EXPECT_EQ(logRows(), 1u);
+  ASSERT_EQ(logRows(), 1u);
+  // Configured as a device path, the port logs under its slot's name.
+  ASSERT_TRUE(station.callerIdLog()->goTop().isOk());
+  EXPECT_EQ(station.callerIdLog()->getTrimmed("COM"), "COM3");
 }
 
 TEST_F(Station, TestCallKeepsTablesWhileAPortNeedsThem) {

@@ -2,8 +2,12 @@
 // names, the line-label blocks and the device types that run as type 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "TempDir.h"
 #include "dispatch/CidPortSettings.h"
+#include "dispatch/CidSetup.h"
 #include "platform/IniFile.h"
 
 namespace {
@@ -68,6 +72,55 @@ TEST_F(PortSettings, StoredValuesThatReadOtherwise) {
     EXPECT_EQ(s.ports[0].deviceType, c.deviceType) << c.type;
     EXPECT_EQ(s.countCalls, c.countCalls) << c.callInc;
     EXPECT_FALSE(s.ports[0].enabled);
+  }
+}
+
+TEST_F(PortSettings, ADevicePathLogsItsCallsUnderItsSlotName) {
+  IniFile ini(dir / "LOG" / "DRTYPE.INI");
+  const char* const names[kCidPortCount] = {"COM2", "/dev/ttyUSB0", "ttyUSB1", "/dev/pts/3"};
+  const char* const lines[kCidPortCount] = {"COM2", "COM2", "ttyUSB1", "COM4"};
+  for (int port = 1; port <= kCidPortCount; ++port)
+    ini.writeString("SET", cidPortKey("DRS_CIDPORT", port), names[port - 1]);
+  CidPortSettings s = LoadCidPortSettings();
+  for (int port = 1; port <= kCidPortCount; ++port) {
+    EXPECT_EQ(s.ports[port - 1].name, names[port - 1]);
+    EXPECT_EQ(s.ports[port - 1].lineName, lines[port - 1]) << port;
+  }
+}
+
+// The setup window and the station read one stored pair alike: what the
+// window shows is what the station runs.
+TEST_F(PortSettings, StationAndSetupWindowReadThePortKeysAlike) {
+  struct Case {
+    const char* ok;
+    const char* type;
+    int device;  // 0: switched off
+  } cases[] = {
+      {"Y", "3", 3}, {"Y", "1", 1}, {"Y", "6", 6},   {"Y", "0", 1}, {"Y", "9", 1},
+      {"Y", "", 1},  {"Y", "x", 1}, {"Y", "23", 1},  {"y", "3", 0}, {"N", "3", 0},
+      {"", "3", 0},  {"1", "3", 0}, {"YES", "3", 0},
+  };
+  IniFile ini(dir / "LOG" / "DRTYPE.INI");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ok) + "/" + c.type);
+    ini.writeString("SET", "DRS_CIDOK2", c.ok);
+    ini.writeString("SET", "DRS_CIDTYPE2", c.type);
+    const CidPortConfig station = LoadCidPortSettings().ports[1];
+    EXPECT_EQ(readCidSetup()[1].device, c.device);
+    EXPECT_EQ(station.enabled, c.device > 0);
+    if (c.device > 0) EXPECT_EQ(station.deviceType, c.device);
+  }
+}
+
+TEST_F(PortSettings, WhatTheSetupWindowWritesReadsBackTheSame) {
+  for (int device = 0; device <= 6; ++device) {
+    CidSetupValues values = readCidSetup();
+    values[2].device = device;
+    ASSERT_TRUE(writeCidSetup(values));
+    EXPECT_EQ(readCidSetup()[2].device, device);
+    const CidPortConfig station = LoadCidPortSettings().ports[2];
+    EXPECT_EQ(station.enabled, device > 0) << device;
+    EXPECT_EQ(station.deviceType, std::max(device, 1)) << device;
   }
 }
 

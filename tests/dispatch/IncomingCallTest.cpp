@@ -1,6 +1,10 @@
 // The incoming-call look-up and log row on a fixture data folder.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "TableRows.h"
 #include "TempDir.h"
 #include "data/CustomerTables.h"
@@ -166,6 +170,44 @@ TEST_F(Fixture, UnknownWithheldShortAndQuotedNumbers) {
   uint32_t rows = 0;
   ASSERT_TRUE(tables.CIDLOG.countWhere(".T.", &rows).isOk());
   EXPECT_EQ(rows, cases.size());
+}
+
+// The look-up seeks the digit-key tags; what it answers must stay what a
+// walk over the whole table in natural order would answer.
+TEST_F(Fixture, KeySeeksAnswerAsAWalkInTableOrderWould) {
+  tables.close();
+  const auto drm = dir / "DRM.DBF";
+  addRow(drm, {{"SLM05", "         9"}, {"CID12", "0311234567"}});     // 7's home number
+  addRow(drm, {{"SLM05", "        10"}, {"CID27", "01099998888"}});    // 8's mobile
+  addRow(drm, {{"SLM05", "        11"}, {"CID27", "12345"}});          // too short for the tags
+  addRow(drm, {{"SLM05", "        12"}, {"CID12", "0101234567890"}});  // fills the field
+  addRow(drm, {{"SLM05", "        13"}, {"CID12", "0327776666"}});
+  addRow(drm, {{"SLM05", "        14"}, {"CID27", "0327776666"}});
+  {
+    xb::Table table;  // the first holder of 032-777-6666 is deleted
+    ASSERT_TRUE(table.open(drm).isOk());
+    ASSERT_TRUE(table.goTo(7).isOk());
+    ASSERT_TRUE(table.lock().isOk());
+    ASSERT_TRUE(table.deleteRecord().isOk());
+    ASSERT_TRUE(table.unlock().isOk());
+  }
+  ASSERT_TRUE(tables.open(dir.path()).isOk());
+  struct Case {
+    const char* number;
+    const char* code;  // "" for nobody
+  } cases[] = {
+      {"0311234567", "7"},    {"01099998888", "8"}, {"12345", "11"},
+      {"1234", ""},           {"123456", ""},       {"0101234567890", "12"},
+      {"01012345678901", ""}, {"0327776666", "14"}, {"031123456", ""},
+  };
+  for (const Case& c : cases) {
+    IncomingCallResult r = logIncomingCall(tables, context, c.number);
+    ASSERT_TRUE(r.status.isOk()) << c.number;
+    EXPECT_EQ(r.dbName, *c.code ? "DRM" : "") << c.number;
+    EXPECT_EQ(r.code, *c.code ? std::string(10 - strlen(c.code), ' ') + c.code : "") << c.number;
+    EXPECT_EQ(tables.DRM.order(), 0) << "the customers' order is kept";
+    EXPECT_EQ(tables.SLC.order(), 0) << "the shops' order is kept";
+  }
 }
 
 TEST_F(Fixture, LabelIsCutToTheField) {

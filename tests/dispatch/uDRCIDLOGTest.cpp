@@ -3,13 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ScriptedMessageBoxes.h"
 #include "TableRows.h"
 #include "TempDir.h"
+#include "TinyHttpServer.h"
 #include "common/AppContext.h"
 #include "data/ShopSalesTables.h"
 #include "data/TripTables.h"
@@ -193,9 +202,72 @@ TEST_F(LogWindow, PriorityDispatchWaitsForAnIdleDeskAndDeleteAsks) {
   boxes.answer(true);
   QTest::keyClick(form->grid(), Qt::Key_Delete);
   EXPECT_TRUE(
-      boxes.texts().back().startsWith("발신일자 : 2024.05.06\r발신시간 : 09:00:02\r"
+      boxes.texts().back().startsWith("발신일자 : 2024.05.06\r발신시간 : 오전 9:00:02\r"
                                       "발신번호 : 051-999-8888\r처리상태 : 운행지시"));
   EXPECT_EQ(form->grid()->model()->rowCount(), 3);
+}
+
+TEST_F(LogWindow, ComingForwardMovesToTheNewestCall) {
+  open(links());
+  select(0);
+  // A call logged meanwhile, as another PC would.
+  addRow(dir / "CIDLOG.DBF",
+         {{"DATE", "2024.05.06"}, {"TIME", "09:00:05"}, {"COM", "TEL2"}, {"TEL", "0327776666"}});
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(form.get(), &activate);
+  EXPECT_EQ(form->grid()->model()->rowCount(), 5);
+  EXPECT_EQ(form->grid()->currentIndex().row(), 4);
+  EXPECT_EQ(form->numberText(), "032-777-6666");
+}
+
+TEST_F(LogWindow, TheDeleteQuestionTellsTheTimeInTheLongFormat) {
+  addRow(dir / "CIDLOG.DBF",
+         {{"DATE", "2024.05.06"}, {"TIME", "13:05:09"}, {"COM", "TEL2"}, {"TEL", "0327776666"}});
+  open(links());
+  for (auto [row, time] : {std::pair{4, "오후 1:05:09"}, std::pair{0, "오전 9:00:01"}}) {
+    select(row);
+    QTest::keyClick(form->grid(), Qt::Key_Delete);  // answered No
+    EXPECT_TRUE(boxes.texts().back().contains(QStringLiteral("\r발신시간 : ") + time + "\r"))
+        << boxes.texts().back().toStdString();
+  }
+  EXPECT_EQ(form->grid()->model()->rowCount(), 5);
+}
+
+TEST_F(LogWindow, TheCardPanelShowsAWholeCard) {
+  std::string card;
+  for (int line = 1; line <= 13; ++line) card += (line > 1 ? "\r" : "") + cp("항목 : ") + "x";
+  addRow(dir / "CIDLOG.DBF", {{"DATE", "2024.05.06"},
+                              {"TIME", "09:00:05"},
+                              {"COM", "TEL1"},
+                              {"TEL", "0101112222"},
+                              {"DBNAME", "DRM"},
+                              {"CODE", "         8"},
+                              {"MEMO", card}});
+  open(links());
+  auto* panel = form->findChild<QPlainTextEdit*>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->blockCount(), 13);
+  EXPECT_EQ(panel->verticalScrollBar()->maximum(), 0) << "lines hidden below the panel";
+}
+
+TEST_F(LogWindow, ANewUnknownCallerIsLookedUpOnce) {
+  TinyHttpServer directory("404 Not Found", "");
+  form = std::make_unique<TFormDRCIDLOG>(context, links());
+  auto lookup = std::make_unique<DirectoryLookup>(form->directory(), directory.url());
+  DirectoryLookup* running = lookup.get();
+  form->setDirectoryLookup(std::move(lookup));
+  auto settle = [running] {
+    QTest::qWait(20);
+    for (int i = 0; i < 500 && running->pending() > 0; ++i) QTest::qWait(10);
+  };
+  form->show();
+  settle();
+  directory.paths.clear();
+  addRow(dir / "CIDLOG.DBF",
+         {{"DATE", "2024.05.06"}, {"TIME", "09:00:05"}, {"COM", "TEL2"}, {"TEL", "0327776666"}});
+  form->ShowLastRow();  // as an incoming call does
+  settle();
+  EXPECT_EQ(directory.paths, std::vector<QByteArray>{"/dir/0327776666"});
 }
 
 }  // namespace

@@ -2,10 +2,9 @@
 // requests against a small server inside the test.
 #include <gtest/gtest.h>
 
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
+#include "TinyHttpServer.h"
 #include "dispatch/xWebLets114.h"
 #include "TestText.h"
 #include "platform/CodePage.h"
@@ -66,38 +65,6 @@ TEST(DirectoryCache, KeepsTheFirstResultAndCleansOnRequest) {
   EXPECT_EQ(cache.find("0212345678", false)->address, "x-y-1-2");
 }
 
-// Answers every request with one status line and body; records the paths.
-class TinyHttpServer : public QObject {
- public:
-  TinyHttpServer(QByteArray status, QByteArray body) : status_(status), body_(body) {
-    server_.listen(QHostAddress::LocalHost);
-    connect(&server_, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-          buffer_ += socket->readAll();
-          if (!buffer_.contains("\r\n\r\n")) return;
-          paths.push_back(buffer_.split(' ').value(1));
-          buffer_.clear();
-          if (silent_) return;
-          socket->write("HTTP/1.1 " + status_ + "\r\nContent-Type: text/html\r\nContent-Length: " +
-                        QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
-          socket->disconnectFromHost();
-        });
-      }
-    });
-  }
-  QString url() const {
-    return QStringLiteral("http://127.0.0.1:%1/dir").arg(server_.serverPort());
-  }
-  void beSilent() { silent_ = true; }
-  std::vector<QByteArray> paths;
-
- private:
-  QTcpServer server_;
-  QByteArray status_, body_, buffer_;
-  bool silent_ = false;
-};
-
 // Runs one look-up to its end.
 void lookUp(DirectoryLookup& lookup, const std::string& number) {
   lookup.start(number);
@@ -138,8 +105,26 @@ TEST(DirectoryLookup, FailuresStoreNothing) {
     DirectoryCache cache;
     DirectoryLookup lookup(cache, server.url());
     lookUp(lookup, "0311112222");
+    EXPECT_EQ(server.paths, std::vector<QByteArray>{"/dir/0311112222"}) << c.status.toStdString();
     EXPECT_FALSE(cache.find("0311112222", false)) << c.status.toStdString();
   }
+}
+
+TEST(DirectoryLookup, ANumberAskedForAgainWhileItsLookUpRunsIsSentOnce) {
+  TinyHttpServer server("200 OK", QByteArray::fromStdString(page(70000, "a", "b", "c")));
+  DirectoryCache cache;
+  DirectoryLookup lookup(cache, server.url());
+  int ended = 0;
+  QObject::connect(&lookup, &DirectoryLookup::finished, [&ended] { ++ended; });
+  lookup.start("0311112222");
+  lookup.start("0311112222");
+  lookup.start("0513334444");
+  EXPECT_EQ(lookup.pending(), 2);
+  for (int i = 0; i < 500 && lookup.pending() > 0; ++i) QTest::qWait(10);
+  EXPECT_EQ(ended, 2);
+  EXPECT_EQ(server.paths.size(), 2u);
+  lookUp(lookup, "0311112222");  // ended: a new look-up may run
+  EXPECT_EQ(server.paths.size(), 3u);
 }
 
 TEST(DirectoryLookup, UnreachableOrSilentDirectoryEndsWithoutResult) {

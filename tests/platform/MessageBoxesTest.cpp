@@ -1,11 +1,16 @@
 // The message-box layer: texts shown and scripted answers.
-#include "platform/MessageBoxes.h"
-
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDate>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
 
 #include "ScriptedMessageBoxes.h"
+#include "platform/MessageBoxes.h"
 
 namespace {
 
@@ -29,6 +34,72 @@ TEST(MessageBoxes, ScriptAnswersQuestionsAndRecordsCaptions) {
   EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("확인"));
   EXPECT_EQ(boxes.shown()[2].caption, QStringLiteral("정보"));
   EXPECT_EQ(boxes.shown()[2].text, QStringLiteral("완료"));
+}
+
+// Runs `show` on the real Qt boxes; while the box is up, records its
+// caption and button texts and presses the button labelled `press`.
+struct SeenBox {
+  QString caption;
+  QStringList buttons;
+};
+SeenBox runRealBox(const std::function<void()>& show, const QString& press) {
+  SeenBox seen;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    seen.caption = box->windowTitle();
+    for (QAbstractButton* button : box->buttons()) {
+      seen.buttons << button->text();
+      if (button->text() == press) button->click();
+    }
+  });
+  show();
+  return seen;
+}
+
+TEST(MessageBoxes, RealBoxesLabelEveryButtonInKorean) {
+  setApplicationTitle(QStringLiteral("콜택시"));
+  struct Case {
+    std::function<void()> show;
+    QString press;
+    QString caption;
+    QStringList buttons;
+  };
+  bool answer = true;
+  const Case cases[] = {
+      {[] { ShowPlain(QStringLiteral("보냈습니다")); },
+       QStringLiteral("확인"),
+       QStringLiteral("콜택시"),
+       {QStringLiteral("확인")}},
+      {[] { ShowInfo(QStringLiteral("완료")); },
+       QStringLiteral("확인"),
+       QStringLiteral("정보"),
+       {QStringLiteral("확인")}},
+      {[] { ShowError(QStringLiteral("실패")); },
+       QStringLiteral("확인"),
+       QStringLiteral("정보"),
+       {QStringLiteral("확인")}},
+      {[&] { answer = ConfirmYesNo(QStringLiteral("삭제?")); },
+       QStringLiteral("아니오"),
+       QStringLiteral("확인"),
+       {QStringLiteral("예"), QStringLiteral("아니오")}},
+      {[&] { answer = AskYesNo(QStringLiteral("계속?")); },
+       QStringLiteral("아니오 (&N)"),
+       QStringLiteral("확인"),
+       {QStringLiteral("예 (&Y)"), QStringLiteral("아니오 (&N)")}},
+  };
+  for (const Case& c : cases) {
+    answer = true;
+    SeenBox seen = runRealBox(c.show, c.press);
+    EXPECT_EQ(seen.caption, c.caption) << c.press.toStdString();
+    QStringList expected = c.buttons;
+    seen.buttons.sort();
+    expected.sort();
+    EXPECT_EQ(seen.buttons, expected) << c.caption.toStdString();
+    EXPECT_FALSE(seen.buttons.contains(QStringLiteral("OK")));
+  }
+  EXPECT_FALSE(answer);  // the last box was answered No
+  setApplicationTitle(QString());
 }
 
 }  // namespace

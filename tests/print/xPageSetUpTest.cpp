@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "PrintFixtures.h"
+#include "ScreenPlacement.h"
 #include "ScriptedMessageBoxes.h"
 #include "TempDir.h"
 #include "print/PageSetupModel.h"
@@ -17,6 +18,17 @@
 namespace {
 
 class TFormPageSetUpTest : public PrintTest {};
+
+TEST_F(TFormPageSetUpTest, OpensInTheMiddleOfTheScreenNotOverItsOwner) {
+  QWidget strip;  // a strip along the top edge, as the main window stands
+  strip.setGeometry(0, 0, 800, 100);
+  strip.show();
+  PageSetupModel model("drprt#80");
+  model.show();
+  TFormPageSetUp dialog(model, &strip);
+  dialog.show();
+  EXPECT_TRUE(centredOnScreen(dialog));
+}
 
 TEST_F(TFormPageSetUpTest, ShowsTheFallbackPageAndFixedValues) {
   PageSetupModel model("drprt#80");

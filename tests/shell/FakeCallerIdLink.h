@@ -26,6 +26,7 @@ class FakeCallerIdLink : public CallerIdLink {
   }
   void openTables() override { calls.push_back("open tables"); }
   void closeTables() override { calls.push_back("close tables"); }
+  int enabledPortCount() override { return enabledPorts; }
   int openConfiguredPorts(bool networkClient) override {
     calls.push_back(networkClient ? "ports (client)" : "ports");
     return enabledPorts;

@@ -53,7 +53,6 @@ struct ProgramStartup : ::testing::Test {
   }
 };
 
-}  // namespace
 
 TEST_F(ProgramStartup, ANightStartWorksOnYesterdayWithTodayInTheCaption) {
   struct Case {
@@ -100,3 +99,5 @@ TEST_F(ProgramStartup, ACallOnAPortShowsTheLogWindowWithItsRow) {
   EXPECT_EQ(log->grid()->currentIndex().row(), 0);
   EXPECT_TRUE(log->cardText().contains(QStringLiteral("홍길동"))) << log->cardText().toStdString();
 }
+
+}  // namespace

@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "FakeCallerIdLink.h"
 #include "ScriptedMessageBoxes.h"
@@ -15,6 +22,7 @@
 #include "common/AppContext.h"
 #include "data/ShopSalesTables.h"
 #include "platform/IniFile.h"
+#include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
 #include "shell/DatabaseServer.h"
 #include "shell/WindowRegistry.h"
@@ -71,6 +79,7 @@ class MainWindow : public ::testing::Test {
     c.purgeTable = [this](const std::string& table, const std::string&, const std::string&,
                           bool) {
       purged.push_back(table);
+      link.calls.push_back("purge " + table);
       return true;
     };
     c.endProgram = [this] { ended = true; };
@@ -150,6 +159,62 @@ TEST_F(MainWindow, NoEnabledPortMeansNoRelayAndNoLogCleanUp) {
   main->FormShow();
   EXPECT_FALSE(app->relayEnabled());
   EXPECT_EQ(purged, std::vector<std::string>{"DRD"});
+}
+
+TEST_F(MainWindow, CallerIdLogIsCleanedUpBeforeAnyPortOpensIt) {
+  dataFolder(program.path().string() + "/", "Y", program.path());
+  link.enabledPorts = 2;
+  auto main = create();
+  main->FormShow();
+  auto at = [this](const std::string& call) {
+    return std::find(link.calls.begin(), link.calls.end(), call) - link.calls.begin();
+  };
+  ASSERT_LT(at("purge CIDLOG"), std::ptrdiff_t(link.calls.size()));
+  ASSERT_LT(at("ports"), std::ptrdiff_t(link.calls.size()));
+  EXPECT_LT(at("purge CIDLOG"), at("ports"));
+}
+
+TEST_F(MainWindow, CaptionIsNotExtendedByTheDesktop) {
+  auto main = create();
+  main->FormShow();
+  // A display name would be appended by Qt to every window's caption.
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+  EXPECT_EQ(applicationTitle(), QStringLiteral("콜택시/콜밴 고객관리 - Pentavo"));
+  EXPECT_EQ(main->windowTitle().count(applicationTitle()), 1);
+}
+
+TEST_F(MainWindow, ToolbarButtonsHaveAPictureAndTheirHintShowsInTheStatusLine) {
+  auto main = create();
+  main->show();
+  auto* status = main->findChild<QStatusBar*>();
+  ASSERT_NE(status, nullptr);
+  const std::pair<const char*, QString> buttons[] = {
+      {"SpeedButtonDay", QStringLiteral("운행일보 접수처리")},
+      {"SpeedButtonDRRep90", QStringLiteral("기간별 매출현황(드라이버/업소/고객)")},
+      {"SpeedButtonDRGuest", QStringLiteral("고객 자료관리")},
+      {"SpeedButtonDRGuestSMS", QStringLiteral("고객 문자메세지(SMS)")},
+      {"SpeedButtonCorp", QStringLiteral("업소(업체) 자료관리")},
+      {"SpeedButtonCID", QStringLiteral("발신자 번호 현황 (List)")},
+      {"SpeedButtonSMSCall", QStringLiteral("문자메세지 (바로전송)")},
+  };
+  QImage previous;
+  for (const auto& [name, hint] : buttons) {
+    auto* button = main->findChild<QToolButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_FALSE(button->icon().isNull()) << name;
+    QImage picture = button->icon().pixmap(24, 24).toImage();
+    EXPECT_NE(picture, previous) << name << ": the same picture as the button before";
+    previous = picture;
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(button, &enter);
+    EXPECT_EQ(status->currentMessage(), hint) << name;
+  }
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(main->findChild<QToolButton*>("SpeedButtonSMSCall"), &leave);
+  EXPECT_EQ(status->currentMessage(), QString());
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(main.get(), &enter);
+  EXPECT_EQ(status->currentMessage(), QStringLiteral("원하시는 작업을 선택하세요."));
 }
 
 TEST_F(MainWindow, StartBeforeSixMovesTheDateButNotTheCaption) {

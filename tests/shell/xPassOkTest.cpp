@@ -111,3 +111,14 @@ TEST(PasswordPromptWindow, ShowTextBoxUnmasksTheEdit) {
   prompt.CheckBoxPass->setChecked(false);
   EXPECT_EQ(prompt.EditPassWord->echoMode(), QLineEdit::Password);
 }
+
+TEST(PasswordPromptWindow, TypedTextShowsAsAsterisksAlsoAfterShowingIt) {
+  TFormPassOk prompt(PasswordRequest{"abcd", "", false});
+  prompt.show();
+  QTest::keyClicks(prompt.EditPassWord, "abc");
+  EXPECT_EQ(prompt.EditPassWord->displayText(), QStringLiteral("***"));
+  prompt.CheckBoxPass->setChecked(true);
+  EXPECT_EQ(prompt.EditPassWord->displayText(), QStringLiteral("abc"));
+  prompt.CheckBoxPass->setChecked(false);
+  EXPECT_EQ(prompt.EditPassWord->displayText(), QStringLiteral("***"));
+}
