@@ -10,8 +10,10 @@
 //
 // What the model shows is a picture taken at refresh(): the row count, and
 // each row as first read. After a write, or a new order, filter or scope,
-// call refresh(). The model moves the table's cursor when it reads; a window
-// that needs the current row positions the cursor itself (recNo(), goTo()).
+// call refresh(). The model moves the table's cursor when it reads, and a
+// view reads whenever it paints, also inside a question's event loop: a
+// window positions the cursor itself (recNo(), goTo()) right before it reads
+// or writes the row, and keeps no row in edit across a question.
 //
 // CP949 becomes QString here and nowhere deeper. Single thread, like the
 // Table it reads.
