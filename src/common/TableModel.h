@@ -82,8 +82,6 @@ class TableModel : public QAbstractTableModel {
   // Sets each column's width on `view` (characters in the view's font).
   void applyColumnWidths(QTableView& view) const;
 
-  const std::vector<TableColumn>& columns() const { return columns_; }
-
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
