@@ -102,8 +102,7 @@ void TableModel::applyColumnWidths(QTableView& view) const {
     const TableColumn& column = columns_[c];
     if (column.width <= 0) continue;
     // One character more than asked leaves room for the cell's margins.
-    int pixels =
-        column.unit == WidthUnit::Pixels ? column.width : (column.width + 1) * charWidth;
+    int pixels = column.unit == WidthUnit::Pixels ? column.width : (column.width + 1) * charWidth;
     view.horizontalHeader()->resizeSection(int(c), pixels);
   }
 }
@@ -144,9 +143,9 @@ const TableModel::Row& TableModel::rowAt(int row) const {
 
 void TableModel::loadBlock(int number) const {
   if (blocks_.size() >= kCachedBlocks) {
-    auto oldest = std::min_element(blocks_.begin(), blocks_.end(), [](const auto& a, const auto& b) {
-      return a.second.lastUse < b.second.lastUse;
-    });
+    auto oldest = std::min_element(
+        blocks_.begin(), blocks_.end(),
+        [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
     blocks_.erase(oldest);
   }
   const int first = number * kBlockRows;

@@ -16,8 +16,8 @@ TableColumn stored(const char* field, const QString& caption) {
 }
 
 TableColumn computed(const QString& caption, CellFormat format) {
-  return {"", caption, 0, WidthUnit::Characters, Qt::AlignLeft | Qt::AlignVCenter,
-          std::move(format)};
+  return {
+      "", caption, 0, WidthUnit::Characters, Qt::AlignLeft | Qt::AlignVCenter, std::move(format)};
 }
 
 QString departure(std::string_view, const xb::Table& log) {

@@ -1,7 +1,5 @@
 // The cursor-backed grid model: rows under order, filter and scope, reads
 // far apart, refresh after other writers, record-number mapping, formats.
-#include "common/TableModel.h"
-
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "common/TableModel.h"
 #include "platform/CodePage.h"
 #include "platform/table/Table.h"
 
