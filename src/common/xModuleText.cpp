@@ -28,16 +28,6 @@ void forEachChar(std::string_view text, F f) {
   }
 }
 
-// Decimal digits with "," between groups of three.
-std::string groupThousands(std::string_view digits) {
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
 // digits (all "0".."9") plus step >= 0, as decimal text of any length.
 std::string addDecimal(std::string digits, uint64_t step) {
   int i = static_cast<int>(digits.size()) - 1;
@@ -270,6 +260,15 @@ std::string PhoneFormat(std::string_view phone) {
   return s;
 }
 
+std::string GroupThousands(std::string_view digits) {
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
 std::string NumberMaskFormat(std::string_view value, std::string_view mask) {
   std::string digits = DigitsOnly(value);
   std::string m = TrimStr(mask);
@@ -287,7 +286,7 @@ std::string NumberMaskFormat(std::string_view value, std::string_view mask) {
   if (left > 0) {  // a value wider than its mask keeps its high digits
     std::string_view high(digits.data(), left);
     bool grouped = m.find(',') != std::string::npos;
-    std::string front = grouped ? groupThousands(high) : std::string(high);
+    std::string front = grouped ? GroupThousands(high) : std::string(high);
     if (grouped && !out.empty() && out.front() != ',') front += ',';
     out = front + out;
   }
@@ -320,7 +319,7 @@ std::string MaskFormat(std::string_view value, std::string_view mask) {
 std::string AmountFormat(std::string_view sample, double amount) {
   long long whole = std::llround(amount);
   std::string digits = std::to_string(whole < 0 ? -whole : whole);
-  std::string text = (whole < 0 ? "-" : "") + groupThousands(digits);
+  std::string text = (whole < 0 ? "-" : "") + GroupThousands(digits);
   return PadLeft(text, static_cast<int>(sample.size()), ' ');
 }
 

@@ -97,6 +97,8 @@ std::string ToFullWidth(std::string_view text);
 // 0212345678 -> " 02-1234-5678", 01012345678 -> "010-1234-5678",
 // 1234567 -> "   -123-4567". Texts shorter than 4 are returned as given.
 std::string PhoneFormat(std::string_view phone);
+// Decimal digits with "," between groups of three ("1234567" -> "1,234,567").
+std::string GroupThousands(std::string_view digits);
 // Digits of value laid right-to-left into a numeric mask such as
 // ",999,999,999" ("9" a digit; "," "-" "." copied), "-" in front for a
 // negative value, padded on the left with spaces to the mask's length.

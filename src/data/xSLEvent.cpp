@@ -1,68 +1,45 @@
 // The change-log viewer window.
 #include "data/xSLEvent.h"
 
-#include <QAbstractTableModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QString>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <array>
+#include <utility>
 #include <vector>
 
+#include "common/TableModel.h"
 #include "data/ChangeLog.h"
-#include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
 
 namespace {
-constexpr int kColumns = 6;
-const char* const kFields[kColumns] = {"SLEVENT01", "SLEVENT02", "SLEVENT03",
-                                       "SLEVENT04", "SLEVENT05", "SLEVENT06"};
-const char* const kTitles[kColumns] = {"eDate", "eTime", "eDB", "eJob", "eBefore", "eAfter"};
+
+// The six fields in order, under their own names.
+std::vector<TableColumn> changeLogColumns() {
+  std::vector<TableColumn> columns;
+  const std::pair<const char*, const char*> fields[] = {
+      {"SLEVENT01", "eDate"}, {"SLEVENT02", "eTime"},   {"SLEVENT03", "eDB"},
+      {"SLEVENT04", "eJob"},  {"SLEVENT05", "eBefore"}, {"SLEVENT06", "eAfter"}};
+  for (const auto& [field, caption] : fields) {
+    TableColumn column;
+    column.field = field;
+    column.caption = QString::fromLatin1(caption);
+    columns.push_back(std::move(column));
+  }
+  return columns;
+}
+
 }  // namespace
-
-// The log's rows as read when the window opened (the viewer never edits).
-class TFormSLEvent::Model : public QAbstractTableModel {
- public:
-  using QAbstractTableModel::QAbstractTableModel;
-
-  void load(xb::Table& log) {
-    beginResetModel();
-    rows_.clear();
-    for (xb::Status s = log.goTop(); s && !log.eof(); s = log.skip(1)) {
-      std::array<QString, kColumns> row;
-      for (int c = 0; c < kColumns; ++c) row[c] = cp949::toQString(log.getTrimmed(kFields[c]));
-      rows_.push_back(std::move(row));
-    }
-    endResetModel();
-  }
-
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : int(rows_.size());
-  }
-  int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : kColumns;
-  }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return rows_[index.row()][index.column()];
-  }
-  QVariant headerData(int section, Qt::Orientation o, int role) const override {
-    if (role != Qt::DisplayRole) return {};
-    if (o == Qt::Horizontal) return QString::fromLatin1(kTitles[section]);
-    return section + 1;
-  }
-
- private:
-  std::vector<std::array<QString, kColumns>> rows_;
-};
 
 TFormSLEvent::TFormSLEvent(std::filesystem::path dataFolder, QWidget* parent)
     : QDialog(parent),
       dataFolder_(std::move(dataFolder)),
       log_(std::make_unique<xb::Table>()),
-      model_(new Model(this)),
+      model_(new TableModel(*log_, changeLogColumns(), this)),
       DBGrid(new QTableView(this)),
       BitBtnExit(new QPushButton(QStringLiteral("닫기"), this)) {
   setWindowTitle(QStringLiteral("이벤트관리자"));
@@ -94,7 +71,7 @@ void TFormSLEvent::showEvent(QShowEvent* event) {
     ShowError(s.message());
     return;
   }
-  model_->load(*log_);
+  model_->refresh();
   if (int rows = model_->rowCount(); rows > 0) {
     const QModelIndex last = model_->index(rows - 1, 0);
     DBGrid->setCurrentIndex(last);
@@ -104,5 +81,6 @@ void TFormSLEvent::showEvent(QShowEvent* event) {
 
 void TFormSLEvent::done(int result) {
   log_->close();
+  model_->refresh();  // the grid must not read a closed log
   QDialog::done(result);
 }

@@ -8,6 +8,7 @@
 
 class QPushButton;
 class QTableView;
+class TableModel;
 
 namespace xb {
 class Table;
@@ -28,11 +29,9 @@ class TFormSLEvent : public QDialog {
   void done(int result) override;
 
  private:
-  class Model;
-
   std::filesystem::path dataFolder_;
   std::unique_ptr<xb::Table> log_;
-  Model* model_;
+  TableModel* model_;  // reads the log on demand
   QTableView* DBGrid;
   QPushButton* BitBtnExit;
 };

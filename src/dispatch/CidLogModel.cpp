@@ -1,67 +1,46 @@
-// Grid model of the caller-ID log.
+// Grid columns of the caller-ID log.
 #include "dispatch/CidLogModel.h"
 
-#include "common/xModuleText.h"
+#include <QString>
+#include <string_view>
+
+#include "dispatch/CidLogRow.h"
 #include "platform/CodePage.h"
 #include "platform/table/Table.h"
 
 namespace {
-const char* const kHeaders[] = {"년월일",      "발신시간", "채널",     "발신번호",
-                                "출발지 정보", "고객성명", "처리상태", "처리담당"};
+
+// The texts are shown as stored, trailing blanks included.
+TableColumn stored(const char* field, const QString& caption) {
+  return {field, caption, 0, WidthUnit::Characters, Qt::AlignLeft | Qt::AlignVCenter, formatRaw};
 }
 
-void CidLogModel::reload(xb::Table& log) {
-  beginResetModel();
-  rows_.clear();
-  if (log.isOpen() && log.goTop().isOk()) {
-    while (!log.eof()) {
-      rows_.push_back(readCidLogRow(log));
-      if (!log.skip(1).isOk()) break;
-    }
-    (void)log.goBottom();
-  }
-  endResetModel();
+TableColumn computed(const QString& caption, CellFormat format) {
+  return {
+      "", caption, 0, WidthUnit::Characters, Qt::AlignLeft | Qt::AlignVCenter, std::move(format)};
 }
 
-int CidLogModel::indexOf(uint32_t recNo) const {
-  for (size_t i = 0; i < rows_.size(); ++i)
-    if (rows_[i].recNo == recNo) return int(i);
-  return -1;
+QString departure(std::string_view, const xb::Table& log) {
+  return cp949::toQString(cp949::leftBytes(log.getMemo("MEMO2"), 30));
 }
 
-int CidLogModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(rows_.size());
+QString callerName(std::string_view, const xb::Table& log) {
+  CidLogRow row;
+  row.code = log.getString("CODE");
+  if (!row.code.empty() && row.code.find_first_not_of(' ') != std::string::npos)
+    row.memo = log.getMemo("MEMO");  // only a known caller's card holds a name
+  return cp949::toQString(cidLogNameColumn(row));
 }
 
-int CidLogModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 8; }
+}  // namespace
 
-QVariant CidLogModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid()) return {};
-  const CidLogRow& r = rows_[size_t(index.row())];
-  switch (index.column()) {
-    case 0:
-      return cp949::toQString(r.date);
-    case 1:
-      return cp949::toQString(r.time);
-    case 2:
-      return cp949::toQString(r.com);
-    case 3:
-      return cp949::toQString(r.tel);
-    case 4:
-      return cp949::toQString(cp949::leftBytes(r.memo2, 30));
-    case 5:
-      return cp949::toQString(cidLogNameColumn(r));
-    case 6:
-      return cp949::toQString(r.stat);
-    case 7:
-      return cp949::toQString(r.opname);
-    default:
-      return {};
-  }
-}
-
-QVariant CidLogModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= 8)
-    return {};
-  return QString::fromUtf8(kHeaders[section]);
+std::vector<TableColumn> cidLogColumns() {
+  return {stored("DATE", QStringLiteral("년월일")),
+          stored("TIME", QStringLiteral("발신시간")),
+          stored("COM", QStringLiteral("채널")),
+          stored("TEL", QStringLiteral("발신번호")),
+          computed(QStringLiteral("출발지 정보"), departure),
+          computed(QStringLiteral("고객성명"), callerName),
+          stored("STAT", QStringLiteral("처리상태")),
+          stored("OPNAME", QStringLiteral("처리담당"))};
 }

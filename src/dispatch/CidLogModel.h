@@ -1,29 +1,20 @@
 // The caller-ID log as the log window's grid shows it: one line per log row
-// in arrival order, read afresh from the table on reload().
+// in the log table's order (arrival order), read from the table on demand.
 #pragma once
 
-#include <QAbstractTableModel>
+#include <QObject>
 #include <vector>
 
-#include "dispatch/CidLogRow.h"
+#include "common/TableModel.h"
 
-class CidLogModel : public QAbstractTableModel {
+// The grid's columns: date, time, channel, number, the place of departure
+// (MEMO2, 30 bytes), the caller's name (cidLogNameColumn), state, operator.
+std::vector<TableColumn> cidLogColumns();
+
+class CidLogModel : public TableModel {
   Q_OBJECT
  public:
-  using QAbstractTableModel::QAbstractTableModel;
-
-  // Reads every row of `log` (natural order, deleted rows hidden). The
-  // table's position is left on its last row.
-  void reload(xb::Table& log);
-  const CidLogRow& row(int index) const { return rows_[size_t(index)]; }
-  // The grid line of record recNo, -1 when absent.
-  int indexOf(uint32_t recNo) const;
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
- private:
-  std::vector<CidLogRow> rows_;
+  // `log` must outlive the model; rows appear at refresh().
+  explicit CidLogModel(xb::Table& log, QObject* parent = nullptr)
+      : TableModel(log, cidLogColumns(), parent) {}
 };

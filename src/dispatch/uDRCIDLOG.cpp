@@ -20,6 +20,7 @@
 #include <QTextDocument>
 #include <QTime>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "common/AppContext.h"
 #include "common/xModuleSettings.h"
@@ -72,7 +73,7 @@ TFormDRCIDLOG::TFormDRCIDLOG(AppContext& context, CidLogLinks links, QWidget* pa
   setObjectName(QStringLiteral("FormDRCIDLOG"));
   setWindowTitle(QStringLiteral("발신자번호(Caller ID) 현황 - 인터넷 １１４ 전화번호부 제공"));
 
-  model_ = new CidLogModel(this);
+  model_ = new CidLogModel(log_, this);
   grid_ = new QTableView;
   grid_->setModel(model_);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -203,15 +204,16 @@ void TFormDRCIDLOG::LoadCidLogSettings(bool write) {
 }
 
 void TFormDRCIDLOG::GotoLastRow() {
-  model_->reload(log_);
+  model_->refresh();
   if (model_->rowCount() > 0) grid_->selectRow(model_->rowCount() - 1);
   RowChanged();
   grid_->setFocus();
 }
 
-const CidLogRow* TFormDRCIDLOG::current() const {
-  int index = grid_->currentIndex().row();
-  return index >= 0 && index < model_->rowCount() ? &model_->row(index) : nullptr;
+std::optional<CidLogRow> TFormDRCIDLOG::current() {
+  uint32_t recNo = model_->recNo(grid_->currentIndex().row());
+  if (recNo == 0 || !log_.goTo(recNo).isOk() || log_.eof() || log_.deleted()) return std::nullopt;
+  return readCidLogRow(log_);
 }
 
 std::string TFormDRCIDLOG::operatorName() const {
@@ -223,7 +225,7 @@ QString TFormDRCIDLOG::cardText() const { return card_->toPlainText(); }
 QString TFormDRCIDLOG::numberText() const { return led_->property("shownText").toString(); }
 
 void TFormDRCIDLOG::RowChanged() {
-  const CidLogRow* row = current();
+  std::optional<CidLogRow> row = current();
   CidLogRowState state;
   if (row) {
     bool today = false;
@@ -250,9 +252,8 @@ void TFormDRCIDLOG::RowChanged() {
 void TFormDRCIDLOG::stamp(const CidLogRow& row, const char* state) {
   xb::Status status = stampCidLogRow(log_, row.recNo, cp(state), operatorName());
   if (!status.isOk()) ShowError(status.message());
-  uint32_t recNo = row.recNo;  // `row` lives in the model, which reloads
-  model_->reload(log_);
-  int index = model_->indexOf(recNo);
+  model_->refresh();
+  int index = model_->rowOf(row.recNo);
   if (index >= 0) grid_->selectRow(index);
 }
 
@@ -282,7 +283,7 @@ void TFormDRCIDLOG::ReminderCall() {
 
 void TFormDRCIDLOG::ShowCallerCard() {
   if (!showCard_->isEnabled() || !current()) return;
-  const CidLogRow& row = *current();
+  CidLogRow row = *current();
   std::string db = TrimStr(row.dbName);
   if (db == "DRM")
     links_.showCustomer(row.code);
@@ -329,13 +330,13 @@ void TFormDRCIDLOG::DeleteCall() {
   }
   if (!status) ShowError(status.message());
   int index = grid_->currentIndex().row();
-  model_->reload(log_);
+  model_->refresh();
   if (model_->rowCount() > 0) grid_->selectRow(std::min(index, model_->rowCount() - 1));
   RowChanged();
 }
 
 void TFormDRCIDLOG::showContextMenu(const QPoint& pos) {
-  const CidLogRow* row = current();
+  std::optional<CidLogRow> row = current();
   if (!row) return;
   QMenu menu;
   menu.addAction(QStringLiteral("발신일자 : ") + q(row->date));

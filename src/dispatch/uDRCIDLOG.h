@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dispatch/CidLogRow.h"
@@ -85,7 +86,9 @@ class TFormDRCIDLOG : public QWidget {
 
  private:
   bool handleKey(int key, Qt::KeyboardModifiers modifiers);
-  const CidLogRow* current() const;
+  // The selected row as stored now; none when no row is selected or it
+  // has been deleted since. Moves the log table onto it.
+  std::optional<CidLogRow> current();
   std::string operatorName() const;
   void stamp(const CidLogRow& row, const char* state);
   void showContextMenu(const QPoint& pos);

@@ -108,7 +108,9 @@ TEST_F(PortSettings, StationAndSetupWindowReadThePortKeysAlike) {
     const CidPortConfig station = LoadCidPortSettings().ports[1];
     EXPECT_EQ(readCidSetup()[1].device, c.device);
     EXPECT_EQ(station.enabled, c.device > 0);
-    if (c.device > 0) EXPECT_EQ(station.deviceType, c.device);
+    if (c.device > 0) {
+      EXPECT_EQ(station.deviceType, c.device);
+    }
   }
 }
 

@@ -270,4 +270,35 @@ TEST_F(LogWindow, ANewUnknownCallerIsLookedUpOnce) {
   EXPECT_EQ(directory.paths, std::vector<QByteArray>{"/dir/0327776666"});
 }
 
+TEST_F(LogWindow, CallsLoggedMeanwhileAppearWithoutLosingTheSelectedCall) {
+  open(links());
+  select(0);
+  addRow(dir / "CIDLOG.DBF",
+         {{"DATE", "2024.05.06"}, {"TIME", "09:00:05"}, {"COM", "TEL2"}, {"TEL", "0101112222"}});
+  EXPECT_EQ(form->grid()->model()->rowCount(), 4);  // until the log is read again
+
+  // A stamp reads the log again and keeps the stamped call selected.
+  QTest::keyClick(form->grid(), Qt::Key_F2);
+  EXPECT_EQ(form->grid()->model()->rowCount(), 5);
+  EXPECT_EQ(form->grid()->currentIndex().row(), 0);
+  EXPECT_EQ(cell(0, 6).trimmed(), "고객접수");
+
+  QTest::keyClick(form->grid(), Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(form->grid()->currentIndex().row(), 4);
+  EXPECT_EQ(cell(4, 3).trimmed(), "0101112222");
+  EXPECT_EQ(form->numberText(), "010-111-2222");
+}
+
+TEST_F(LogWindow, ACallDeletedByAnotherPcIsNotActedOn) {
+  open(links());
+  select(1);
+  xb::Table& other = logRow(2);
+  ASSERT_TRUE(other.lock().isOk());
+  ASSERT_TRUE(other.deleteRecord().isOk());
+  ASSERT_TRUE(other.unlock().isOk());
+  QTest::keyClick(form->grid(), Qt::Key_F2);
+  EXPECT_TRUE(calls.log.empty());
+  EXPECT_EQ(logRow(2).getTrimmed("STAT"), "");
+}
+
 }  // namespace
