@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "StatusAssertions.h"
+#include "TableRows.h"
 #include "TempDir.h"
 #include "platform/table/Table.h"
 
@@ -20,31 +22,15 @@ inline xb::Layout tripLayout() {
 
 struct Trip {
   std::string no, day, tm, drv;
-  long fare;
+  int64_t fare;
   std::string note;
 };
 
-#define XB_ASSERT_OK(expr)                                                   \
-  do {                                                                       \
-    auto _s = (expr);                                                        \
-    ASSERT_TRUE(_s.isOk()) << #expr << ": " << _s.message().toStdString();   \
-  } while (0)
-#define XB_EXPECT_OK(expr)                                                   \
-  do {                                                                       \
-    auto _s = (expr);                                                        \
-    EXPECT_TRUE(_s.isOk()) << #expr << ": " << _s.message().toStdString();   \
-  } while (0)
-
 inline void appendTrip(xb::Table& t, const Trip& trip) {
-  XB_ASSERT_OK(t.appendBlank());
-  XB_ASSERT_OK(t.setString("NO", trip.no));
-  XB_ASSERT_OK(t.setString("DAY", trip.day));
-  XB_ASSERT_OK(t.setString("TM", trip.tm));
-  XB_ASSERT_OK(t.setString("DRV", trip.drv));
-  XB_ASSERT_OK(t.setInt("FARE", trip.fare));
-  if (!trip.note.empty()) XB_ASSERT_OK(t.setMemo("NOTE", trip.note));
-  XB_ASSERT_OK(t.unlock());
-  XB_ASSERT_OK(t.commit());
+  FieldValues row = {
+      {"NO", trip.no}, {"DAY", trip.day}, {"TM", trip.tm}, {"DRV", trip.drv}, {"FARE", trip.fare}};
+  if (!trip.note.empty()) row.push_back({"NOTE", trip.note});
+  addRow(t, row);
 }
 
 // Creates `path` with the trip layout, the given tags and rows; leaves it
