@@ -40,9 +40,7 @@ xb::Status undoRecord(xb::Table& t, const intent::Record& r, UndoWhen when) {
   if (xb::Status s = t.goTo(r.recNo); !s) return s;
   const std::string now = t.rowBytes();
   if (when == UndoWhen::StillOurs) {
-    const bool ours = sameRowButMemos(t.layout(), now, r.after) ||
-                      (r.kind == intent::Kind::Append && isBlankRow(now));
-    if (!ours) return xb::Status::ok();
+    if (!sameRowButMemos(t.layout(), now, r.after)) return xb::Status::ok();
   }
   if (r.kind == intent::Kind::Append) return undoAppend(t, r);
   if (now == r.before) return xb::Status::ok();

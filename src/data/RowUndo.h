@@ -21,8 +21,7 @@ enum class UndoWhen {
 // a row that still holds the after-image is touched (memo block pointers
 // aside: a memo's block is known only once written); a row somebody changed
 // since is left alone, and so is an appended row that never reached the
-// file. An appended row found blank is taken for ours too (an engine that
-// wrote the blank row before filling it).
+// file.
 // REQUIRES: `t` open on the record's table, holding its table lock (always
 // for an append) or the row's lock. Fails with the engine's error.
 xb::Status undoRecord(xb::Table& t, const intent::Record& r, UndoWhen when);

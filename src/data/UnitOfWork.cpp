@@ -54,6 +54,25 @@ xb::Status currentRowOf(xb::Table& t) {
   return xb::Status::ok();
 }
 
+// The row as the cursor's buffer holds it, edits not yet written included:
+// the engine's raw row is the stored one. A memo's block is known only once
+// written, so memo fields keep their bytes from `stored` (blank when the row
+// is not stored yet); the recovery compares rows without them.
+std::string pendingImage(const xb::Table& t, std::string_view stored) {
+  std::string row(1, t.deleted() ? '*' : ' ');
+  for (int i = 0; i < t.fieldCount(); ++i) {
+    const xb::FieldDef& f = t.layout()[size_t(i)];
+    if (f.type != 'M') {
+      row += t.getString(i);
+    } else if (stored.size() >= row.size() + size_t(f.width)) {
+      row += stored.substr(row.size(), size_t(f.width));
+    } else {
+      row += std::string(size_t(f.width), ' ');
+    }
+  }
+  return row;
+}
+
 }  // namespace
 
 void UnitOfWork::setWritePointHook(WritePointHook hook) { gHook = hook; }
@@ -171,7 +190,8 @@ xb::Status UnitOfWork::update(xb::Table& t, const RowChange& change) {
     t.discard();
     return fail(s);
   }
-  return writeRow(t, {intent::Kind::Update, t.recNo(), name, std::move(before), t.rowBytes()});
+  std::string after = pendingImage(t, before);
+  return writeRow(t, {intent::Kind::Update, t.recNo(), name, std::move(before), std::move(after)});
 }
 
 xb::Status UnitOfWork::append(xb::Table& t, const RowChange& change) {
@@ -184,7 +204,7 @@ xb::Status UnitOfWork::append(xb::Table& t, const RowChange& change) {
     t.discard();
     return fail(s);
   }
-  return writeRow(t, {intent::Kind::Append, t.recNo(), name, {}, t.rowBytes()});
+  return writeRow(t, {intent::Kind::Append, t.recNo(), name, {}, pendingImage(t, t.rowBytes())});
 }
 
 xb::Status UnitOfWork::appendNumbered(xb::Table& t, std::string_view keyField,

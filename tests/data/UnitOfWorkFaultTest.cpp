@@ -64,6 +64,36 @@ TEST(UnitOfWorkFaults, KilledAtEveryWritePointTheNextOpenFindsBeforeOrAfterWhole
   EXPECT_EQ(found.back(), after);
 }
 
+TEST(UnitOfWorkFaults, RecoveryLeavesAloneARowAnotherUserChangedAfterTheCrash) {
+  TempDir dir;
+  UOW_ASSERT_OK(unitfx::makeTables(dir.path()));
+  constexpr int kAfterLastRowWrite = 12;
+  ASSERT_EQ(unitfx::inChild([&] {
+              gKillAt = kAfterLastRowWrite;
+              data::UnitOfWork::setWritePointHook(killAtPoint);
+              return unitfx::runThreeTableUnit(dir.path()).isOk() ? 0 : 1;
+            }),
+            128 + SIGKILL);
+  {
+    // Another PC had the table open before the crash: no recovery on its way.
+    xb::Table stat;
+    UOW_ASSERT_OK(stat.open(dir / "STAT.DBF"));
+    UOW_ASSERT_OK(stat.goTo(1));
+    UOW_ASSERT_OK(stat.lock());
+    EXPECT_EQ(stat.getInt("CNT"), 6);  // what the dead unit wrote
+    UOW_ASSERT_OK(stat.setInt("CNT", 77));
+    UOW_ASSERT_OK(stat.commit());
+    UOW_ASSERT_OK(stat.unlock());
+  }
+  unitfx::Tables t;
+  UOW_ASSERT_OK(t.open(dir.path()));  // recovers
+  UOW_ASSERT_OK(t.stat.goTo(1));
+  EXPECT_EQ(t.stat.getInt("CNT"), 77);
+  EXPECT_EQ(t.trip.recCount(), 1u);
+  UOW_ASSERT_OK(t.recv.goTo(2));
+  EXPECT_FALSE(t.recv.deleted());
+}
+
 TEST(UnitOfWorkFaults, AValueTooWideInTheLastChangeRollsBackTheWholeUnit) {
   TempDir dir;
   UOW_ASSERT_OK(unitfx::makeTables(dir.path()));
