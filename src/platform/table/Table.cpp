@@ -18,16 +18,6 @@ namespace {
 
 std::atomic<int64_t> gLockTimeoutMs{60000};
 
-Status lockBusy() {
-  return Status::error(
-      StatusCode::LockBusy,
-      QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오."));
-}
-
-Status noRow() {
-  return Status::error(StatusCode::InvalidArgument, QStringLiteral("현재 레코드가 없습니다."));
-}
-
 Status unknownField(std::string_view name) {
   return Status::error(StatusCode::NotFound,
                        QStringLiteral("필드가 없습니다: %1").arg(cp949::toQString(name)));
@@ -69,8 +59,20 @@ Status Table::Impl::fieldToEdit(std::string_view name, int* index) const {
   return *index < 0 ? unknownField(name) : Status::ok();
 }
 
+Status Table::Impl::noRow() const {
+  return Status::error(StatusCode::InvalidArgument,
+                       QStringLiteral("현재 레코드가 없습니다. (%1)").arg(shownName(path)));
+}
+
+Status Table::Impl::lockBusy() const {
+  return Status::error(
+      StatusCode::LockBusy,
+      QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오. (%1)")
+          .arg(shownName(path)));
+}
+
 Status Table::Impl::notOpen() const {
-  QString name = QString::fromStdString(path.filename().string());
+  QString name = shownName(path);
   return Status::error(StatusCode::NotOpen,
                        name.isEmpty()
                            ? QStringLiteral("테이블이 열려 있지 않습니다.")
@@ -313,7 +315,7 @@ Status Table::appendBlank() {
   if (!s) return s;
   const int fd = d_->own.fd();
   if (!locks::lockWaiting(fd, locks::kAppendLock, 1, locks::Kind::Exclusive, lockTimeout())) {
-    return lockBusy();
+    return d_->lockBusy();
   }
   uint32_t count = 0;
   s = d_->st->readRowCount(&count);
@@ -322,15 +324,11 @@ Status Table::appendBlank() {
   // The row and the end mark first, then the count that takes them in.
   if (s) s = d_->st->dbf().writeAt(d_->st->rowOffset(r), blank + kDbfFileEnd);
   if (s) {
-    std::time_t now = std::time(nullptr);
-    std::tm tm = {};
-    localtime_r(&now, &tm);
-    s = d_->st->dbf().writeAt(
-        1, encodeDbfCountAndDate(r, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
+    s = d_->st->writeRowCount(r);
   }
   if (s && !d_->tableLocked &&
       !locks::tryLock(fd, locks::recordOffset(r), 1, locks::Kind::Exclusive)) {
-    s = lockBusy();
+    s = d_->lockBusy();
   }
   if (s) s = d_->st->journal(r, JournalKind::Done);
   locks::unlock(fd, locks::kAppendLock, 1);
@@ -348,12 +346,12 @@ Status Table::appendBlank() {
 
 Status Table::lock() {
   if (!isOpen()) return d_->notOpen();
-  if (d_->eof || d_->recNo == 0) return noRow();
+  if (d_->eof || d_->recNo == 0) return d_->noRow();
   if (d_->canWrite() && d_->mode == OpenMode::Shared) return Status::ok();
   if (d_->mode == OpenMode::Exclusive) return Status::ok();
   if (!locks::lockWaiting(d_->own.fd(), locks::recordOffset(d_->recNo), 1, locks::Kind::Exclusive,
                           lockTimeout())) {
-    return lockBusy();
+    return d_->lockBusy();
   }
   d_->locked.insert(d_->recNo);
   // The row as the last holder left it, so an edit builds on it.
@@ -367,7 +365,7 @@ Status Table::lockTable() {
   if (d_->mode == OpenMode::Exclusive || d_->tableLocked) return Status::ok();
   if (!locks::lockWaiting(d_->own.fd(), locks::kRecordBase, locks::kRecordSpan,
                           locks::Kind::Exclusive, lockTimeout())) {
-    return lockBusy();
+    return d_->lockBusy();
   }
   d_->tableLocked = true;
   d_->locked.clear();

@@ -187,6 +187,28 @@ class Table {
   Status deleteRecord();  // marks the current (locked) row deleted
   Status recall();        // clears the mark
 
+  // --- Raw rows (before-images for the unit of work) ------------------------
+  // The current row as the file holds it now: the delete flag, then every
+  // field as stored (a memo field holds its block number). Pending edits
+  // are not in it. Empty at eof, with no row, or on a closed table.
+  std::string rowBytes() const;
+  // Writes `bytes` as the current row, as they are (delete flag and memo
+  // block numbers included), through the same path as commit(): every tag
+  // of every cursor, here and in other processes, follows at its next
+  // positioning call. A pending edit of the row is replaced. REQUIRES: the
+  // row locked (lock(), lockTable() or exclusive use). InvalidArgument,
+  // with nothing written, when bytes.size() is not the row length, at eof,
+  // or when the row is not locked.
+  Status restoreRow(std::string_view bytes);
+  // Removes row recNo again after it was appended and committed: the header
+  // row count shrinks by one and the end mark moves back. Every cursor, here
+  // and in other processes, forgets the row (tags, counts) at its next
+  // positioning call; a cursor standing on it lands at eof there. A later
+  // append reuses the number as a new row. REQUIRES: this cursor holds
+  // lockTable() or exclusive use (else InvalidArgument); recNo is the last
+  // row of the table (else InvalidArgument, nothing written).
+  Status dropLastRow(uint32_t recNo);
+
   // --- Whole-table operations ------------------------------------------------
   // REQUIRE exclusive use. Each keeps the tags current.
   Status zap();

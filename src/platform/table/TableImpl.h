@@ -57,7 +57,10 @@ struct Table::Impl {
   int fieldIndexOf(std::string_view name) const;
   // The field a setter names, by index; NotOpen or NotFound otherwise.
   Status fieldToEdit(std::string_view name, int* index) const;
+  // Korean messages naming this table's file.
   Status notOpen() const;
+  Status noRow() const;
+  Status lockBusy() const;
   uint32_t fieldOffset(int index) const { return st->header().offsets[size_t(index)]; }
 
   // Writes pending changes and catches up with other writers; every
