@@ -26,6 +26,8 @@
 #include "customers/CustomerSave.h"
 #include "customers/DuplicateCheck.h"
 #include "customers/RecordListModel.h"
+#include "customers/uDRGuestSeek.h"
+#include "customers/uDRGuestSort.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 
@@ -240,7 +242,15 @@ void TFormDRGuest::buildWidgets() {
   GroupBoxReferrer = new QGroupBox(QStringLiteral("당신을 추천한 고객정보"));
   auto* r = new QGridLayout(GroupBoxReferrer);
   BitBtnReferrer = button("추천고객검색", "BitBtnReferrer", "");
-  r->addWidget(label(" 고객성명"), 0, 0);
+  QPushButton* referrerName = aidLabel(" 고객성명", "LabelDRS02");
+  connect(referrerName, &QPushButton::clicked, this, [this] {
+    if (PickReferrer()) {
+      xEditDRS02->selectAll();
+      xEditDRS02->setFocus();
+    }
+  });
+  connect(BitBtnReferrer, &QPushButton::clicked, this, &TFormDRGuest::PickReferrer);
+  r->addWidget(referrerName, 0, 0);
   r->addWidget(xEditDRS02, 0, 1);
   r->addWidget(label("고객번호"), 1, 0);
   r->addWidget(xEditDRS01, 1, 1);
@@ -295,6 +305,8 @@ void TFormDRGuest::buildWidgets() {
   connect(BitBtnNew, &QPushButton::clicked, this, &TFormDRGuest::NewCustomer);
   connect(BitBtnRep, &QPushButton::clicked, this, &TFormDRGuest::ChangeCustomer);
   connect(BitBtnDel, &QPushButton::clicked, this, &TFormDRGuest::DeleteCustomer);
+  connect(BitBtnSeek, &QPushButton::clicked, this, &TFormDRGuest::SearchCustomer);
+  connect(BitBtnSort, &QPushButton::clicked, this, &TFormDRGuest::SortCustomers);
   connect(BitBtnSaveOk, &QPushButton::clicked, this, &TFormDRGuest::SaveCustomer);
   connect(BitBtnSaveCancel, &QPushButton::clicked, this, &TFormDRGuest::CancelEntry);
   connect(BitBtnExit, &QPushButton::clicked, this, &QWidget::close);
@@ -496,10 +508,10 @@ void TFormDRGuest::LeaveEditMode() {
   StaticTextHead->setText(mode_);
   // Commands whose windows have not landed yet stay disabled.
   for (QPushButton* b : {NavFirst, NavPrior, NavNext, NavLast, BitBtnINC, BitBtnDEC, BitBtnNew,
-                         BitBtnRep, BitBtnDel, BitBtnExit})
+                         BitBtnRep, BitBtnDel, BitBtnSeek, BitBtnSort, BitBtnExit})
     b->setEnabled(true);
-  for (QPushButton* b : {BitBtnImage, BitBtnHisAll, SpeedButtonLst, BitBtnSeek, BitBtnSort,
-                         BitBtnAll, BitBtnPrtOn, BitBtnReferrer, BitBtnSaveOk, BitBtnSaveCancel})
+  for (QPushButton* b : {BitBtnImage, BitBtnHisAll, SpeedButtonLst, BitBtnAll, BitBtnPrtOn,
+                         BitBtnReferrer, BitBtnSaveOk, BitBtnSaveCancel})
     b->setEnabled(false);
   for (QGroupBox* g : {GroupBoxCustomer, GroupBoxReferrer, GroupBoxPoints}) g->setEnabled(false);
   Memo88->setReadOnly(true);
@@ -519,6 +531,7 @@ void TFormDRGuest::EnterEditMode(const QString& mode) {
   }
   BitBtnSaveOk->setEnabled(true);
   BitBtnSaveCancel->setEnabled(true);
+  BitBtnReferrer->setEnabled(true);
   for (QGroupBox* g : {GroupBoxCustomer, GroupBoxReferrer, GroupBoxPoints}) g->setEnabled(true);
   Memo88->setReadOnly(false);
   QPalette p = Memo88->palette();
@@ -634,6 +647,29 @@ void TFormDRGuest::ChangeTripCount(int delta) {
   (void)tables_.drm.goTo(view_.recNo);
   ShowCustomer();
   BitBtnNew->setFocus();
+}
+
+void TFormDRGuest::SearchCustomer() {
+  if (editing() || !tables_.isOpen()) return;
+  TFormDRGuestSeek seek(context_, this);
+  if (seek.exec() == QDialog::Accepted) (void)tables_.drm.goTo(seek.SelectedRecNo);
+  ShowCustomer();
+}
+
+void TFormDRGuest::SortCustomers() {
+  if (editing() || !tables_.isOpen()) return;
+  TFormDRGuestSort sort(context_, tables_.drm, this);
+  sort.exec();
+  ShowCustomer();
+}
+
+bool TFormDRGuest::PickReferrer() {
+  if (!editing()) return false;
+  TFormDRGuestSeek seek(context_, this);
+  if (seek.exec() != QDialog::Accepted) return false;
+  xEditDRS01->SetText(seek.SelectedNumber);
+  xEditDRS02->SetText(seek.SelectedName);
+  return true;
 }
 
 void TFormDRGuest::NumberFieldLeft() {

@@ -49,6 +49,10 @@ class TFormDRGuest : public QWidget {
   void SaveCustomer();           // F12
   void CancelEntry();            // Esc while entering or changing
   void StepCustomer(long rows);  // PgUp / PgDn
+  void SearchCustomer();         // F5
+  void SortCustomers();          // F6
+  // The referrer through the quick search; true when one was chosen.
+  bool PickReferrer();
   void ChangeTripCount(int delta);
 
  protected:
