@@ -3,7 +3,9 @@
 #include <QDialog>
 
 #include "common/AppContext.h"
+#include "common/uPostMain.h"
 #include "common/xCalendar.h"
+#include "data/CodeTables.h"
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
@@ -39,6 +41,10 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   });
   registry.addModal("TFormServer", modal<TFormServer>());
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
+  registry.addModal("TFormPostMain", [](QWidget* owner, AppContext& context) {
+    TFormPostMain window(context, POSTCODETableOpen, owner);
+    return window.exec();
+  });
   registry.setDatePicker(pickDate);
   registry.addLongLived("TFormDRCIDLOG", [&station](QWidget*, AppContext& context) {
     auto* log = new TFormDRCIDLOG(context);
