@@ -15,6 +15,7 @@
 
 #include "common/AppContext.h"
 #include "common/HighlightModel.h"
+#include "common/KeyPreview.h"
 #include "common/NextRow.h"
 #include "common/PostcodeMaintenance.h"
 #include "common/RowGrid.h"
@@ -146,7 +147,7 @@ TFormPostMain::TFormPostMain(AppContext& context, TableOpener openDirectory, QWi
   layout->addLayout(editButtons);
   layout->addLayout(commands);
   resize(760, 560);
-  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  installKeyPreview(this, [this](QObject*, QKeyEvent* key) { return handleKey(key->key()); });
   FormPositionLoad(this, kMainPositionKey, 120, 12);
 }
 
@@ -223,6 +224,10 @@ void TFormPostMain::showRow() {
   const uint32_t position = hasRow ? table_.keyPosition() : 0;
   position_->setText(QString::number(position) + QStringLiteral(" / ") +
                      QString::number(table_.isOpen() ? table_.keyCount() : 0));
+  showEdits(row);
+}
+
+void TFormPostMain::showEdits(const PostcodeRow& row) {
   code_->SetText(row.zip);
   sido_->SetText(row.sido);
   gugun_->SetText(row.gugun);
@@ -245,12 +250,7 @@ void TFormPostMain::Add() {
   const PostcodeRow current = currentRow() != 0 ? readPostcodeRow(table_) : PostcodeRow{};
   const PostcodeRow row = newPostcodeRow(current, autoFill_->isChecked());
   editMode(Mode::New);
-  code_->SetText(row.zip);
-  sido_->SetText(row.sido);
-  gugun_->SetText(row.gugun);
-  dong_->SetText(row.dong);
-  bunji_->SetText(row.bunji);
-  ddd_->SetText(row.ddd);
+  showEdits(row);
   if (autoFill_->isChecked())
     code_->setSelection(4, 3);  // the three blanks after the dash
   else
@@ -383,16 +383,6 @@ bool TFormPostMain::handleKey(int key) {
     return true;
   }
   return false;
-}
-
-bool TFormPostMain::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)->key()))
-    return true;
-  return QDialog::eventFilter(watched, event);
-}
-
-void TFormPostMain::keyPressEvent(QKeyEvent* event) {
-  if (!handleKey(event->key())) QDialog::keyPressEvent(event);
 }
 
 void TFormPostMain::done(int result) {

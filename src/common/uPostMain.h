@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "common/PostcodeDirectory.h"
 #include "common/TableOpener.h"
 #include "platform/table/Table.h"
 
@@ -60,8 +61,6 @@ class TFormPostMain : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   void done(int result) override;
 
  private:
@@ -72,6 +71,7 @@ class TFormPostMain : public QDialog {
   // The record of the grid's current row, with the table on it; 0 without one.
   uint32_t currentRow();
   void showRow();
+  void showEdits(const PostcodeRow& row);
   void selectRecord(uint32_t recNo);
   void applySort();
 

@@ -4,10 +4,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/PostcodeMaintenance.h"
 #include "common/RowGrid.h"
 #include "common/TableModel.h"
@@ -26,7 +27,6 @@ TFormPostSeek::TFormPostSeek(xb::Table& seekTable, QWidget* parent)
   setWindowTitle(QStringLiteral("자료찾기"));
   search_ = new TxEdit;
   search_->SetKeyEnter(false);
-  search_->installEventFilter(this);
   auto* searchRow = new QHBoxLayout;
   searchRow->addWidget(new QLabel(QStringLiteral("찾을 자료는[F8]")));
   searchRow->addWidget(search_, 1);
@@ -37,26 +37,16 @@ TFormPostSeek::TFormPostSeek(xb::Table& seekTable, QWidget* parent)
       this);
   model_->refresh();
   grid_ = makeRowGrid(model_);
-  grid_->installEventFilter(this);
   connect(grid_, &QAbstractItemView::doubleClicked, this, &TFormPostSeek::ChooseRow);
 
-  auto* ok = new QPushButton(QStringLiteral("확인[F12]"));
-  auto* cancel = new QPushButton(QStringLiteral("취소[Esc]"));
-  for (QPushButton* b : {ok, cancel}) {
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-  }
-  connect(ok, &QPushButton::clicked, this, &TFormPostSeek::ChooseRow);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  QHBoxLayout* buttons = okCancelButtons(this, [this] { ChooseRow(); });
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(searchRow);
   layout->addWidget(grid_, 1);
   layout->addLayout(buttons);
   resize(560, 420);
+  installKeyPreview(
+      this, [this](QObject* target, QKeyEvent* key) { return handleKey(target, key->key()); });
   FormPositionLoad(this, kSeekPositionKey, 130, 250);
 }
 
@@ -99,17 +89,6 @@ bool TFormPostSeek::handleKey(QObject* watched, int key) {
     default:
       return false;
   }
-}
-
-bool TFormPostSeek::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress &&
-      handleKey(watched, static_cast<QKeyEvent*>(event)->key()))
-    return true;
-  return QDialog::eventFilter(watched, event);
-}
-
-void TFormPostSeek::keyPressEvent(QKeyEvent* event) {
-  if (!handleKey(this, event->key())) QDialog::keyPressEvent(event);
 }
 
 void TFormPostSeek::done(int result) {

@@ -33,8 +33,6 @@ class TFormPostSeek : public QDialog {
   QTableView* grid() const { return grid_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   void done(int result) override;
 
  private:

@@ -6,9 +6,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/DialogButtons.h"
 #include "common/NextRow.h"
 #include "common/NumberChange.h"
 #include "common/ScreenCentre.h"
@@ -34,22 +34,12 @@ TFormChangeNo::TFormChangeNo(QWidget* parent) : QDialog(parent) {
   result_ = new QLabel;
   result_->setStyleSheet(QStringLiteral("color: red"));
   move_ = new QCheckBox(QStringLiteral("고유번호 변경후에 변경이전의 다음위치로 이동"));
-  auto* ok = new QPushButton(QStringLiteral("확인[F12]"));
-  auto* cancel = new QPushButton(QStringLiteral("취소"));
-  ok->setAutoDefault(false);
-  cancel->setAutoDefault(false);
-  connect(ok, &QPushButton::clicked, this, &TFormChangeNo::BitBtnOKClick);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
   auto* numbers = new QGridLayout;
   numbers->addWidget(new QLabel(QStringLiteral("변경전")), 0, 0);
   numbers->addWidget(new QLabel(QStringLiteral("변경후")), 0, 1);
   numbers->addWidget(oldNo_, 1, 0);
   numbers->addWidget(newNo_, 1, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  QHBoxLayout* buttons = okCancelButtons(this, [this] { BitBtnOKClick(); });
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(numbers);
   layout->addWidget(result_);

@@ -3,11 +3,12 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/PostcodeLookup.h"
 #include "common/RowGrid.h"
 #include "common/ScreenCentre.h"
@@ -57,25 +58,16 @@ TFormPostCode::TFormPostCode(xb::Table& directory, QWidget* parent)
   const uint32_t start = directory_.eof() ? 0 : directory_.recNo();
   model_->refresh();
   grid_ = makeRowGrid(model_);
-  grid_->installEventFilter(this);
   connect(grid_, &QAbstractItemView::doubleClicked, this, &TFormPostCode::AcceptRow);
   if (const int row = model_->rowOf(start); row >= 0) grid_->selectRow(row);
 
-  auto* ok = new QPushButton(QStringLiteral("확인[F12]"));
-  auto* cancel = new QPushButton(QStringLiteral("취소[Esc]"));
-  ok->setAutoDefault(false);
-  cancel->setAutoDefault(false);
-  connect(ok, &QPushButton::clicked, this, &TFormPostCode::AcceptRow);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  QHBoxLayout* buttons = okCancelButtons(this, [this] { AcceptRow(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grid_, 1);
   layout->addLayout(buttons);
   resize(560, 420);
   centreOnScreen(this);
+  installKeyPreview(this, [this](QObject*, QKeyEvent* key) { return handleKey(key->key()); });
 }
 
 void TFormPostCode::AcceptRow() {
@@ -98,14 +90,4 @@ bool TFormPostCode::handleKey(int key) {
     default:
       return false;
   }
-}
-
-bool TFormPostCode::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)->key()))
-    return true;
-  return QDialog::eventFilter(watched, event);
-}
-
-void TFormPostCode::keyPressEvent(QKeyEvent* event) {
-  if (!handleKey(event->key())) QDialog::keyPressEvent(event);
 }

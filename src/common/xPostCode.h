@@ -56,9 +56,6 @@ class TFormPostCode : public QDialog {
   QTableView* grid() const { return grid_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-
  private:
   bool handleKey(int key);
 

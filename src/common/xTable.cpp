@@ -11,6 +11,7 @@
 
 #include "common/AppContext.h"
 #include "common/HighlightModel.h"
+#include "common/KeyPreview.h"
 #include "common/RowGrid.h"
 #include "common/ScreenCentre.h"
 #include "common/xEdit.h"
@@ -141,7 +142,7 @@ TFormTable::TFormTable(CodeList& list, bool multiSelect, QWidget* parent)
   });
   selectRecord(first);
   showCurrentRow();
-  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  installKeyPreview(this, [this](QObject*, QKeyEvent* key) { return handleKey(key); });
 }
 
 TFormTable::~TFormTable() = default;
@@ -318,13 +319,4 @@ bool TFormTable::handleKey(QKeyEvent* event) {
     default:
       return false;
   }
-}
-
-bool TFormTable::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event))) return true;
-  return QDialog::eventFilter(watched, event);
-}
-
-void TFormTable::keyPressEvent(QKeyEvent* event) {
-  if (!handleKey(event)) QDialog::keyPressEvent(event);
 }

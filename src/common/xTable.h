@@ -75,8 +75,6 @@ class TFormTable : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool handleKey(QKeyEvent* event);
