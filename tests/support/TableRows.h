@@ -1,4 +1,4 @@
-// Appends fixture rows to a table file for the caller-ID tests.
+// Appends fixture rows to a table file for the table and window tests.
 #pragma once
 
 #include <gtest/gtest.h>
