@@ -67,8 +67,15 @@ std::optional<PostcodeAnswer> PostcodeLookup::findByAddress(std::string_view tex
       ShowPlain(QStringLiteral("해당 자료가 존재하지 않습니다.!"));
       return std::nullopt;
     }
+    if (count == 1) {
+      // The one row is the same in any order; the natural walk finds it
+      // without reading the rows in address order.
+      directory.setOrder(0);
+      const bool found = directory.goTop().isOk() && onLiveRow(directory);
+      directory.setOrder(kPostcodeAddressOrder);
+      return found ? std::optional(answerOf(directory)) : std::nullopt;
+    }
     if (!directory.goTop()) return std::nullopt;
-    if (count == 1) return onLiveRow(directory) ? std::optional(answerOf(directory)) : std::nullopt;
   } else if (!directory.goTop()) {
     return std::nullopt;
   }
