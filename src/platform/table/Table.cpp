@@ -18,15 +18,6 @@ namespace {
 
 std::atomic<int64_t> gLockTimeoutMs{60000};
 
-Status lockBusy() {
-  return Status::error(StatusCode::LockBusy,
-                       QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오."));
-}
-
-Status noRow() {
-  return Status::error(StatusCode::InvalidArgument, QStringLiteral("현재 레코드가 없습니다."));
-}
-
 Status unknownField(std::string_view name) {
   return Status::error(StatusCode::NotFound,
                        QStringLiteral("필드가 없습니다: %1").arg(cp949::toQString(name)));
@@ -60,6 +51,32 @@ std::string blankRow(const DbfHeader& header) {
 int Table::Impl::fieldIndexOf(std::string_view name) const {
   auto it = fieldByName.find(cp949::upperAscii(name));
   return it == fieldByName.end() ? -1 : it->second;
+}
+
+Status Table::Impl::fieldToEdit(std::string_view name, int* index) const {
+  if (!own.isOpen()) return notOpen();
+  *index = fieldIndexOf(name);
+  return *index < 0 ? unknownField(name) : Status::ok();
+}
+
+Status Table::Impl::noRow() const {
+  return Status::error(StatusCode::InvalidArgument,
+                       QStringLiteral("현재 레코드가 없습니다. (%1)").arg(shownName(path)));
+}
+
+Status Table::Impl::lockBusy() const {
+  return Status::error(
+      StatusCode::LockBusy,
+      QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오. (%1)")
+          .arg(shownName(path)));
+}
+
+Status Table::Impl::notOpen() const {
+  QString name = shownName(path);
+  return Status::error(StatusCode::NotOpen,
+                       name.isEmpty()
+                           ? QStringLiteral("테이블이 열려 있지 않습니다.")
+                           : QStringLiteral("테이블이 열려 있지 않습니다: %1").arg(name));
 }
 
 Status Table::Impl::sync() {
@@ -99,7 +116,8 @@ Status Table::Impl::requireWritable() const {
   return Status::ok();
 }
 
-Status Table::Impl::writeRow(uint32_t r, std::string& bytes, std::map<int, std::string>* pendingMemos) {
+Status Table::Impl::writeRow(uint32_t r, std::string& bytes,
+                             std::map<int, std::string>* pendingMemos) {
   const int lockFd = own.fd();
   if (pendingMemos && !pendingMemos->empty()) {
     if (!st->hasMemo()) return unknownField("memo");
@@ -141,6 +159,16 @@ Status Table::Impl::commitPending() {
   const TagRuntime* t = tag();
   if (t) key = std::string(t->order.keyOf(recNo));
   return Status::ok();
+}
+
+void Table::Impl::discardPending() {
+  dirty = false;
+  memos.clear();
+  if (eof || recNo == 0 || recNo > st->rowCount()) {
+    row = blankRow(st->header());
+    return;
+  }
+  if (!land(recNo)) toEof();
 }
 
 void Table::Impl::releaseLocks() {
@@ -203,7 +231,8 @@ Status Table::open(const std::filesystem::path& dbf, OpenMode mode) {
     return s;
   }
   const Layout& fields = d_->st->header().fields;
-  for (size_t i = 0; i < fields.size(); ++i) d_->fieldByName[cp949::upperAscii(fields[i].name)] = int(i);
+  for (size_t i = 0; i < fields.size(); ++i)
+    d_->fieldByName[cp949::upperAscii(fields[i].name)] = int(i);
   d_->toEof();
   d_->bof = true;
   return goTop();
@@ -211,7 +240,7 @@ Status Table::open(const std::filesystem::path& dbf, OpenMode mode) {
 
 void Table::close() {
   if (!d_->own.isOpen()) return;
-  (void)d_->commitPending();
+  // A pending edit is dropped with the files below (closeFiles()).
   // Tags built under exclusive use reach the disk at the latest now.
   if (d_->mode == OpenMode::Exclusive && d_->st->indexUnsaved()) (void)d_->st->saveIndex();
   d_->closeFiles();
@@ -243,7 +272,9 @@ std::string Table::getString(int index) const {
 
 std::string Table::getString(std::string_view name) const { return getString(fieldIndex(name)); }
 
-std::string Table::getTrimmed(std::string_view name) const { return field::trimRight(getString(name)); }
+std::string Table::getTrimmed(std::string_view name) const {
+  return field::trimRight(getString(name));
+}
 
 int64_t Table::getInt(std::string_view name) const {
   double v = getDouble(name);
@@ -279,12 +310,12 @@ std::string Table::getMemo(std::string_view name) const {
 // --- Writing -----------------------------------------------------------------------
 
 Status Table::appendBlank() {
-  if (!isOpen()) return noRow();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
   const int fd = d_->own.fd();
   if (!locks::lockWaiting(fd, locks::kAppendLock, 1, locks::Kind::Exclusive, lockTimeout())) {
-    return lockBusy();
+    return d_->lockBusy();
   }
   uint32_t count = 0;
   s = d_->st->readRowCount(&count);
@@ -293,13 +324,11 @@ Status Table::appendBlank() {
   // The row and the end mark first, then the count that takes them in.
   if (s) s = d_->st->dbf().writeAt(d_->st->rowOffset(r), blank + kDbfFileEnd);
   if (s) {
-    std::time_t now = std::time(nullptr);
-    std::tm tm = {};
-    localtime_r(&now, &tm);
-    s = d_->st->dbf().writeAt(1, encodeDbfCountAndDate(r, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
+    s = d_->st->writeRowCount(r);
   }
-  if (s && !d_->tableLocked && !locks::tryLock(fd, locks::recordOffset(r), 1, locks::Kind::Exclusive)) {
-    s = lockBusy();
+  if (s && !d_->tableLocked &&
+      !locks::tryLock(fd, locks::recordOffset(r), 1, locks::Kind::Exclusive)) {
+    s = d_->lockBusy();
   }
   if (s) s = d_->st->journal(r, JournalKind::Done);
   locks::unlock(fd, locks::kAppendLock, 1);
@@ -316,12 +345,13 @@ Status Table::appendBlank() {
 }
 
 Status Table::lock() {
-  if (!isOpen() || d_->eof || d_->recNo == 0) return noRow();
+  if (!isOpen()) return d_->notOpen();
+  if (d_->eof || d_->recNo == 0) return d_->noRow();
   if (d_->canWrite() && d_->mode == OpenMode::Shared) return Status::ok();
   if (d_->mode == OpenMode::Exclusive) return Status::ok();
   if (!locks::lockWaiting(d_->own.fd(), locks::recordOffset(d_->recNo), 1, locks::Kind::Exclusive,
                           lockTimeout())) {
-    return lockBusy();
+    return d_->lockBusy();
   }
   d_->locked.insert(d_->recNo);
   // The row as the last holder left it, so an edit builds on it.
@@ -331,11 +361,11 @@ Status Table::lock() {
 }
 
 Status Table::lockTable() {
-  if (!isOpen()) return noRow();
+  if (!isOpen()) return d_->notOpen();
   if (d_->mode == OpenMode::Exclusive || d_->tableLocked) return Status::ok();
-  if (!locks::lockWaiting(d_->own.fd(), locks::kRecordBase, locks::kRecordSpan, locks::Kind::Exclusive,
-                          lockTimeout())) {
-    return lockBusy();
+  if (!locks::lockWaiting(d_->own.fd(), locks::kRecordBase, locks::kRecordSpan,
+                          locks::Kind::Exclusive, lockTimeout())) {
+    return d_->lockBusy();
   }
   d_->tableLocked = true;
   d_->locked.clear();
@@ -345,15 +375,19 @@ Status Table::lockTable() {
 }
 
 Status Table::unlock() {
-  if (!isOpen()) return Status::ok();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->commitPending();
   d_->releaseLocks();
   return s;
 }
 
 Status Table::commit() {
-  if (!isOpen()) return Status::ok();
+  if (!isOpen()) return d_->notOpen();
   return d_->commitPending();
+}
+
+void Table::discard() {
+  if (isOpen()) d_->discardPending();
 }
 
 namespace {
@@ -370,8 +404,9 @@ Status editField(Table::Impl* d, int index, F edit) {
 }  // namespace
 
 Status Table::setString(std::string_view name, std::string_view value) {
-  int i = fieldIndex(name);
-  if (i < 0) return unknownField(name);
+  int i = -1;
+  Status known = d_->fieldToEdit(name, &i);
+  if (!known) return known;
   if (layout()[size_t(i)].type == 'M') return setMemo(name, value);
   return editField(d_.get(), i, [&](const FieldDef& f, uint32_t off) -> Status {
     if (f.type == 'N') {
@@ -397,8 +432,9 @@ Status Table::setString(std::string_view name, std::string_view value) {
 }
 
 Status Table::setInt(std::string_view name, int64_t value) {
-  int i = fieldIndex(name);
-  if (i < 0) return unknownField(name);
+  int i = -1;
+  Status known = d_->fieldToEdit(name, &i);
+  if (!known) return known;
   return editField(d_.get(), i, [&](const FieldDef& f, uint32_t off) -> Status {
     if (f.type == 'N') return field::putInteger(d_->row.data(), off, f, value);
     if (f.type == 'C') {
@@ -412,8 +448,9 @@ Status Table::setInt(std::string_view name, int64_t value) {
 }
 
 Status Table::setDouble(std::string_view name, double value) {
-  int i = fieldIndex(name);
-  if (i < 0) return unknownField(name);
+  int i = -1;
+  Status known = d_->fieldToEdit(name, &i);
+  if (!known) return known;
   return editField(d_.get(), i, [&](const FieldDef& f, uint32_t off) -> Status {
     if (f.type != 'N') return wrongType(f);
     return field::putNumber(d_->row.data(), off, f, value);
@@ -421,8 +458,9 @@ Status Table::setDouble(std::string_view name, double value) {
 }
 
 Status Table::setBool(std::string_view name, bool value) {
-  int i = fieldIndex(name);
-  if (i < 0) return unknownField(name);
+  int i = -1;
+  Status known = d_->fieldToEdit(name, &i);
+  if (!known) return known;
   return editField(d_.get(), i, [&](const FieldDef& f, uint32_t off) -> Status {
     if (f.type != 'L') return wrongType(f);
     field::putLogical(d_->row.data(), off, f, value);
@@ -431,8 +469,9 @@ Status Table::setBool(std::string_view name, bool value) {
 }
 
 Status Table::setMemo(std::string_view name, std::string_view text) {
-  int i = fieldIndex(name);
-  if (i < 0) return unknownField(name);
+  int i = -1;
+  Status known = d_->fieldToEdit(name, &i);
+  if (!known) return known;
   return editField(d_.get(), i, [&](const FieldDef& f, uint32_t) -> Status {
     if (f.type != 'M') return wrongType(f);
     d_->memos[i] = std::string(text);
@@ -441,7 +480,7 @@ Status Table::setMemo(std::string_view name, std::string_view text) {
 }
 
 Status Table::deleteRecord() {
-  if (!isOpen()) return noRow();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->requireWritable();
   if (!s) return s;
   d_->row[0] = kRowDeleted;
@@ -450,7 +489,7 @@ Status Table::deleteRecord() {
 }
 
 Status Table::recall() {
-  if (!isOpen()) return noRow();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->requireWritable();
   if (!s) return s;
   d_->row[0] = kRowLive;

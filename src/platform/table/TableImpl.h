@@ -41,18 +41,26 @@ struct Table::Impl {
   // Filter and scope.
   std::string filterText;
   Expression filter;
-  int scopeOrder = 0;  // the tag the scope belongs to; 0 none
+  int scopeOrder = 0;               // the tag the scope belongs to; 0 none
   std::string scopeLow, scopeHigh;  // stored form
 
   const TagRuntime* tag() const {
-    return order > 0 && order <= int(st->tags().size()) ? st->tags()[size_t(order - 1)].get() : nullptr;
+    return order > 0 && order <= int(st->tags().size()) ? st->tags()[size_t(order - 1)].get()
+                                                        : nullptr;
   }
   bool scoped() const { return scopeOrder != 0 && scopeOrder == order; }
   const FieldDef* field(int index) const {
-    return index >= 0 && index < int(st->header().fields.size()) ? &st->header().fields[size_t(index)]
-                                                                 : nullptr;
+    return index >= 0 && index < int(st->header().fields.size())
+               ? &st->header().fields[size_t(index)]
+               : nullptr;
   }
   int fieldIndexOf(std::string_view name) const;
+  // The field a setter names, by index; NotOpen or NotFound otherwise.
+  Status fieldToEdit(std::string_view name, int* index) const;
+  // Korean messages naming this table's file.
+  Status notOpen() const;
+  Status noRow() const;
+  Status lockBusy() const;
   uint32_t fieldOffset(int index) const { return st->header().offsets[size_t(index)]; }
 
   // Writes pending changes and catches up with other writers; every
@@ -66,6 +74,8 @@ struct Table::Impl {
   // journal's begin and done entries.
   Status writeRow(uint32_t recNo, std::string& bytes, std::map<int, std::string>* memos);
   Status commitPending();
+  // Drops the pending edit and reads the current row again (discard()).
+  void discardPending();
   void releaseLocks();
   void closeFiles();
 };

@@ -136,7 +136,8 @@ Status createTable(const std::filesystem::path& dbf, const Layout& layout, int c
 }
 
 Status Table::indexTag(const TagDef& tag) {
-  if (!isOpen() || d_->mode != OpenMode::Exclusive) return needsExclusive();
+  if (!isOpen()) return d_->notOpen();
+  if (d_->mode != OpenMode::Exclusive) return needsExclusive();
   Status s = d_->commitPending();
   if (!s) return s;
   s = d_->st->addTag(tag);
@@ -146,7 +147,8 @@ Status Table::indexTag(const TagDef& tag) {
 }
 
 Status Table::zap() {
-  if (!isOpen() || d_->mode != OpenMode::Exclusive) return needsExclusive();
+  if (!isOpen()) return d_->notOpen();
+  if (d_->mode != OpenMode::Exclusive) return needsExclusive();
   Status s = d_->commitPending();
   if (!s) return s;
   DbfHeader h = d_->st->header();
@@ -166,7 +168,8 @@ Status Table::zap() {
 }
 
 Status Table::pack() {
-  if (!isOpen() || d_->mode != OpenMode::Exclusive) return needsExclusive();
+  if (!isOpen()) return d_->notOpen();
+  if (d_->mode != OpenMode::Exclusive) return needsExclusive();
   Status s = d_->sync();
   if (!s) return s;
   TableState& st = *d_->st;
@@ -232,15 +235,16 @@ Status Table::pack() {
 }
 
 Status Table::copyFile(const std::filesystem::path& target) {
-  if (!isOpen()) return needsExclusive();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
   TableState& st = *d_->st;
   // No row is appended while the copy is read.
   const int fd = d_->own.fd();
   if (!locks::lockWaiting(fd, locks::kAppendLock, 1, locks::Kind::Exclusive, lockTimeout())) {
-    return Status::error(StatusCode::LockBusy,
-                         QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오."));
+    return Status::error(
+        StatusCode::LockBusy,
+        QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오."));
   }
   uint32_t count = 0;
   std::string rows;

@@ -1,7 +1,5 @@
 // The .NSX file: rebuilt when missing, damaged or foreign; kept whole when a
 // writer is killed during appends or a pack.
-#include "platform/table/TableState.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,18 +9,13 @@
 
 #include "TableFixture.h"
 #include "platform/CodePage.h"
+#include "platform/table/TableState.h"
 
 using namespace tabletest;
 using xb::OpenMode;
 using xb::Table;
 
 namespace {
-
-std::string numberKey(int i) {
-  char b[11];
-  std::snprintf(b, sizeof b, "%10d", i);
-  return b;
-}
 
 std::vector<Trip> someTrips(int n) {
   std::vector<Trip> trips;

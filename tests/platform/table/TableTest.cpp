@@ -1,7 +1,5 @@
 // Field reading and writing, the lock idiom, and sharing between cursors
 // and processes.
-#include "platform/table/Table.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,6 +7,7 @@
 
 #include "TableFixture.h"
 #include "platform/CodePage.h"
+#include "platform/table/Table.h"
 
 using namespace tabletest;
 using xb::OpenMode;
@@ -21,7 +20,8 @@ class TableWrites : public ::testing::Test {
  protected:
   void SetUp() override {
     path = dir.path() / "TRIP.DBF";
-    makeTrips(path, {{"NO", "NO", "", false, false}}, {{"         1", "2024.03.01", "09:00", "KIM", 10, ""}});
+    makeTrips(path, {{"NO", "NO", "", false, false}},
+              {{"         1", "2024.03.01", "09:00", "KIM", 10, ""}});
     XB_ASSERT_OK(t.open(path));
   }
   TempDir dir;
@@ -148,6 +148,94 @@ TEST_F(TableWrites, ExclusiveOpenRefusedWhileInUse) {
   XB_ASSERT_OK(ex.open(path, OpenMode::Exclusive));
   EXPECT_EQ(t.open(path).code(), StatusCode::NotExclusive);
   EXPECT_EQ(t.open(dir.path() / "NONE.DBF").code(), StatusCode::NotFound);
+}
+
+// --- Abandoned edits -------------------------------------------------------------
+
+TEST_F(TableWrites, DiscardDropsTheEditButKeepsTheLock) {
+  xb::setLockTimeout(std::chrono::milliseconds(100));
+  XB_ASSERT_OK(t.goTo(1));
+  XB_ASSERT_OK(t.lock());
+  XB_ASSERT_OK(t.setString("DRV", "PARK"));
+  XB_ASSERT_OK(t.setInt("FARE", 99));
+  XB_ASSERT_OK(t.setMemo("NOTE", "late"));
+  t.discard();
+  EXPECT_EQ(t.getTrimmed("DRV"), "KIM");
+  EXPECT_EQ(t.getInt("FARE"), 10);
+  EXPECT_EQ(t.getMemo("NOTE"), "");
+  XB_ASSERT_OK(t.commit());  // nothing left to write
+  Table other;
+  XB_ASSERT_OK(other.open(path));
+  XB_ASSERT_OK(other.goTo(1));
+  EXPECT_EQ(other.getTrimmed("DRV"), "KIM");
+  EXPECT_EQ(other.lock().code(), StatusCode::LockBusy);
+  XB_ASSERT_OK(t.unlock());
+  other.setOrder(1);
+  XB_ASSERT_OK(other.seek("         1", false));
+  EXPECT_TRUE(other.found());
+  xb::setLockTimeout(std::chrono::seconds(60));
+}
+
+TEST_F(TableWrites, ClosingWithAPendingEditWritesNothing) {
+  std::string dbfBefore = readFile(path);
+  std::string memoBefore = readFile(dir.path() / "TRIP.SMT");
+  for (bool byDestructor : {false, true}) {
+    auto edited = std::make_unique<Table>();
+    XB_ASSERT_OK(edited->open(path));
+    XB_ASSERT_OK(edited->goTo(1));
+    XB_ASSERT_OK(edited->lock());
+    XB_ASSERT_OK(edited->setString("DRV", "PARK"));
+    XB_ASSERT_OK(edited->setMemo("NOTE", "late"));
+    if (byDestructor)
+      edited.reset();
+    else
+      edited->close();
+    EXPECT_EQ(readFile(path), dbfBefore) << byDestructor;
+    EXPECT_EQ(readFile(dir.path() / "TRIP.SMT"), memoBefore) << byDestructor;
+    XB_ASSERT_OK(t.goTo(1));
+    XB_ASSERT_OK(t.lock());  // the closed cursor's lock went with it
+    XB_ASSERT_OK(t.unlock());
+  }
+}
+
+TEST_F(TableWrites, CallsOnAClosedTableAnswerNotOpen) {
+  Table never;
+  t.close();
+  for (Table* closed : {&never, &t}) {
+    std::vector<std::pair<const char*, xb::Status>> calls;
+    calls.emplace_back("goTop", closed->goTop());
+    calls.emplace_back("goBottom", closed->goBottom());
+    calls.emplace_back("skip", closed->skip(1));
+    calls.emplace_back("goTo", closed->goTo(1));
+    calls.emplace_back("seek", closed->seek("1"));
+    calls.emplace_back("setFilter", closed->setFilter("FARE > 0"));
+    uint32_t n = 0;
+    calls.emplace_back("countWhere", closed->countWhere("FARE > 0", &n));
+    calls.emplace_back("deleteWhere", closed->deleteWhere("FARE > 0", &n));
+    calls.emplace_back("appendBlank", closed->appendBlank());
+    calls.emplace_back("lock", closed->lock());
+    calls.emplace_back("lockTable", closed->lockTable());
+    calls.emplace_back("unlock", closed->unlock());
+    calls.emplace_back("commit", closed->commit());
+    calls.emplace_back("setString", closed->setString("DRV", "PARK"));
+    calls.emplace_back("setInt", closed->setInt("FARE", 1));
+    calls.emplace_back("setDouble", closed->setDouble("FARE", 1));
+    calls.emplace_back("setBool", closed->setBool("DRV", true));
+    calls.emplace_back("setMemo", closed->setMemo("NOTE", "x"));
+    calls.emplace_back("deleteRecord", closed->deleteRecord());
+    calls.emplace_back("recall", closed->recall());
+    calls.emplace_back("indexTag", closed->indexTag({"DRV", "DRV", "", false, false}));
+    calls.emplace_back("zap", closed->zap());
+    calls.emplace_back("pack", closed->pack());
+    calls.emplace_back("copyFile", closed->copyFile(dir.path() / "COPY.DBF"));
+    for (const auto& [name, s] : calls) {
+      EXPECT_EQ(s.code(), StatusCode::NotOpen) << name;
+      EXPECT_TRUE(s.message().startsWith(QStringLiteral("테이블이 열려 있지 않습니다"))) << name;
+    }
+    closed->discard();  // nothing to drop, nothing to fail
+  }
+  EXPECT_TRUE(t.goTop().message().endsWith(QStringLiteral("TRIP.DBF")));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "COPY.DBF"));
 }
 
 // --- Between processes ---------------------------------------------------------
