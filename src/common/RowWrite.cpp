@@ -12,8 +12,10 @@ xb::Status goneMeanwhile() {
                            QStringLiteral("다른 곳에서 삭제된 자료입니다. 확인요망"));
 }
 
-// Releases the row lock; the first failure of `status` and the release wins.
+// Releases the row lock; a failed write first drops what it had set, so
+// nothing half-set reaches the disk. The first failure is answered.
 xb::Status release(xb::Table& table, xb::Status status) {
+  if (!status) table.discard();
   xb::Status unlocked = table.unlock();
   return status ? unlocked : status;
 }

@@ -17,8 +17,8 @@ using RowSetter = std::function<xb::Status(xb::Table& row)>;
 
 // Writes the current row of `table`. Fails without writing when the row
 // cannot be locked (the engine's LockBusy), when it has been deleted since
-// it was read (InvalidArgument, told in Korean), or when `set` fails; the
-// lock is released in every case.
+// it was read (InvalidArgument, told in Korean), or when `set` fails (what
+// it had set is dropped); the lock is released in every case.
 // REQUIRES: a current row (not eof).
 xb::Status writeCurrentRow(xb::Table& table, const RowSetter& set);
 

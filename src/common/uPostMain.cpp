@@ -112,7 +112,7 @@ TFormPostMain::TFormPostMain(AppContext& context, TableOpener openDirectory, QWi
   connect(byZip_, &QRadioButton::toggled, this, [this] { applySort(); });
 
   code_ = edit(0, "###-###");
-  ddd_ = edit(4);
+  ddd_ = edit(3);  // the field holds three: a fourth character would be cut
   upperCase(ddd_);
   sido_ = edit(4);
   gugun_ = edit(13);
