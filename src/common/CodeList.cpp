@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <map>
 
-#include "common/RowWrite.h"
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
+#include "platform/table/RowEdit.h"
 #include "platform/table/Table.h"
 
 namespace {
@@ -92,7 +92,7 @@ uint32_t CodeList::freeSlotAfter(uint32_t from) {
 xb::Status CodeList::beginAdd(uint32_t from, uint32_t* recNo) {
   *recNo = freeSlotAfter(from);
   if (*recNo != 0) return table_.goTo(*recNo);
-  xb::Status status = appendRow(table_, [](xb::Table&) { return xb::Status::ok(); });
+  xb::Status status = xb::RowEdit::append(table_).commit();
   if (status) *recNo = table_.recNo();
   return status;
 }
@@ -104,20 +104,30 @@ xb::Status CodeList::setValues(xb::Table& row, std::string_view value,
   return status;
 }
 
+xb::Status CodeList::writeInto(xb::RowEdit& edit, std::string_view value, std::string_view value2,
+                               uint32_t* written) {
+  if (!edit.ok()) return edit.status();
+  const uint32_t recNo = table_.recNo();
+  xb::Status status = setValues(table_, value, value2);
+  if (status) status = edit.commit();
+  if (status) *written = recNo;
+  return status;
+}
+
 xb::Status CodeList::save(uint32_t recNo, std::string_view value, std::string_view value2,
                           bool added, uint32_t* written) {
   *written = 0;
   if (xb::Status s = table_.goTo(recNo); !s) return s;
-  bool taken = false;
-  xb::Status status = writeCurrentRow(table_, [&](xb::Table& row) {
-    // The lock has re-read the row: another PC may have filled the slot.
-    taken = added && !isFreeSlot(row.getString(columns_.first));
-    return taken ? xb::Status::ok() : setValues(row, value, value2);
-  });
-  if (status && taken)
-    status = appendRow(table_, [&](xb::Table& row) { return setValues(row, value, value2); });
-  if (status) *written = table_.recNo();
-  return status;
+  {
+    xb::RowEdit edit(table_);
+    if (!edit.ok()) return edit.status();
+    // The lock has re-read the row: another PC may have filled the slot
+    // since the add was pressed. Then the slot is left to it.
+    if (!added || isFreeSlot(table_.getString(columns_.first)))
+      return writeInto(edit, value, value2, written);
+  }
+  xb::RowEdit appended = xb::RowEdit::append(table_);
+  return writeInto(appended, value, value2, written);
 }
 
 void CodeCollection::toggle(std::string_view value) {

@@ -18,8 +18,9 @@
 #include "platform/table/Status.h"
 
 namespace xb {
+class RowEdit;
 class Table;
-}
+}  // namespace xb
 
 // The window's caption for a list ("분류" for a field without one of its own).
 QString codeListCaption(std::string_view field);
@@ -78,6 +79,9 @@ class CodeList {
 
  private:
   xb::Status setValues(xb::Table& row, std::string_view value, std::string_view value2) const;
+  // Sets the values into the row `edit` holds and commits; *written is the row.
+  xb::Status writeInto(xb::RowEdit& edit, std::string_view value, std::string_view value2,
+                       uint32_t* written);
 
   xb::Table& table_;
   CodeListColumns columns_;

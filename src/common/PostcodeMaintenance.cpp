@@ -1,9 +1,9 @@
 // The postcode directory's maintenance; see PostcodeMaintenance.h.
 #include "common/PostcodeMaintenance.h"
 
-#include "common/RowWrite.h"
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
+#include "platform/table/RowEdit.h"
 #include "platform/table/Table.h"
 
 namespace {
@@ -17,6 +17,16 @@ xb::Status setRow(xb::Table& t, const PostcodeRow& row) {
   for (const auto& [name, value] : fields)
     if (xb::Status s = t.setString(name, *value); !s) return s;
   return t.setString("ETC", postcodeSearchText(row));
+}
+
+// One row's address text and area code, from the row as the lock re-read it.
+xb::Status rebuildRow(xb::Table& t) {
+  xb::RowEdit edit(t);
+  if (!edit.ok()) return edit.status();
+  const PostcodeRow row = readPostcodeRow(t);
+  xb::Status s = t.setString("ETC", postcodeSearchText(row));
+  if (s) s = t.setString("DDD", areaCodeFor(t.getString("SIDO"), row.gugun, row.ddd));
+  return s ? edit.commit() : s;
 }
 
 bool digitsAndBlanks(std::string_view text) {
@@ -35,9 +45,13 @@ PostcodeRow newPostcodeRow(const PostcodeRow& current, bool autoFill) {
 }
 
 xb::Status savePostcodeRow(xb::Table& directory, const PostcodeRow& row, bool append) {
-  auto set = [&row](xb::Table& t) { return setRow(t, row); };
-  return append ? appendRow(directory, set) : writeCurrentRow(directory, set);
+  xb::RowEdit edit = append ? xb::RowEdit::append(directory) : xb::RowEdit(directory);
+  if (!edit.ok()) return edit.status();
+  if (xb::Status s = setRow(directory, row); !s) return s;
+  return edit.commit();
 }
+
+xb::Status deletePostcodeRow(xb::Table& directory) { return xb::RowEdit(directory).remove(); }
 
 QString deleteQuestion(const xb::Table& directory) {
   return q(directory.getString("ZIPCODE")) + QStringLiteral("\r\r") +
@@ -64,13 +78,7 @@ RebuildReport rebuildPostcodes(xb::Table& directory,
   for (report.status = directory.goTop(); report.status && !directory.eof();
        report.status = directory.skip(1)) {
     step(directory.recNo());
-    report.status = writeCurrentRow(directory, [](xb::Table& t) {
-      // The lock has re-read the row: rebuild from what is stored now.
-      const PostcodeRow row = readPostcodeRow(t);
-      xb::Status s = t.setString("ETC", postcodeSearchText(row));
-      if (s) s = t.setString("DDD", areaCodeFor(t.getString("SIDO"), row.gugun, row.ddd));
-      return s;
-    });
+    report.status = rebuildRow(directory);
     if (!report.status) {
       report.reachedZip = directory.getString("ZIPCODE");
       break;

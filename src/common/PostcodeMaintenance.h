@@ -28,6 +28,10 @@ PostcodeRow newPostcodeRow(const PostcodeRow& current, bool autoFill);
 // deleted meanwhile) and writes nothing.
 xb::Status savePostcodeRow(xb::Table& directory, const PostcodeRow& row, bool append);
 
+// Marks the current row deleted under its lock; a row deleted meanwhile is
+// told, not deleted twice.
+xb::Status deletePostcodeRow(xb::Table& directory);
+
 // The delete confirmation for the current row.
 QString deleteQuestion(const xb::Table& directory);
 

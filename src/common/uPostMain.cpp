@@ -19,7 +19,6 @@
 #include "common/NextRow.h"
 #include "common/PostcodeMaintenance.h"
 #include "common/RowGrid.h"
-#include "common/RowWrite.h"
 #include "common/uPostSeek.h"
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
@@ -297,7 +296,7 @@ void TFormPostMain::Delete() {
   setMode(Mode::Delete);
   if (ConfirmYesNo(deleteQuestion(table_))) {
     xb::Status s = table_.goTo(recNo);
-    if (s) s = deleteCurrentRow(table_);
+    if (s) s = deletePostcodeRow(table_);
     if (!s) ShowError(s.message());
     model_->refresh();
     if (model_->rowCount() > 0) grid_->selectRow(std::min(index, model_->rowCount() - 1));
