@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "StatusAssertions.h"
 #include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
@@ -24,14 +25,14 @@ struct CodeListTest : ::testing::Test {
 
   // One row per value of `field`.
   void create(const std::vector<std::string>& values, const char* field = "SLM04") {
-    ASSERT_TRUE(SLWITHTableCreate(dbf).isOk());
+    XB_ASSERT_OK(SLWITHTableCreate(dbf));
     for (const std::string& v : values) addRow(dbf, {{field, v}});
-    ASSERT_TRUE(SLWITHTableOpen(table, dir.path()).isOk());
+    XB_ASSERT_OK(SLWITHTableOpen(table, dir.path()));
   }
   std::string cell(uint32_t recNo, const char* field = "SLM04") {
     xb::Table t;
-    EXPECT_TRUE(t.open(dbf).isOk());
-    EXPECT_TRUE(t.goTo(recNo).isOk());
+    XB_EXPECT_OK(t.open(dbf));
+    XB_EXPECT_OK(t.goTo(recNo));
     return t.getTrimmed(field);
   }
 };
@@ -88,28 +89,28 @@ TEST_F(CodeListTest, AddTakesTheFirstFreeSlotAfterTheCurrentRowElseAppends) {
     create(rows);
     CodeList list(table, "SLM04");
     uint32_t recNo = 0;
-    ASSERT_TRUE(list.beginAdd(c.current, &recNo).isOk());
+    XB_ASSERT_OK(list.beginAdd(c.current, &recNo));
     EXPECT_EQ(recNo, c.slot) << c.rows.size() << " rows, from " << c.current;
     EXPECT_EQ(table.recCount(), std::max<uint32_t>(c.rows.size(), c.slot));
     uint32_t written = 0;
-    ASSERT_TRUE(list.save(recNo, cp("신규"), "", true, &written).isOk());
+    XB_ASSERT_OK(list.save(recNo, cp("신규"), "", true, &written));
     EXPECT_EQ(written, c.slot);
     EXPECT_EQ(cell(c.slot), cp("신규"));
   }
 }
 
 TEST_F(CodeListTest, TwoColumnListAnswersBothColumnsTrimmedAndSavesBoth) {
-  ASSERT_TRUE(SLWITHTableCreate(dbf).isOk());
+  XB_ASSERT_OK(SLWITHTableCreate(dbf));
   addRow(dbf, {{"SLB0211", cp("식대")}, {"SLB0212", cp("지출")}});
   addRow(dbf, {{"SLB0211", "a"}, {"SLB0212", ""}});
-  ASSERT_TRUE(SLWITHTableOpen(table, dir.path()).isOk());
+  XB_ASSERT_OK(SLWITHTableOpen(table, dir.path()));
   CodeList list(table, "SLB021");
-  ASSERT_TRUE(table.goTo(1).isOk());
+  XB_ASSERT_OK(table.goTo(1));
   EXPECT_EQ(list.value(), cp("식대"));
   EXPECT_EQ(list.value2(), cp("지출"));
   uint32_t recNo = 0, written = 0;
-  ASSERT_TRUE(list.beginAdd(1, &recNo).isOk());
-  ASSERT_TRUE(list.save(recNo, cp("이자"), cp("수입"), true, &written).isOk());
+  XB_ASSERT_OK(list.beginAdd(1, &recNo));
+  XB_ASSERT_OK(list.save(recNo, cp("이자"), cp("수입"), true, &written));
   EXPECT_EQ(written, 2u);
   EXPECT_EQ(cell(2, "SLB0211"), cp("이자"));
   EXPECT_EQ(cell(2, "SLB0212"), cp("수입"));
@@ -134,7 +135,7 @@ TEST_F(CodeListTest, AnAddWhoseSlotAnotherProcessFilledMeanwhileAppendsInstead) 
   create({cp("현금"), "", cp("법인")});
   CodeList list(table, "SLM04");
   uint32_t slot = 0;
-  ASSERT_TRUE(list.beginAdd(1, &slot).isOk());
+  XB_ASSERT_OK(list.beginAdd(1, &slot));
   ASSERT_EQ(slot, 2u);
   const int code = inChild([&] {
     xb::Table other;
@@ -146,7 +147,7 @@ TEST_F(CodeListTest, AnAddWhoseSlotAnotherProcessFilledMeanwhileAppendsInstead) 
   });
   ASSERT_EQ(code, 0);
   uint32_t written = 0;
-  ASSERT_TRUE(list.save(slot, cp("외상"), "", true, &written).isOk());
+  XB_ASSERT_OK(list.save(slot, cp("외상"), "", true, &written));
   EXPECT_EQ(written, 4u);
   EXPECT_EQ(cell(2), cp("카드"));
   EXPECT_EQ(cell(4), cp("외상"));
@@ -154,7 +155,7 @@ TEST_F(CodeListTest, AnAddWhoseSlotAnotherProcessFilledMeanwhileAppendsInstead) 
 
 TEST_F(CodeListTest, AChangeKeepsAnotherProcessEntryInAnotherColumnOfTheRow) {
   create({cp("현금"), cp("법인")});
-  ASSERT_TRUE(table.goTo(1).isOk());
+  XB_ASSERT_OK(table.goTo(1));
   CodeList list(table, "SLM04");
   ASSERT_EQ(list.value(), cp("현금"));  // this cursor has read row 1
   const int code = inChild([&] {
@@ -165,7 +166,7 @@ TEST_F(CodeListTest, AChangeKeepsAnotherProcessEntryInAnotherColumnOfTheRow) {
   });
   ASSERT_EQ(code, 0);
   uint32_t written = 0;
-  ASSERT_TRUE(list.save(1, cp("개인"), "", false, &written).isOk());
+  XB_ASSERT_OK(list.save(1, cp("개인"), "", false, &written));
   EXPECT_EQ(written, 1u);
   EXPECT_EQ(cell(1), cp("개인"));
   EXPECT_EQ(cell(1, "SLC14"), cp("도소매"));
@@ -175,16 +176,16 @@ TEST_F(CodeListTest, ASaveOnARowLockedElsewhereFailsAndWritesNothing) {
   create({cp("현금")});
   xb::setLockTimeout(std::chrono::milliseconds(200));
   xb::Table holder;
-  ASSERT_TRUE(holder.open(dbf).isOk());
-  ASSERT_TRUE(holder.goTo(1).isOk());
-  ASSERT_TRUE(holder.lock().isOk());
+  XB_ASSERT_OK(holder.open(dbf));
+  XB_ASSERT_OK(holder.goTo(1));
+  XB_ASSERT_OK(holder.lock());
   CodeList list(table, "SLM04");
   uint32_t written = 9;
   const xb::Status s = list.save(1, cp("개인"), "", false, &written);
   xb::setLockTimeout(std::chrono::seconds(60));
   EXPECT_EQ(s.code(), xb::StatusCode::LockBusy);
   EXPECT_EQ(written, 0u);
-  ASSERT_TRUE(holder.unlock().isOk());
+  XB_ASSERT_OK(holder.unlock());
   EXPECT_EQ(cell(1), cp("현금"));
 }
 

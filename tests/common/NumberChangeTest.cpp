@@ -2,6 +2,7 @@
 // numbers, the caller's filter and order, the row after the current one.
 #include <gtest/gtest.h>
 
+#include "StatusAssertions.h"
 #include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
@@ -18,21 +19,21 @@ struct NumberChangeTest : ::testing::Test {
   xb::Table table;
 
   void SetUp() override {
-    ASSERT_TRUE(xb::createTable(dbf, {{"SLM02", 'C', 26}, {"SLM05", 'C', 10}}, 2).isOk());
+    XB_ASSERT_OK(xb::createTable(dbf, {{"SLM02", 'C', 26}, {"SLM05", 'C', 10}}, 2));
     {
       xb::Table t;
-      ASSERT_TRUE(t.open(dbf, xb::OpenMode::Exclusive).isOk());
-      ASSERT_TRUE(t.indexTag({"SLM05", "SLM05", "", false, false}).isOk());
-      ASSERT_TRUE(t.indexTag({"SLM02", "SLM02", "", false, false}).isOk());
+      XB_ASSERT_OK(t.open(dbf, xb::OpenMode::Exclusive));
+      XB_ASSERT_OK(t.indexTag({"SLM05", "SLM05", "", false, false}));
+      XB_ASSERT_OK(t.indexTag({"SLM02", "SLM02", "", false, false}));
     }
     for (auto [no, name] : {std::pair{"1", "김"}, {"5", "이"}, {"12", "박"}, {"7", "가"}})
       addRow(dbf, {{"SLM05", std::string(10 - strlen(no), ' ') + no}, {"SLM02", cp(name)}});
-    ASSERT_TRUE(table.open(dbf).isOk());
-    ASSERT_TRUE(table.goTo(3).isOk());
-    ASSERT_TRUE(table.lock().isOk());
-    ASSERT_TRUE(table.deleteRecord().isOk());
-    ASSERT_TRUE(table.commit().isOk());
-    ASSERT_TRUE(table.unlock().isOk());
+    XB_ASSERT_OK(table.open(dbf));
+    XB_ASSERT_OK(table.goTo(3));
+    XB_ASSERT_OK(table.lock());
+    XB_ASSERT_OK(table.deleteRecord());
+    XB_ASSERT_OK(table.commit());
+    XB_ASSERT_OK(table.unlock());
   }
 };
 
@@ -62,20 +63,20 @@ TEST_F(NumberChangeTest, VerdictsOnTypedNumbers) {
 
 TEST_F(NumberChangeTest, ARowHiddenByTheCallersFilterStillHoldsItsNumber) {
   table.setOrder("SLM02");
-  ASSERT_TRUE(table.setFilter("SLM05 = '         7'").isOk());
+  XB_ASSERT_OK(table.setFilter("SLM05 = '         7'"));
   EXPECT_TRUE(numberInUse(table, "SLM05", "         5"));
   EXPECT_EQ(table.orderName(), "SLM02");
   EXPECT_EQ(table.filter(), "SLM05 = '         7'");
 }
 
 TEST_F(NumberChangeTest, NextRowFollowsTheCurrentOrderAndStopsOnTheLast) {
-  ASSERT_TRUE(table.goTo(2).isOk());
+  XB_ASSERT_OK(table.goTo(2));
   EXPECT_EQ(nextRecNo(table), 4u);  // the deleted row is skipped
   EXPECT_EQ(nextRecNo(table), 4u);  // the last row stays
   table.setOrder("SLM02");          // 가 4, 김 1, 이 2
-  ASSERT_TRUE(table.goTo(4).isOk());
+  XB_ASSERT_OK(table.goTo(4));
   EXPECT_EQ(nextRecNo(table), 1u);
-  ASSERT_TRUE(table.goTo(2).isOk());
+  XB_ASSERT_OK(table.goTo(2));
   EXPECT_EQ(nextRecNo(table), 2u);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PostcodeFixture.h"
+#include "StatusAssertions.h"
 #include "TempDir.h"
 #include "common/PostcodeDirectory.h"
 #include "platform/table/Table.h"
@@ -12,10 +13,10 @@ TEST(PostcodeDirectory, AddressOfARowEndsWithABlankAndSkipsBlankParts) {
   TempDir dir;
   buildPostcodeFixture(dir.path());
   xb::Table t;
-  ASSERT_TRUE(t.open(dir / "POSTCODE.DBF").isOk());
-  ASSERT_TRUE(t.goTo(1).isOk());
+  XB_ASSERT_OK(t.open(dir / "POSTCODE.DBF"));
+  XB_ASSERT_OK(t.goTo(1));
   EXPECT_EQ(postcodeAddress(t), cp("서울 강남구 역삼동 "));  // the parcel is left out
-  ASSERT_TRUE(t.goTo(5).isOk());
+  XB_ASSERT_OK(t.goTo(5));
   EXPECT_EQ(postcodeAddress(t), cp("북한 개성 "));
   const PostcodeRow row = readPostcodeRow(t);
   EXPECT_EQ(row.zip, "999-001");

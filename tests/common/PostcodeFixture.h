@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "StatusAssertions.h"
 #include "TableRows.h"
 #include "TestText.h"
 #include "data/CodeTables.h"
@@ -14,7 +15,7 @@
 //  5 999-001 북한 (no district) 개성 "099"   6 135-090 서울 강남구 "큰"길  "02 "
 inline void buildPostcodeFixture(const std::filesystem::path& folder) {
   const auto dbf = folder / "POSTCODE.DBF";
-  ASSERT_TRUE(POSTCODETableCreate(dbf).isOk());
+  XB_ASSERT_OK(POSTCODETableCreate(dbf));
   struct Row {
     const char *zip, *sido, *gugun, *dong, *bunji, *ddd;
   };

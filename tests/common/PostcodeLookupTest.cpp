@@ -4,6 +4,7 @@
 
 #include "PostcodeFixture.h"
 #include "ScriptedMessageBoxes.h"
+#include "StatusAssertions.h"
 #include "TempDir.h"
 #include "common/PostcodeLookup.h"
 #include "platform/table/Table.h"
@@ -114,7 +115,7 @@ TEST_F(PostcodeLookupTest, AMissingDirectoryIsToldOnceAndAnswersFalse) {
 TEST_F(PostcodeLookupTest, AnIndexThatCannotBeBuiltWhileAnotherHoldsTheTableIsToldOnce) {
   // Another PC has the directory open, and this PC has no index yet.
   xb::Table other;
-  ASSERT_TRUE(other.open(dir / "POSTCODE.DBF").isOk());
+  XB_ASSERT_OK(other.open(dir / "POSTCODE.DBF"));
   EXPECT_FALSE(lookup().findByAddress(cp("서울")));
   EXPECT_EQ(boxes.shown().size(), 1u);
 }

@@ -15,6 +15,7 @@
 
 #include "PostcodeFixture.h"
 #include "ScriptedMessageBoxes.h"
+#include "StatusAssertions.h"
 #include "TempDir.h"
 #include "common/AppContext.h"
 #include "common/HighlightModel.h"
@@ -45,8 +46,8 @@ struct PostMainWindow : ::testing::Test {
   };
   Stored row(uint32_t recNo) {
     xb::Table t;
-    EXPECT_TRUE(t.open(dir / "POSTCODE.DBF").isOk());
-    EXPECT_TRUE(t.goTo(recNo).isOk());
+    XB_EXPECT_OK(t.open(dir / "POSTCODE.DBF"));
+    XB_EXPECT_OK(t.goTo(recNo));
     return {t.getTrimmed("ZIPCODE"), t.getTrimmed("SIDO"), t.getTrimmed("GUGUN"),
             t.getString("DDD"),      t.getTrimmed("ETC"),  t.deleted()};
   }
@@ -145,7 +146,7 @@ TEST_F(PostMainWindow, DeleteAsksWithThePostcodeAndAddress) {
 TEST_F(PostMainWindow, ChangeAndDeleteDoNothingOnAnEmptyDirectory) {
   std::filesystem::remove(dir / "POSTCODE.DBF");
   std::filesystem::remove(dir / "POSTCODE.NSX");
-  ASSERT_TRUE(POSTCODETableCreate(dir / "POSTCODE.DBF").isOk());
+  XB_ASSERT_OK(POSTCODETableCreate(dir / "POSTCODE.DBF"));
   open();
   form->Change();
   EXPECT_EQ(form->heading(), QStringLiteral("자료조회"));
@@ -202,14 +203,14 @@ TEST_F(PostMainWindow, RebuildSetsAreaCodesAndAddressTextsByProvince) {
 TEST_F(PostMainWindow, ARebuildStoppedByALockSaysHowFarItGot) {
   open();
   xb::Table holder;
-  ASSERT_TRUE(holder.open(dir / "POSTCODE.DBF").isOk());
-  ASSERT_TRUE(holder.goTo(3).isOk());
-  ASSERT_TRUE(holder.lock().isOk());
+  XB_ASSERT_OK(holder.open(dir / "POSTCODE.DBF"));
+  XB_ASSERT_OK(holder.goTo(3));
+  XB_ASSERT_OK(holder.lock());
   xb::setLockTimeout(std::chrono::milliseconds(200));
   boxes.answer(true);
   form->Rebuild();
   xb::setLockTimeout(std::chrono::seconds(60));
-  ASSERT_TRUE(holder.unlock().isOk());
+  XB_ASSERT_OK(holder.unlock());
   ASSERT_EQ(boxes.shown().size(), 2u);
   const QString told = boxes.shown()[1].text;
   EXPECT_TRUE(told.contains(QStringLiteral("790-100"))) << told.toStdString();

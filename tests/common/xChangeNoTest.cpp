@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "ScriptedMessageBoxes.h"
+#include "StatusAssertions.h"
 #include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
@@ -23,20 +24,20 @@ struct ChangeNoDialog : ::testing::Test {
   xb::Table table;
 
   void SetUp() override {
-    ASSERT_TRUE(xb::createTable(dbf, {{"SLM02", 'C', 26}, {"SLM05", 'C', 10}}, 2).isOk());
+    XB_ASSERT_OK(xb::createTable(dbf, {{"SLM02", 'C', 26}, {"SLM05", 'C', 10}}, 2));
     {
       xb::Table t;
-      ASSERT_TRUE(t.open(dbf, xb::OpenMode::Exclusive).isOk());
-      ASSERT_TRUE(t.indexTag({"SLM02", "SLM02", "", false, false}).isOk());
-      ASSERT_TRUE(t.indexTag({"SLM05", "SLM05", "", false, false}).isOk());
+      XB_ASSERT_OK(t.open(dbf, xb::OpenMode::Exclusive));
+      XB_ASSERT_OK(t.indexTag({"SLM02", "SLM02", "", false, false}));
+      XB_ASSERT_OK(t.indexTag({"SLM05", "SLM05", "", false, false}));
     }
     addRow(dbf, {{"SLM05", "         1"}, {"SLM02", cp("이")}});
     addRow(dbf, {{"SLM05", "         5"}, {"SLM02", cp("가")}});
-    ASSERT_TRUE(table.open(dbf).isOk());
+    XB_ASSERT_OK(table.open(dbf));
     table.setOrder("SLM02");  // 가 2, 이 1
   }
   std::unique_ptr<TFormChangeNo> open(uint32_t recNo) {
-    EXPECT_TRUE(table.goTo(recNo).isOk());
+    XB_EXPECT_OK(table.goTo(recNo));
     auto form = std::make_unique<TFormChangeNo>();
     form->Table = &table;
     form->KeyTag = "SLM05";

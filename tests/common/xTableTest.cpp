@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "ScriptedMessageBoxes.h"
+#include "StatusAssertions.h"
 #include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
@@ -30,14 +31,14 @@ struct PickerWindow : ::testing::Test {
   std::filesystem::path dbf = dir / "SLWITH.DBF";
 
   void SetUp() override {
-    ASSERT_TRUE(SLWITHTableCreate(dbf).isOk());
+    XB_ASSERT_OK(SLWITHTableCreate(dbf));
     for (const char* v : {"현금", "나", "다", "가", "VIP"}) addRow(dbf, {{"SLM04", cp(v)}});
     addRow(dbf, {{"SLB0211", cp("식대  ")}, {"SLB0212", cp("지출")}});
   }
   std::string cell(uint32_t recNo, const char* field = "SLM04") {
     xb::Table t;
-    EXPECT_TRUE(t.open(dbf).isOk());
-    EXPECT_TRUE(t.goTo(recNo).isOk());
+    XB_EXPECT_OK(t.open(dbf));
+    XB_EXPECT_OK(t.goTo(recNo));
     return t.getTrimmed(field);
   }
   // Runs `act` on the picker once it is shown modally.
@@ -58,7 +59,7 @@ struct PickerWindow : ::testing::Test {
 
 TEST_F(PickerWindow, GridShowsTheYellowRecordNumberAndTheList) {
   xb::Table table;
-  ASSERT_TRUE(SLWITHTableOpen(table, dir.path()).isOk());
+  XB_ASSERT_OK(SLWITHTableOpen(table, dir.path()));
   CodeList list(table, "SLM04");
   TFormTable form(list, false);
   EXPECT_EQ(cellText(form, 0, 0), QStringLiteral(" 1"));
@@ -78,7 +79,7 @@ TEST_F(PickerWindow, GridShowsTheYellowRecordNumberAndTheList) {
 
 TEST_F(PickerWindow, AddEditsASlotWithSwappedCaptionsAndSavesIt) {
   xb::Table table;
-  ASSERT_TRUE(SLWITHTableOpen(table, dir.path()).isOk());
+  XB_ASSERT_OK(SLWITHTableOpen(table, dir.path()));
   CodeList list(table, "SLM04");
   TFormTable form(list, false);
   form.show();
@@ -105,7 +106,7 @@ TEST_F(PickerWindow, AddEditsASlotWithSwappedCaptionsAndSavesIt) {
 
 TEST_F(PickerWindow, ChangeThenF3LeavesTheRowUnsaved) {
   xb::Table table;
-  ASSERT_TRUE(SLWITHTableOpen(table, dir.path()).isOk());
+  XB_ASSERT_OK(SLWITHTableOpen(table, dir.path()));
   CodeList list(table, "SLM04");
   TFormTable form(list, false);
   form.show();
@@ -121,7 +122,7 @@ TEST_F(PickerWindow, ChangeThenF3LeavesTheRowUnsaved) {
 
 TEST_F(PickerWindow, SearchMovesTheGridOrLeavesItWhereItIs) {
   xb::Table table;
-  ASSERT_TRUE(SLWITHTableOpen(table, dir.path()).isOk());
+  XB_ASSERT_OK(SLWITHTableOpen(table, dir.path()));
   CodeList list(table, "SLM04");
   TFormTable form(list, false);
   form.show();
@@ -186,7 +187,7 @@ TEST_F(PickerWindow, MultiSelectCollectsWithSpaceAndOkAloneTakesTheCurrentRow) {
 
 TEST_F(PickerWindow, AnEmptyListAnswersNothingOnOk) {
   std::filesystem::remove(dbf);
-  ASSERT_TRUE(SLWITHTableCreate(dbf).isOk());
+  XB_ASSERT_OK(SLWITHTableCreate(dbf));
   TxTable picker(context, SLWITHTableOpen);
   bool stayed = false;
   whenShown([&stayed](TFormTable& form) {
