@@ -257,7 +257,9 @@ void TFormPostMain::Add() {
 }
 
 void TFormPostMain::Change() {
-  if (mode_ != Mode::Browse || currentRow() == 0) return;
+  if (mode_ != Mode::Browse) return;
+  editRecNo_ = currentRow();
+  if (editRecNo_ == 0) return;
   editMode(Mode::Change);
 }
 
@@ -266,12 +268,18 @@ void TFormPostMain::Save() {
   const PostcodeRow row{code_->Text(), sido_->Text(),  gugun_->Text(),
                         dong_->Text(), bunji_->Text(), ddd_->Text()};
   const bool adding = mode_ == Mode::New;
-  const uint32_t recNo = adding ? 0 : currentRow();
-  if (!adding && recNo == 0) return;
   uint32_t next = 0;
-  if (!adding && autoNext_->isChecked()) {
-    next = nextRecNo(table_);
-    (void)table_.goTo(recNo);
+  if (!adding) {
+    // The row being changed, even when another PC has deleted it since:
+    // the write then tells so.
+    if (xb::Status s = table_.goTo(editRecNo_); !s) {
+      ShowError(s.message());
+      return;
+    }
+    if (autoNext_->isChecked()) {
+      next = nextRecNo(table_);
+      (void)table_.goTo(editRecNo_);
+    }
   }
   if (xb::Status s = savePostcodeRow(table_, row, adding); !s) {
     ShowError(s.message());

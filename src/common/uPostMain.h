@@ -79,6 +79,7 @@ class TFormPostMain : public QDialog {
   TableOpener open_;
   xb::Table table_;
   Mode mode_ = Mode::Browse;
+  uint32_t editRecNo_ = 0;  // the row a change writes
   bool opened_ = false;
   HighlightModel* model_;
   QTableView* grid_;

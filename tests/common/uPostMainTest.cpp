@@ -143,6 +143,27 @@ TEST_F(PostMainWindow, DeleteAsksWithThePostcodeAndAddress) {
   EXPECT_EQ(form->positionLabel()->text().split(" / ").last(), QStringLiteral("5"));
 }
 
+TEST_F(PostMainWindow, AChangeToARowAnotherPcDeletedMeanwhileIsToldNotWritten) {
+  open();
+  select(2);  // 612-020, record 4
+  form->Change();
+  {
+    xb::Table other;
+    XB_ASSERT_OK(other.open(dir / "POSTCODE.DBF"));
+    XB_ASSERT_OK(other.goTo(4));
+    XB_ASSERT_OK(other.lock());
+    XB_ASSERT_OK(other.deleteRecord());
+    XB_ASSERT_OK(other.commit());
+    XB_ASSERT_OK(other.unlock());
+  }
+  form->dongEdit()->setText(QStringLiteral("좌동"));
+  form->Save();
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(form->heading(), QStringLiteral("자료수정"));  // the operator may cancel
+  EXPECT_TRUE(row(4).deleted);
+  EXPECT_EQ(row(4).etc, cp("부산 해운대구 우동"));
+}
+
 TEST_F(PostMainWindow, ChangeAndDeleteDoNothingOnAnEmptyDirectory) {
   std::filesystem::remove(dir / "POSTCODE.DBF");
   std::filesystem::remove(dir / "POSTCODE.NSX");
