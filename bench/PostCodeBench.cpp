@@ -81,6 +81,7 @@ void BM_Rebuild(benchmark::State& state) {
     if (!report.status || report.done != kRows) std::abort();
   }
   state.counters["rows"] = double(kRows);
+  state.counters["gauge steps"] = double(steps) / double(state.iterations());
 }
 BENCHMARK(BM_Rebuild)->Iterations(2)->Unit(benchmark::kMillisecond);
 

@@ -135,8 +135,8 @@ TFormTable::TFormTable(CodeList& list, bool multiSelect, QWidget* parent)
   resize(420, 480);
   centreOnScreen(this);
 
+  const uint32_t first = list_.table().recNo();  // where the opener left the list
   model_->refresh();
-  const uint32_t first = list_.table().recNo();
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
     if (!editing_ && !multiSelect_) showCurrentRow();
   });
