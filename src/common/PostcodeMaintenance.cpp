@@ -8,7 +8,7 @@
 
 namespace {
 
-QString q(std::string_view cp949Text) { return cp949::toQString(cp949Text); }
+QString shown(std::string_view cp949Text) { return cp949::toQString(cp949Text); }
 
 xb::Status setRow(xb::Table& t, const PostcodeRow& row) {
   const std::pair<const char*, const std::string*> fields[] = {
@@ -54,8 +54,8 @@ xb::Status savePostcodeRow(xb::Table& directory, const PostcodeRow& row, bool ap
 xb::Status deletePostcodeRow(xb::Table& directory) { return xb::RowEdit(directory).remove(); }
 
 QString deleteQuestion(const xb::Table& directory) {
-  return q(directory.getString("ZIPCODE")) + QStringLiteral("\r\r") +
-         q(directory.getString("ETC")) + QStringLiteral("\r\r확실히 삭제하겠습니까?");
+  return shown(directory.getString("ZIPCODE")) + QStringLiteral("\r\r") +
+         shown(directory.getString("ETC")) + QStringLiteral("\r\r확실히 삭제하겠습니까?");
 }
 
 xb::Status searchPostcodes(xb::Table& directory, std::string_view typed) {
@@ -90,7 +90,8 @@ RebuildReport rebuildPostcodes(xb::Table& directory,
 }
 
 QString rebuildStoppedMessage(const RebuildReport& report) {
-  return report.status.message() + QStringLiteral("\r\r우편번호 ") + q(TrimStr(report.reachedZip)) +
+  return report.status.message() + QStringLiteral("\r\r우편번호 ") +
+         shown(TrimStr(report.reachedZip)) +
          QStringLiteral(" 에서 작업이 중단되었습니다.\r그 앞의 ") + QString::number(report.done) +
          QStringLiteral("건은 처리되었습니다.");
 }

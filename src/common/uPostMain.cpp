@@ -32,7 +32,7 @@ constexpr const char* kMainPositionKey = "PostMain";
 constexpr const char* kAutoFillOption = "POSTAUTO";
 constexpr const char* kAutoNextOption = "POSTMODI";
 
-QPushButton* command(const QString& text, const QString& hint) {
+QPushButton* postCommand(const QString& text, const QString& hint) {
   auto* b = new QPushButton(text);
   b->setToolTip(hint);
   b->setAutoDefault(false);
@@ -40,7 +40,7 @@ QPushButton* command(const QString& text, const QString& hint) {
   return b;
 }
 
-TxEdit* edit(int bytes, const char* format = "") {
+TxEdit* postEdit(int bytes, const char* format = "") {
   auto* e = new TxEdit;
   e->SetTextFormat(format);
   if (bytes > 0) e->SetMaxLength(bytes);
@@ -54,7 +54,7 @@ void upperCase(TxEdit* e) {
   });
 }
 
-void setBase(TxEdit* e, const QColor& colour) {
+void paintBase(TxEdit* e, const QColor& colour) {
   QPalette palette = e->palette();
   palette.setColor(QPalette::Base, colour);
   e->setPalette(palette);
@@ -80,18 +80,19 @@ TFormPostMain::TFormPostMain(AppContext& context, TableOpener openDirectory, QWi
 
   heading_ = new QLabel;
   position_ = new QLabel;
-  add_ = command(QStringLiteral("신규입력[F2]"), QStringLiteral("새로운 우편번호를 입력합니다."));
-  change_ = command(QStringLiteral("자료수정[F3]"),
-                    QStringLiteral("현재 커저위치의 우편번호를 변경합니다."));
-  delete_ = command(QStringLiteral("자료삭제[F4]"),
-                    QStringLiteral("현재 커저위치의 우편번호를 삭제합니다."));
-  find_ = command(QStringLiteral("자료찾기[F5]"),
-                  QStringLiteral("우편번호,주소로 원하는 위치로 이동합니다."));
-  rebuild_ = command(QStringLiteral("자료정리[F7]"),
-                     QStringLiteral("지역번호(DDD)와 행정단위주소를 재구성합니다."));
-  close_ = command(QStringLiteral("닫기[Esc]"), QStringLiteral("현재 창을 닫습니다."));
-  save_ = command(QStringLiteral("저장[F12]"), {});
-  cancel_ = command(QStringLiteral("취소[Esc]"), {});
+  add_ =
+      postCommand(QStringLiteral("신규입력[F2]"), QStringLiteral("새로운 우편번호를 입력합니다."));
+  change_ = postCommand(QStringLiteral("자료수정[F3]"),
+                        QStringLiteral("현재 커저위치의 우편번호를 변경합니다."));
+  delete_ = postCommand(QStringLiteral("자료삭제[F4]"),
+                        QStringLiteral("현재 커저위치의 우편번호를 삭제합니다."));
+  find_ = postCommand(QStringLiteral("자료찾기[F5]"),
+                      QStringLiteral("우편번호,주소로 원하는 위치로 이동합니다."));
+  rebuild_ = postCommand(QStringLiteral("자료정리[F7]"),
+                         QStringLiteral("지역번호(DDD)와 행정단위주소를 재구성합니다."));
+  close_ = postCommand(QStringLiteral("닫기[Esc]"), QStringLiteral("현재 창을 닫습니다."));
+  save_ = postCommand(QStringLiteral("저장[F12]"), {});
+  cancel_ = postCommand(QStringLiteral("취소[Esc]"), {});
   connect(add_, &QPushButton::clicked, this, &TFormPostMain::Add);
   connect(change_, &QPushButton::clicked, this, &TFormPostMain::Change);
   connect(delete_, &QPushButton::clicked, this, &TFormPostMain::Delete);
@@ -110,13 +111,13 @@ TFormPostMain::TFormPostMain(AppContext& context, TableOpener openDirectory, QWi
   sortRow->addWidget(byAddress_);
   connect(byZip_, &QRadioButton::toggled, this, [this] { applySort(); });
 
-  code_ = edit(0, "###-###");
-  ddd_ = edit(3);  // the field holds three: a fourth character would be cut
+  code_ = postEdit(0, "###-###");
+  ddd_ = postEdit(3);  // the field holds three: a fourth character would be cut
   upperCase(ddd_);
-  sido_ = edit(4);
-  gugun_ = edit(13);
-  dong_ = edit(43);
-  bunji_ = edit(17);
+  sido_ = postEdit(4);
+  gugun_ = postEdit(13);
+  dong_ = postEdit(43);
+  bunji_ = postEdit(17);
   editGroup_ = new QGroupBox(QStringLiteral("자료처리"));
   auto* edits = new QGridLayout(editGroup_);
   edits->addWidget(new QLabel(QStringLiteral("우편번호")), 0, 0);
@@ -183,7 +184,7 @@ void TFormPostMain::browse() {
   for (QPushButton* b : {add_, change_, delete_, find_, rebuild_}) b->setEnabled(usable);
   close_->setEnabled(true);
   for (TxEdit* e : {code_, ddd_, sido_, gugun_, dong_, bunji_})
-    setBase(e, QColor(0xCC, 0xEE, 0xFF));
+    paintBase(e, QColor(0xCC, 0xEE, 0xFF));
   editGroup_->setEnabled(false);
   save_->setEnabled(false);
   cancel_->setEnabled(false);
@@ -194,7 +195,7 @@ void TFormPostMain::editMode(Mode mode) {
   setMode(mode);
   grid_->setEnabled(false);
   for (QPushButton* b : {add_, change_, delete_, find_, rebuild_, close_}) b->setEnabled(false);
-  for (TxEdit* e : {code_, ddd_, sido_, gugun_, dong_, bunji_}) setBase(e, Qt::white);
+  for (TxEdit* e : {code_, ddd_, sido_, gugun_, dong_, bunji_}) paintBase(e, Qt::white);
   editGroup_->setEnabled(true);
   save_->setEnabled(true);
   cancel_->setEnabled(true);

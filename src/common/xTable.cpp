@@ -36,20 +36,20 @@ std::vector<TableColumn> pickerColumns(const CodeListColumns& columns) {
   return out;
 }
 
-int fieldWidth(const xb::Table& table, const std::string& field) {
+int listFieldWidth(const xb::Table& table, const std::string& field) {
   const int index = table.fieldIndex(field);
   return index < 0 ? 0 : table.layout()[index].width;
 }
 
 // Read-only grey in browse state, white and editable while editing.
-void setEditable(TxEdit* edit, bool on) {
+void setDataEditable(TxEdit* edit, bool on) {
   edit->setReadOnly(!on);
   QPalette palette = edit->palette();
   palette.setColor(QPalette::Base, on ? QColor(Qt::white) : QColor(0xE0, 0xE0, 0xE0));
   edit->setPalette(palette);
 }
 
-QPushButton* commandButton(const QString& text) {
+QPushButton* pickerButton(const QString& text) {
   auto* b = new QPushButton(text);
   b->setFocusPolicy(Qt::NoFocus);
   b->setAutoDefault(false);
@@ -102,11 +102,11 @@ TFormTable::TFormTable(CodeList& list, bool multiSelect, QWidget* parent)
   });
 
   data1_ = new TxEdit;
-  data1_->SetMaxLength(fieldWidth(list_.table(), columns.first));
+  data1_->SetMaxLength(listFieldWidth(list_.table(), columns.first));
   data2_ = new TxEdit;
-  data2_->SetMaxLength(fieldWidth(list_.table(), columns.second));
-  setEditable(data1_, false);
-  setEditable(data2_, false);
+  data2_->SetMaxLength(listFieldWidth(list_.table(), columns.second));
+  setDataEditable(data1_, false);
+  setDataEditable(data2_, false);
   data2_->setVisible(columns.twoColumns() || multiSelect_);
   if (multiSelect_) {
     QPalette palette = data2_->palette();
@@ -115,10 +115,10 @@ TFormTable::TFormTable(CodeList& list, bool multiSelect, QWidget* parent)
     data2_->setText(QStringLiteral(" SpaceBar 키를 사용하면 다중선택이 가능합니다."));
   }
 
-  add_ = commandButton(QStringLiteral("빈칸추가[F2]"));
-  change_ = commandButton(QStringLiteral("내용변경[F3]"));
-  ok_ = commandButton(QStringLiteral("확인"));
-  cancel_ = commandButton(QStringLiteral("취소"));
+  add_ = pickerButton(QStringLiteral("빈칸추가[F2]"));
+  change_ = pickerButton(QStringLiteral("내용변경[F3]"));
+  ok_ = pickerButton(QStringLiteral("확인"));
+  cancel_ = pickerButton(QStringLiteral("취소"));
   connect(add_, &QPushButton::clicked, this, &TFormTable::Add);
   connect(change_, &QPushButton::clicked, this, &TFormTable::Change);
   connect(ok_, &QPushButton::clicked, this, &TFormTable::AcceptOk);
@@ -245,8 +245,8 @@ void TFormTable::enterEdit(uint32_t recNo, bool adding) {
     if (list_.columns().twoColumns()) data2_->SetText(list_.value2());
   }
   editing_ = true;
-  setEditable(data1_, true);
-  if (list_.columns().twoColumns()) setEditable(data2_, true);
+  setDataEditable(data1_, true);
+  if (list_.columns().twoColumns()) setDataEditable(data2_, true);
   ok_->setEnabled(false);
   cancel_->setEnabled(false);
   add_->setText(QStringLiteral("내용저장[F2]"));
@@ -256,8 +256,8 @@ void TFormTable::enterEdit(uint32_t recNo, bool adding) {
 
 void TFormTable::leaveEdit() {
   editing_ = false;
-  setEditable(data1_, false);
-  if (list_.columns().twoColumns()) setEditable(data2_, false);
+  setDataEditable(data1_, false);
+  if (list_.columns().twoColumns()) setDataEditable(data2_, false);
   ok_->setEnabled(true);
   cancel_->setEnabled(true);
   add_->setText(QStringLiteral("빈칸추가[F2]"));
