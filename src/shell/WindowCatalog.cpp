@@ -3,8 +3,10 @@
 #include <QDialog>
 
 #include "common/AppContext.h"
+#include "common/uPostMain.h"
 #include "common/xCalendar.h"
 #include "customers/uDRGuest.h"
+#include "data/CodeTables.h"
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
@@ -50,6 +52,10 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   });
   registry.addModal("TFormServer", modal<TFormServer>());
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
+  registry.addModal("TFormPostMain", [](QWidget* owner, AppContext& context) {
+    TFormPostMain window(context, POSTCODETableOpen, owner);
+    return window.exec();
+  });
   registry.setDatePicker(pickDate);
   registry.addLongLived("TFormDRGuest",
                         [](QWidget*, AppContext& context) { return new TFormDRGuest(context); });

@@ -3,6 +3,7 @@
 
 #include "StatusAssertions.h"
 #include "platform/CodePage.h"
+#include "platform/table/RowEdit.h"
 
 namespace {
 
@@ -14,16 +15,15 @@ xb::Status setField(xb::Table& table, const std::string& name, const FieldValue&
 }  // namespace
 
 xb::Status tryAddRow(xb::Table& table, const FieldValues& fields) {
-  if (xb::Status s = table.appendBlank(); !s) return s;
+  xb::RowEdit edit = xb::RowEdit::append(table);
+  if (!edit.ok()) return edit.status();
   for (const auto& [name, value] : fields) {
     if (xb::Status s = setField(table, name, value); !s) {
-      (void)table.unlock();
       return xb::Status::error(s.code(),
                                cp949::toQString(name) + QStringLiteral(": ") + s.message());
     }
   }
-  if (xb::Status s = table.commit(); !s) return s;
-  return table.unlock();
+  return edit.commit();
 }
 
 void addRow(xb::Table& table, const FieldValues& fields) { XB_ASSERT_OK(tryAddRow(table, fields)); }

@@ -16,9 +16,10 @@
 using FieldValue = std::variant<std::string, int64_t>;
 using FieldValues = std::vector<std::pair<std::string, FieldValue>>;
 
-// Appends a row holding `fields` to the open `table`, commits it and
-// releases its lock; the cursor stays on the new row. The first step the
-// engine refuses stops it, and the Status names the field it failed on.
+// Appends a row holding `fields` to the open `table` and commits it, through
+// the row guard (a lock it took is released; lockTable() stays held); the
+// cursor stays on the new row. The first step the engine refuses stops it,
+// the row is discarded, and the Status names the field it failed on.
 xb::Status tryAddRow(xb::Table& table, const FieldValues& fields);
 
 // The same, failing the current test at the step that was refused.

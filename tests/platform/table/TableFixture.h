@@ -2,6 +2,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -50,6 +52,17 @@ inline void makeTrips(const std::filesystem::path& path, const std::vector<xb::T
   XB_ASSERT_OK(t.open(path, xb::OpenMode::Exclusive));
   for (const auto& tag : tags) XB_ASSERT_OK(t.indexTag(tag));
   for (const auto& trip : trips) appendTrip(t, trip);
+}
+
+// Runs `body` in a child process, another PC as far as locks go; returns its
+// exit code.
+template <typename F>
+int inChild(F body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
 // Record numbers of the rows visible in the current order, top to bottom.
