@@ -21,6 +21,8 @@
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
+#include "common/xPostCode.h"
+#include "common/xTable.h"
 #include "customers/CardSettings.h"
 #include "customers/CustomerDelete.h"
 #include "customers/CustomerSave.h"
@@ -28,6 +30,7 @@
 #include "customers/RecordListModel.h"
 #include "customers/uDRGuestSeek.h"
 #include "customers/uDRGuestSort.h"
+#include "data/CodeTables.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 
@@ -184,7 +187,7 @@ void TFormDRGuest::buildWidgets() {
   QPushButton* labelSLM51 = aidLabel("*기념일-1\n(본인생일)", "LabelSLM51");
   QPushButton* labelSLM52 = aidLabel("*기념일-2\n(결혼기념일)", "LabelSLM52");
   QPushButton* labelSLM53 = aidLabel("*기념일-3\n(배우자생일)", "LabelSLM53");
-  labelSLM04->setEnabled(false);  // the class picker comes with the code lists
+  connect(labelSLM04, &QPushButton::clicked, this, &TFormDRGuest::pickClass);
   connect(labelSLM07, &QPushButton::clicked, this, [this] { pickDate(xEditSLM07); });
   connect(labelSLM51, &QPushButton::clicked, this, [this] { pickDate(xEditSLM51); });
   connect(labelSLM52, &QPushButton::clicked, this, [this] { pickDate(xEditSLM52); });
@@ -688,6 +691,25 @@ void TFormDRGuest::pickDate(TxEdit* target) {
   if (calendar.Execute(this)) target->SetText(calendar.sDate);
 }
 
+void TFormDRGuest::pickClass() {
+  if (!GroupBoxCustomer->isEnabled()) return;
+  TxTable picker(context_, SLWITHTableOpen);
+  if (picker.Execute("SLM04", this)) xEditSLM04->SetText(picker.Value);
+}
+
+void TFormDRGuest::lookUpPostcode(bool byZip) {
+  if (!editing() || CheckBoxExPost->isChecked()) return;
+  if (byZip && TrimStr(xEditSLM21->Text()) == "-") return;
+  TxPostCode directory(context_, POSTCODETableOpen, this);
+  const bool accepted = byZip ? directory.FindByZip(xEditSLM21->Text(), xEditSLM22->Text())
+                              : directory.FindByAddress(xEditSLM22->Text());
+  if (!accepted) return;
+  xEditSLM21->SetText(directory.Zip);
+  xEditSLM22->SetText(directory.Address);
+  // A telephone not typed yet starts with the area's code.
+  if (DigitsOnly(xEditSLM27->Text()).size() < 5) xEditSLM27->SetText(TrimStr(directory.DDD) + "-");
+}
+
 void TFormDRGuest::warnDuplicate(QObject* field, bool pressed) {
   if (mode_ != kEntering) return;
   std::string text;
@@ -725,9 +747,11 @@ bool TFormDRGuest::eventFilter(QObject* watched, QEvent* event) {
     }
     const bool dateField = watched == xEditSLM07 || watched == xEditSLM51 ||
                            watched == xEditSLM52 || watched == xEditSLM53;
-    if (event->type() == QEvent::KeyRelease && dateField && editing() &&
-        xEditSLM07->Text() == "    .  .  ") {
-      pickDate(xEditSLM07);
+    if (event->type() == QEvent::KeyRelease && editing()) {
+      if (dateField && xEditSLM07->Text() == "    .  .  ") pickDate(xEditSLM07);
+      if (watched == xEditSLM04 && IsBlankDate(xEditSLM04->Text())) pickClass();
+      if (watched == xEditSLM22) lookUpPostcode(false);
+      if (watched == xEditSLM21) lookUpPostcode(true);
     }
     return false;
   }

@@ -72,6 +72,11 @@ class TFormDRGuest : public QWidget {
   void NumberFieldLeft();
   void warnDuplicate(QObject* field, bool pressed);
   void pickDate(TxEdit* target);
+  // The code-list picker for the class field.
+  void pickClass();
+  // The postcode directory by the first address line or by the postcode,
+  // unless the card leaves it out.
+  void lookUpPostcode(bool byZip);
   CustomerEntry entryFromFields() const;
   CustomerStats statsFromFields() const;
   void fillFields(const CardView& view);
