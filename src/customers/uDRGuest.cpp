@@ -28,6 +28,8 @@
 #include "customers/CustomerSave.h"
 #include "customers/DuplicateCheck.h"
 #include "customers/RecordListModel.h"
+#include "customers/uDRGuestAll.h"
+#include "customers/uDRGuestHistory.h"
 #include "customers/uDRGuestSeek.h"
 #include "customers/uDRGuestSort.h"
 #include "data/CodeTables.h"
@@ -308,6 +310,8 @@ void TFormDRGuest::buildWidgets() {
   connect(BitBtnNew, &QPushButton::clicked, this, &TFormDRGuest::NewCustomer);
   connect(BitBtnRep, &QPushButton::clicked, this, &TFormDRGuest::ChangeCustomer);
   connect(BitBtnDel, &QPushButton::clicked, this, &TFormDRGuest::DeleteCustomer);
+  connect(BitBtnAll, &QPushButton::clicked, this, &TFormDRGuest::ShowAllCustomers);
+  connect(BitBtnHisAll, &QPushButton::clicked, this, &TFormDRGuest::ShowHistory);
   connect(BitBtnSeek, &QPushButton::clicked, this, &TFormDRGuest::SearchCustomer);
   connect(BitBtnSort, &QPushButton::clicked, this, &TFormDRGuest::SortCustomers);
   connect(BitBtnSaveOk, &QPushButton::clicked, this, &TFormDRGuest::SaveCustomer);
@@ -511,10 +515,11 @@ void TFormDRGuest::LeaveEditMode() {
   StaticTextHead->setText(mode_);
   // Commands whose windows have not landed yet stay disabled.
   for (QPushButton* b : {NavFirst, NavPrior, NavNext, NavLast, BitBtnINC, BitBtnDEC, BitBtnNew,
-                         BitBtnRep, BitBtnDel, BitBtnSeek, BitBtnSort, BitBtnExit})
+                         BitBtnRep, BitBtnDel, BitBtnSeek, BitBtnSort, BitBtnHisAll, BitBtnExit})
     b->setEnabled(true);
-  for (QPushButton* b : {BitBtnImage, BitBtnHisAll, SpeedButtonLst, BitBtnAll, BitBtnPrtOn,
-                         BitBtnReferrer, BitBtnSaveOk, BitBtnSaveCancel})
+  BitBtnAll->setEnabled(bool(adminCheck_));
+  for (QPushButton* b :
+       {BitBtnImage, SpeedButtonLst, BitBtnPrtOn, BitBtnReferrer, BitBtnSaveOk, BitBtnSaveCancel})
     b->setEnabled(false);
   for (QGroupBox* g : {GroupBoxCustomer, GroupBoxReferrer, GroupBoxPoints}) g->setEnabled(false);
   Memo88->setReadOnly(true);
@@ -664,6 +669,19 @@ void TFormDRGuest::SortCustomers() {
   TFormDRGuestSort sort(context_, tables_.drm, this);
   sort.exec();
   ShowCustomer();
+}
+
+void TFormDRGuest::ShowAllCustomers() {
+  if (editing() || !tables_.isOpen() || !adminCheck_ || !adminCheck_()) return;
+  TFormDRGuestAll list(context_, tables_, this);
+  list.exec();
+  ShowCustomer();
+}
+
+void TFormDRGuest::ShowHistory() {
+  if (editing() || !tables_.isOpen()) return;
+  TFormDRGuestHistory history(xEditSLM01->Text(), tables_.drh, view_.trips, this);
+  history.exec();
 }
 
 bool TFormDRGuest::PickReferrer() {

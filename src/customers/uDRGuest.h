@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,10 @@ class TFormDRGuest : public QWidget {
   // window shown (callers show it first).
   void SeekCustomerNumber(const std::string& number);
 
+  // The administrator's password check the all-customers list needs
+  // (granted: true); without one the list stays closed.
+  void setAdminCheck(std::function<bool()> check) { adminCheck_ = std::move(check); }
+
   // The mode text: "조회", "입력" or "수정".
   QString mode() const { return mode_; }
 
@@ -51,6 +56,8 @@ class TFormDRGuest : public QWidget {
   void StepCustomer(long rows);  // PgUp / PgDn
   void SearchCustomer();         // F5
   void SortCustomers();          // F6
+  void ShowAllCustomers();       // F7
+  void ShowHistory();
   // The referrer through the quick search; true when one was chosen.
   bool PickReferrer();
   void ChangeTripCount(int delta);
@@ -91,6 +98,7 @@ class TFormDRGuest : public QWidget {
   CustomerEntry shownEntry_;
   CustomerStats shownStats_;
   QString mode_;
+  std::function<bool()> adminCheck_;
 
   QLabel* StaticTextHead;
   QLabel* StaticTextRec;

@@ -13,6 +13,7 @@
 #include "shell/WindowRegistry.h"
 #include "shell/uLogoZOR.h"
 #include "shell/xPass.h"
+#include "shell/xPassOk.h"
 #include "shell/xServer.h"
 
 namespace {
@@ -57,8 +58,11 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     return window.exec();
   });
   registry.setDatePicker(pickDate);
-  registry.addLongLived("TFormDRGuest",
-                        [](QWidget*, AppContext& context) { return new TFormDRGuest(context); });
+  registry.addLongLived("TFormDRGuest", [](QWidget*, AppContext& context) {
+    auto* card = new TFormDRGuest(context);
+    card->setAdminCheck([] { return CheckPassword(false, true); });
+    return card;
+  });
   registry.addLongLived("TFormDRCIDLOG", [&station, &registry](QWidget*, AppContext& context) {
     CidLogLinks links;
     links.showCustomer = [&registry](const std::string& number) {
