@@ -15,28 +15,13 @@
 #include "common/xModuleDataset.h"
 #include "common/xModuleSettings.h"
 #include "customers/CardTables.h"
+#include "customers/CustomerColumns.h"
 #include "customers/CustomerDelete.h"
 #include "customers/uDRGuestSeek.h"
 #include "customers/uDRGuestSort.h"
 #include "platform/MessageBoxes.h"
 
 namespace {
-
-std::vector<TableColumn> allColumns() {
-  return {{"SLM05", QStringLiteral("고객번호"), 8},
-          {"SLM01", QStringLiteral("고객성명"), 10},
-          {"SLM02", QStringLiteral("차량정보"), 12},
-          {"SLM04", QStringLiteral("고객분류"), 8},
-          {"SLM07", QStringLiteral("등록일자"), 10},
-          {"DRM05", QStringLiteral("회원번호"), 10},
-          {"SLM27", QStringLiteral("전화번호"), 13},
-          {"SLM12", QStringLiteral("휴대폰번호"), 13},
-          {"SLM21", QStringLiteral("우편번호"), 7},
-          {"SLM22", QStringLiteral("고객주소(시,구,동)"), 20},
-          {"SLM23", QStringLiteral("고객주소(번지,호)"), 20},
-          {"DRM01", QStringLiteral("기타사항"), 20},
-          {"DRM02", QStringLiteral("기타사항"), 20}};
-}
 
 QPushButton* allButton(const char* text, const char* name, const char* hint) {
   auto* b = new QPushButton(QString::fromUtf8(text));
@@ -56,7 +41,7 @@ TFormDRGuestAll::TFormDRGuestAll(AppContext& context, CardTables& tables, QWidge
   auto* heading = new QLabel(QStringLiteral("전체자료보기"));
   StaticTextRec = new QLabel;
   StaticTextRec->setObjectName(QStringLiteral("StaticTextRec"));
-  model_ = new HighlightModel(tables_.drm, allColumns(), this);
+  model_ = new HighlightModel(tables_.drm, customerListColumns(true), this);
   DBGridDRM = new QTableView;
   DBGridDRM->setObjectName(QStringLiteral("DBGridDRM"));
   DBGridDRM->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -105,7 +90,7 @@ void TFormDRGuestAll::done(int result) {
 
 void TFormDRGuestAll::refresh(uint32_t keepRecNo) {
   int column = -1;
-  const std::vector<TableColumn> columns = allColumns();
+  const std::vector<TableColumn> columns = customerListColumns(true);
   for (size_t i = 0; i < columns.size(); ++i) {
     if (columns[i].field == tables_.drm.orderName()) column = int(i);
   }
