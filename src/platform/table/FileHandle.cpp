@@ -147,6 +147,10 @@ uint64_t FileHandle::inode() const {
   return uint64_t(st.st_ino);
 }
 
+QString shownName(const std::filesystem::path& path) {
+  return QString::fromStdString(path.filename().string());
+}
+
 Status ioError(const std::filesystem::path& path, int err) {
   return Status::error(StatusCode::IoError, QStringLiteral("파일을 읽거나 쓸 수 없습니다: %1 (%2)")
                                                 .arg(displayPath(path), QString::fromLocal8Bit(std::strerror(err))));

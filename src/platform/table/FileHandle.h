@@ -50,6 +50,9 @@ class FileHandle {
   std::filesystem::path path_;
 };
 
+// How messages name a file to the operator: its name without the folder.
+QString shownName(const std::filesystem::path& path);
+
 // The Korean I/O error for a failed call on `path`.
 Status ioError(const std::filesystem::path& path, int err);
 Status corruptFile(const std::filesystem::path& path);
