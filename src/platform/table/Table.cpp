@@ -253,7 +253,6 @@ void Table::Impl::closeFiles() {
   recNo = 0;
   bof = eof = true;
   dirty = false;
-  reserved = 0;
   memos.clear();
   row.clear();
   key.clear();
