@@ -27,7 +27,9 @@
 #include "customers/CustomerDelete.h"
 #include "customers/CustomerSave.h"
 #include "customers/DuplicateCheck.h"
+#include "customers/PictureFile.h"
 #include "customers/RecordListModel.h"
+#include "customers/uBPImage.h"
 #include "customers/uDRGuestAll.h"
 #include "customers/uDRGuestHistory.h"
 #include "customers/uDRGuestSeek.h"
@@ -312,6 +314,7 @@ void TFormDRGuest::buildWidgets() {
   connect(BitBtnDel, &QPushButton::clicked, this, &TFormDRGuest::DeleteCustomer);
   connect(BitBtnAll, &QPushButton::clicked, this, &TFormDRGuest::ShowAllCustomers);
   connect(BitBtnHisAll, &QPushButton::clicked, this, &TFormDRGuest::ShowHistory);
+  connect(BitBtnImage, &QPushButton::clicked, this, &TFormDRGuest::ShowPicture);
   connect(BitBtnSeek, &QPushButton::clicked, this, &TFormDRGuest::SearchCustomer);
   connect(BitBtnSort, &QPushButton::clicked, this, &TFormDRGuest::SortCustomers);
   connect(BitBtnSaveOk, &QPushButton::clicked, this, &TFormDRGuest::SaveCustomer);
@@ -514,8 +517,9 @@ void TFormDRGuest::LeaveEditMode() {
   mode_ = kViewing;
   StaticTextHead->setText(mode_);
   // Commands whose windows have not landed yet stay disabled.
-  for (QPushButton* b : {NavFirst, NavPrior, NavNext, NavLast, BitBtnINC, BitBtnDEC, BitBtnNew,
-                         BitBtnRep, BitBtnDel, BitBtnSeek, BitBtnSort, BitBtnHisAll, BitBtnExit})
+  for (QPushButton* b :
+       {NavFirst, NavPrior, NavNext, NavLast, BitBtnINC, BitBtnDEC, BitBtnNew, BitBtnRep, BitBtnDel,
+        BitBtnSeek, BitBtnSort, BitBtnHisAll, BitBtnImage, BitBtnExit})
     b->setEnabled(true);
   BitBtnAll->setEnabled(bool(adminCheck_));
   for (QPushButton* b :
@@ -676,6 +680,22 @@ void TFormDRGuest::ShowAllCustomers() {
   TFormDRGuestAll list(context_, tables_, this);
   list.exec();
   ShowCustomer();
+}
+
+void TFormDRGuest::ShowPicture() {
+  // A card without a number has no picture of its own.
+  if (editing() || !view_.hasRow || TrimStr(view_.entry.number).empty()) return;
+  const std::string number = TrimStr(xEditSLM05->Text());
+  if (std::filesystem::exists(picturePath(context_.dataFolder(), "M" + number, ".OLE"))) {
+    ShowInfo(QStringLiteral("이 고객의 그림은 이전 형식(M%1.OLE)으로 저장되어 있어 이 "
+                            "프로그램에서는 볼 수 없습니다.")
+                 .arg(q(number)));
+    return;
+  }
+  TFormBPImage picture(context_, this);
+  picture.PictureKey = "M" + number;
+  picture.OwnerName = xEditSLM01->Text();
+  picture.exec();
 }
 
 void TFormDRGuest::ShowHistory() {

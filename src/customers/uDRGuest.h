@@ -58,6 +58,9 @@ class TFormDRGuest : public QWidget {
   void SortCustomers();          // F6
   void ShowAllCustomers();       // F7
   void ShowHistory();
+  // The customer's picture: the JPEG picture window, unless an older
+  // .OLE picture exists, which this system cannot show.
+  void ShowPicture();
   // The referrer through the quick search; true when one was chosen.
   bool PickReferrer();
   void ChangeTripCount(int delta);
