@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 
+#include "BenchTables.h"
 #include "customers/CardTables.h"
 #include "customers/CustomerCard.h"
 #include "customers/CustomerSearch.h"
@@ -25,26 +26,10 @@ namespace fs = std::filesystem;
 constexpr int kCustomers = 100000;
 constexpr int kTrips = 1000000;
 
-std::string key10(int n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%10d", n);
-  return text;
-}
 std::string mobile(int n) {
   char text[16];
   std::snprintf(text, sizeof text, "010%08d", n);
   return text;
-}
-
-void fill(const fs::path& dbf, int rows, const std::function<void(xb::Table&, int)>& row) {
-  xb::Table table;
-  if (!table.open(dbf, xb::OpenMode::Exclusive).isOk() || !table.lockTable().isOk()) std::abort();
-  for (int i = 1; i <= rows; ++i) {
-    if (!table.appendBlank().isOk()) std::abort();
-    row(table, i);
-    if (!table.commit().isOk()) std::abort();
-  }
-  (void)table.unlock();
 }
 
 fs::path makeFolder() {
