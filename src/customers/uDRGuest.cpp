@@ -34,6 +34,7 @@
 #include "customers/uDRGuestHistory.h"
 #include "customers/uDRGuestSeek.h"
 #include "customers/uDRGuestSort.h"
+#include "customers/uDRPrtA0.h"
 #include "data/CodeTables.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -315,6 +316,7 @@ void TFormDRGuest::buildWidgets() {
   connect(BitBtnAll, &QPushButton::clicked, this, &TFormDRGuest::ShowAllCustomers);
   connect(BitBtnHisAll, &QPushButton::clicked, this, &TFormDRGuest::ShowHistory);
   connect(BitBtnImage, &QPushButton::clicked, this, &TFormDRGuest::ShowPicture);
+  connect(BitBtnPrtOn, &QPushButton::clicked, this, &TFormDRGuest::PrintCard);
   connect(BitBtnSeek, &QPushButton::clicked, this, &TFormDRGuest::SearchCustomer);
   connect(BitBtnSort, &QPushButton::clicked, this, &TFormDRGuest::SortCustomers);
   connect(BitBtnSaveOk, &QPushButton::clicked, this, &TFormDRGuest::SaveCustomer);
@@ -519,7 +521,7 @@ void TFormDRGuest::LeaveEditMode() {
   // Commands whose windows have not landed yet stay disabled.
   for (QPushButton* b :
        {NavFirst, NavPrior, NavNext, NavLast, BitBtnINC, BitBtnDEC, BitBtnNew, BitBtnRep, BitBtnDel,
-        BitBtnSeek, BitBtnSort, BitBtnHisAll, BitBtnImage, BitBtnExit})
+        BitBtnSeek, BitBtnSort, BitBtnHisAll, BitBtnImage, BitBtnPrtOn, BitBtnExit})
     b->setEnabled(true);
   BitBtnAll->setEnabled(bool(adminCheck_));
   for (QPushButton* b :
@@ -696,6 +698,16 @@ void TFormDRGuest::ShowPicture() {
   picture.PictureKey = "M" + number;
   picture.OwnerName = xEditSLM01->Text();
   picture.exec();
+}
+
+void TFormDRGuest::PrintCard() {
+  if (editing() || !view_.hasRow) return;
+  const int order = tables_.drs.order();
+  TDRPrtA0 print(tables_);
+  print.PrintCustomerCard(QStringLiteral("고객카드 인쇄"));
+  tables_.drs.setOrder(order);
+  (void)tables_.drm.goTo(view_.recNo);
+  ShowCustomer();
 }
 
 void TFormDRGuest::ShowHistory() {

@@ -19,6 +19,7 @@
 #include "customers/CustomerDelete.h"
 #include "customers/uDRGuestSeek.h"
 #include "customers/uDRGuestSort.h"
+#include "customers/uDRPrtA0.h"
 #include "platform/MessageBoxes.h"
 
 namespace {
@@ -55,6 +56,8 @@ TFormDRGuestAll::TFormDRGuestAll(AppContext& context, CardTables& tables, QWidge
   QPushButton* seek =
       allButton("검색(F5)", "BitBtnSeek",
                 "고객성명, 고객정보, 전화번호,고객주소등으로 특정고객을 검색합니다.");
+  QPushButton* print = allButton("인쇄(F9)", "BitBtnPrtOn", "고객신상카드를 인쇄합니다.");
+  connect(print, &QPushButton::clicked, this, &TFormDRGuestAll::PrintCards);
   QPushButton* sort =
       allButton("정렬(F6)", "BitBtnSort", "화면에 나타나는 자료의 정렬순서를 변경합니다.");
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -66,7 +69,7 @@ TFormDRGuestAll::TFormDRGuestAll(AppContext& context, CardTables& tables, QWidge
   top->addStretch();
   top->addWidget(StaticTextRec);
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {del, seek, sort, ok}) buttons->addWidget(b);
+  for (QPushButton* b : {del, seek, sort, print, ok}) buttons->addWidget(b);
   auto* all = new QVBoxLayout(this);
   all->addLayout(top);
   all->addWidget(DBGridDRM);
@@ -148,6 +151,17 @@ void TFormDRGuestAll::SortCustomers() {
   const uint32_t recNo = currentRecNo();
   TFormDRGuestSort sort(context_, tables_.drm, this);
   sort.exec();
+  refresh(recNo);
+}
+
+void TFormDRGuestAll::PrintCards() {
+  const uint32_t recNo = currentRecNo();
+  if (recNo == 0 || !tables_.drm.goTo(recNo).isOk()) return;
+  const int order = tables_.drs.order();
+  TDRPrtA0 print(tables_);
+  print.RangeChoice = true;
+  print.PrintCustomerCard(QStringLiteral("고객카드 인쇄"));
+  tables_.drs.setOrder(order);
   refresh(recNo);
 }
 

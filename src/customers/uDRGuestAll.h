@@ -24,6 +24,8 @@ class TFormDRGuestAll : public QDialog {
   void DeleteCustomer();
   void SearchCustomer();  // F5
   void SortCustomers();   // F6
+  // F9: cards of the current customer or, as the operator chooses, of all.
+  void PrintCards();
   // The grid's current row (0 for none), and moving to a row.
   uint32_t currentRecNo() const;
   void selectRecNo(uint32_t recNo);
