@@ -11,32 +11,20 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/table/DbfFormat.h"
-#include "platform/table/Expression.h"
 #include "platform/table/FileHandle.h"
-#include "platform/table/IndexFormat.h"
-#include "platform/table/KeyBuilder.h"
+#include "platform/table/IndexFile.h"
 #include "platform/table/MemoFile.h"
 #include "platform/table/Schema.h"
 #include "platform/table/Status.h"
-#include "platform/table/TagOrder.h"
+#include "platform/table/TagRuntime.h"
 
 namespace xb {
 
-struct TagRuntime {
-  TagDef def;
-  Expression key;
-  Expression condition;  // empty: every row
-  KeyBuilder builder;    // over `key`; set once the tag sits in its place
-  TagOrder order;
-  bool built = false;  // false until the rows were keyed (builds are batched)
-};
-
-class TableState : public std::enable_shared_from_this<TableState> {
+class TableState : public std::enable_shared_from_this<TableState>, private JournalTarget {
  public:
   // The state of the table whose .DBF `dbf` is open at `path` (any
   // descriptor of that file), shared with other cursors of this process.
@@ -72,8 +60,8 @@ class TableState : public std::enable_shared_from_this<TableState> {
   const MemoFile& memo() const { return memo_; }
 
   // --- Index ---------------------------------------------------------------
-  bool hasIndexFile() const { return nsx_.isOpen(); }
-  const std::vector<std::unique_ptr<TagRuntime>>& tags() const { return tags_; }
+  bool hasIndexFile() const { return index_.isOpen(); }
+  const TagList& tags() const { return tags_; }
   // Stored-form key of `row` for `tag` (inverted when descending) and
   // whether the row satisfies the tag's condition.
   static void keyOf(const TagRuntime& tag, const char* row, std::string* key, bool* member);
@@ -107,28 +95,28 @@ class TableState : public std::enable_shared_from_this<TableState> {
   Status openDbf();
   Status openMemo();
   Status openIndex();
-  Status loadSnapshot(const IndexHeader& h, std::vector<IndexTagEntry>* catalogue);
   Status compileTags(const std::vector<IndexTagEntry>& catalogue);
   Status buildTags(const std::vector<size_t>& which);  // keys those tags from the rows
   Status buildPendingTags();
   Status growTo(uint32_t count);
   Status catchUpRows(uint32_t count);
-  Status replayJournal();
-  Status switchToNewIndexFile();
   // Rebuilds a damaged .NSX under the exclusive index lock.
   Status rebuildDamaged();
   Status maybeCompact();
   void resetRows(uint32_t count);
 
-  std::filesystem::path dbfPath_, memoPath_, indexPath_;
+  // JournalTarget: what the index file's replay does to the rows.
+  uint32_t knownRows() const override { return rows_; }
+  Status takeInAppended() override;
+  Status reread(uint32_t recNo) override;
+  Status rebuildIndex() override { return rebuildDamaged(); }
+
+  std::filesystem::path dbfPath_, memoPath_;
   FileHandle dbf_;
   DbfHeader header_;
   MemoFile memo_;
-  FileHandle nsx_;
-  uint64_t journalPos_ = 0;
-  uint64_t journalStart_ = 0;
-  std::set<uint32_t> pending_;  // rows a writer began but was not seen done
-  std::vector<std::unique_ptr<TagRuntime>> tags_;
+  IndexFile index_;
+  TagList tags_;
   std::vector<uint8_t> deleted_;
   uint32_t rows_ = 0;
   bool indexUnsaved_ = false;
