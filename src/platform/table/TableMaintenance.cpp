@@ -187,16 +187,12 @@ Status Table::pack() {
     if (h.fields[i].type == 'M') memoFields.push_back(int(i));
   }
   // Live rows, their memos copied into the new memo file.
-  std::string rows, chunk, text;
+  std::string rows, text;
   uint32_t kept = 0;
-  uint32_t count = st.rowCount();
   size_t len = st.rowLength();
-  uint32_t per = uint32_t(std::max<size_t>(1, (size_t(4) << 20) / len));
-  for (uint32_t r = 1; s && r <= count; r += per) {
-    uint32_t n = std::min(per, count - r + 1);
-    s = st.readRows(r, n, &chunk);
-    for (uint32_t i = 0; s && i < n; ++i) {
-      std::string row = chunk.substr(size_t(i) * len, len);
+  s = st.forEachChunk(1, st.rowCount(), [&](uint32_t, uint32_t n, const char* chunk) {
+    for (uint32_t i = 0; i < n; ++i) {
+      std::string row(chunk + size_t(i) * len, len);
       if (row[0] == kRowDeleted) continue;
       for (int f : memoFields) {
         const FieldDef& fd = h.fields[size_t(f)];
@@ -205,14 +201,15 @@ Status Table::pack() {
         // A damaged memo is dropped rather than stopping the pack.
         if (!st.memo().read(block, &text)) text.clear();
         uint32_t fresh = 0;
-        s = newMemo.append(text, &fresh);
-        if (!s) break;
+        Status a = newMemo.append(text, &fresh);
+        if (!a) return a;
         field::putMemoBlock(row.data(), off, fd, fresh);
       }
       rows += row;
       ++kept;
     }
-  }
+    return Status::ok();
+  });
   newMemo.close();
   h.rowCount = kept;
   if (s && !memoNew.empty()) {
@@ -239,13 +236,19 @@ Status Table::copyFile(const std::filesystem::path& target) {
   // No row is appended while the copy is read.
   const int fd = d_->own.fd();
   if (!locks::lockWaiting(fd, locks::kAppendLock, 1, locks::Kind::Exclusive, lockTimeout())) {
-    return Status::error(StatusCode::LockBusy,
-                         QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오."));
+    return Status::error(
+        StatusCode::LockBusy,
+        QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오."));
   }
   uint32_t count = 0;
   std::string rows;
   s = st.readRowCount(&count);
-  if (s && count > 0) s = st.readRows(1, count, &rows);
+  if (s) {
+    s = st.forEachChunk(1, count, [&](uint32_t, uint32_t n, const char* chunk) {
+      rows.append(chunk, size_t(n) * st.rowLength());
+      return Status::ok();
+    });
+  }
   std::string memoBytes;
   uint64_t memoSize = 0;
   std::filesystem::path memo = siblingFile(d_->path, "SMT");

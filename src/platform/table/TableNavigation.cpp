@@ -12,7 +12,8 @@ namespace {
 constexpr size_t kNavigationScanBytes = size_t(1) << 20;
 
 Status noTag() {
-  return Status::error(StatusCode::InvalidArgument, QStringLiteral("인덱스 순서가 선택되지 않았습니다."));
+  return Status::error(StatusCode::InvalidArgument,
+                       QStringLiteral("인덱스 순서가 선택되지 않았습니다."));
 }
 
 std::string storedForm(const TagRuntime& t, std::string_view value) {
@@ -49,14 +50,10 @@ class Walker {
       for (uint32_t r = std::max<uint32_t>(from, 1); r <= count;) {
         // Small steps first: most moves end on the next row.
         uint32_t n = std::min<uint32_t>(r == from ? 1 : per, count - r + 1);
-        Status s = d_->st->readRows(r, n, &chunk_);
-        if (!s) return s;
-        for (uint32_t i = 0; i < n; ++i) {
-          if (visibleRow(r + i, chunk_.data() + size_t(i) * len)) {
-            *out = r + i;
-            return Status::ok();
-          }
-        }
+        Status s = d_->st->forEachRow(r, r + n - 1, [&](uint32_t q, const char* row) {
+          if (*out == 0 && visibleRow(q, row)) *out = q;
+        });
+        if (!s || *out != 0) return s;
         r += n;
       }
       return Status::ok();
@@ -104,7 +101,8 @@ class Walker {
     const TagOrder& o = t_->order;
     if (d_->st->isDeleted(r)) return false;
     std::string_view k = o.keyOf(r);
-    if (d_->scoped() && (comparePrefix(k, d_->scopeLow) < 0 || comparePrefix(k, d_->scopeHigh) > 0)) {
+    if (d_->scoped() &&
+        (comparePrefix(k, d_->scopeLow) < 0 || comparePrefix(k, d_->scopeHigh) > 0)) {
       return false;
     }
     if (t_->def.unique && p != o.begin() && o.keyOf(o.at(o.prev(p))) == k) return false;
@@ -137,22 +135,14 @@ class Walker {
   // Rows passing the filter, by record number (for counts).
   Status filterPasses(std::vector<uint8_t>* pass) {
     uint32_t count = d_->st->rowCount();
-    size_t len = d_->st->rowLength();
     pass->assign(count, 0);
-    uint32_t per = uint32_t(std::max<size_t>(1, (size_t(4) << 20) / len));
-    for (uint32_t r = 1; r <= count; r += per) {
-      uint32_t n = std::min(per, count - r + 1);
-      Status s = d_->st->readRows(r, n, &chunk_);
-      if (!s) return s;
-      for (uint32_t i = 0; i < n; ++i) (*pass)[r - 1 + i] = visibleRow(r + i, chunk_.data() + size_t(i) * len);
-    }
-    return Status::ok();
+    return d_->st->forEachRow(
+        1, count, [&](uint32_t r, const char* row) { (*pass)[r - 1] = visibleRow(r, row); });
   }
 
  private:
   Table::Impl* d_;
   const TagRuntime* t_;
-  std::string chunk_;
 };
 
 // Lands on r, or marks an order without visible rows (bof and eof).
@@ -416,8 +406,9 @@ Status Table::setFilter(std::string_view expression) {
   Status s = Expression::compile(expression, layout(), &e);
   if (!s) return s;
   if (e.type() != ValueType::Logical) {
-    return Status::error(StatusCode::BadExpression, QStringLiteral("필터는 조건식이어야 합니다: %1")
-                                                        .arg(cp949::toQString(expression)));
+    return Status::error(
+        StatusCode::BadExpression,
+        QStringLiteral("필터는 조건식이어야 합니다: %1").arg(cp949::toQString(expression)));
   }
   d_->filter = std::move(e);
   d_->filterText = std::string(expression);
@@ -450,19 +441,9 @@ Status Table::countWhere(std::string_view expression, uint32_t* count) {
   Expression e;
   Status s = compileCondition(*this, d_.get(), expression, &e);
   if (!s) return s;
-  uint32_t rows = d_->st->rowCount();
-  size_t len = d_->st->rowLength();
-  uint32_t per = uint32_t(std::max<size_t>(1, (size_t(4) << 20) / len));
-  std::string chunk;
-  for (uint32_t r = 1; r <= rows; r += per) {
-    uint32_t n = std::min(per, rows - r + 1);
-    s = d_->st->readRows(r, n, &chunk);
-    if (!s) return s;
-    for (uint32_t i = 0; i < n; ++i) {
-      if (meets(d_.get(), e, chunk.data() + size_t(i) * len)) ++*count;
-    }
-  }
-  return Status::ok();
+  return d_->st->forEachRow(1, d_->st->rowCount(), [&](uint32_t, const char* row) {
+    if (meets(d_.get(), e, row)) ++*count;
+  });
 }
 
 Status Table::deleteWhere(std::string_view expression, uint32_t* count) {
@@ -470,8 +451,13 @@ Status Table::deleteWhere(std::string_view expression, uint32_t* count) {
   Expression e;
   Status s = compileCondition(*this, d_.get(), expression, &e);
   if (!s) return s;
-  uint32_t rows = d_->st->rowCount();
-  for (uint32_t r = 1; r <= rows; ++r) {
+  // The rows that meet it now; each is read again before and after its lock.
+  std::vector<uint32_t> candidates;
+  s = d_->st->forEachRow(1, d_->st->rowCount(), [&](uint32_t r, const char* row) {
+    if (meets(d_.get(), e, row)) candidates.push_back(r);
+  });
+  if (!s) return s;
+  for (uint32_t r : candidates) {
     s = goTo(r);
     if (!s) return s;
     if (!meets(d_.get(), e, d_->row.data())) continue;

@@ -19,8 +19,6 @@ namespace xb {
 
 namespace {
 
-constexpr size_t kScanBytes = size_t(4) << 20;
-
 std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<TableState>>& registry() {
   static std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<TableState>> r;
   return r;
@@ -199,9 +197,24 @@ Status TableState::readRow(uint32_t recNo, char* out) const {
   return dbf_.readAt(rowOffset(recNo), header_.rowLength, out);
 }
 
-Status TableState::readRows(uint32_t first, uint32_t n, std::string* out) const {
-  out->resize(size_t(n) * header_.rowLength);
-  return dbf_.readAt(rowOffset(first), out->size(), out->data());
+Status TableState::forEachChunk(uint32_t first, uint32_t last, const ChunkFn& each) const {
+  if (first == 0 || first > last) return Status::ok();
+  uint32_t per = uint32_t(std::max<size_t>(1, kScanBytes / header_.rowLength));
+  std::string chunk(size_t(std::min(per, last - first + 1)) * header_.rowLength, '\0');
+  for (uint32_t r = first;;) {
+    uint32_t n = std::min(per, last - r + 1);
+    Status s = dbf_.readAt(rowOffset(r), size_t(n) * header_.rowLength, chunk.data());
+    if (s) s = each(r, n, chunk.data());
+    if (!s || n == last - r + 1) return s;
+    r += n;
+  }
+}
+
+Status TableState::forEachRow(uint32_t first, uint32_t last, const RowFn& each) const {
+  return forEachChunk(first, last, [&](uint32_t from, uint32_t n, const char* rows) {
+    for (uint32_t i = 0; i < n; ++i) each(from + i, rows + size_t(i) * header_.rowLength);
+    return Status::ok();
+  });
 }
 
 void TableState::keyOf(const TagRuntime& tag, const char* row, std::string* key, bool* member) {
@@ -259,15 +272,7 @@ Status TableState::growTo(uint32_t count) {
   rows_ = count;
   deleted_.resize(count, 0);
   for (auto& t : tags_) t->order.resizeRows(count);
-  std::string chunk;
-  uint32_t per = uint32_t(std::max<size_t>(1, kScanBytes / header_.rowLength));
-  for (uint32_t r = from; r <= count; r += per) {
-    uint32_t n = std::min(per, count - r + 1);
-    s = readRows(r, n, &chunk);
-    if (!s) return s;
-    for (uint32_t i = 0; i < n; ++i) applyRow(r + i, chunk.data() + size_t(i) * header_.rowLength);
-  }
-  return Status::ok();
+  return forEachRow(from, count, [this](uint32_t r, const char* row) { applyRow(r, row); });
 }
 
 Status TableState::buildPendingTags() {
@@ -287,14 +292,8 @@ Status TableState::buildTags(const std::vector<size_t>& which) {
     keys[i].resize(size_t(rows_) * size_t(tags_[which[i]]->key.width()));
     members[i].resize(rows_);
   }
-  std::string chunk;
-  uint32_t per = uint32_t(std::max<size_t>(1, kScanBytes / header_.rowLength));
-  for (uint32_t r = 1; r <= rows_; r += per) {
-    uint32_t n = std::min(per, rows_ - r + 1);
-    Status s = readRows(r, n, &chunk);
-    if (!s) return s;
-    const char* base = chunk.data();
-    size_t len = header_.rowLength;
+  size_t len = header_.rowLength;
+  Status s = forEachChunk(1, rows_, [&](uint32_t r, uint32_t n, const char* base) {
     for (uint32_t i = 0; i < n; ++i) deleted_[r - 1 + i] = base[i * len] == kRowDeleted ? 1 : 0;
     forEachParallel(building, [&](size_t t) {
       const TagRuntime& tag = *tags_[which[t]];
@@ -310,7 +309,9 @@ Status TableState::buildTags(const std::vector<size_t>& which) {
         members[t][r - 1 + i] = tag.condition.isEmpty() || tag.condition.test(row);
       }
     });
-  }
+    return Status::ok();
+  });
+  if (!s) return s;
   forEachParallel(building, [&](size_t t) {
     tags_[which[t]]->order.build(rows_, std::move(keys[t]), std::move(members[t]));
     tags_[which[t]]->built = true;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,8 +53,21 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
   // Takes note of row recNo that this process just appended with `row`.
   Status noteAppended(uint32_t recNo, const char* row);
   Status readRow(uint32_t recNo, char* out) const;
-  // Rows first..first+n-1 into *out (n * rowLength bytes).
-  Status readRows(uint32_t first, uint32_t n, std::string* out) const;
+
+  // --- Row walk --------------------------------------------------------------
+  // How many bytes of rows a scan reads at once: few reads, bounded memory.
+  static constexpr size_t kScanBytes = size_t(4) << 20;
+  using ChunkFn = std::function<Status(uint32_t first, uint32_t count, const char* rows)>;
+  using RowFn = std::function<void(uint32_t recNo, const char* row)>;
+  // Every scan of the rows goes through here: reads rows first..last
+  // (1-based, inclusive) from the .DBF in chunks of at most kScanBytes and
+  // hands each chunk to `each`: its first record number, its row count and
+  // the rows' bytes, valid until `each` returns. Stops at the first failed
+  // read or failure `each` returns, and returns it; a range beyond the end
+  // of the file fails with Corrupt. Nothing is read when first > last.
+  Status forEachChunk(uint32_t first, uint32_t last, const ChunkFn& each) const;
+  // The same, one row at a time.
+  Status forEachRow(uint32_t first, uint32_t last, const RowFn& each) const;
 
   // Memo file; fails with NotFound when the layout has no memo field.
   bool hasMemo() const { return memo_.isOpen(); }
