@@ -19,8 +19,9 @@ namespace {
 std::atomic<int64_t> gLockTimeoutMs{60000};
 
 Status lockBusy() {
-  return Status::error(StatusCode::LockBusy,
-                       QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오."));
+  return Status::error(
+      StatusCode::LockBusy,
+      QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오."));
 }
 
 Status noRow() {
@@ -64,14 +65,19 @@ int Table::Impl::fieldIndexOf(std::string_view name) const {
 
 Status Table::Impl::sync() {
   Status s = commitPending();
-  if (!s) return s;
-  return st->refresh();
+  if (s) s = st->refresh();
+  if (s) visible.sync(*st, toldEveryChange());
+  return s;
 }
 
 Status Table::Impl::land(uint32_t r) {
   row.resize(st->rowLength());
-  Status s = st->readRow(r, row.data());
-  if (!s) return s;
+  if (const char* ahead = visible.row(*st, r)) {
+    row.assign(ahead, st->rowLength());
+  } else {
+    Status s = st->readRow(r, row.data());
+    if (!s) return s;
+  }
   recNo = r;
   bof = eof = false;
   const TagRuntime* t = tag();
@@ -99,7 +105,8 @@ Status Table::Impl::requireWritable() const {
   return Status::ok();
 }
 
-Status Table::Impl::writeRow(uint32_t r, std::string& bytes, std::map<int, std::string>* pendingMemos) {
+Status Table::Impl::writeRow(uint32_t r, std::string& bytes,
+                             std::map<int, std::string>* pendingMemos) {
   const int lockFd = own.fd();
   if (pendingMemos && !pendingMemos->empty()) {
     if (!st->hasMemo()) return unknownField("memo");
@@ -161,6 +168,7 @@ void Table::Impl::closeFiles() {
   fieldByName.clear();
   filter = Expression();
   filterText.clear();
+  visible = VisibleRows();
   scopeOrder = 0;
   order = 0;
   recNo = 0;
@@ -203,7 +211,8 @@ Status Table::open(const std::filesystem::path& dbf, OpenMode mode) {
     return s;
   }
   const Layout& fields = d_->st->header().fields;
-  for (size_t i = 0; i < fields.size(); ++i) d_->fieldByName[cp949::upperAscii(fields[i].name)] = int(i);
+  for (size_t i = 0; i < fields.size(); ++i)
+    d_->fieldByName[cp949::upperAscii(fields[i].name)] = int(i);
   d_->toEof();
   d_->bof = true;
   return goTop();
@@ -243,7 +252,9 @@ std::string Table::getString(int index) const {
 
 std::string Table::getString(std::string_view name) const { return getString(fieldIndex(name)); }
 
-std::string Table::getTrimmed(std::string_view name) const { return field::trimRight(getString(name)); }
+std::string Table::getTrimmed(std::string_view name) const {
+  return field::trimRight(getString(name));
+}
 
 int64_t Table::getInt(std::string_view name) const {
   double v = getDouble(name);
@@ -296,9 +307,11 @@ Status Table::appendBlank() {
     std::time_t now = std::time(nullptr);
     std::tm tm = {};
     localtime_r(&now, &tm);
-    s = d_->st->dbf().writeAt(1, encodeDbfCountAndDate(r, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
+    s = d_->st->dbf().writeAt(
+        1, encodeDbfCountAndDate(r, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
   }
-  if (s && !d_->tableLocked && !locks::tryLock(fd, locks::recordOffset(r), 1, locks::Kind::Exclusive)) {
+  if (s && !d_->tableLocked &&
+      !locks::tryLock(fd, locks::recordOffset(r), 1, locks::Kind::Exclusive)) {
     s = lockBusy();
   }
   if (s) s = d_->st->journal(r, JournalKind::Done);
@@ -333,8 +346,8 @@ Status Table::lock() {
 Status Table::lockTable() {
   if (!isOpen()) return noRow();
   if (d_->mode == OpenMode::Exclusive || d_->tableLocked) return Status::ok();
-  if (!locks::lockWaiting(d_->own.fd(), locks::kRecordBase, locks::kRecordSpan, locks::Kind::Exclusive,
-                          lockTimeout())) {
+  if (!locks::lockWaiting(d_->own.fd(), locks::kRecordBase, locks::kRecordSpan,
+                          locks::Kind::Exclusive, lockTimeout())) {
     return lockBusy();
   }
   d_->tableLocked = true;

@@ -197,24 +197,32 @@ Status TableState::readRow(uint32_t recNo, char* out) const {
   return dbf_.readAt(rowOffset(recNo), header_.rowLength, out);
 }
 
-Status TableState::forEachChunk(uint32_t first, uint32_t last, const ChunkFn& each) const {
+Status TableState::forEachChunk(uint32_t first, uint32_t last, const ChunkFn& each,
+                                std::string* buffer) const {
   if (first == 0 || first > last) return Status::ok();
   uint32_t per = uint32_t(std::max<size_t>(1, kScanBytes / header_.rowLength));
-  std::string chunk(size_t(std::min(per, last - first + 1)) * header_.rowLength, '\0');
+  std::string own;
+  std::string& chunk = buffer ? *buffer : own;
   for (uint32_t r = first;;) {
     uint32_t n = std::min(per, last - r + 1);
-    Status s = dbf_.readAt(rowOffset(r), size_t(n) * header_.rowLength, chunk.data());
+    size_t bytes = size_t(n) * header_.rowLength;
+    if (chunk.size() < bytes) chunk.resize(bytes);  // grown only: no filling again
+    Status s = dbf_.readAt(rowOffset(r), bytes, chunk.data());
     if (s) s = each(r, n, chunk.data());
     if (!s || n == last - r + 1) return s;
     r += n;
   }
 }
 
-Status TableState::forEachRow(uint32_t first, uint32_t last, const RowFn& each) const {
-  return forEachChunk(first, last, [&](uint32_t from, uint32_t n, const char* rows) {
-    for (uint32_t i = 0; i < n; ++i) each(from + i, rows + size_t(i) * header_.rowLength);
-    return Status::ok();
-  });
+Status TableState::forEachRow(uint32_t first, uint32_t last, const RowFn& each,
+                              std::string* buffer) const {
+  return forEachChunk(
+      first, last,
+      [&](uint32_t from, uint32_t n, const char* rows) {
+        for (uint32_t i = 0; i < n; ++i) each(from + i, rows + size_t(i) * header_.rowLength);
+        return Status::ok();
+      },
+      buffer);
 }
 
 void TableState::keyOf(const TagRuntime& tag, const char* row, std::string* key, bool* member) {
@@ -229,6 +237,20 @@ void TableState::keyOf(const TagRuntime& tag, const char* row, std::string* key,
 
 void TableState::applyRow(uint32_t recNo, const char* row) {
   if (recNo == 0 || recNo > rows_) return;
+  keyRow(recNo, row);
+  if (recentChanges_.empty()) recentChanges_.resize(kRememberedChanges);
+  recentChanges_[changes_ % kRememberedChanges] = recNo;
+  ++changes_;
+}
+
+bool TableState::changedSince(const ChangeMark& mark,
+                              const std::function<void(uint32_t)>& each) const {
+  if (mark.epoch != epoch_ || changes_ - mark.count > kRememberedChanges) return false;
+  for (uint64_t c = mark.count; c < changes_; ++c) each(recentChanges_[c % kRememberedChanges]);
+  return true;
+}
+
+void TableState::keyRow(uint32_t recNo, const char* row) {
   deleted_[recNo - 1] = row[0] == kRowDeleted ? 1 : 0;
   std::string key;
   bool member = false;
@@ -254,6 +276,7 @@ Status TableState::noteAppended(uint32_t recNo, const char* row) {
 }
 
 void TableState::resetRows(uint32_t count) {
+  ++epoch_;
   rows_ = count;
   deleted_.assign(count, 0);
   for (auto& t : tags_) t->order = TagOrder(t->key.width());
@@ -272,7 +295,7 @@ Status TableState::growTo(uint32_t count) {
   rows_ = count;
   deleted_.resize(count, 0);
   for (auto& t : tags_) t->order.resizeRows(count);
-  return forEachRow(from, count, [this](uint32_t r, const char* row) { applyRow(r, row); });
+  return forEachRow(from, count, [this](uint32_t r, const char* row) { keyRow(r, row); });
 }
 
 Status TableState::buildPendingTags() {
@@ -457,8 +480,7 @@ Status TableState::reopenAfterReplace(const FileHandle& dbf) {
   index_.close();
   dbf_.close();
   tags_.clear();
-  rows_ = 0;
-  deleted_.clear();
+  resetRows(0);
   Status s = openDbf();
   if (s) s = openMemo();
   if (!s) return s;

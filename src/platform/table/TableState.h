@@ -65,9 +65,13 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
   // the rows' bytes, valid until `each` returns. Stops at the first failed
   // read or failure `each` returns, and returns it; a range beyond the end
   // of the file fails with Corrupt. Nothing is read when first > last.
-  Status forEachChunk(uint32_t first, uint32_t last, const ChunkFn& each) const;
+  // `buffer` (optional) is where the rows are read, kept from call to call
+  // so that its memory is not filled anew.
+  Status forEachChunk(uint32_t first, uint32_t last, const ChunkFn& each,
+                      std::string* buffer = nullptr) const;
   // The same, one row at a time.
-  Status forEachRow(uint32_t first, uint32_t last, const RowFn& each) const;
+  Status forEachRow(uint32_t first, uint32_t last, const RowFn& each,
+                    std::string* buffer = nullptr) const;
 
   // Memo file; fails with NotFound when the layout has no memo field.
   bool hasMemo() const { return memo_.isOpen(); }
@@ -79,8 +83,22 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
   // Stored-form key of `row` for `tag` (inverted when descending) and
   // whether the row satisfies the tag's condition.
   static void keyOf(const TagRuntime& tag, const char* row, std::string* key, bool* member);
-  // Re-keys one row in every tag after this process wrote it.
+  // Re-keys one row in every tag after this process wrote it (or read
+  // another's change to it), and notes the change.
   void applyRow(uint32_t recNo, const char* row);
+
+  // --- Changes, for cursors that keep what they read ahead ---------------------
+  struct ChangeMark {
+    uint64_t epoch = 0;  // counts replacements of all rows (pack, zap, rebuild)
+    uint64_t count = 0;  // counts applyRow() calls
+  };
+  ChangeMark changeMark() const { return {epoch_, changes_}; }
+  // Calls each(recNo) for every row changed by applyRow() since `mark` (a
+  // row may come more than once). False, calling nothing, when that is no
+  // longer known: all rows were replaced since, or more rows changed than
+  // are remembered; whatever was read before `mark` is then stale. Rows
+  // appended since are not named: they lie beyond what was read.
+  bool changedSince(const ChangeMark& mark, const std::function<void(uint32_t)>& each) const;
 
   // Journals a change of row recNo. REQUIRES: the index lock held shared
   // (an append's entry may go without: should a compaction swallow it, the
@@ -118,6 +136,7 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
   Status rebuildDamaged();
   Status maybeCompact();
   void resetRows(uint32_t count);
+  void keyRow(uint32_t recNo, const char* row);  // applyRow() without the note
 
   // JournalTarget: what the index file's replay does to the rows.
   uint32_t knownRows() const override { return rows_; }
@@ -133,6 +152,11 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
   TagList tags_;
   std::vector<uint8_t> deleted_;
   uint32_t rows_ = 0;
+  // The last rows applyRow() changed, a ring indexed by change number.
+  static constexpr size_t kRememberedChanges = 4096;
+  std::vector<uint32_t> recentChanges_;
+  uint64_t changes_ = 0;
+  uint64_t epoch_ = 0;
   bool indexUnsaved_ = false;
   uint64_t registryKey_[2] = {0, 0};
 };

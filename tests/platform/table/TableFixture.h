@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,13 @@ namespace tabletest {
 inline xb::Layout tripLayout() {
   return {{"NO", 'C', 10, 0},  {"DAY", 'C', 10, 0}, {"TM", 'C', 5, 0},
           {"DRV", 'C', 10, 0}, {"FARE", 'N', 7, 0}, {"NOTE", 'M', 10, 0}};
+}
+
+// A trip number as the NO field holds it: right-aligned in ten bytes.
+inline std::string numberKey(int i) {
+  char b[11];
+  std::snprintf(b, sizeof b, "%10d", i);
+  return b;
 }
 
 struct Trip {

@@ -18,12 +18,6 @@ using xb::Table;
 
 namespace {
 
-std::string numberKey(int i) {
-  char b[11];
-  std::snprintf(b, sizeof b, "%10d", i);
-  return b;
-}
-
 std::vector<Trip> someTrips(int n) {
   std::vector<Trip> trips;
   for (int i = 1; i <= n; ++i) {
