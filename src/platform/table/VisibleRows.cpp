@@ -144,8 +144,9 @@ Status VisibleRows::read(const TableState& st, const Expression& filter, uint32_
         for (uint32_t i = 0; i < n; ++i) {
           const char* row = rows + size_t(i) * len;
           bool pass = row[0] != kRowDeleted && (filter.isEmpty() || filter.test(row));
+          // A row known before was kept then, if at all: one copy per row.
+          if (pass && told_ && !known(from + i)) keep(from + i, row, len);
           set(from + i, pass);
-          if (pass && told_) keep(from + i, row, len);
         }
         // The chunk's rows come in order: one merge keeps the index sorted.
         std::inplace_merge(keptRow_.begin(), keptRow_.begin() + long(sorted), keptRow_.end());
