@@ -135,7 +135,7 @@ class Walker {
   }
 
   // Learns every row's visibility at once (for counts and positions).
-  Status passesAll() { return d_->visible.testAll(*d_->st, d_->filter); }
+  Status passesAll() { return d_->visible.testAll(*d_->st, d_->filter, t_ != nullptr); }
   bool known(uint32_t r) const { return d_->visible.passes(r); }
 
  private:

@@ -8,6 +8,7 @@ namespace xb {
 void VisibleRows::sync(const TableState& st, bool told) {
   bool kept = told && told_ && st.changedSince(mark_, [this](uint32_t r) {
     forget(r);
+    if (r >= windowFirst_ && r - windowFirst_ < windowRows_) windowRows_ = 0;
     auto it = keptAt(r);
     if (it != keptRow_.end() && it->first == r) keptRow_.erase(it);
   });
@@ -28,6 +29,7 @@ void VisibleRows::clear() {
   highRead_ = 0;
   readSinceClear_ = 0;
   missesSinceClear_ = 0;
+  windowRows_ = 0;
   kept_.clear();
   keptRow_.clear();
 }
@@ -55,6 +57,9 @@ void VisibleRows::forget(uint32_t recNo) {
 const char* VisibleRows::row(const TableState& st, uint32_t recNo) const {
   TableState::ChangeMark now = st.changeMark();
   if (!told_ || now.epoch != mark_.epoch || now.count != mark_.count) return nullptr;
+  if (recNo >= windowFirst_ && recNo - windowFirst_ < windowRows_) {
+    return buffer_.data() + size_t(recNo - windowFirst_) * st.rowLength();
+  }
   auto it = keptAt(recNo);
   if (it == keptRow_.end() || it->first != recNo) return nullptr;
   return kept_.data() + size_t(it->second) * st.rowLength();
@@ -66,6 +71,8 @@ std::vector<std::pair<uint32_t, uint32_t>>::const_iterator VisibleRows::keptAt(
 }
 
 void VisibleRows::keep(uint32_t recNo, const char* row, size_t length) {
+  // Room for what may be kept at once: no copying as it fills.
+  if (kept_.capacity() == 0) kept_.reserve(std::min(kKeptBytes, size_t(rows_) * length));
   keptRow_.emplace_back(recNo, uint32_t(kept_.size() / length));
   kept_.append(row, length);
 }
@@ -98,14 +105,14 @@ Status VisibleRows::testUnknown(const TableState& st, const Expression& filter, 
     // Rows at either end that are known already are not read again.
     while (known(first)) ++first;
     while (known(last)) --last;
-    Status s = read(st, filter, first, last);
+    Status s = read(st, filter, first, last, dir == 0);
     if (!s) return s;
   }
   *visible = passes(recNo);
   return Status::ok();
 }
 
-Status VisibleRows::testAll(const TableState& st, const Expression& filter) {
+Status VisibleRows::testAll(const TableState& st, const Expression& filter, bool indexOrder) {
   uint32_t count = st.rowCount();
   if (rows_ < count) cover(count);
   // Each stretch of unknown rows in one walk.
@@ -116,7 +123,7 @@ Status VisibleRows::testAll(const TableState& st, const Expression& filter) {
     }
     uint32_t last = r;
     while (last < count && !known(last + 1)) ++last;
-    Status s = read(st, filter, r, last);
+    Status s = read(st, filter, r, last, indexOrder);
     if (!s) return s;
     r = last + 1;
   }
@@ -124,7 +131,7 @@ Status VisibleRows::testAll(const TableState& st, const Expression& filter) {
 }
 
 Status VisibleRows::read(const TableState& st, const Expression& filter, uint32_t first,
-                         uint32_t last) {
+                         uint32_t last, bool keepPassing) {
   readSinceClear_ += last - first + 1;
   lowRead_ = std::min(lowRead_, first);
   highRead_ = std::max(highRead_, last);
@@ -133,9 +140,18 @@ Status VisibleRows::read(const TableState& st, const Expression& filter, uint32_
     return Status::ok();
   }
   size_t len = st.rowLength();
-  return st.forEachChunk(
+  windowRows_ = 0;
+  keepPassing = keepPassing && told_;
+  Status s = st.forEachChunk(
       first, last,
       [&](uint32_t from, uint32_t n, const char* rows) {
+        windowFirst_ = from;
+        windowRows_ = told_ ? n : 0;
+        if (!keepPassing) {
+          for (uint32_t i = 0; i < n; ++i)
+            set(from + i, letsThrough(filter, rows + size_t(i) * len));
+          return Status::ok();
+        }
         if (kept_.size() + size_t(n) * len > kKeptBytes) {
           kept_.clear();
           keptRow_.clear();
@@ -143,9 +159,9 @@ Status VisibleRows::read(const TableState& st, const Expression& filter, uint32_
         size_t sorted = keptRow_.size();
         for (uint32_t i = 0; i < n; ++i) {
           const char* row = rows + size_t(i) * len;
-          bool pass = row[0] != kRowDeleted && (filter.isEmpty() || filter.test(row));
+          bool pass = letsThrough(filter, row);
           // A row known before was kept then, if at all: one copy per row.
-          if (pass && told_ && !known(from + i)) keep(from + i, row, len);
+          if (pass && !known(from + i)) keep(from + i, row, len);
           set(from + i, pass);
         }
         // The chunk's rows come in order: one merge keeps the index sorted.
@@ -153,6 +169,8 @@ Status VisibleRows::read(const TableState& st, const Expression& filter, uint32_
         return Status::ok();
       },
       &buffer_);
+  if (!s) windowRows_ = 0;  // the buffer may hold part of a failed read
+  return s;
 }
 
 }  // namespace xb

@@ -48,24 +48,31 @@ class VisibleRows {
     }
     return testUnknown(st, filter, recNo, dir, visible);
   }
-  // Reads every row not known yet (for counts and positions).
-  Status testAll(const TableState& st, const Expression& filter);
+  // Reads every row not known yet (for counts and positions); `indexOrder`:
+  // the cursor walks an index order next, so rows that pass are kept.
+  Status testAll(const TableState& st, const Expression& filter, bool indexOrder);
   // The answer for a known row. REQUIRES: test() or testAll() read it.
   bool passes(uint32_t recNo) const { return bit(pass_, recNo); }
-  // The bytes of row recNo as read, when it passed and is current (no
+  // The bytes of row recNo as read, when they are still at hand (the last
+  // chunk read, or a row of an index order that passed) and current (no
   // change applied to `st` since sync(), every change told); else null.
   const char* row(const TableState& st, uint32_t recNo) const;
 
  private:
-  // Rows that passed are kept up to this many bytes, so that landing on
-  // them needs no second read; the latest chunks' rows win.
+  // Rows of an index order that passed are kept up to this many bytes, so
+  // that landing on them needs no second read; the latest chunks' rows win.
+  // A walk in natural order lands within the last chunk read.
   static constexpr size_t kKeptBytes = 2 * TableState::kScanBytes;
   // Rows added to an index order's read block per unknown row asked for.
   static constexpr uint64_t kBlockGrowth = 4;
 
   Status testUnknown(const TableState& st, const Expression& filter, uint32_t recNo, int dir,
                      bool* visible);
-  Status read(const TableState& st, const Expression& filter, uint32_t first, uint32_t last);
+  Status read(const TableState& st, const Expression& filter, uint32_t first, uint32_t last,
+              bool keepPassing);
+  static bool letsThrough(const Expression& filter, const char* row) {
+    return row[0] != kRowDeleted && (filter.isEmpty() || filter.test(row));
+  }
   void keep(uint32_t recNo, const char* row, size_t length);
   std::vector<std::pair<uint32_t, uint32_t>>::const_iterator keptAt(uint32_t recNo) const;
   void set(uint32_t recNo, bool pass);
@@ -85,8 +92,9 @@ class VisibleRows {
   uint64_t missesSinceClear_ = 0;  // unknown rows asked for in an index order
   bool told_ = false;
   TableState::ChangeMark mark_;
-  std::string buffer_;  // reused by every read
-  std::string kept_;    // rows that passed, one after another
+  std::string buffer_;                         // reused by every read; holds the last chunk read:
+  uint32_t windowFirst_ = 0, windowRows_ = 0;  // its rows
+  std::string kept_;                           // rows that passed, one after another
   // (record number, row index in kept_), sorted by record number.
   std::vector<std::pair<uint32_t, uint32_t>> keptRow_;
 };
