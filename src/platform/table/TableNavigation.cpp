@@ -83,19 +83,18 @@ class Walker {
   }
 
   // Deleted, scope, unique and filter tests of one entry.
-  // The filter comes before the delete flags: most entries fail it, and
-  // its answers lie together in memory.
   bool entryVisible(TagOrder::Pos p, uint32_t r) {
     const TagOrder& o = t_->order;
+    if (d_->st->isDeleted(r)) return false;
     std::string_view k = o.keyOf(r);
     if (d_->scoped() &&
         (comparePrefix(k, d_->scopeLow) < 0 || comparePrefix(k, d_->scopeHigh) > 0)) {
       return false;
     }
-    bool visible = true;
-    if (!d_->filter.isEmpty() && !(passes(r, 0, &visible) && visible)) return false;
-    if (d_->st->isDeleted(r)) return false;
-    return !(t_->def.unique && p != o.begin() && o.keyOf(o.at(o.prev(p))) == k);
+    if (t_->def.unique && p != o.begin() && o.keyOf(o.at(o.prev(p))) == k) return false;
+    if (d_->filter.isEmpty()) return true;
+    bool visible = false;
+    return passes(r, 0, &visible) && visible;
   }
 
   // The place of the current row in the tag, and whether it is on it.
@@ -134,9 +133,13 @@ class Walker {
     return s;
   }
 
-  // Learns every row's visibility at once (for counts and positions).
-  Status passesAll() { return d_->visible.testAll(*d_->st, d_->filter, t_ != nullptr); }
-  bool known(uint32_t r) const { return d_->visible.passes(r); }
+  // Learns every row's visibility at once (for counts and positions); an
+  // index order without a filter needs only the delete flags in memory.
+  Status passesAll() {
+    if (t_ && d_->filter.isEmpty()) return Status::ok();
+    return d_->visible.testAll(*d_->st, d_->filter, t_ != nullptr);
+  }
+  bool passesKnown(uint32_t r) const { return d_->visible.passes(r); }
 
  private:
   Table::Impl* d_;
@@ -320,7 +323,7 @@ uint32_t Table::keyPosition() {
   if (!w.passesAll()) return 0;
   uint32_t n = 0;
   if (!t) {
-    for (uint32_t r = 1; r < d_->recNo && r <= d_->st->rowCount(); ++r) n += w.known(r);
+    for (uint32_t r = 1; r < d_->recNo && r <= d_->st->rowCount(); ++r) n += w.passesKnown(r);
     return n + 1;
   }
   const TagOrder& o = t->order;
@@ -340,7 +343,7 @@ uint32_t Table::keyCount() {
   if (!w.passesAll()) return 0;
   uint32_t n = 0;
   if (!t) {
-    for (uint32_t r = 1; r <= d_->st->rowCount(); ++r) n += w.known(r);
+    for (uint32_t r = 1; r <= d_->st->rowCount(); ++r) n += w.passesKnown(r);
     return n;
   }
   const TagOrder& o = t->order;
