@@ -66,6 +66,10 @@ class IndexFile {
   Status replay(JournalTarget& target);
   // Rows a writer began but was not seen done: re-read at every refresh.
   const std::set<uint32_t>& pending() const { return pending_; }
+  // Forgets begun writes of the rows after `count` (rows dropped again).
+  void forgetPendingAfter(uint32_t count) {
+    pending_.erase(pending_.upper_bound(count), pending_.end());
+  }
   // True when the journal has grown long enough, against `rows`, to be
   // folded into a new snapshot.
   bool wantsCompaction(uint32_t rows) const;

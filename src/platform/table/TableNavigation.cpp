@@ -9,9 +9,10 @@ namespace xb {
 
 namespace {
 
-Status noTag() {
-  return Status::error(StatusCode::InvalidArgument,
-                       QStringLiteral("인덱스 순서가 선택되지 않았습니다."));
+Status noTag(const std::filesystem::path& table) {
+  return Status::error(
+      StatusCode::InvalidArgument,
+      QStringLiteral("인덱스 순서가 선택되지 않았습니다. (%1)").arg(shownName(table)));
 }
 
 std::string storedForm(const TagRuntime& t, std::string_view value) {
@@ -165,9 +166,9 @@ bool meets(const Table::Impl* d, const Expression& condition, const char* row) {
 // with other writers so that every row is tried.
 Status compileCondition(const Table& t, Table::Impl* d, std::string_view expression,
                         Expression* e) {
-  if (!t.isOpen()) return noTag();
+  if (!t.isOpen()) return d->notOpen();
   Status s = Expression::compile(expression, t.layout(), e);
-  if (!s) return s;
+  if (!s) return namingFile(s, d->path);
   return d->sync();
 }
 
@@ -213,7 +214,7 @@ std::string Table::orderName() const { return d_->order > 0 ? tag(d_->order).nam
 // --- Positioning ----------------------------------------------------------------
 
 Status Table::goTop() {
-  if (!isOpen()) return noTag();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
   Walker w(d_.get());
@@ -224,7 +225,7 @@ Status Table::goTop() {
 }
 
 Status Table::goBottom() {
-  if (!isOpen()) return noTag();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
   Walker w(d_.get());
@@ -240,7 +241,7 @@ Status Table::goBottom() {
 }
 
 Status Table::skip(long count) {
-  if (!isOpen()) return noTag();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
   if (count == 0) {
@@ -293,7 +294,7 @@ Status Table::skip(long count) {
 }
 
 Status Table::goTo(uint32_t recNo) {
-  if (!isOpen()) return noTag();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
   d_->bof = false;
@@ -358,12 +359,12 @@ uint32_t Table::keyCount() {
 // --- Seek ----------------------------------------------------------------------------
 
 Status Table::seek(std::string_view value, bool soft) {
-  if (!isOpen()) return noTag();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
   d_->found = false;
   const TagRuntime* t = d_->tag();
-  if (!t) return noTag();
+  if (!t) return noTag(d_->path);
   std::string prefix = storedForm(*t, value);
   Walker w(d_.get());
   const TagOrder& o = t->order;
@@ -386,7 +387,7 @@ bool Table::found() const { return d_->found; }
 // --- Filter and scope -----------------------------------------------------------------
 
 Status Table::setFilter(std::string_view expression) {
-  if (!isOpen()) return noTag();
+  if (!isOpen()) return d_->notOpen();
   if (expression.find_first_not_of(' ') == std::string_view::npos) {
     d_->filter = Expression();
     d_->filterText.clear();
@@ -395,12 +396,12 @@ Status Table::setFilter(std::string_view expression) {
   }
   Expression e;
   Status s = Expression::compile(expression, layout(), &e);
-  if (!s) return s;
-  if (e.type() != ValueType::Logical) {
-    return Status::error(
+  if (s && e.type() != ValueType::Logical) {
+    s = Status::error(
         StatusCode::BadExpression,
         QStringLiteral("필터는 조건식이어야 합니다: %1").arg(cp949::toQString(expression)));
   }
+  if (!s) return namingFile(s, d_->path);
   d_->filter = std::move(e);
   d_->filterText = std::string(expression);
   d_->visible.clear();

@@ -50,8 +50,12 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
   Status refresh();
   // The row count in the .DBF header now.
   Status readRowCount(uint32_t* count) const;
+  // Writes the header row count and today's date. REQUIRES: the append lock.
+  Status writeRowCount(uint32_t count) const;
   // Takes note of row recNo that this process just appended with `row`.
   Status noteAppended(uint32_t recNo, const char* row);
+  // Forgets the rows after `count` (a dropped append): they leave the tags.
+  void forgetRowsAfter(uint32_t count);
   Status readRow(uint32_t recNo, char* out) const;
 
   // --- Row walk --------------------------------------------------------------
@@ -93,7 +97,8 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
     uint64_t count = 0;  // counts applyRow() calls
   };
   ChangeMark changeMark() const { return {epoch_, changes_}; }
-  // Calls each(recNo) for every row changed by applyRow() since `mark` (a
+  // Calls each(recNo) for every row changed by applyRow() or dropped by
+  // forgetRowsAfter() since `mark` (a
   // row may come more than once). False, calling nothing, when that is no
   // longer known: all rows were replaced since, or more rows changed than
   // are remembered; whatever was read before `mark` is then stale. Rows
@@ -137,6 +142,7 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
   Status maybeCompact();
   void resetRows(uint32_t count);
   void keyRow(uint32_t recNo, const char* row);  // applyRow() without the note
+  void noteChanged(uint32_t recNo);
 
   // JournalTarget: what the index file's replay does to the rows.
   uint32_t knownRows() const override { return rows_; }
@@ -163,6 +169,6 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
 
 // Korean messages shared by the engine's files.
 Status notExclusive(const std::filesystem::path& path);
-Status needsExclusive();
+Status needsExclusive(const std::filesystem::path& path);
 
 }  // namespace xb

@@ -19,7 +19,7 @@ inline xb::Layout tripLayout() {
           {"DRV", 'C', 10, 0}, {"FARE", 'N', 7, 0}, {"NOTE", 'M', 10, 0}};
 }
 
-// A trip number as the NO field holds it: right-aligned in ten bytes.
+// A trip number as the NO field stores it: right-aligned in ten places.
 inline std::string numberKey(int i) {
   char b[11];
   std::snprintf(b, sizeof b, "%10d", i);
@@ -32,15 +32,15 @@ struct Trip {
   std::string note;
 };
 
-#define XB_ASSERT_OK(expr)                                                   \
-  do {                                                                       \
-    auto _s = (expr);                                                        \
-    ASSERT_TRUE(_s.isOk()) << #expr << ": " << _s.message().toStdString();   \
+#define XB_ASSERT_OK(expr)                                                 \
+  do {                                                                     \
+    auto _s = (expr);                                                      \
+    ASSERT_TRUE(_s.isOk()) << #expr << ": " << _s.message().toStdString(); \
   } while (0)
-#define XB_EXPECT_OK(expr)                                                   \
-  do {                                                                       \
-    auto _s = (expr);                                                        \
-    EXPECT_TRUE(_s.isOk()) << #expr << ": " << _s.message().toStdString();   \
+#define XB_EXPECT_OK(expr)                                                 \
+  do {                                                                     \
+    auto _s = (expr);                                                      \
+    EXPECT_TRUE(_s.isOk()) << #expr << ": " << _s.message().toStdString(); \
   } while (0)
 
 inline void appendTrip(xb::Table& t, const Trip& trip) {
