@@ -137,4 +137,36 @@ TEST(VisibleRows, CountsAndPositionsFollowDeletions) {
   }
 }
 
+TEST(VisibleRows, ARowDroppedAndAppendedAgainIsReadAgain) {
+  TempDir dir;
+  auto path = dir.path() / "TRIP.DBF";
+  makeTrips(path, {{"NO", "NO", "", false, false}}, trips());
+  Table reader, writer;
+  XB_ASSERT_OK(reader.open(path));
+  XB_ASSERT_OK(writer.open(path));
+  XB_ASSERT_OK(reader.setFilter(kFilter));
+  for (int order : {0, 1}) {
+    SCOPED_TRACE(order);
+    reader.setOrder(order);
+    appendTrip(writer, {numberKey(999), "2024.03.01", "09:00", "A", 111, ""});
+    XB_ASSERT_OK(reader.goBottom());
+    ASSERT_EQ(reader.recNo(), 301u);
+    EXPECT_EQ(reader.getInt("FARE"), 111);
+    XB_ASSERT_OK(writer.lockTable());
+    XB_ASSERT_OK(writer.dropLastRow(301));
+    XB_ASSERT_OK(writer.unlock());
+    EXPECT_EQ(reader.keyCount(), 30u);
+    XB_ASSERT_OK(reader.goBottom());
+    EXPECT_EQ(reader.recNo(), order == 0 ? 300u : 10u);
+    // The number comes back with other bytes; what was read of it is stale.
+    appendTrip(writer, {numberKey(999), "2024.03.01", "09:00", "A", 222, ""});
+    XB_ASSERT_OK(reader.goBottom());
+    ASSERT_EQ(reader.recNo(), 301u);
+    EXPECT_EQ(reader.getInt("FARE"), 222);
+    XB_ASSERT_OK(writer.lockTable());
+    XB_ASSERT_OK(writer.dropLastRow(301));
+    XB_ASSERT_OK(writer.unlock());
+  }
+}
+
 }  // namespace
