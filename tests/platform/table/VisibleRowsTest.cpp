@@ -113,14 +113,22 @@ TEST(VisibleRows, AWalkSeesWhatOthersCommitAfterItBegan) {
   }
 }
 
-TEST(VisibleRows, CountsAndPositionsFollowDeletions) {
+// The trips with the NO tag, a reader under the filter and a writer.
+class ReaderAndWriter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = dir.path() / "TRIP.DBF";
+    makeTrips(path, {{"NO", "NO", "", false, false}}, trips());
+    XB_ASSERT_OK(reader.open(path));
+    XB_ASSERT_OK(writer.open(path));
+    XB_ASSERT_OK(reader.setFilter(kFilter));
+  }
   TempDir dir;
-  auto path = dir.path() / "TRIP.DBF";
-  makeTrips(path, {{"NO", "NO", "", false, false}}, trips());
+  std::filesystem::path path;
   Table reader, writer;
-  XB_ASSERT_OK(reader.open(path));
-  XB_ASSERT_OK(writer.open(path));
-  XB_ASSERT_OK(reader.setFilter(kFilter));
+};
+
+TEST_F(ReaderAndWriter, CountsAndPositionsFollowDeletions) {
   for (int order : {0, 1}) {
     SCOPED_TRACE(order);
     reader.setOrder(order);
@@ -137,35 +145,30 @@ TEST(VisibleRows, CountsAndPositionsFollowDeletions) {
   }
 }
 
-TEST(VisibleRows, ARowDroppedAndAppendedAgainIsReadAgain) {
-  TempDir dir;
-  auto path = dir.path() / "TRIP.DBF";
-  makeTrips(path, {{"NO", "NO", "", false, false}}, trips());
-  Table reader, writer;
-  XB_ASSERT_OK(reader.open(path));
-  XB_ASSERT_OK(writer.open(path));
-  XB_ASSERT_OK(reader.setFilter(kFilter));
-  for (int order : {0, 1}) {
-    SCOPED_TRACE(order);
-    reader.setOrder(order);
-    appendTrip(writer, {numberKey(999), "2024.03.01", "09:00", "A", 111, ""});
+TEST_F(ReaderAndWriter, ARowDroppedAndAppendedAgainIsReadAgain) {
+  // Appends row 301 under the filter; the reader lands on it at the bottom.
+  auto appendAndLand = [&](int fare) {
+    appendTrip(writer, {numberKey(999), "2024.03.01", "09:00", "A", fare, ""});
     XB_ASSERT_OK(reader.goBottom());
     ASSERT_EQ(reader.recNo(), 301u);
-    EXPECT_EQ(reader.getInt("FARE"), 111);
+    EXPECT_EQ(reader.getInt("FARE"), fare);
+  };
+  auto drop = [&] {
     XB_ASSERT_OK(writer.lockTable());
     XB_ASSERT_OK(writer.dropLastRow(301));
     XB_ASSERT_OK(writer.unlock());
+  };
+  for (int order : {0, 1}) {
+    SCOPED_TRACE(order);
+    reader.setOrder(order);
+    appendAndLand(111);
+    drop();
     EXPECT_EQ(reader.keyCount(), 30u);
     XB_ASSERT_OK(reader.goBottom());
     EXPECT_EQ(reader.recNo(), order == 0 ? 300u : 10u);
     // The number comes back with other bytes; what was read of it is stale.
-    appendTrip(writer, {numberKey(999), "2024.03.01", "09:00", "A", 222, ""});
-    XB_ASSERT_OK(reader.goBottom());
-    ASSERT_EQ(reader.recNo(), 301u);
-    EXPECT_EQ(reader.getInt("FARE"), 222);
-    XB_ASSERT_OK(writer.lockTable());
-    XB_ASSERT_OK(writer.dropLastRow(301));
-    XB_ASSERT_OK(writer.unlock());
+    appendAndLand(222);
+    drop();
   }
 }
 
