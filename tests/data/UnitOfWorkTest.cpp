@@ -43,10 +43,11 @@ TEST_F(UnitOfWorkTest, ACommittedUnitIsSeenByOthersAndLeavesNoLockOrIntentFile) 
   EXPECT_EQ(other.trip.getMemo("NOTE"), cp("마감 메모"));
   UOW_ASSERT_OK(other.recv.goTo(2));
   EXPECT_TRUE(other.recv.deleted());
+  const auto savedTimeout = xb::lockTimeout();
   xb::setLockTimeout(std::chrono::milliseconds(0));
   UOW_EXPECT_OK(other.trip.lockTable());
   UOW_EXPECT_OK(other.recv.lock());
-  xb::setLockTimeout(std::chrono::seconds(60));
+  xb::setLockTimeout(savedTimeout);
   EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
 }
 
