@@ -35,8 +35,7 @@ Status openWith(const std::filesystem::path& path, int flags, FileHandle* out, i
 
 FileHandle::~FileHandle() { close(); }
 
-FileHandle::FileHandle(FileHandle&& other) noexcept
-    : fd_(other.fd_), path_(std::move(other.path_)) {
+FileHandle::FileHandle(FileHandle&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
   other.fd_ = -1;
 }
 
@@ -153,9 +152,8 @@ QString shownName(const std::filesystem::path& path) {
 }
 
 Status ioError(const std::filesystem::path& path, int err) {
-  return Status::error(StatusCode::IoError,
-                       QStringLiteral("파일을 읽거나 쓸 수 없습니다: %1 (%2)")
-                           .arg(displayPath(path), QString::fromLocal8Bit(std::strerror(err))));
+  return Status::error(StatusCode::IoError, QStringLiteral("파일을 읽거나 쓸 수 없습니다: %1 (%2)")
+                                                .arg(displayPath(path), QString::fromLocal8Bit(std::strerror(err))));
 }
 
 Status corruptFile(const std::filesystem::path& path) {
@@ -185,17 +183,14 @@ std::filesystem::path siblingFile(const std::filesystem::path& path, std::string
   std::string own = path.extension().string();
   bool lower = !own.empty() && std::islower(static_cast<unsigned char>(own.back()));
   std::string wanted = std::string(ext);
-  for (char& c : wanted)
-    c = char(lower ? std::tolower(static_cast<unsigned char>(c))
-                   : std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : wanted) c = char(lower ? std::tolower(static_cast<unsigned char>(c)) : std::toupper(static_cast<unsigned char>(c)));
   std::filesystem::path target = path;
   target.replace_extension(wanted);
   // An existing sibling spelt in another case is the one to use.
   std::error_code ec;
   if (!std::filesystem::exists(target, ec)) {
     std::string stem = target.filename().string();
-    for (const auto& entry : std::filesystem::directory_iterator(
-             path.parent_path().empty() ? "." : path.parent_path(), ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path().empty() ? "." : path.parent_path(), ec)) {
       if (cp949::equalsIgnoreCase(entry.path().filename().string(), stem)) return entry.path();
     }
   }

@@ -3,9 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
-#include <ctime>
+#include <thread>
 
 #include "platform/CodePage.h"
 #include "platform/table/FieldCodec.h"
@@ -108,7 +110,7 @@ bool Table::Impl::canWrite() const {
 }
 
 Status Table::Impl::requireWritable() const {
-  if (eof || recNo == 0 || recNo > st->rowCount()) return noRow();
+  if (eof || recNo == 0 || (recNo > st->rowCount() && recNo != reserved)) return noRow();
   if (!canWrite()) {
     return Status::error(StatusCode::InvalidArgument,
                          QStringLiteral("레코드를 잠근 뒤에 수정할 수 있습니다."));
@@ -140,13 +142,25 @@ Status Table::Impl::writeRow(uint32_t r, std::string& bytes,
   }
   // A compaction may have replaced the index file while we waited.
   Status s = st->refresh();
-  if (s) s = st->journal(r, JournalKind::Begin);
-  if (s) s = st->dbf().writeAt(st->rowOffset(r), bytes);
+  if (r == reserved) {
+    // Beyond the header count the row is nobody's until the count takes it
+    // in: a writer killed before that leaves no row behind.
+    if (s) s = st->dbf().writeAt(st->rowOffset(r), bytes + kDbfFileEnd);
+    if (s) s = st->writeRowCount(r);
+  } else {
+    if (s) s = st->journal(r, JournalKind::Begin);
+    if (s) s = st->dbf().writeAt(st->rowOffset(r), bytes);
+  }
   if (s) s = st->journal(r, JournalKind::Done);
   locks::unlock(lockFd, locks::kIndexLock, 1);
   if (!s) return s;
-  st->applyRow(r, bytes.data());
-  return Status::ok();
+  if (r != reserved) {
+    st->applyRow(r, bytes.data());
+    return Status::ok();
+  }
+  reserved = 0;
+  locks::unlock(lockFd, locks::kAppendLock, 1);
+  return st->noteAppended(r, bytes.data());
 }
 
 Status Table::Impl::commitPending() {
@@ -161,7 +175,50 @@ Status Table::Impl::commitPending() {
   return Status::ok();
 }
 
+Status Table::Impl::reserveRow(uint32_t* r) {
+  const int fd = own.fd();
+  const bool rowLock = mode == OpenMode::Shared && !tableLocked;
+  auto deadline = std::chrono::steady_clock::now() + lockTimeout();
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (!locks::lockWaiting(fd, locks::kAppendLock, 1, locks::Kind::Exclusive,
+                            std::max(left, std::chrono::milliseconds(0)))) {
+      return lockBusy();
+    }
+    uint32_t count = 0;
+    Status s = st->readRowCount(&count);
+    *r = count + 1;
+    if (s && rowLock && !locks::tryLock(fd, locks::recordOffset(*r), 1, locks::Kind::Exclusive)) {
+      // Never wait for a row under the append lock: the row's holder (a
+      // table lock, maybe a cursor of this very thread) may be waiting for
+      // the append lock. Let go and try again.
+      locks::unlock(fd, locks::kAppendLock, 1);
+      if (std::chrono::steady_clock::now() >= deadline) return lockBusy();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    if (!s) {
+      locks::unlock(fd, locks::kAppendLock, 1);
+      return s;
+    }
+    if (rowLock) locked.insert(*r);
+    return Status::ok();
+  }
+}
+
+void Table::Impl::abandonReserved() {
+  if (reserved == 0) return;
+  locks::unlock(own.fd(), locks::kAppendLock, 1);
+  if (locked.erase(reserved) != 0) locks::unlock(own.fd(), locks::recordOffset(reserved), 1);
+  reserved = 0;
+  dirty = false;
+  memos.clear();
+  toEof();
+}
+
 void Table::Impl::discardPending() {
+  if (reserved != 0) return abandonReserved();
   dirty = false;
   memos.clear();
   if (eof || recNo == 0 || recNo > st->rowCount()) {
@@ -173,6 +230,7 @@ void Table::Impl::discardPending() {
 
 void Table::Impl::releaseLocks() {
   if (!own.isOpen()) return;
+  abandonReserved();
   if (tableLocked) {
     locks::unlock(own.fd(), locks::kRecordBase, locks::kRecordSpan);
   } else {
@@ -194,6 +252,7 @@ void Table::Impl::closeFiles() {
   recNo = 0;
   bof = eof = true;
   dirty = false;
+  reserved = 0;
   memos.clear();
   row.clear();
   key.clear();
@@ -313,34 +372,16 @@ Status Table::appendBlank() {
   if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
-  const int fd = d_->own.fd();
-  if (!locks::lockWaiting(fd, locks::kAppendLock, 1, locks::Kind::Exclusive, lockTimeout())) {
-    return d_->lockBusy();
-  }
-  uint32_t count = 0;
-  s = d_->st->readRowCount(&count);
-  uint32_t r = count + 1;
-  std::string blank = blankRow(d_->st->header());
-  // The row and the end mark first, then the count that takes them in.
-  if (s) s = d_->st->dbf().writeAt(d_->st->rowOffset(r), blank + kDbfFileEnd);
-  if (s) {
-    s = d_->st->writeRowCount(r);
-  }
-  if (s && !d_->tableLocked &&
-      !locks::tryLock(fd, locks::recordOffset(r), 1, locks::Kind::Exclusive)) {
-    s = d_->lockBusy();
-  }
-  if (s) s = d_->st->journal(r, JournalKind::Done);
-  locks::unlock(fd, locks::kAppendLock, 1);
+  uint32_t r = 0;
+  s = d_->reserveRow(&r);
   if (!s) return s;
-  if (!d_->tableLocked) d_->locked.insert(r);
-  s = d_->st->noteAppended(r, blank.data());
-  if (!s) return s;
+  d_->reserved = r;
   d_->recNo = r;
   d_->bof = d_->eof = false;
-  d_->row = blank;
-  const TagRuntime* t = d_->tag();
-  d_->key = t ? std::string(t->order.keyOf(r)) : std::string();
+  d_->row = blankRow(d_->st->header());
+  d_->key.clear();
+  d_->memos.clear();
+  d_->dirty = true;  // a blank row committed as it is is still a row
   return Status::ok();
 }
 
@@ -363,6 +404,11 @@ Status Table::lock() {
 Status Table::lockTable() {
   if (!isOpen()) return d_->notOpen();
   if (d_->mode == OpenMode::Exclusive || d_->tableLocked) return Status::ok();
+  // A reserved row holds the append lock, under which nobody waits for rows.
+  if (d_->reserved != 0) {
+    Status s = d_->commitPending();
+    if (!s) return s;
+  }
   if (!locks::lockWaiting(d_->own.fd(), locks::kRecordBase, locks::kRecordSpan,
                           locks::Kind::Exclusive, lockTimeout())) {
     return d_->lockBusy();

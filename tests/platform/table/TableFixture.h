@@ -32,15 +32,15 @@ struct Trip {
   std::string note;
 };
 
-#define XB_ASSERT_OK(expr)                                                 \
-  do {                                                                     \
-    auto _s = (expr);                                                      \
-    ASSERT_TRUE(_s.isOk()) << #expr << ": " << _s.message().toStdString(); \
+#define XB_ASSERT_OK(expr)                                                   \
+  do {                                                                       \
+    auto _s = (expr);                                                        \
+    ASSERT_TRUE(_s.isOk()) << #expr << ": " << _s.message().toStdString();   \
   } while (0)
-#define XB_EXPECT_OK(expr)                                                 \
-  do {                                                                     \
-    auto _s = (expr);                                                      \
-    EXPECT_TRUE(_s.isOk()) << #expr << ": " << _s.message().toStdString(); \
+#define XB_EXPECT_OK(expr)                                                   \
+  do {                                                                       \
+    auto _s = (expr);                                                        \
+    EXPECT_TRUE(_s.isOk()) << #expr << ": " << _s.message().toStdString();   \
   } while (0)
 
 inline void appendTrip(xb::Table& t, const Trip& trip) {
