@@ -147,6 +147,32 @@ TEST_F(UnitOfWorkTest, MisuseEndsTheUnitAndTakesItsWritesBack) {
   EXPECT_EQ(now(), before);
 }
 
+TEST_F(UnitOfWorkTest, BeginRefusesTablesItCannotOrderAndHoldsNothing) {
+  TempDir elsewhere;
+  UOW_ASSERT_OK(unitfx::makeTables(elsewhere.path()));
+  unitfx::Tables outside, second;
+  UOW_ASSERT_OK(outside.open(elsewhere.path()));
+  UOW_ASSERT_OK(second.open(dir.path()));
+  const struct {
+    const char* what;
+    xb::Table* extra;
+  } cases[] = {{"a table outside the data folder", &outside.stat},
+               {"one table through two cursors", &second.stat}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitOfWork unit(dir.path());
+    unit.lockTable(t.trip);
+    unit.lockRow(t.stat, 1);
+    unit.lockRow(*c.extra, 2);
+    EXPECT_EQ(unit.begin().code(), xb::StatusCode::InvalidArgument);
+    const auto savedTimeout = xb::lockTimeout();
+    xb::setLockTimeout(std::chrono::milliseconds(0));
+    UOW_EXPECT_OK(second.trip.lockTable());
+    UOW_EXPECT_OK(second.trip.unlock());
+    xb::setLockTimeout(savedTimeout);
+  }
+}
+
 TEST_F(UnitOfWorkTest, RecoveryLeavesTheFileOfALiveUnitAlone) {
   UnitOfWork unit(dir.path());
   unit.lockRow(t.stat, 1);
