@@ -58,7 +58,7 @@ int Table::Impl::fieldIndexOf(std::string_view name) const {
 Status Table::Impl::fieldToEdit(std::string_view name, int* index) const {
   if (!own.isOpen()) return notOpen();
   *index = fieldIndexOf(name);
-  return *index < 0 ? unknownField(name) : Status::ok();
+  return *index < 0 ? namingFile(unknownField(name), path) : Status::ok();
 }
 
 Status Table::Impl::noRow() const {
@@ -84,7 +84,7 @@ Status Table::Impl::notOpen() const {
 Status Table::Impl::sync() {
   Status s = commitPending();
   if (!s) return s;
-  return st->refresh();
+  return namingFile(st->refresh(), path);
 }
 
 Status Table::Impl::land(uint32_t r) {
@@ -112,8 +112,9 @@ bool Table::Impl::canWrite() const {
 Status Table::Impl::requireWritable() const {
   if (eof || recNo == 0 || (recNo > st->rowCount() && recNo != reserved)) return noRow();
   if (!canWrite()) {
-    return Status::error(StatusCode::InvalidArgument,
-                         QStringLiteral("레코드를 잠근 뒤에 수정할 수 있습니다."));
+    return Status::error(
+        StatusCode::InvalidArgument,
+        QStringLiteral("레코드를 잠근 뒤에 수정할 수 있습니다. (%1)").arg(shownName(path)));
   }
   return Status::ok();
 }
@@ -168,7 +169,7 @@ Status Table::Impl::commitPending() {
   Status s = requireWritable();
   if (!s) return s;
   s = writeRow(recNo, row, &memos);
-  if (!s) return s;
+  if (!s) return namingFile(s, path);
   dirty = false;
   const TagRuntime* t = tag();
   if (t) key = std::string(t->order.keyOf(recNo));
@@ -252,7 +253,6 @@ void Table::Impl::closeFiles() {
   recNo = 0;
   bof = eof = true;
   dirty = false;
-  reserved = 0;
   memos.clear();
   row.clear();
   key.clear();
@@ -287,7 +287,7 @@ Status Table::open(const std::filesystem::path& dbf, OpenMode mode) {
   if (s) s = d_->st->refresh();
   if (!s) {
     d_->closeFiles();
-    return s;
+    return namingFile(s, dbf);
   }
   const Layout& fields = d_->st->header().fields;
   for (size_t i = 0; i < fields.size(); ++i)
@@ -398,7 +398,7 @@ Status Table::lock() {
   // The row as the last holder left it, so an edit builds on it.
   Status s = d_->st->refresh();
   if (s) s = d_->land(d_->recNo);
-  return s;
+  return namingFile(s, d_->path);
 }
 
 Status Table::lockTable() {
@@ -417,7 +417,7 @@ Status Table::lockTable() {
   d_->locked.clear();
   Status s = d_->st->refresh();
   if (s && !d_->eof && d_->recNo >= 1 && d_->recNo <= d_->st->rowCount()) s = d_->land(d_->recNo);
-  return s;
+  return namingFile(s, d_->path);
 }
 
 Status Table::unlock() {
@@ -445,7 +445,7 @@ Status editField(Table::Impl* d, int index, F edit) {
   if (!s) return s;
   s = edit(*f, d->fieldOffset(index));
   if (s) d->dirty = true;
-  return s;
+  return namingFile(s, d->path);
 }
 }  // namespace
 

@@ -31,6 +31,9 @@
 //
 // Every call returning a Status on a Table that is not open fails with
 // NotOpen; the others read as empty (no row, no fields, zero counts).
+// Every failed Status names the file it is about, without its folder:
+// "... (TRIP.DBF)" at the end, or after the colon of a message that ends
+// with a file name ("파일이 없습니다: TRIP.DBF").
 #pragma once
 
 #include <chrono>

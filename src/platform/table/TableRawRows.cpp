@@ -65,7 +65,7 @@ Status Table::dropLastRow(uint32_t recNo) {
   if (s) s = st.journal(recNo, JournalKind::Done);
   locks::unlock(fd, locks::kIndexLock, 1);
   locks::unlock(fd, locks::kAppendLock, 1);
-  if (!s) return s;
+  if (!s) return namingFile(s, d_->path);
   st.forgetRowsAfter(recNo - 1);
   if (d_->recNo == recNo) {
     d_->dirty = false;

@@ -267,6 +267,56 @@ TEST_F(TableWrites, AnAbandonedAppendLeavesNothingAndFreesTheNumber) {
   xb::setLockTimeout(std::chrono::seconds(60));
 }
 
+TEST_F(TableWrites, EveryMessageNamesTheTableFile) {
+  xb::setLockTimeout(std::chrono::milliseconds(50));
+  Table other;
+  XB_ASSERT_OK(other.open(path));
+  XB_ASSERT_OK(other.goTo(1));
+  XB_ASSERT_OK(other.lock());
+  Table none;
+  struct Case {
+    const char* what;
+    xb::Status status;
+    const char* begins;  // the message as it began before it named the file
+  };
+  XB_ASSERT_OK(t.goTo(1));
+  std::vector<Case> cases;
+  cases.push_back(
+      {"lock busy", t.lock(), "다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오."});
+  cases.push_back(
+      {"not locked", t.setString("DRV", "PARK"), "레코드를 잠근 뒤에 수정할 수 있습니다."});
+  cases.push_back({"unknown field", t.setString("NOSUCH", "x"), "필드가 없습니다: NOSUCH"});
+  cases.push_back({"bad filter", t.setFilter("FARE +"), "식이 올바르지 않습니다"});
+  cases.push_back({"filter not logical", t.setFilter("FARE"), "필터는 조건식이어야 합니다"});
+  uint32_t n = 0;
+  cases.push_back({"bad condition", t.countWhere("NOSUCH > 1", &n), "식이 올바르지 않습니다"});
+  cases.push_back({"needs exclusive", t.pack(), "이 작업은 테이블을 단독으로"});
+  cases.push_back({"bad tag", t.indexTag({"X", "NOSUCH", "", false, false}), "이 작업은"});
+  cases.push_back({"no file", none.open(dir.path() / "TRIP2.DBF"), "파일이 없습니다"});
+  t.setOrder(0);
+  cases.push_back({"no tag", t.seek("1"), "인덱스 순서가 선택되지 않았습니다."});
+  XB_ASSERT_OK(t.goTo(99));
+  cases.push_back({"no row", t.lock(), "현재 레코드가 없습니다."});
+  cases.push_back({"not last", other.dropLastRow(1), ""});
+  XB_ASSERT_OK(other.unlock());
+  XB_ASSERT_OK(other.lockTable());
+  cases.push_back({"no such row", other.dropLastRow(7), "마지막 행이 아닙니다."});
+  XB_ASSERT_OK(t.goTo(1));
+  XB_ASSERT_OK(other.unlock());
+  XB_ASSERT_OK(t.lock());
+  cases.push_back({"too wide", t.setInt("FARE", 123456789), "값 123456789"});
+  XB_ASSERT_OK(t.unlock());
+  for (const auto& c : cases) {
+    QString m = c.status.message();
+    EXPECT_FALSE(c.status.isOk()) << c.what;
+    EXPECT_TRUE(m.startsWith(QString::fromUtf8(c.begins))) << c.what << ": " << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("TRIP.DBF")) || m.contains(QStringLiteral("TRIP2.DBF")))
+        << c.what << ": " << m.toStdString();
+    EXPECT_FALSE(m.contains(QString::fromStdString(dir.path().string()))) << c.what;
+  }
+  xb::setLockTimeout(std::chrono::seconds(60));
+}
+
 // --- Between processes ---------------------------------------------------------
 
 // Runs `body` in a child process; returns its exit code.
