@@ -199,8 +199,12 @@ TEST(TableLarge, PackAndCopyKeepEveryRowAndMemoAcrossChunks) {
       XB_ASSERT_OK(t.appendBlank());
       XB_ASSERT_OK(t.setString("NO", numberKey(i)));
       XB_ASSERT_OK(t.setString("PAD15", "end " + std::to_string(i)));
-      if (!memoOf(i).empty()) XB_ASSERT_OK(t.setMemo("NOTE", memoOf(i)));
-      if (i % 7 == 0) XB_ASSERT_OK(t.deleteRecord());
+      if (!memoOf(i).empty()) {
+        XB_ASSERT_OK(t.setMemo("NOTE", memoOf(i)));
+      }
+      if (i % 7 == 0) {
+        XB_ASSERT_OK(t.deleteRecord());
+      }
       XB_ASSERT_OK(t.unlock());
     }
   }
