@@ -2,6 +2,7 @@
 #include "platform/table/TagOrder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace xb {
@@ -17,7 +18,15 @@ uint64_t wordOf(const char* key, int width, int at) {
   for (int i = at; i < at + 8; ++i) v = (v << 8) | (i < width ? uint8_t(key[i]) : 0);
   return v;
 }
+// Versions of every order of the process (tags are built on several
+// threads at once).
+std::atomic<uint64_t> gVersions{0};
 }  // namespace
+
+void TagOrder::countsChanged() {
+  countsValid_ = false;
+  version_ = ++gVersions;
+}
 
 void TagOrder::resizeRows(uint32_t rows) {
   for (uint32_t r = rows + 1; r <= rows_; ++r) {
