@@ -24,6 +24,7 @@
 #include "common/xPostCode.h"
 #include "common/xTable.h"
 #include "customers/CardSettings.h"
+#include "customers/CashLedger.h"
 #include "customers/CustomerDelete.h"
 #include "customers/CustomerSave.h"
 #include "customers/DuplicateCheck.h"
@@ -35,6 +36,7 @@
 #include "customers/uDRGuestSeek.h"
 #include "customers/uDRGuestSort.h"
 #include "customers/uDRPrtA0.h"
+#include "customers/uLstMain.h"
 #include "data/CodeTables.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -317,6 +319,7 @@ void TFormDRGuest::buildWidgets() {
   connect(BitBtnHisAll, &QPushButton::clicked, this, &TFormDRGuest::ShowHistory);
   connect(BitBtnImage, &QPushButton::clicked, this, &TFormDRGuest::ShowPicture);
   connect(BitBtnPrtOn, &QPushButton::clicked, this, &TFormDRGuest::PrintCard);
+  connect(SpeedButtonLst, &QPushButton::clicked, this, &TFormDRGuest::ShowLedger);
   connect(BitBtnSeek, &QPushButton::clicked, this, &TFormDRGuest::SearchCustomer);
   connect(BitBtnSort, &QPushButton::clicked, this, &TFormDRGuest::SortCustomers);
   connect(BitBtnSaveOk, &QPushButton::clicked, this, &TFormDRGuest::SaveCustomer);
@@ -518,15 +521,12 @@ CustomerStats TFormDRGuest::statsFromFields() const {
 void TFormDRGuest::LeaveEditMode() {
   mode_ = kViewing;
   StaticTextHead->setText(mode_);
-  // Commands whose windows have not landed yet stay disabled.
   for (QPushButton* b :
        {NavFirst, NavPrior, NavNext, NavLast, BitBtnINC, BitBtnDEC, BitBtnNew, BitBtnRep, BitBtnDel,
-        BitBtnSeek, BitBtnSort, BitBtnHisAll, BitBtnImage, BitBtnPrtOn, BitBtnExit})
+        BitBtnSeek, BitBtnSort, BitBtnHisAll, BitBtnImage, BitBtnPrtOn, SpeedButtonLst, BitBtnExit})
     b->setEnabled(true);
   BitBtnAll->setEnabled(bool(adminCheck_));
-  for (QPushButton* b :
-       {BitBtnImage, SpeedButtonLst, BitBtnPrtOn, BitBtnReferrer, BitBtnSaveOk, BitBtnSaveCancel})
-    b->setEnabled(false);
+  for (QPushButton* b : {BitBtnReferrer, BitBtnSaveOk, BitBtnSaveCancel}) b->setEnabled(false);
   for (QGroupBox* g : {GroupBoxCustomer, GroupBoxReferrer, GroupBoxPoints}) g->setEnabled(false);
   Memo88->setReadOnly(true);
   QPalette p = Memo88->palette();
@@ -698,6 +698,15 @@ void TFormDRGuest::ShowPicture() {
   picture.PictureKey = "M" + number;
   picture.OwnerName = xEditSLM01->Text();
   picture.exec();
+}
+
+void TFormDRGuest::ShowLedger() {
+  // A card without a number has no ledger of its own.
+  if (editing() || !view_.hasRow || TrimStr(view_.entry.number).empty()) return;
+  TFormLstMain ledger(context_, this);
+  ledger.OwnerKey = customerLedgerKey(view_.entry.number);
+  ledger.OwnerName = view_.entry.name;
+  ledger.exec();
 }
 
 void TFormDRGuest::PrintCard() {

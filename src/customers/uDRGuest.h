@@ -58,7 +58,8 @@ class TFormDRGuest : public QWidget {
   void SortCustomers();          // F6
   void ShowAllCustomers();       // F7
   void ShowHistory();
-  void PrintCard();  // F9: the current customer's card
+  void PrintCard();   // F9: the current customer's card
+  void ShowLedger();  // the customer's cash ledger
   // The customer's picture: the JPEG picture window, unless an older
   // .OLE picture exists, which this system cannot show.
   void ShowPicture();
