@@ -28,6 +28,7 @@
 #include "customers/CustomerDelete.h"
 #include "customers/CustomerSave.h"
 #include "customers/DuplicateCheck.h"
+#include "customers/KeyCommands.h"
 #include "customers/PictureFile.h"
 #include "customers/RecordListModel.h"
 #include "customers/uBPImage.h"
@@ -824,34 +825,17 @@ void TFormDRGuest::keyReleaseEvent(QKeyEvent* event) {
 
 bool TFormDRGuest::handleKey(int key) {
   if (editing()) {
-    if (key == Qt::Key_F12)
-      SaveCustomer();
-    else if (key == Qt::Key_Escape)
-      CancelEntry();
-    else
-      return false;
-    return true;
+    return runKeyCommand(key, {{Qt::Key_F12, [this] { SaveCustomer(); }},
+                               {Qt::Key_Escape, [this] { CancelEntry(); }}});
   }
-  switch (key) {
-    case Qt::Key_F2:
-      NewCustomer();
-      return true;
-    case Qt::Key_F3:
-      ChangeCustomer();
-      return true;
-    case Qt::Key_F4:
-      DeleteCustomer();
-      return true;
-    case Qt::Key_PageUp:
-      StepCustomer(-1);
-      return true;
-    case Qt::Key_PageDown:
-      StepCustomer(1);
-      return true;
-    case Qt::Key_Escape:
-      close();
-      return true;
-    default:
-      return false;
-  }
+  return runKeyCommand(key, {{Qt::Key_F2, [this] { NewCustomer(); }},
+                             {Qt::Key_F3, [this] { ChangeCustomer(); }},
+                             {Qt::Key_F4, [this] { DeleteCustomer(); }},
+                             {Qt::Key_F5, [this] { SearchCustomer(); }},
+                             {Qt::Key_F6, [this] { SortCustomers(); }},
+                             {Qt::Key_F7, [this] { ShowAllCustomers(); }},
+                             {Qt::Key_F9, [this] { PrintCard(); }},
+                             {Qt::Key_PageUp, [this] { StepCustomer(-1); }},
+                             {Qt::Key_PageDown, [this] { StepCustomer(1); }},
+                             {Qt::Key_Escape, [this] { close(); }}});
 }

@@ -17,6 +17,7 @@
 #include "customers/CardTables.h"
 #include "customers/CustomerColumns.h"
 #include "customers/CustomerDelete.h"
+#include "customers/KeyCommands.h"
 #include "customers/uDRGuestSeek.h"
 #include "customers/uDRGuestSort.h"
 #include "customers/uDRPrtA0.h"
@@ -167,18 +168,11 @@ void TFormDRGuestAll::PrintCards() {
 
 bool TFormDRGuestAll::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyRelease || watched != QApplication::focusWidget()) return false;
-  switch (static_cast<QKeyEvent*>(event)->key()) {
-    case Qt::Key_F4:
-      DeleteCustomer();
-      return true;
-    case Qt::Key_F5:
-      SearchCustomer();
-      return true;
-    case Qt::Key_F6:
-      SortCustomers();
-      return true;
-    default:
-      if (watched == DBGridDRM) drawPosition();
-      return false;
-  }
+  const bool handled = runKeyCommand(static_cast<QKeyEvent*>(event)->key(),
+                                     {{Qt::Key_F4, [this] { DeleteCustomer(); }},
+                                      {Qt::Key_F5, [this] { SearchCustomer(); }},
+                                      {Qt::Key_F6, [this] { SortCustomers(); }},
+                                      {Qt::Key_F9, [this] { PrintCards(); }}});
+  if (!handled && watched == DBGridDRM) drawPosition();
+  return handled;
 }

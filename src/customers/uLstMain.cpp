@@ -20,6 +20,7 @@
 #include "common/xModuleText.h"
 #include "common/xTable.h"
 #include "customers/CashLedger.h"
+#include "customers/KeyCommands.h"
 #include "data/CodeTables.h"
 #include "data/LedgerTables.h"
 #include "platform/CodePage.h"
@@ -317,25 +318,10 @@ bool TFormLstMain::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == DBGridSLLST) showEntry();
   if (editing_) {
-    if (key == Qt::Key_F12)
-      SaveEntry();
-    else if (key == Qt::Key_Escape)
-      CancelEntry();
-    else
-      return false;
-    return true;
+    return runKeyCommand(
+        key, {{Qt::Key_F12, [this] { SaveEntry(); }}, {Qt::Key_Escape, [this] { CancelEntry(); }}});
   }
-  switch (key) {
-    case Qt::Key_F2:
-      NewEntry();
-      return true;
-    case Qt::Key_F3:
-      ChangeEntry();
-      return true;
-    case Qt::Key_F4:
-      DeleteEntry();
-      return true;
-    default:
-      return false;
-  }
+  return runKeyCommand(key, {{Qt::Key_F2, [this] { NewEntry(); }},
+                             {Qt::Key_F3, [this] { ChangeEntry(); }},
+                             {Qt::Key_F4, [this] { DeleteEntry(); }}});
 }
