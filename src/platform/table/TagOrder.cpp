@@ -2,6 +2,7 @@
 #include "platform/table/TagOrder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace xb {
@@ -17,10 +18,20 @@ uint64_t wordOf(const char* key, int width, int at) {
   for (int i = at; i < at + 8; ++i) v = (v << 8) | (i < width ? uint8_t(key[i]) : 0);
   return v;
 }
+// Versions of every order of the process (tags are built on several
+// threads at once).
+std::atomic<uint64_t> gVersions{0};
 }  // namespace
 
+void TagOrder::countsChanged() {
+  countsValid_ = false;
+  version_ = ++gVersions;
+}
+
 void TagOrder::resizeRows(uint32_t rows) {
-  if (rows <= rows_) return;
+  for (uint32_t r = rows + 1; r <= rows_; ++r) {
+    if (member_[r - 1]) eraseEntry(r);
+  }
   keys_.resize(size_t(rows) * size_t(width_), ' ');
   member_.resize(rows, 0);
   rows_ = rows;
@@ -36,13 +47,15 @@ TagOrder::Pos TagOrder::locate(std::string_view key, uint32_t recNo) const {
   size_t lo = 0, hi = blocks_.size();
   while (lo < hi) {
     size_t mid = (lo + hi) / 2;
-    if (less(blocks_[mid].back(), key, recNo)) lo = mid + 1; else hi = mid;
+    if (less(blocks_[mid].back(), key, recNo))
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   if (lo == blocks_.size()) return end();
   const auto& b = blocks_[lo];
-  auto it = std::lower_bound(b.begin(), b.end(), recNo, [&](uint32_t e, uint32_t r) {
-    return less(e, key, r);
-  });
+  auto it = std::lower_bound(b.begin(), b.end(), recNo,
+                             [&](uint32_t e, uint32_t r) { return less(e, key, r); });
   return Pos{lo, size_t(it - b.begin())};
 }
 
@@ -55,7 +68,10 @@ TagOrder::Pos TagOrder::lowerBound(std::string_view prefix, bool after) const {
   size_t lo = 0, hi = blocks_.size();
   while (lo < hi) {
     size_t mid = (lo + hi) / 2;
-    if (before(blocks_[mid].back())) lo = mid + 1; else hi = mid;
+    if (before(blocks_[mid].back()))
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   if (lo == blocks_.size()) return end();
   const auto& b = blocks_[lo];
