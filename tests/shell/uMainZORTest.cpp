@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "../dispatch/TableRows.h"
 #include "FakeCallerIdLink.h"
 #include "ScriptedMessageBoxes.h"
 #include "TableRows.h"
