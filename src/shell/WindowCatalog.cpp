@@ -60,7 +60,7 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.setDatePicker(pickDate);
   registry.addLongLived("TFormDRGuest", [](QWidget*, AppContext& context) {
     auto* card = new TFormDRGuest(context);
-    card->setAdminCheck([] { return CheckPassword(false, true); });
+    card->setAdminCheck([&context] { return CheckPassword(context.dataLogFolder(), false, true); });
     return card;
   });
   registry.addLongLived("TFormDRCIDLOG", [&station, &registry](QWidget*, AppContext& context) {
