@@ -1,0 +1,35 @@
+// Opening the reception tables, and the month attendance row look-up.
+#include "dispatch/ReceptionTables.h"
+
+#include "common/xModuleText.h"
+#include "data/CustomerTables.h"
+#include "data/DriverTables.h"
+#include "data/ShopTables.h"
+#include "data/TripTables.h"
+
+xb::Status ReceptionTables::open(const std::filesystem::path& dataFolder) {
+  folder = dataFolder;
+  if (xb::Status s = DRDTableOpen(drd, folder); !s) return s;
+  if (xb::Status s = DRLTableOpen(drl, folder); !s) return s;
+  if (xb::Status s = DRCTableOpen(drc, folder); !s) return s;
+  if (xb::Status s = DRSTableOpen(drs, folder); !s) return s;
+  if (xb::Status s = DRMTableOpen(drm, folder); !s) return s;
+  if (xb::Status s = SLCTableOpen(slc, folder); !s) return s;
+  return DRHTableOpen(drh, folder);
+}
+
+std::filesystem::path monthTableOf(const std::filesystem::path& dataFolder, std::string_view date) {
+  return dataFolder / "MONTH" / ("M" + SubStr(date, 1, 4) + SubStr(date, 6, 2) + ".DBF");
+}
+
+bool seekDriverMonthRow(xb::Table& month, std::string_view name) {
+  const std::string trimmed = TrimStr(name);
+  const int field = month.fieldIndex("DRMON02");
+  if (trimmed.empty() || field < 0 || !month.setOrder("DRMON02")) return false;
+  const std::string key = FitRight(trimmed, month.layout()[field].width, ' ');
+  return month.seek(key, false).isOk() && month.found() && month.getString("DRMON02") == key;
+}
+
+std::string dayField(std::string_view date, char suffix) {
+  return "D" + SubStr(date, 9, 2) + std::string(1, suffix);
+}
