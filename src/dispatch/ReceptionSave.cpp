@@ -34,13 +34,6 @@ bool shopNamesMatch(std::string_view a, std::string_view b) {
   return FitRight(TrimStr(a), kShopNameWidth, ' ') == FitRight(TrimStr(b), kShopNameWidth, ' ');
 }
 
-bool seekNumberKey(xb::Table& t, std::string_view number) {
-  std::string key = TrimStr(number);
-  if (key.empty() || !t.setOrder("SLM05")) return false;
-  key = PadLeft(key, 10, ' ');
-  return t.seek(key, false).isOk() && t.found();
-}
-
 // The DRD fields every save writes from the panel.
 data::RowChange receptionFields(const ReceptionSettings& s, const ReceptionEntry& e,
                                 const ReceptionPanel& p, const std::optional<std::string>& notice) {
@@ -92,8 +85,8 @@ struct Route {
 };
 Route routeOf(const ReceptionEntry& e, const ReceptionPanel& p) {
   Route r;
-  r.from = FitRight(TrimStr(e.departure), kRouteNameWidth, ' ');
-  r.to = FitRight(TrimStr(e.destination), kRouteNameWidth, ' ');
+  r.from = routeName(e.departure);
+  r.to = routeName(e.destination);
   // A fare DRC05 cannot hold is not a reason to lose the reception.
   r.run = p.routeLookedUp && !TrimStr(e.departure).empty() && !TrimStr(e.destination).empty() &&
           e.fare >= 0 && e.fare <= kMostRouteFare;
@@ -104,13 +97,7 @@ Route routeOf(const ReceptionEntry& e, const ReceptionPanel& p) {
 // still absent, its fare overwritten only when the settings say so.
 xb::Status saveRoute(data::UnitOfWork& unit, xb::Table& drc, const ReceptionSettings& s,
                      const Route& r, int64_t fare) {
-  if (!drc.setOrder("DRC12"))
-    return xb::Status::error(xb::StatusCode::NotFound, "구간요금 색인이 없습니다. (DRC.DBF)");
-  bool found = false;
-  for (const std::string& key : {r.from + r.to, r.to + r.from}) {
-    if (xb::Status st = drc.seek(key, false); !st) return st;
-    if ((found = drc.found())) break;
-  }
+  const bool found = seekRoute(drc, r.from, r.to);
   if (!found)
     return unit.append(
         drc,
@@ -125,13 +112,13 @@ xb::Status saveRoute(data::UnitOfWork& unit, xb::Table& drc, const ReceptionSett
 xb::Status saveCustomer(data::UnitOfWork& unit, ReceptionTables& t, const ReceptionEntry& e,
                         const ReceptionPanel& p) {
   if (TrimStr(p.customerNo).empty()) return xb::Status::ok();
-  if (e.points != p.loadedPoints && seekNumberKey(t.drs, p.customerNo)) {
+  if (e.points != p.loadedPoints && seekNumberRow(t.drs, p.customerNo)) {
     if (xb::Status s =
             unit.update(t.drs, data::RowChange().add("DRS03", e.points - p.loadedPoints));
         !s)
       return s;
   }
-  if (!seekNumberKey(t.drm, p.customerNo)) return xb::Status::ok();
+  if (!seekNumberRow(t.drm, p.customerNo)) return xb::Status::ok();
   return unit.update(t.drm, data::RowChange().setBool("SMS_NO", e.noSms));
 }
 
@@ -156,7 +143,7 @@ xb::Status checkShopConfirmed(xb::Table& slc, bool change, std::string_view shop
   if (TrimStr(*shopNo).empty()) return receptionRefusal(kShopNotConfirmedMessage);
   if (!change) return xb::Status::ok();
   const int order = slc.order();
-  const bool same = seekNumberKey(slc, *shopNo) && shopNamesMatch(slc.getString("SLM01"), shopName);
+  const bool same = seekNumberRow(slc, *shopNo) && shopNamesMatch(slc.getString("SLM01"), shopName);
   slc.setOrder(order);
   return same ? xb::Status::ok() : receptionRefusal(kShopNotConfirmedMessage);
 }
