@@ -1,58 +1,39 @@
-// Reading the desk's copy of the reception settings.
+// Reading the desk's copy of the reception settings, through the same
+// reader the settings window shows, so keys and defaults live in one place.
 #include "dispatch/ReceptionSettings.h"
 
 #include "common/xModuleText.h"
-#include "platform/CodePage.h"
+#include "dispatch/DaySetValues.h"
 #include "platform/IniFile.h"
 
-namespace {
-
-const char* const kSet = "SET";
-
-bool flag(const IniFile& ini, const char* key, bool def) {
-  return ini.readString(kSet, key, def ? "Y" : "N") == "Y";
-}
-
-int number(const IniFile& ini, const char* key, const char* def) {
-  return StrToIntLoose(ini.readString(kSet, key, def));
-}
-
-// DRS_AUTODRIVE and DRS_CALLINC are stored "1"/"0": any number but 0 is on.
-bool switchOn(const IniFile& ini, const char* key, bool def) {
-  return StrToIntLoose(ini.readString(kSet, key, def ? "1" : "0")) != 0;
-}
-
-}  // namespace
-
 ReceptionSettings LoadReceptionSettings(const IniFile& ini) {
+  const DaySetValues v = readDaySetValues(ini);
   ReceptionSettings s;
-  s.pointType = ini.readString(kSet, "DRS_POINTTYPE", "1");
-  s.countPoints = number(ini, "DRS_COUNTPT", "1");
-  s.ratioPoints = number(ini, "DRS_RATIOPT", "5");
-  s.wonPerPoint = number(ini, "DRS_USERPT", "0");
-  s.referrerPoints = flag(ini, "DRS_CHUNOK", false);
-  s.referrerWonPerPoint = number(ini, "DRS_CHUNPT", "0");
-  s.roundFare = flag(ini, "DRS_SASAOK", false);
-  s.noShopPoints = flag(ini, "DRS_NOPNT", false);
-  s.thousands = flag(ini, "DRS_COST1K", true);
-  s.overwriteRouteFare = flag(ini, "DRS_AUTODRC", false);
-  s.driverDayTotals = flag(ini, "DRS_AUTODRN", false);
-  s.allListShowsCancels = flag(ini, "DRS_AUTODEL", false);
-  s.hideCounts = flag(ini, "DRS_DISPCNT", false);
-  s.boldGrid = flag(ini, "DRS_DISPFONT", false);
-  s.operatorName = flag(ini, "DRS_OP", true)
-                       ? ini.readString(kSet, "DRS_OPNAME", cp949::fromUtf8Lossy("접수자"))
-                       : std::string();
-  s.autoDrive = switchOn(ini, "DRS_AUTODRIVE", true);
-  s.notice = flag(ini, "DRS_BEFTIMEOK", false);
-  s.noticeMinutes = number(ini, "DRS_BEFTIMENN", "30");
-  s.depositType = ini.readString(kSet, "DRS_D14TYPE", "1");
-  s.depositPercent = number(ini, "DRS_D14VAL", "10");
-  s.truncateDeposit = flag(ini, "DRS_AUTOTRUNC", false);
-  s.stampDepositDate = flag(ini, "DRS_AUTOCOSTIN", true);
-  s.smsType = ini.readString(kSet, "DRS_SMSTYPE", "1");
-  s.messageCustomer = flag(ini, "DRS_AUTODRM1", true);
-  s.quotePoints = s.messageCustomer && flag(ini, "DRS_DRMPNT", false);
-  s.driverTripCount = flag(ini, "DRS_SMSCNT", false);
+  s.pointType = std::to_string(v.pointRadio);
+  s.countPoints = StrToIntLoose(v.countPoints);
+  s.ratioPoints = StrToIntLoose(v.ratioPoints);
+  s.wonPerPoint = StrToIntLoose(v.wonPerPoint);
+  s.referrerPoints = v.referrerPoints;
+  s.referrerWonPerPoint = StrToIntLoose(v.referrerWonPerPoint);
+  s.roundFare = v.roundFare;
+  s.noShopPoints = v.noShopPoints;
+  s.thousands = v.thousands;
+  s.overwriteRouteFare = v.overwriteRouteFare;
+  s.driverDayTotals = v.driverDayTotals;
+  s.allListShowsCancels = v.allListShowsCancels;
+  s.hideCounts = v.hideCounts;
+  s.boldGrid = v.boldGrid;
+  s.operatorName = v.op ? v.operatorName : std::string();
+  s.autoDrive = v.autoDrive;
+  s.notice = v.notice;
+  s.noticeMinutes = StrToIntLoose(v.noticeMinutes);
+  s.depositType = depositRuleOfRadio(v.depositRadio);
+  s.depositPercent = StrToIntLoose(v.depositPercent);
+  s.truncateDeposit = v.truncateDeposit;
+  s.stampDepositDate = v.stampDepositDate;
+  s.smsType = std::to_string(v.smsRadio);
+  s.messageCustomer = v.messageCustomer;
+  s.quotePoints = v.quotePoints;
+  s.driverTripCount = v.driverTripCount;
   return s;
 }
