@@ -12,12 +12,13 @@
 
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
+#include "dispatch/DeskDialogButtons.h"
 #include "dispatch/ReceptionCancel.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 
 namespace {
-const char* const kPositionKey = "DRDayCancel";
+const char* const kCancelPositionKey = "DRDayCancel";
 }
 
 TFormDRDayCancel::TFormDRDayCancel(ReceptionTables& tables, QWidget* parent)
@@ -40,24 +41,18 @@ TFormDRDayCancel::TFormDRDayCancel(ReceptionTables& tables, QWidget* parent)
   shown(" 드라이버", d.getTrimmed("DRD10"));
   reason_ = new QLineEdit;
   form->addRow(QStringLiteral("취소사유"), reason_);
-  ok_ = new QPushButton(QStringLiteral("확인[F12]"));
-  auto* cancel = new QPushButton(QStringLiteral("취소[Esc]"));
-  for (QPushButton* b : {ok_, cancel}) b->setAutoDefault(false);
+  const DeskDialogButtons buttons = deskDialogButtons(this);
+  ok_ = buttons.ok;
   ok_->setEnabled(false);
   connect(reason_, &QLineEdit::textChanged, this,
           [this](const QString& text) { ok_->setEnabled(!text.trimmed().isEmpty()); });
   connect(ok_, &QPushButton::clicked, this, &TFormDRDayCancel::BitBtnOKClick);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok_);
-  buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(
       new QLabel(QStringLiteral("반드시 취소 사유를 입력해야 접수취소로 처리됩니다.")));
-  layout->addLayout(buttons);
-  FormPositionLoad(this, kPositionKey, 330, 310);
+  layout->addLayout(buttons.row);
+  FormPositionLoad(this, kCancelPositionKey, 330, 310);
   reason_->setFocus();
 }
 
@@ -81,11 +76,11 @@ void TFormDRDayCancel::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormDRDayCancel::closeEvent(QCloseEvent* event) {
-  FormPositionSave(this, kPositionKey, y(), x());
+  FormPositionSave(this, kCancelPositionKey, y(), x());
   QDialog::closeEvent(event);
 }
 
 void TFormDRDayCancel::done(int result) {
-  FormPositionSave(this, kPositionKey, y(), x());
+  FormPositionSave(this, kCancelPositionKey, y(), x());
   QDialog::done(result);
 }
