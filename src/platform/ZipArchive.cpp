@@ -76,6 +76,19 @@ std::string memberName(zip_t* zip, zip_uint64_t index, bool* valid) {
   return utf8;
 }
 
+// zip_open, its failure told as `what` about `shown`.
+zip_t* openZip(const fs::path& file, int flags, StatusCode code, const QString& what,
+               const fs::path& shown, Status* failure) {
+  int error = 0;
+  zip_t* zip = zip_open(file.c_str(), flags, &error);
+  if (zip) return zip;
+  zip_error_t details;
+  zip_error_init_with_code(&details, error);
+  *failure = fail(code, what, shown, zipError(&details));
+  zip_error_fini(&details);
+  return nullptr;
+}
+
 bool writeAll(int fd, const char* bytes, size_t size) {
   while (size > 0) {
     ssize_t written = ::write(fd, bytes, size);
@@ -111,16 +124,10 @@ Status ZipReader::open(const fs::path& archive) {
   std::error_code ec;
   if (!fs::is_regular_file(archive, ec))
     return fail(StatusCode::NotFound, QStringLiteral("백업파일이 없습니다"), archive, {});
-  int code = 0;
-  zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (!zip) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    Status s = fail(StatusCode::Corrupt, QStringLiteral("백업파일을 읽을 수 없습니다"), archive,
-                    zipError(&error));
-    zip_error_fini(&error);
-    return s;
-  }
+  Status s = Status::ok();
+  zip_t* zip = openZip(archive, ZIP_RDONLY | ZIP_CHECKCONS, StatusCode::Corrupt,
+                       QStringLiteral("백업파일을 읽을 수 없습니다"), archive, &s);
+  if (!zip) return s;
   handle_ = std::make_unique<Handle>();
   handle_->zip = zip;
   zip_int64_t count = zip_get_num_entries(zip, 0);
@@ -259,16 +266,10 @@ Status writeArchive(const fs::path& target, const std::vector<Input>& files,
   temporary += ".part";
   std::error_code ec;
   fs::remove(temporary, ec);
-  int code = 0;
-  zip_t* zip = zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  if (!zip) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    Status s = fail(StatusCode::IoError, QStringLiteral("백업파일을 만들 수 없습니다"), target,
-                    zipError(&error));
-    zip_error_fini(&error);
-    return s;
-  }
+  Status opened = Status::ok();
+  zip_t* zip = openZip(temporary, ZIP_CREATE | ZIP_TRUNCATE, StatusCode::IoError,
+                       QStringLiteral("백업파일을 만들 수 없습니다"), target, &opened);
+  if (!zip) return opened;
   WriteProgress state{&progress, &files, {}, 0};
   if (Status s = addMembers(zip, files, &state); !s) {
     zip_discard(zip);
