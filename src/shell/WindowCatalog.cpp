@@ -4,12 +4,15 @@
 
 #include "common/AppContext.h"
 #include "common/xCalendar.h"
+#include "data/TableRegistry.h"
+#include "data/xBackDiskette.h"
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uLogoZOR.h"
 #include "shell/xPass.h"
+#include "shell/xPassOk.h"
 #include "shell/xServer.h"
 
 namespace {
@@ -39,6 +42,12 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   });
   registry.addModal("TFormServer", modal<TFormServer>());
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
+  registry.addModal("TFormBackDiskette", [](QWidget* owner, AppContext& context) {
+    TFormBackDiskette window(
+        context, [] { return CheckPassword(false, true); }, owner);
+    window.TableNames = data::backupTables();
+    return window.exec();
+  });
   registry.setDatePicker(pickDate);
   registry.addLongLived("TFormDRCIDLOG", [&station](QWidget*, AppContext& context) {
     auto* log = new TFormDRCIDLOG(context);
