@@ -9,6 +9,13 @@
 
 namespace data {
 
+QString serverOnlyNotice(const QString& work, const QString& dataFolderText) {
+  return QStringLiteral(
+             "이 작업은 서버(Server)에서만 가능합니다.  클라이언트(Client)에서\r"
+             "관리프로그램을 완전히 종료하고 서버 컴퓨터위치에서 ") +
+         work + QStringLiteral("을\r다시 시도하십시오\r\r") + dataFolderText;
+}
+
 MaintenanceDialog::MaintenanceDialog(QWidget* parent) : QDialog(parent) {
   gOverall = new QProgressBar(this);
   gOverall->setObjectName(QStringLiteral("gOverall"));

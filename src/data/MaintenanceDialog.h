@@ -20,6 +20,9 @@ namespace data {
 // Asks the administrator password; true when granted.
 using PasswordCheck = std::function<bool()>;
 
+// The refusal a network client gets: `work` is "백업작업" or "복구작업".
+QString serverOnlyNotice(const QString& work, const QString& dataFolderText);
+
 class MaintenanceDialog : public QDialog, public RunProgress {
   Q_OBJECT
  public:

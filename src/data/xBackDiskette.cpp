@@ -128,10 +128,8 @@ std::optional<QString> TFormBackDiskette::ChooseArchiveFile() {
 
 bool TFormBackDiskette::RunBackup(const QString& archive) {
   if (paths::isNetworkPath(context_.dataFolderText())) {
-    ShowInfo(QStringLiteral("이 작업은 서버(Server)에서만 가능합니다.  클라이언트(Client)에서\r"
-                            "관리프로그램을 완전히 종료하고 서버 컴퓨터위치에서 백업작업을\r"
-                            "다시 시도하십시오\r\r") +
-             cp949::toQString(context_.dataFolderText()));
+    ShowInfo(data::serverOnlyNotice(QStringLiteral("백업작업"),
+                                    cp949::toQString(context_.dataFolderText())));
     return false;
   }
   if (!checkPassword_()) return false;

@@ -1,11 +1,15 @@
 // The windows built so far, registered for the main menu; a module that
 // lands adds its windows here.
 #include <QDialog>
+#include <filesystem>
+#include <memory>
 
 #include "common/AppContext.h"
 #include "common/xCalendar.h"
+#include "data/RestoreRun.h"
 #include "data/TableRegistry.h"
 #include "data/xBackDiskette.h"
+#include "data/xBackHard.h"
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
@@ -47,6 +51,21 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
         context, [] { return CheckPassword(false, true); }, owner);
     window.TableNames = data::backupTables();
     return window.exec();
+  });
+  // The restore window hands the tables it replaced to the index clean-up
+  // the main window runs after it: only their indexes go, never those of
+  // tables the archive did not touch, which another PC may hold open.
+  auto restored = std::make_shared<std::vector<std::filesystem::path>>();
+  registry.addModal("TFormBackHard", [restored](QWidget* owner, AppContext& context) {
+    TFormBackHard window(
+        context, data::backupTables(), [] { return CheckPassword(false, true); }, owner);
+    int result = window.exec();
+    *restored = window.RestoredTables();
+    return result;
+  });
+  registry.addAction("DeleteAllIndexFiles", [restored] {
+    data::DeleteIndexFiles(*restored);
+    restored->clear();
   });
   registry.setDatePicker(pickDate);
   registry.addLongLived("TFormDRCIDLOG", [&station](QWidget*, AppContext& context) {

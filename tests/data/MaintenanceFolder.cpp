@@ -54,6 +54,17 @@ void buildMaintenanceFolder(const fs::path& folder) {
   writeFile(folder / "CIDLOG.DBF", "not registered for the backup");
 }
 
+AppFolders maintenanceFolders(const fs::path& root) {
+  AppFolders folders;
+  folders.program = root / "prog";
+  folders.programLog = root / "prog/LOG";
+  folders.data = root / "data";
+  folders.dataText = folders.data.string();
+  folders.dataLog = root / "data/LOG";
+  buildMaintenanceFolder(folders.data);
+  return folders;
+}
+
 std::vector<std::string> expectedBackupMembers() {
   return {"COIN/DB202405.DBF",
           "COIN/DB202405.SMT",

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/AppContext.h"
+
 namespace fixture {
 
 // The registry entries the folder's top-level tables answer to.
@@ -16,6 +18,9 @@ std::vector<std::string> maintenanceTableNames();
 
 // Builds the folder; every table opens through the engine.
 void buildMaintenanceFolder(const std::filesystem::path& folder);
+
+// Program folder `root`/prog and data folder `root`/data, built as above.
+AppFolders maintenanceFolders(const std::filesystem::path& root);
 
 // The archive names a backup of that folder holds, in the order it takes them.
 std::vector<std::string> expectedBackupMembers();

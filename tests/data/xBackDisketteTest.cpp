@@ -22,14 +22,7 @@ namespace {
 struct Office {
   TempDir dir;
   AppFolders folders;
-  Office() {
-    folders.program = dir / "prog";
-    folders.programLog = dir / "prog/LOG";
-    folders.data = dir / "data";
-    folders.dataText = folders.data.string();
-    folders.dataLog = dir / "data/LOG";
-    fixture::buildMaintenanceFolder(folders.data);
-  }
+  Office() { folders = fixture::maintenanceFolders(dir.path()); }
 };
 
 }  // namespace
