@@ -10,6 +10,7 @@
 #include "data/TableRegistry.h"
 #include "data/xBackDiskette.h"
 #include "data/xBackHard.h"
+#include "data/xDBClear.h"
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
@@ -50,6 +51,11 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     TFormBackDiskette window(
         context, [] { return CheckPassword(false, true); }, owner);
     window.TableNames = data::backupTables();
+    return window.exec();
+  });
+  registry.addModal("TFormDBClear", [](QWidget* owner, AppContext& context) {
+    TFormDBClear window(context, owner);
+    window.Tables = data::deleteAllTables();
     return window.exec();
   });
   // The restore window hands the tables it replaced to the index clean-up

@@ -54,13 +54,18 @@ void buildMaintenanceFolder(const fs::path& folder) {
   writeFile(folder / "CIDLOG.DBF", "not registered for the backup");
 }
 
-AppFolders maintenanceFolders(const fs::path& root) {
+AppFolders officeFolders(const fs::path& root) {
   AppFolders folders;
   folders.program = root / "prog";
   folders.programLog = root / "prog/LOG";
   folders.data = root / "data";
   folders.dataText = folders.data.string();
   folders.dataLog = root / "data/LOG";
+  return folders;
+}
+
+AppFolders maintenanceFolders(const fs::path& root) {
+  AppFolders folders = officeFolders(root);
   buildMaintenanceFolder(folders.data);
   return folders;
 }

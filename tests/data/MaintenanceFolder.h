@@ -19,7 +19,9 @@ std::vector<std::string> maintenanceTableNames();
 // Builds the folder; every table opens through the engine.
 void buildMaintenanceFolder(const std::filesystem::path& folder);
 
-// Program folder `root`/prog and data folder `root`/data, built as above.
+// Program folder `root`/prog and data folder `root`/data, nothing made.
+AppFolders officeFolders(const std::filesystem::path& root);
+// The same, with the data folder built as above.
 AppFolders maintenanceFolders(const std::filesystem::path& root);
 
 // The archive names a backup of that folder holds, in the order it takes them.
