@@ -11,6 +11,7 @@
 #include "data/xBackDiskette.h"
 #include "data/xBackHard.h"
 #include "data/xDBClear.h"
+#include "data/xSystem.h"
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
@@ -51,6 +52,11 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     TFormBackDiskette window(
         context, [] { return CheckPassword(false, true); }, owner);
     window.TableNames = data::backupTables();
+    return window.exec();
+  });
+  registry.addModal("TFormSystem", [](QWidget* owner, AppContext& context) {
+    TFormSystem window(context, owner);
+    window.Tables = data::systemCheckTables();
     return window.exec();
   });
   registry.addModal("TFormDBClear", [](QWidget* owner, AppContext& context) {

@@ -84,6 +84,12 @@ std::vector<std::string> expectedBackupMembers() {
           "DRS.DBF"};
 }
 
+uint32_t physicalRows(const fs::path& dbf) {
+  xb::Table t;
+  EXPECT_TRUE(t.open(dbf));
+  return t.recCount();
+}
+
 std::map<std::string, std::string> snapshot(const fs::path& folder,
                                             const std::vector<std::string>& skip) {
   std::map<std::string, std::string> out;

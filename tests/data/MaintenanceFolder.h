@@ -4,6 +4,7 @@
 // with its index in MONTH, a picture in IMAGE.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -26,6 +27,9 @@ AppFolders maintenanceFolders(const std::filesystem::path& root);
 
 // The archive names a backup of that folder holds, in the order it takes them.
 std::vector<std::string> expectedBackupMembers();
+
+// Rows of the table at `dbf`, deleted ones included.
+uint32_t physicalRows(const std::filesystem::path& dbf);
 
 // Relative name ('/'-separated) -> bytes of every regular file below `folder`,
 // leaving out the sub-folders named in `skip`.

@@ -33,11 +33,7 @@ struct ClearOffice {
       EXPECT_TRUE(xb::createTable(folders.data / dated, layout, 5));
     writeFile(folders.data / "COIN/DB201001.SMT", "memo");
   }
-  uint32_t rows(const char* table) {
-    xb::Table t;
-    EXPECT_TRUE(t.open(folders.data / table));
-    return t.recCount();
-  }
+  uint32_t rows(const char* table) { return fixture::physicalRows(folders.data / table); }
 };
 
 QString problemsText(const QString& names) {
