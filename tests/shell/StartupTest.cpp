@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QUdpSocket>
 
-#include "../dispatch/TableRows.h"
 #include "PtyPair.h"
 #include "ScriptedMessageBoxes.h"
+#include "TableRows.h"
 #include "TempDir.h"
 #include "common/AppContext.h"
 #include "data/CustomerTables.h"

@@ -1,6 +1,7 @@
 // Result of every table-engine call that can fail: a code and a Korean
 // message for the operator. Windows turn a failed Status into a message box
-// at their edge; the engine never shows anything itself.
+// at their edge; the engine never shows anything itself. The table engine's
+// messages name the file they are about (Table.h).
 #pragma once
 
 #include <QString>
@@ -10,13 +11,14 @@ namespace xb {
 
 enum class StatusCode {
   Ok,
-  NotFound,        // a file, field or tag that does not exist
-  Corrupt,         // a file whose bytes do not decode
-  IoError,         // read, write, rename or disk-full failures
-  LockBusy,        // a record or table lock not granted within the time-out
-  NotExclusive,    // an exclusive open refused, or an operation needing it
-  BadExpression,   // a key, condition or filter that does not parse or evaluate
-  InvalidArgument  // a value that does not fit its field, a bad layout, ...
+  NotFound,         // a file, field or tag that does not exist
+  Corrupt,          // a file whose bytes do not decode
+  IoError,          // read, write, rename or disk-full failures
+  LockBusy,         // a record or table lock not granted within the time-out
+  NotExclusive,     // an exclusive open refused, or an operation needing it
+  BadExpression,    // a key, condition or filter that does not parse or evaluate
+  InvalidArgument,  // a value that does not fit its field, a bad layout, ...
+  NotOpen           // a call on a Table that is not open
 };
 
 class [[nodiscard]] Status {

@@ -3,9 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
-#include <ctime>
+#include <thread>
 
 #include "platform/CodePage.h"
 #include "platform/table/FieldCodec.h"
@@ -17,15 +19,6 @@ namespace xb {
 namespace {
 
 std::atomic<int64_t> gLockTimeoutMs{60000};
-
-Status lockBusy() {
-  return Status::error(StatusCode::LockBusy,
-                       QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오."));
-}
-
-Status noRow() {
-  return Status::error(StatusCode::InvalidArgument, QStringLiteral("현재 레코드가 없습니다."));
-}
 
 Status unknownField(std::string_view name) {
   return Status::error(StatusCode::NotFound,
@@ -62,10 +55,36 @@ int Table::Impl::fieldIndexOf(std::string_view name) const {
   return it == fieldByName.end() ? -1 : it->second;
 }
 
+Status Table::Impl::fieldToEdit(std::string_view name, int* index) const {
+  if (!own.isOpen()) return notOpen();
+  *index = fieldIndexOf(name);
+  return *index < 0 ? namingFile(unknownField(name), path) : Status::ok();
+}
+
+Status Table::Impl::noRow() const {
+  return Status::error(StatusCode::InvalidArgument,
+                       QStringLiteral("현재 레코드가 없습니다. (%1)").arg(shownName(path)));
+}
+
+Status Table::Impl::lockBusy() const {
+  return Status::error(
+      StatusCode::LockBusy,
+      QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오. (%1)")
+          .arg(shownName(path)));
+}
+
+Status Table::Impl::notOpen() const {
+  QString name = shownName(path);
+  return Status::error(StatusCode::NotOpen,
+                       name.isEmpty()
+                           ? QStringLiteral("테이블이 열려 있지 않습니다.")
+                           : QStringLiteral("테이블이 열려 있지 않습니다: %1").arg(name));
+}
+
 Status Table::Impl::sync() {
   Status s = commitPending();
   if (!s) return s;
-  return st->refresh();
+  return namingFile(st->refresh(), path);
 }
 
 Status Table::Impl::land(uint32_t r) {
@@ -91,15 +110,17 @@ bool Table::Impl::canWrite() const {
 }
 
 Status Table::Impl::requireWritable() const {
-  if (eof || recNo == 0 || recNo > st->rowCount()) return noRow();
+  if (eof || recNo == 0 || (recNo > st->rowCount() && recNo != reserved)) return noRow();
   if (!canWrite()) {
-    return Status::error(StatusCode::InvalidArgument,
-                         QStringLiteral("레코드를 잠근 뒤에 수정할 수 있습니다."));
+    return Status::error(
+        StatusCode::InvalidArgument,
+        QStringLiteral("레코드를 잠근 뒤에 수정할 수 있습니다. (%1)").arg(shownName(path)));
   }
   return Status::ok();
 }
 
-Status Table::Impl::writeRow(uint32_t r, std::string& bytes, std::map<int, std::string>* pendingMemos) {
+Status Table::Impl::writeRow(uint32_t r, std::string& bytes,
+                             std::map<int, std::string>* pendingMemos) {
   const int lockFd = own.fd();
   if (pendingMemos && !pendingMemos->empty()) {
     if (!st->hasMemo()) return unknownField("memo");
@@ -122,13 +143,25 @@ Status Table::Impl::writeRow(uint32_t r, std::string& bytes, std::map<int, std::
   }
   // A compaction may have replaced the index file while we waited.
   Status s = st->refresh();
-  if (s) s = st->journal(r, JournalKind::Begin);
-  if (s) s = st->dbf().writeAt(st->rowOffset(r), bytes);
+  if (r == reserved) {
+    // Beyond the header count the row is nobody's until the count takes it
+    // in: a writer killed before that leaves no row behind.
+    if (s) s = st->dbf().writeAt(st->rowOffset(r), bytes + kDbfFileEnd);
+    if (s) s = st->writeRowCount(r);
+  } else {
+    if (s) s = st->journal(r, JournalKind::Begin);
+    if (s) s = st->dbf().writeAt(st->rowOffset(r), bytes);
+  }
   if (s) s = st->journal(r, JournalKind::Done);
   locks::unlock(lockFd, locks::kIndexLock, 1);
   if (!s) return s;
-  st->applyRow(r, bytes.data());
-  return Status::ok();
+  if (r != reserved) {
+    st->applyRow(r, bytes.data());
+    return Status::ok();
+  }
+  reserved = 0;
+  locks::unlock(lockFd, locks::kAppendLock, 1);
+  return st->noteAppended(r, bytes.data());
 }
 
 Status Table::Impl::commitPending() {
@@ -136,15 +169,69 @@ Status Table::Impl::commitPending() {
   Status s = requireWritable();
   if (!s) return s;
   s = writeRow(recNo, row, &memos);
-  if (!s) return s;
+  if (!s) return namingFile(s, path);
   dirty = false;
   const TagRuntime* t = tag();
   if (t) key = std::string(t->order.keyOf(recNo));
   return Status::ok();
 }
 
+Status Table::Impl::reserveRow(uint32_t* r) {
+  const int fd = own.fd();
+  const bool rowLock = mode == OpenMode::Shared && !tableLocked;
+  auto deadline = std::chrono::steady_clock::now() + lockTimeout();
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (!locks::lockWaiting(fd, locks::kAppendLock, 1, locks::Kind::Exclusive,
+                            std::max(left, std::chrono::milliseconds(0)))) {
+      return lockBusy();
+    }
+    uint32_t count = 0;
+    Status s = st->readRowCount(&count);
+    *r = count + 1;
+    if (s && rowLock && !locks::tryLock(fd, locks::recordOffset(*r), 1, locks::Kind::Exclusive)) {
+      // Never wait for a row under the append lock: the row's holder (a
+      // table lock, maybe a cursor of this very thread) may be waiting for
+      // the append lock. Let go and try again.
+      locks::unlock(fd, locks::kAppendLock, 1);
+      if (std::chrono::steady_clock::now() >= deadline) return lockBusy();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    if (!s) {
+      locks::unlock(fd, locks::kAppendLock, 1);
+      return s;
+    }
+    if (rowLock) locked.insert(*r);
+    return Status::ok();
+  }
+}
+
+void Table::Impl::abandonReserved() {
+  if (reserved == 0) return;
+  locks::unlock(own.fd(), locks::kAppendLock, 1);
+  if (locked.erase(reserved) != 0) locks::unlock(own.fd(), locks::recordOffset(reserved), 1);
+  reserved = 0;
+  dirty = false;
+  memos.clear();
+  toEof();
+}
+
+void Table::Impl::discardPending() {
+  if (reserved != 0) return abandonReserved();
+  dirty = false;
+  memos.clear();
+  if (eof || recNo == 0 || recNo > st->rowCount()) {
+    row = blankRow(st->header());
+    return;
+  }
+  if (!land(recNo)) toEof();
+}
+
 void Table::Impl::releaseLocks() {
   if (!own.isOpen()) return;
+  abandonReserved();
   if (tableLocked) {
     locks::unlock(own.fd(), locks::kRecordBase, locks::kRecordSpan);
   } else {
@@ -200,10 +287,11 @@ Status Table::open(const std::filesystem::path& dbf, OpenMode mode) {
   if (s) s = d_->st->refresh();
   if (!s) {
     d_->closeFiles();
-    return s;
+    return namingFile(s, dbf);
   }
   const Layout& fields = d_->st->header().fields;
-  for (size_t i = 0; i < fields.size(); ++i) d_->fieldByName[cp949::upperAscii(fields[i].name)] = int(i);
+  for (size_t i = 0; i < fields.size(); ++i)
+    d_->fieldByName[cp949::upperAscii(fields[i].name)] = int(i);
   d_->toEof();
   d_->bof = true;
   return goTop();
@@ -211,7 +299,7 @@ Status Table::open(const std::filesystem::path& dbf, OpenMode mode) {
 
 void Table::close() {
   if (!d_->own.isOpen()) return;
-  (void)d_->commitPending();
+  // A pending edit is dropped with the files below (closeFiles()).
   // Tags built under exclusive use reach the disk at the latest now.
   if (d_->mode == OpenMode::Exclusive && d_->st->indexUnsaved()) (void)d_->st->saveIndex();
   d_->closeFiles();
@@ -243,7 +331,9 @@ std::string Table::getString(int index) const {
 
 std::string Table::getString(std::string_view name) const { return getString(fieldIndex(name)); }
 
-std::string Table::getTrimmed(std::string_view name) const { return field::trimRight(getString(name)); }
+std::string Table::getTrimmed(std::string_view name) const {
+  return field::trimRight(getString(name));
+}
 
 int64_t Table::getInt(std::string_view name) const {
   double v = getDouble(name);
@@ -279,81 +369,71 @@ std::string Table::getMemo(std::string_view name) const {
 // --- Writing -----------------------------------------------------------------------
 
 Status Table::appendBlank() {
-  if (!isOpen()) return noRow();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
-  const int fd = d_->own.fd();
-  if (!locks::lockWaiting(fd, locks::kAppendLock, 1, locks::Kind::Exclusive, lockTimeout())) {
-    return lockBusy();
-  }
-  uint32_t count = 0;
-  s = d_->st->readRowCount(&count);
-  uint32_t r = count + 1;
-  std::string blank = blankRow(d_->st->header());
-  // The row and the end mark first, then the count that takes them in.
-  if (s) s = d_->st->dbf().writeAt(d_->st->rowOffset(r), blank + kDbfFileEnd);
-  if (s) {
-    std::time_t now = std::time(nullptr);
-    std::tm tm = {};
-    localtime_r(&now, &tm);
-    s = d_->st->dbf().writeAt(1, encodeDbfCountAndDate(r, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
-  }
-  if (s && !d_->tableLocked && !locks::tryLock(fd, locks::recordOffset(r), 1, locks::Kind::Exclusive)) {
-    s = lockBusy();
-  }
-  if (s) s = d_->st->journal(r, JournalKind::Done);
-  locks::unlock(fd, locks::kAppendLock, 1);
+  uint32_t r = 0;
+  s = d_->reserveRow(&r);
   if (!s) return s;
-  if (!d_->tableLocked) d_->locked.insert(r);
-  s = d_->st->noteAppended(r, blank.data());
-  if (!s) return s;
+  d_->reserved = r;
   d_->recNo = r;
   d_->bof = d_->eof = false;
-  d_->row = blank;
-  const TagRuntime* t = d_->tag();
-  d_->key = t ? std::string(t->order.keyOf(r)) : std::string();
+  d_->row = blankRow(d_->st->header());
+  d_->key.clear();
+  d_->memos.clear();
+  d_->dirty = true;  // a blank row committed as it is is still a row
   return Status::ok();
 }
 
 Status Table::lock() {
-  if (!isOpen() || d_->eof || d_->recNo == 0) return noRow();
+  if (!isOpen()) return d_->notOpen();
+  if (d_->eof || d_->recNo == 0) return d_->noRow();
   if (d_->canWrite() && d_->mode == OpenMode::Shared) return Status::ok();
   if (d_->mode == OpenMode::Exclusive) return Status::ok();
   if (!locks::lockWaiting(d_->own.fd(), locks::recordOffset(d_->recNo), 1, locks::Kind::Exclusive,
                           lockTimeout())) {
-    return lockBusy();
+    return d_->lockBusy();
   }
   d_->locked.insert(d_->recNo);
   // The row as the last holder left it, so an edit builds on it.
   Status s = d_->st->refresh();
   if (s) s = d_->land(d_->recNo);
-  return s;
+  return namingFile(s, d_->path);
 }
 
 Status Table::lockTable() {
-  if (!isOpen()) return noRow();
+  if (!isOpen()) return d_->notOpen();
   if (d_->mode == OpenMode::Exclusive || d_->tableLocked) return Status::ok();
-  if (!locks::lockWaiting(d_->own.fd(), locks::kRecordBase, locks::kRecordSpan, locks::Kind::Exclusive,
-                          lockTimeout())) {
-    return lockBusy();
+  // A reserved row holds the append lock, under which nobody waits for rows.
+  if (d_->reserved != 0) {
+    Status s = d_->commitPending();
+    if (!s) return s;
+  }
+  if (!locks::lockWaiting(d_->own.fd(), locks::kRecordBase, locks::kRecordSpan,
+                          locks::Kind::Exclusive, lockTimeout())) {
+    return d_->lockBusy();
   }
   d_->tableLocked = true;
   d_->locked.clear();
   Status s = d_->st->refresh();
   if (s && !d_->eof && d_->recNo >= 1 && d_->recNo <= d_->st->rowCount()) s = d_->land(d_->recNo);
-  return s;
+  return namingFile(s, d_->path);
 }
 
 Status Table::unlock() {
-  if (!isOpen()) return Status::ok();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->commitPending();
   d_->releaseLocks();
   return s;
 }
 
 Status Table::commit() {
-  if (!isOpen()) return Status::ok();
+  if (!isOpen()) return d_->notOpen();
   return d_->commitPending();
+}
+
+void Table::discard() {
+  if (isOpen()) d_->discardPending();
 }
 
 namespace {
@@ -365,13 +445,14 @@ Status editField(Table::Impl* d, int index, F edit) {
   if (!s) return s;
   s = edit(*f, d->fieldOffset(index));
   if (s) d->dirty = true;
-  return s;
+  return namingFile(s, d->path);
 }
 }  // namespace
 
 Status Table::setString(std::string_view name, std::string_view value) {
-  int i = fieldIndex(name);
-  if (i < 0) return unknownField(name);
+  int i = -1;
+  Status known = d_->fieldToEdit(name, &i);
+  if (!known) return known;
   if (layout()[size_t(i)].type == 'M') return setMemo(name, value);
   return editField(d_.get(), i, [&](const FieldDef& f, uint32_t off) -> Status {
     if (f.type == 'N') {
@@ -397,8 +478,9 @@ Status Table::setString(std::string_view name, std::string_view value) {
 }
 
 Status Table::setInt(std::string_view name, int64_t value) {
-  int i = fieldIndex(name);
-  if (i < 0) return unknownField(name);
+  int i = -1;
+  Status known = d_->fieldToEdit(name, &i);
+  if (!known) return known;
   return editField(d_.get(), i, [&](const FieldDef& f, uint32_t off) -> Status {
     if (f.type == 'N') return field::putInteger(d_->row.data(), off, f, value);
     if (f.type == 'C') {
@@ -412,8 +494,9 @@ Status Table::setInt(std::string_view name, int64_t value) {
 }
 
 Status Table::setDouble(std::string_view name, double value) {
-  int i = fieldIndex(name);
-  if (i < 0) return unknownField(name);
+  int i = -1;
+  Status known = d_->fieldToEdit(name, &i);
+  if (!known) return known;
   return editField(d_.get(), i, [&](const FieldDef& f, uint32_t off) -> Status {
     if (f.type != 'N') return wrongType(f);
     return field::putNumber(d_->row.data(), off, f, value);
@@ -421,8 +504,9 @@ Status Table::setDouble(std::string_view name, double value) {
 }
 
 Status Table::setBool(std::string_view name, bool value) {
-  int i = fieldIndex(name);
-  if (i < 0) return unknownField(name);
+  int i = -1;
+  Status known = d_->fieldToEdit(name, &i);
+  if (!known) return known;
   return editField(d_.get(), i, [&](const FieldDef& f, uint32_t off) -> Status {
     if (f.type != 'L') return wrongType(f);
     field::putLogical(d_->row.data(), off, f, value);
@@ -431,8 +515,9 @@ Status Table::setBool(std::string_view name, bool value) {
 }
 
 Status Table::setMemo(std::string_view name, std::string_view text) {
-  int i = fieldIndex(name);
-  if (i < 0) return unknownField(name);
+  int i = -1;
+  Status known = d_->fieldToEdit(name, &i);
+  if (!known) return known;
   return editField(d_.get(), i, [&](const FieldDef& f, uint32_t) -> Status {
     if (f.type != 'M') return wrongType(f);
     d_->memos[i] = std::string(text);
@@ -441,7 +526,7 @@ Status Table::setMemo(std::string_view name, std::string_view text) {
 }
 
 Status Table::deleteRecord() {
-  if (!isOpen()) return noRow();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->requireWritable();
   if (!s) return s;
   d_->row[0] = kRowDeleted;
@@ -450,7 +535,7 @@ Status Table::deleteRecord() {
 }
 
 Status Table::recall() {
-  if (!isOpen()) return noRow();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->requireWritable();
   if (!s) return s;
   d_->row[0] = kRowLive;

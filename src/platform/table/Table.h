@@ -10,10 +10,13 @@
 //   while anybody else holds the table open, and while it is held no shared
 //   open succeeds.
 // - Writes follow the office's idiom: lock() the record, set fields,
-//   unlock() / commit(). A committed change is visible to every other cursor
+//   commit(), unlock(). A committed change is visible to every other cursor
 //   at its next positioning call. A new row is appendBlank()'d (the row count
 //   is serialised between processes; the new row comes locked), filled and
-//   committed.
+//   committed; it reaches the file whole at its commit or not at all. An
+//   edit not committed is dropped by discard(), close() and the destructor:
+//   nothing reaches the disk that was not committed (or written by unlock()
+//   or a positioning call, see commit()).
 // - Record locks wait up to lockTimeout() for another holder and then fail
 //   with LockBusy. They belong to the Table object that took them: closing
 //   another cursor of the same table never drops them.
@@ -25,6 +28,12 @@
 //
 // Text values are CP949 bytes. Deleted rows are hidden from navigation,
 // seeks, filters and counts (goTo() still lands on them).
+//
+// Every call returning a Status on a Table that is not open fails with
+// NotOpen; the others read as empty (no row, no fields, zero counts).
+// Every failed Status names the file it is about, without its folder:
+// "... (TRIP.DBF)" at the end, or after the colon of a message that ends
+// with a file name ("파일이 없습니다: TRIP.DBF").
 #pragma once
 
 #include <chrono>
@@ -58,7 +67,7 @@ std::string quoteLiteral(std::string_view text);
 class Table {
  public:
   Table();
-  ~Table();  // closes; releases this cursor's locks
+  ~Table();  // closes (see close()); releases this cursor's locks
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
 
@@ -71,6 +80,9 @@ class Table {
   // its tags anew. Fails with NotFound (no file), NotExclusive (see above),
   // Corrupt (a .DBF header that does not decode) or IoError.
   Status open(const std::filesystem::path& dbf, OpenMode mode = OpenMode::Shared);
+  // Discards a pending edit (see discard()), writes tags built under
+  // exclusive use, releases every lock and closes the files. An edit that
+  // should stay must be committed first.
   void close();
   bool isOpen() const;
   OpenMode mode() const;
@@ -107,9 +119,9 @@ class Table {
   Status goTo(uint32_t recNo);  // lands even on a deleted or filtered-out row
   bool bof() const;
   bool eof() const;
-  uint32_t recNo() const;        // current row; recCount()+1 at eof
-  uint32_t recCount() const;     // physical rows, deleted ones included
-  bool deleted() const;          // current row marked deleted
+  uint32_t recNo() const;     // current row; recCount()+1 at eof
+  uint32_t recCount() const;  // physical rows, deleted ones included
+  bool deleted() const;       // current row marked deleted
   // Ordinal position of the current row in the current order (1-based) and
   // the number of rows the order holds, filter and scope applied.
   uint32_t keyPosition();
@@ -143,20 +155,35 @@ class Table {
   // Field by name (any case) or number (0-based). Unknown names read empty.
   std::string getString(std::string_view field) const;   // raw, blank-padded
   std::string getTrimmed(std::string_view field) const;  // trailing blanks cut
-  int64_t getInt(std::string_view field) const;           // N (decimals dropped), C parsed
+  int64_t getInt(std::string_view field) const;          // N (decimals dropped), C parsed
   double getDouble(std::string_view field) const;
   bool getBool(std::string_view field) const;
   std::string getMemo(std::string_view field) const;
   std::string getString(int field) const;
 
   // --- Writing --------------------------------------------------------------
-  // Appends a blank row, current and locked. Serialised between processes.
+  // Makes a blank row current and locked, with the next row number
+  // (recNo()). Nothing is written before commit(), which writes the whole
+  // row (memo texts first) and then the header count that takes it in: a
+  // writer killed in between leaves no row, and no cursor sees the row
+  // before its commit (recCount() does not count it). Until then this
+  // cursor holds the append lock, so other appenders, here and elsewhere,
+  // wait (lockTimeout(), then LockBusy): commit or discard() promptly.
+  // discard() (and close(), unlock() after a failed commit) abandons the
+  // row and writes nothing. The new row's lock is only tried, never waited
+  // for under the append lock; while another cursor holds it (its table
+  // lock) the append lock is let go and both are tried again until the
+  // time-out. A cursor holding lockTable() or exclusive use takes no row
+  // lock. A pending edit of the current row is written first.
   Status appendBlank();
   // Locks the current row, waiting up to lockTimeout().
   Status lock();
   // Locks the whole table for a batch of writes (append and edit), waiting
-  // like lock(); unlock() releases it.
+  // like lock(); unlock() releases it. A row appended and not yet committed
+  // is committed first (nobody waits for rows under the append lock).
   Status lockTable();
+  // Writes a pending edit (see commit()), then releases every lock of this
+  // cursor; a row appended whose commit fails here is abandoned.
   Status unlock();
   // Setters change the current row's buffer. REQUIRES: the row locked.
   // Text is cut to the width on a character boundary; a number that does
@@ -166,12 +193,42 @@ class Table {
   Status setDouble(std::string_view field, double value);
   Status setBool(std::string_view field, bool value);
   Status setMemo(std::string_view field, std::string_view text);
-  // Writes the changed row and its keys to disk, visible to all. unlock()
-  // writes pending changes before it releases, so both orders of the idiom
-  // (set, unlock, commit / set, commit, unlock) write under the lock.
+  // Writes the changed row and its keys to disk, visible to all. New code
+  // commits, then unlocks. unlock() and every positioning call (goTo, skip,
+  // seek, ...) still write pending changes first, so older callers' order
+  // (set, unlock, commit) writes under the lock too.
   Status commit();
+  // Drops the pending edit of the current row: field values and memo texts
+  // set since the last commit. The buffer is read again from disk (at eof
+  // it is the blank row). Locks are kept; unlock() releases them. Nothing
+  // pending: only the re-read. A failing re-read leaves the cursor at eof.
+  void discard();
   Status deleteRecord();  // marks the current (locked) row deleted
   Status recall();        // clears the mark
+
+  // --- Raw rows (before-images for the unit of work) ------------------------
+  // The current row as the file holds it now: the delete flag, then every
+  // field as stored (a memo field holds its block number). Pending edits
+  // are not in it. Empty at eof, with no row, on an appended row not yet
+  // committed (nothing stored), or on a closed table.
+  std::string rowBytes() const;
+  // Writes `bytes` as the current row, as they are (delete flag and memo
+  // block numbers included), through the same path as commit(): every tag
+  // of every cursor, here and in other processes, follows at its next
+  // positioning call. A pending edit of the row is replaced. REQUIRES: the
+  // row locked (lock(), lockTable() or exclusive use). InvalidArgument,
+  // with nothing written, when bytes.size() is not the row length, at eof,
+  // or when the row is not locked.
+  Status restoreRow(std::string_view bytes);
+  // Removes row recNo again after it was appended and committed: the header
+  // row count shrinks by one and the end mark moves back. Every cursor, here
+  // and in other processes, forgets the row (tags, counts) at its next
+  // positioning call; a cursor standing on it lands at eof there. A later
+  // append reuses the number as a new row. REQUIRES: this cursor holds
+  // lockTable() or exclusive use (else InvalidArgument); recNo is the last
+  // row of the table and this cursor has no appended row pending (else
+  // InvalidArgument, nothing written).
+  Status dropLastRow(uint32_t recNo);
 
   // --- Whole-table operations ------------------------------------------------
   // REQUIRE exclusive use. Each keeps the tags current.
@@ -184,6 +241,9 @@ class Table {
   struct Impl;
 
  private:
+  // The row guard asks whether the cursor already held the row, so that it
+  // gives back only the lock it took.
+  friend class RowEdit;
   std::unique_ptr<Impl> d_;
 };
 

@@ -35,24 +35,35 @@ struct Table::Impl {
   // Pending writes and locks.
   bool dirty = false;
   std::map<int, std::string> memos;  // memo texts set but not yet written
+  // The row number appendBlank() took for a row not in the file before
+  // commit(); while it is set this cursor holds the append lock. 0 none.
+  uint32_t reserved = 0;
   std::set<uint32_t> locked;
   bool tableLocked = false;
 
   // Filter and scope.
   std::string filterText;
   Expression filter;
-  int scopeOrder = 0;  // the tag the scope belongs to; 0 none
+  int scopeOrder = 0;               // the tag the scope belongs to; 0 none
   std::string scopeLow, scopeHigh;  // stored form
 
   const TagRuntime* tag() const {
-    return order > 0 && order <= int(st->tags().size()) ? st->tags()[size_t(order - 1)].get() : nullptr;
+    return order > 0 && order <= int(st->tags().size()) ? st->tags()[size_t(order - 1)].get()
+                                                        : nullptr;
   }
   bool scoped() const { return scopeOrder != 0 && scopeOrder == order; }
   const FieldDef* field(int index) const {
-    return index >= 0 && index < int(st->header().fields.size()) ? &st->header().fields[size_t(index)]
-                                                                 : nullptr;
+    return index >= 0 && index < int(st->header().fields.size())
+               ? &st->header().fields[size_t(index)]
+               : nullptr;
   }
   int fieldIndexOf(std::string_view name) const;
+  // The field a setter names, by index; NotOpen or NotFound otherwise.
+  Status fieldToEdit(std::string_view name, int* index) const;
+  // Korean messages naming this table's file.
+  Status notOpen() const;
+  Status noRow() const;
+  Status lockBusy() const;
   uint32_t fieldOffset(int index) const { return st->header().offsets[size_t(index)]; }
 
   // Writes pending changes and catches up with other writers; every
@@ -63,9 +74,16 @@ struct Table::Impl {
   bool canWrite() const;
   Status requireWritable() const;
   // Writes `bytes` as row recNo: memo texts first, then the row between the
-  // journal's begin and done entries.
+  // journal's begin and done entries. The reserved row is written whole
+  // with the end mark, then the header count takes it in.
   Status writeRow(uint32_t recNo, std::string& bytes, std::map<int, std::string>* memos);
   Status commitPending();
+  // Takes the append lock and the next row number (see appendBlank()).
+  Status reserveRow(uint32_t* recNo);
+  // Gives up the reserved row: nothing was written; the cursor goes to eof.
+  void abandonReserved();
+  // Drops the pending edit and reads the current row again (discard()).
+  void discardPending();
   void releaseLocks();
   void closeFiles();
 };

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/CodePage.h"
+#include "platform/table/RowEdit.h"
 #include "platform/table/Table.h"
 #include "platform/table/TableImpl.h"
 
@@ -11,8 +12,10 @@ namespace {
 
 constexpr size_t kNavigationScanBytes = size_t(1) << 20;
 
-Status noTag() {
-  return Status::error(StatusCode::InvalidArgument, QStringLiteral("인덱스 순서가 선택되지 않았습니다."));
+Status noTag(const std::filesystem::path& table) {
+  return Status::error(
+      StatusCode::InvalidArgument,
+      QStringLiteral("인덱스 순서가 선택되지 않았습니다. (%1)").arg(shownName(table)));
 }
 
 std::string storedForm(const TagRuntime& t, std::string_view value) {
@@ -104,7 +107,8 @@ class Walker {
     const TagOrder& o = t_->order;
     if (d_->st->isDeleted(r)) return false;
     std::string_view k = o.keyOf(r);
-    if (d_->scoped() && (comparePrefix(k, d_->scopeLow) < 0 || comparePrefix(k, d_->scopeHigh) > 0)) {
+    if (d_->scoped() &&
+        (comparePrefix(k, d_->scopeLow) < 0 || comparePrefix(k, d_->scopeHigh) > 0)) {
       return false;
     }
     if (t_->def.unique && p != o.begin() && o.keyOf(o.at(o.prev(p))) == k) return false;
@@ -144,7 +148,8 @@ class Walker {
       uint32_t n = std::min(per, count - r + 1);
       Status s = d_->st->readRows(r, n, &chunk_);
       if (!s) return s;
-      for (uint32_t i = 0; i < n; ++i) (*pass)[r - 1 + i] = visibleRow(r + i, chunk_.data() + size_t(i) * len);
+      for (uint32_t i = 0; i < n; ++i)
+        (*pass)[r - 1 + i] = visibleRow(r + i, chunk_.data() + size_t(i) * len);
     }
     return Status::ok();
   }
@@ -173,9 +178,9 @@ bool meets(const Table::Impl* d, const Expression& condition, const char* row) {
 // with other writers so that every row is tried.
 Status compileCondition(const Table& t, Table::Impl* d, std::string_view expression,
                         Expression* e) {
-  if (!t.isOpen()) return noTag();
+  if (!t.isOpen()) return d->notOpen();
   Status s = Expression::compile(expression, t.layout(), e);
-  if (!s) return s;
+  if (!s) return namingFile(s, d->path);
   return d->sync();
 }
 
@@ -221,7 +226,7 @@ std::string Table::orderName() const { return d_->order > 0 ? tag(d_->order).nam
 // --- Positioning ----------------------------------------------------------------
 
 Status Table::goTop() {
-  if (!isOpen()) return noTag();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
   Walker w(d_.get());
@@ -232,7 +237,7 @@ Status Table::goTop() {
 }
 
 Status Table::goBottom() {
-  if (!isOpen()) return noTag();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
   Walker w(d_.get());
@@ -248,7 +253,7 @@ Status Table::goBottom() {
 }
 
 Status Table::skip(long count) {
-  if (!isOpen()) return noTag();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
   if (count == 0) {
@@ -301,7 +306,7 @@ Status Table::skip(long count) {
 }
 
 Status Table::goTo(uint32_t recNo) {
-  if (!isOpen()) return noTag();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
   d_->bof = false;
@@ -378,12 +383,12 @@ uint32_t Table::keyCount() {
 // --- Seek ----------------------------------------------------------------------------
 
 Status Table::seek(std::string_view value, bool soft) {
-  if (!isOpen()) return noTag();
+  if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
   d_->found = false;
   const TagRuntime* t = d_->tag();
-  if (!t) return noTag();
+  if (!t) return noTag(d_->path);
   std::string prefix = storedForm(*t, value);
   Walker w(d_.get());
   const TagOrder& o = t->order;
@@ -406,7 +411,7 @@ bool Table::found() const { return d_->found; }
 // --- Filter and scope -----------------------------------------------------------------
 
 Status Table::setFilter(std::string_view expression) {
-  if (!isOpen()) return noTag();
+  if (!isOpen()) return d_->notOpen();
   if (expression.find_first_not_of(' ') == std::string_view::npos) {
     d_->filter = Expression();
     d_->filterText.clear();
@@ -414,11 +419,12 @@ Status Table::setFilter(std::string_view expression) {
   }
   Expression e;
   Status s = Expression::compile(expression, layout(), &e);
-  if (!s) return s;
-  if (e.type() != ValueType::Logical) {
-    return Status::error(StatusCode::BadExpression, QStringLiteral("필터는 조건식이어야 합니다: %1")
-                                                        .arg(cp949::toQString(expression)));
+  if (s && e.type() != ValueType::Logical) {
+    s = Status::error(
+        StatusCode::BadExpression,
+        QStringLiteral("필터는 조건식이어야 합니다: %1").arg(cp949::toQString(expression)));
   }
+  if (!s) return namingFile(s, d_->path);
   d_->filter = std::move(e);
   d_->filterText = std::string(expression);
   return Status::ok();
@@ -475,19 +481,14 @@ Status Table::deleteWhere(std::string_view expression, uint32_t* count) {
     s = goTo(r);
     if (!s) return s;
     if (!meets(d_.get(), e, d_->row.data())) continue;
-    bool held = d_->canWrite();
-    s = lock();
+    RowEdit edit(*this);
+    // Another user may have changed or deleted the row while we waited: a
+    // row deleted already is what was asked for.
+    if (!edit.ok() && !deleted()) return edit.status();
+    if (!edit.ok() || !meets(d_.get(), e, d_->row.data())) continue;
+    s = edit.remove();
     if (!s) return s;
-    // Another user may have changed the row while we waited.
-    if (meets(d_.get(), e, d_->row.data())) {
-      s = deleteRecord();
-      if (s && count) ++*count;
-    }
-    if (!held && !d_->tableLocked && d_->mode == OpenMode::Shared) {
-      Status u = unlock();
-      if (s) s = u;
-    }
-    if (!s) return s;
+    if (count) ++*count;
   }
   return goTop();
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <future>
 #include <map>
 #include <thread>
@@ -52,9 +53,10 @@ Status notExclusive(const std::filesystem::path& path) {
                        QStringLiteral("다른 사용자가 테이블을 사용 중입니다: %1").arg(shown(path)));
 }
 
-Status needsExclusive() {
-  return Status::error(StatusCode::NotExclusive,
-                       QStringLiteral("이 작업은 테이블을 단독으로 열어야 할 수 있습니다."));
+Status needsExclusive(const std::filesystem::path& path) {
+  return Status::error(
+      StatusCode::NotExclusive,
+      QStringLiteral("이 작업은 테이블을 단독으로 열어야 할 수 있습니다. (%1)").arg(shown(path)));
 }
 
 Status TableState::acquire(const std::filesystem::path& path, const FileHandle& dbf,
@@ -243,6 +245,14 @@ Status TableState::readRowCount(uint32_t* count) const {
   return Status::ok();
 }
 
+Status TableState::writeRowCount(uint32_t count) const {
+  std::time_t now = std::time(nullptr);
+  std::tm tm = {};
+  localtime_r(&now, &tm);
+  return dbf_.writeAt(1,
+                      encodeDbfCountAndDate(count, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
+}
+
 Status TableState::readRow(uint32_t recNo, char* out) const {
   return dbf_.readAt(rowOffset(recNo), header_.rowLength, out);
 }
@@ -286,6 +296,14 @@ Status TableState::noteAppended(uint32_t recNo, const char* row) {
   for (auto& t : tags_) t->order.resizeRows(recNo);
   applyRow(recNo, row);
   return Status::ok();
+}
+
+void TableState::forgetRowsAfter(uint32_t count) {
+  if (count >= rows_) return;
+  for (auto& t : tags_) t->order.resizeRows(count);
+  deleted_.resize(count);
+  pending_.erase(pending_.upper_bound(count), pending_.end());
+  rows_ = count;
 }
 
 void TableState::resetRows(uint32_t count) {
@@ -388,11 +406,8 @@ Status TableState::refresh() {
 }
 
 Status TableState::catchUpRows(uint32_t count) {
-  if (count < rows_) {
-    // Rows vanished: zap and pack need exclusive use, so only a damaged
-    // header does this. Start over from the rows there are.
-    resetRows(0);
-  }
+  // Rows vanish when an append is dropped again (or a header is damaged).
+  forgetRowsAfter(count);
   return count > rows_ ? growTo(count) : Status::ok();
 }
 

@@ -61,8 +61,12 @@ class TableState : public std::enable_shared_from_this<TableState> {
   Status refresh();
   // The row count in the .DBF header now.
   Status readRowCount(uint32_t* count) const;
+  // Writes the header row count and today's date. REQUIRES: the append lock.
+  Status writeRowCount(uint32_t count) const;
   // Takes note of row recNo that this process just appended with `row`.
   Status noteAppended(uint32_t recNo, const char* row);
+  // Forgets the rows after `count` (a dropped append): they leave the tags.
+  void forgetRowsAfter(uint32_t count);
   Status readRow(uint32_t recNo, char* out) const;
   // Rows first..first+n-1 into *out (n * rowLength bytes).
   Status readRows(uint32_t first, uint32_t n, std::string* out) const;
@@ -137,6 +141,6 @@ class TableState : public std::enable_shared_from_this<TableState> {
 
 // Korean messages shared by the engine's files.
 Status notExclusive(const std::filesystem::path& path);
-Status needsExclusive();
+Status needsExclusive(const std::filesystem::path& path);
 
 }  // namespace xb

@@ -20,7 +20,9 @@ uint64_t wordOf(const char* key, int width, int at) {
 }  // namespace
 
 void TagOrder::resizeRows(uint32_t rows) {
-  if (rows <= rows_) return;
+  for (uint32_t r = rows + 1; r <= rows_; ++r) {
+    if (member_[r - 1]) eraseEntry(r);
+  }
   keys_.resize(size_t(rows) * size_t(width_), ' ');
   member_.resize(rows, 0);
   rows_ = rows;

@@ -29,7 +29,8 @@ class TagOrder {
   int width() const { return width_; }
   uint32_t rows() const { return rows_; }
   size_t size() const { return size_; }
-  // Grows the key array to `rows` rows; new rows are not members.
+  // Sets the key array to `rows` rows: new rows are not members, rows cut
+  // off leave the order.
   void resizeRows(uint32_t rows);
 
   std::string_view keyOf(uint32_t recNo) const {

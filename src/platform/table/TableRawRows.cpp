@@ -1,0 +1,78 @@
+// Table cursors: whole rows as stored, for before-images and roll-backs.
+#include "platform/table/LockScheme.h"
+#include "platform/table/Table.h"
+#include "platform/table/TableImpl.h"
+
+namespace xb {
+
+namespace {
+
+Status refused(const Table::Impl& d, const char* why) {
+  return Status::error(StatusCode::InvalidArgument,
+                       QStringLiteral("%1 (%2)").arg(QString::fromUtf8(why), shownName(d.path)));
+}
+
+}  // namespace
+
+std::string Table::rowBytes() const {
+  if (!isOpen() || d_->eof || d_->recNo == 0 || d_->recNo > d_->st->rowCount()) return {};
+  std::string bytes(d_->st->rowLength(), '\0');
+  if (!d_->st->readRow(d_->recNo, bytes.data())) return {};
+  return bytes;
+}
+
+Status Table::restoreRow(std::string_view bytes) {
+  if (!isOpen()) return d_->notOpen();
+  if (bytes.size() != d_->st->rowLength()) return refused(*d_, "행의 길이가 맞지 않습니다.");
+  Status s = d_->requireWritable();
+  if (!s) return s;
+  d_->row.assign(bytes);
+  d_->memos.clear();
+  d_->dirty = true;
+  return d_->commitPending();
+}
+
+Status Table::dropLastRow(uint32_t recNo) {
+  if (!isOpen()) return d_->notOpen();
+  if (d_->mode != OpenMode::Exclusive && !d_->tableLocked) {
+    return refused(*d_, "테이블을 잠근 뒤에 마지막 행을 지울 수 있습니다.");
+  }
+  if (d_->reserved != 0) return refused(*d_, "추가 중인 행을 먼저 저장하거나 취소하십시오.");
+  TableState& st = *d_->st;
+  const int fd = d_->own.fd();
+  // Appenders hold the append lock only briefly and never wait for a row
+  // lock under it, so waiting here under the table lock cannot deadlock.
+  if (!locks::lockWaiting(fd, locks::kAppendLock, 1, locks::Kind::Exclusive, lockTimeout())) {
+    return d_->lockBusy();
+  }
+  uint32_t count = 0;
+  Status s = st.readRowCount(&count);
+  if (s && (recNo == 0 || recNo != count)) s = refused(*d_, "마지막 행이 아닙니다.");
+  if (s && !locks::lockWaiting(fd, locks::kIndexLock, 1, locks::Kind::Shared, lockTimeout())) {
+    s = d_->lockBusy();
+  }
+  if (!s) {
+    locks::unlock(fd, locks::kAppendLock, 1);
+    return s;
+  }
+  // The count first: should we stop after it, the row left beyond the count
+  // is invisible and the next append writes over it.
+  s = st.refresh();
+  if (s) s = st.writeRowCount(recNo - 1);
+  if (s) s = st.dbf().writeAt(st.rowOffset(recNo), std::string(1, kDbfFileEnd));
+  if (s) s = st.dbf().truncate(st.rowOffset(recNo) + 1);
+  // Tells other processes to read the count again.
+  if (s) s = st.journal(recNo, JournalKind::Done);
+  locks::unlock(fd, locks::kIndexLock, 1);
+  locks::unlock(fd, locks::kAppendLock, 1);
+  if (!s) return namingFile(s, d_->path);
+  st.forgetRowsAfter(recNo - 1);
+  if (d_->recNo == recNo) {
+    d_->dirty = false;
+    d_->memos.clear();
+    d_->toEof();
+  }
+  return Status::ok();
+}
+
+}  // namespace xb

@@ -1,0 +1,147 @@
+// Whole rows as stored: before-images put back, appended rows dropped again,
+// seen by cursors of this process and of another one.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TableFixture.h"
+
+using namespace tabletest;
+using xb::StatusCode;
+using xb::Table;
+
+namespace {
+
+class RawRows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = dir.path() / "TRIP.DBF";
+    makeTrips(path, {{"NO", "NO", "", false, false}},
+              {{numberKey(1), "2024.03.01", "09:00", "KIM", 10, ""},
+               {numberKey(2), "2024.03.01", "09:10", "LEE", 20, ""}});
+    XB_ASSERT_OK(t.open(path));
+    XB_ASSERT_OK(other.open(path));
+    t.setOrder(1);
+    other.setOrder(1);
+  }
+  // The row holding key i in cursor c; 0 when none.
+  static uint32_t rowOf(Table& c, int i) {
+    if (!c.seek(numberKey(i), false).isOk() || !c.found()) return 0;
+    return c.recNo();
+  }
+  void appendNo(int i) {
+    XB_ASSERT_OK(t.appendBlank());
+    XB_ASSERT_OK(t.setString("NO", numberKey(i)));
+    XB_ASSERT_OK(t.commit());
+  }
+  TempDir dir;
+  std::filesystem::path path;
+  Table t, other;
+};
+
+TEST_F(RawRows, ABeforeImagePutBackIsSeenByEveryCursor) {
+  XB_ASSERT_OK(t.goTo(1));
+  XB_ASSERT_OK(t.lock());
+  std::string before = t.rowBytes();
+  ASSERT_EQ(before.size(), 53u);
+  EXPECT_EQ(before.substr(0, 11), " " + numberKey(1));
+  XB_ASSERT_OK(t.setString("NO", numberKey(7)));
+  XB_ASSERT_OK(t.commit());
+  std::string after = t.rowBytes();
+  EXPECT_EQ(after.substr(1, 10), numberKey(7));
+  XB_ASSERT_OK(t.setString("DRV", "PARK"));
+  EXPECT_EQ(t.rowBytes(), after);  // a pending edit is not stored yet
+  EXPECT_EQ(rowOf(other, 7), 1u);
+
+  XB_ASSERT_OK(t.restoreRow(before));
+  EXPECT_EQ(t.getString("NO"), numberKey(1));
+  EXPECT_EQ(t.getTrimmed("DRV"), "KIM");
+  EXPECT_EQ(rowOf(other, 7), 0u);
+  EXPECT_EQ(rowOf(other, 1), 1u);
+  EXPECT_EQ(other.getTrimmed("DRV"), "KIM");
+
+  // The delete flag travels with the image.
+  std::string gone = before;
+  gone[0] = '*';
+  XB_ASSERT_OK(t.restoreRow(gone));
+  EXPECT_TRUE(t.deleted());
+  EXPECT_EQ(other.keyCount(), 1u);
+  XB_ASSERT_OK(t.restoreRow(before));
+  EXPECT_EQ(other.keyCount(), 2u);
+  XB_ASSERT_OK(t.unlock());
+}
+
+TEST_F(RawRows, WhatCannotBeWrittenIsRefusedUntouched) {
+  XB_ASSERT_OK(t.goTo(2));
+  std::string image = t.rowBytes();
+  ASSERT_FALSE(image.empty());
+  std::string file = readFile(path);
+  XB_ASSERT_OK(t.goTo(1));
+  EXPECT_EQ(t.restoreRow(image).code(), StatusCode::InvalidArgument);  // not locked
+  XB_ASSERT_OK(t.lock());
+  EXPECT_EQ(t.restoreRow(image + " ").code(), StatusCode::InvalidArgument);
+  EXPECT_EQ(t.restoreRow(image.substr(1)).code(), StatusCode::InvalidArgument);
+  EXPECT_EQ(t.dropLastRow(2).code(), StatusCode::InvalidArgument);  // no table lock
+  XB_ASSERT_OK(t.unlock());
+  XB_ASSERT_OK(t.lockTable());
+  for (uint32_t notLast : {0u, 1u, 3u}) {
+    EXPECT_EQ(t.dropLastRow(notLast).code(), StatusCode::InvalidArgument) << notLast;
+  }
+  XB_ASSERT_OK(t.goTo(99));
+  EXPECT_TRUE(t.rowBytes().empty());
+  EXPECT_EQ(t.restoreRow(image).code(), StatusCode::InvalidArgument);  // at eof
+  XB_ASSERT_OK(t.unlock());
+  EXPECT_EQ(readFile(path), file);
+  EXPECT_EQ(other.keyCount(), 2u);
+}
+
+TEST_F(RawRows, ADroppedRowVanishesEverywhereAndItsNumberIsReused) {
+  XB_ASSERT_OK(t.lockTable());
+  appendNo(3);
+  EXPECT_EQ(rowOf(other, 3), 3u);
+  int toChild[2], toParent[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(toParent), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    auto step = [&](char say) {
+      char c = 0;
+      return write(toParent[1], &say, 1) == 1 && read(toChild[0], &c, 1) == 1;
+    };
+    Table seen;
+    if (!seen.open(path)) _exit(1);
+    seen.setOrder(1);
+    if (rowOf(seen, 3) != 3 || !step('a')) _exit(2);
+    // Dropped: gone from the tag, the counts and goTo().
+    if (rowOf(seen, 3) != 0 || seen.keyCount() != 2 || seen.recCount() != 2) _exit(3);
+    if (!seen.goTo(3) || !seen.eof() || !step('b')) _exit(4);
+    // Appended again under the same number with another key.
+    if (rowOf(seen, 3) != 0 || rowOf(seen, 4) != 3 || seen.keyCount() != 3) _exit(5);
+    _exit(0);
+  }
+  char c = 0;
+  EXPECT_EQ(read(toParent[0], &c, 1), 1);
+  XB_EXPECT_OK(other.goTo(3));  // standing on the row that goes
+  XB_EXPECT_OK(t.dropLastRow(3));
+  EXPECT_EQ(t.recCount(), 2u);
+  EXPECT_EQ(other.keyCount(), 2u);
+  EXPECT_EQ(rowOf(other, 3), 0u);
+  EXPECT_EQ(walk(other), (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(std::filesystem::file_size(path),
+            32u + 32 * 6 + 1 + 2 * 53 + 1);  // end mark moved back
+  EXPECT_EQ(write(toChild[1], "b", 1), 1);
+  EXPECT_EQ(read(toParent[0], &c, 1), 1);
+  appendNo(4);
+  EXPECT_EQ(t.recNo(), 3u);
+  EXPECT_EQ(rowOf(other, 4), 3u);
+  EXPECT_EQ(rowOf(other, 3), 0u);
+  EXPECT_EQ(write(toChild[1], "d", 1), 1);
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  XB_ASSERT_OK(t.unlock());
+}
+
+}  // namespace
