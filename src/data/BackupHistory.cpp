@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/table/RowEdit.h"
 #include "platform/table/Table.h"
 
 namespace fs = std::filesystem;
@@ -62,11 +63,12 @@ xb::Status BackupHistory::add(const BackupRecord& record) {
   xb::Table table;
   if (s) s = table.open(fresh, xb::OpenMode::Exclusive);
   for (size_t i = 0; s && i < rows.size(); ++i) {
-    s = table.appendBlank();
+    xb::RowEdit row = xb::RowEdit::append(table);
+    s = row.status();
     if (s) s = table.setString("DATETIME", rows[i].dateTime);
     if (s) s = table.setString("USERNAME", rows[i].userName);
     if (s) s = table.setString("DIR", rows[i].dir);
-    if (s) s = table.commit();
+    if (s) s = row.commit();
   }
   table.close();
   if (s) {

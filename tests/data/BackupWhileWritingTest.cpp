@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "TableRows.h"
 #include "TempDir.h"
 #include "data/BackupRun.h"
 #include "data/RestoreRun.h"
+#include "platform/table/RowEdit.h"
 #include "platform/table/Table.h"
 
 namespace fs = std::filesystem;
@@ -27,10 +29,7 @@ void makeTables(const fs::path& data) {
   xb::Table open;
   ASSERT_TRUE(open.open(data / "DRD.DBF"));
   ASSERT_TRUE(open.lockTable());
-  for (int i = 1; i <= kTrips; ++i) {
-    ASSERT_TRUE(open.appendBlank());
-    ASSERT_TRUE(open.setInt("TRIP", i));
-  }
+  for (int i = 1; i <= kTrips; ++i) addRow(open, {{"TRIP", int64_t(i)}});
   ASSERT_TRUE(open.unlock());
 }
 
@@ -42,11 +41,13 @@ void makeTables(const fs::path& data) {
   if (!open.open(data / "DRD.DBF") || !closed.open(data / "DRH.DBF")) _exit(2);
   for (uint32_t row = 1; row <= kTrips; ++row) {
     if (!open.lockTable() || !closed.lockTable()) _exit(3);
-    if (!open.goTo(row) || !closed.appendBlank()) _exit(4);
+    if (!open.goTo(row)) _exit(4);
     int trip = static_cast<int>(open.getInt("TRIP"));
-    if (!closed.setInt("TRIP", trip) || !closed.setMemo("NOTE", memoOf(trip)) || !closed.commit())
+    xb::RowEdit add = xb::RowEdit::append(closed);
+    if (!add.ok() || !closed.setInt("TRIP", trip) || !closed.setMemo("NOTE", memoOf(trip)) ||
+        !add.commit())
       _exit(5);
-    if (!open.deleteRecord() || !open.commit()) _exit(6);
+    if (!xb::RowEdit(open).remove()) _exit(6);
     if (!closed.unlock() || !open.unlock()) _exit(7);
     if (row == 20 && write(started, "s", 1) != 1) _exit(8);
     usleep(500);

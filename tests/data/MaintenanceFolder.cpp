@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
 #include "platform/table/Table.h"
@@ -21,13 +22,9 @@ void makeTable(const fs::path& dbf, bool memo, int rows) {
   xb::Table t;
   ASSERT_TRUE(t.open(dbf));
   for (int i = 0; i < rows; ++i) {
-    ASSERT_TRUE(t.appendBlank());
-    ASSERT_TRUE(t.setString("NAME", cp("손님 ") + std::to_string(i)));
-    if (memo) {
-      ASSERT_TRUE(t.setMemo("NOTE", cp("메모 내용 ") + std::string(i * 7, 'x')));
-    }
-    ASSERT_TRUE(t.commit());
-    ASSERT_TRUE(t.unlock());
+    FieldValues fields = {{"NAME", cp("손님 ") + std::to_string(i)}};
+    if (memo) fields.push_back({"NOTE", cp("메모 내용 ") + std::string(i * 7, 'x')});
+    addRow(t, fields);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "DataFolderFixture.h"
 #include "MaintenanceFolder.h"
 #include "ScriptedMessageBoxes.h"
+#include "TableRows.h"
 #include "TempDir.h"
 #include "data/PreciseCheck.h"
 #include "data/TableRegistry.h"
@@ -31,12 +32,8 @@ void makeOldBankBook(const fs::path& data, int rows) {
   ASSERT_TRUE(xb::createTable(data / "SLBANK.DBF", layout, 100));
   xb::Table old;
   ASSERT_TRUE(old.open(data / "SLBANK.DBF"));
-  for (int i = 0; i < rows; ++i) {
-    ASSERT_TRUE(old.appendBlank());
-    ASSERT_TRUE(old.setString(layout.front().name, "2024.05.0" + std::to_string(i + 1)));
-    ASSERT_TRUE(old.commit());
-    ASSERT_TRUE(old.unlock());
-  }
+  for (int i = 0; i < rows; ++i)
+    addRow(old, {{layout.front().name, "2024.05.0" + std::to_string(i + 1)}});
 }
 
 const QDateTime kNow(QDate(2024, 5, 15), QTime(10, 20));

@@ -15,6 +15,7 @@
 #include "common/AppContext.h"
 #include "data/TableRegistry.h"
 #include "data/xSystem.h"
+#include "platform/table/RowEdit.h"
 #include "platform/table/Table.h"
 
 namespace fs = std::filesystem;
@@ -29,9 +30,7 @@ struct CheckOffice {
     xb::Table customers;  // one customer marked deleted: the pack drops it
     EXPECT_TRUE(customers.open(folders.data / "DRM.DBF"));
     EXPECT_TRUE(customers.goTop());
-    EXPECT_TRUE(customers.lock());
-    EXPECT_TRUE(customers.deleteRecord());
-    EXPECT_TRUE(customers.unlock());
+    EXPECT_TRUE(xb::RowEdit(customers).remove());
   }
   uint32_t physicalRows(const char* table) { return fixture::physicalRows(folders.data / table); }
 };
