@@ -6,6 +6,7 @@
 // (default 1,000,000) and argv[3] customers (default 100,000).
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -33,6 +34,14 @@ namespace {
 
 double since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// CPU seconds of this process: on a busy machine the wall-clock figures
+// include time spent waiting for a processor.
+double cpuSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
 // Fills the existing empty table `dbf` with n rows of plausible text and
@@ -131,28 +140,32 @@ int main(int argc, char** argv) {
   pid_t writer = startWriter(data, pipe[1]);
   usleep(200000);
   auto start = Clock::now();
+  double cpu = cpuSeconds();
   fs::path archive = root / "SL.ZIP2";
   data::BackupRun backup(data, data::backupTables(), quiet);
   if (xb::Status s = backup.run(archive); !s) std::abort();
-  double backupTime = since(start);
+  double backupTime = since(start), backupCpu = cpuSeconds() - cpu;
   usleep(100000);
   kill(writer, SIGTERM);
   waitpid(writer, nullptr, 0);
   double stall = 0, value = 0;
   ::close(pipe[1]);
   while (read(pipe[0], &value, sizeof value) == sizeof value) stall = value;
-  std::printf("backup:         %.1f s, archive %.1f MB, longest writer stall %.2f s\n", backupTime,
-              double(fs::file_size(archive)) / 1e6, stall);
+  std::printf("backup:         %.1f s (%.1f s cpu), archive %.1f MB, longest writer stall %.2f s\n",
+              backupTime, backupCpu, double(fs::file_size(archive)) / 1e6, stall);
 
   start = Clock::now();
+  cpu = cpuSeconds();
   data::RestoreRun restore(data, data::backupTables(), quiet);
   if (xb::Status s = restore.run(archive); !s) std::abort();
-  std::printf("restore:        %.1f s (%d files)\n", since(start), restore.restoredCount());
+  std::printf("restore:        %.1f s (%.1f s cpu, %d files)\n", since(start), cpuSeconds() - cpu,
+              restore.restoredCount());
 
   start = Clock::now();
+  cpu = cpuSeconds();
   data::NormalCheck normal(data, data::systemCheckTables(), false, quiet);
   if (!normal.run()) std::abort();
-  std::printf("normal check:   %.1f s\n", since(start));
+  std::printf("normal check:   %.1f s (%.1f s cpu)\n", since(start), cpuSeconds() - cpu);
 
   uint64_t before = folderBytes(data);
   std::atomic<bool> done{false};
@@ -164,14 +177,17 @@ int main(int argc, char** argv) {
     }
   });
   start = Clock::now();
+  cpu = cpuSeconds();
   data::PreciseCheck precise(data, data::systemCheckTables(), true, quiet);
   bool ok = precise.run(QDateTime::currentDateTime());
-  double preciseTime = since(start);
+  double preciseTime = since(start), preciseCpu = cpuSeconds() - cpu;
   done = true;
   watch.join();
   if (!ok) std::abort();
-  std::printf("precise check:  %.1f s (전체자료적용), peak extra disk %.1f MB of %.1f MB data\n",
-              preciseTime, double(peak - before) / 1e6, double(before) / 1e6);
+  std::printf(
+      "precise check:  %.1f s (%.1f s cpu, 전체자료적용), peak extra disk %.1f MB of %.1f MB "
+      "data\n",
+      preciseTime, preciseCpu, double(peak - before) / 1e6, double(before) / 1e6);
   fs::remove_all(root);
   return 0;
 }

@@ -159,22 +159,17 @@ Status ZipReader::open(const fs::path& archive) {
   return Status::ok();
 }
 
-Status ZipReader::extract(size_t index, const fs::path& target, const Progress& progress) {
+Status ZipReader::readMember(size_t index, const Sink& sink, const Progress& progress) {
   const Member& m = members_.at(index);
   zip_file_t* in = zip_fopen_index(handle_->zip, index, 0);
   if (!in)
     return fail(StatusCode::Corrupt, QStringLiteral("백업파일의 화일을 열 수 없습니다"),
                 fs::path(m.name), zipError(zip_get_error(handle_->zip)));
-  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    zip_fclose(in);
-    return fail(StatusCode::IoError, QStringLiteral("화일을 만들 수 없습니다"), target,
-                QString::fromLocal8Bit(std::strerror(errno)));
-  }
   std::vector<char> buffer(kChunk);
   uint64_t done = 0;
   Status result = Status::ok();
   for (;;) {
+    // libzip checks the CRC when the member's last byte has been read.
     zip_int64_t n = zip_fread(in, buffer.data(), buffer.size());
     if (n < 0) {
       result = fail(StatusCode::Corrupt, QStringLiteral("백업파일의 화일이 손상되었습니다"),
@@ -182,11 +177,7 @@ Status ZipReader::extract(size_t index, const fs::path& target, const Progress& 
       break;
     }
     if (n == 0) break;
-    if (!writeAll(fd, buffer.data(), static_cast<size_t>(n))) {
-      result = fail(StatusCode::IoError, QStringLiteral("화일을 쓸 수 없습니다"), target,
-                    QString::fromLocal8Bit(std::strerror(errno)));
-      break;
-    }
+    if (result = sink(buffer.data(), static_cast<size_t>(n)); !result) break;
     done += static_cast<uint64_t>(n);
     if (progress && m.size) progress(m.name, static_cast<int>(done * 100 / m.size), -1);
   }
@@ -194,16 +185,35 @@ Status ZipReader::extract(size_t index, const fs::path& target, const Progress& 
   if (result && done != m.size)
     result = fail(StatusCode::Corrupt, QStringLiteral("백업파일의 화일 크기가 맞지 않습니다"),
                   fs::path(m.name), {});
-  if (result && ::fsync(fd) != 0)
-    result = fail(StatusCode::IoError, QStringLiteral("화일을 쓸 수 없습니다"), target,
-                  QString::fromLocal8Bit(std::strerror(errno)));
+  return result;
+}
+
+Status ZipReader::verify(size_t index) {
+  return readMember(index, [](const char*, size_t) { return Status::ok(); }, {});
+}
+
+Status ZipReader::extract(size_t index, const fs::path& target, const Progress& progress) {
+  const Member& m = members_.at(index);
+  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0)
+    return fail(StatusCode::IoError, QStringLiteral("화일을 만들 수 없습니다"), target,
+                QString::fromLocal8Bit(std::strerror(errno)));
+  auto writeError = [&] {
+    return fail(StatusCode::IoError, QStringLiteral("화일을 쓸 수 없습니다"), target,
+                QString::fromLocal8Bit(std::strerror(errno)));
+  };
+  Status result = readMember(
+      index,
+      [&](const char* bytes, size_t size) {
+        return writeAll(fd, bytes, size) ? Status::ok() : writeError();
+      },
+      progress);
+  if (result && ::fsync(fd) != 0) result = writeError();
   if (result && m.modified) {
     timespec times[2] = {{m.modified, 0}, {m.modified, 0}};
     ::futimens(fd, times);
   }
-  if (::close(fd) != 0 && result)
-    result = fail(StatusCode::IoError, QStringLiteral("화일을 쓸 수 없습니다"), target,
-                  QString::fromLocal8Bit(std::strerror(errno)));
+  if (::close(fd) != 0 && result) result = writeError();
   if (!result) {
     std::error_code ec;
     fs::remove(target, ec);
@@ -246,15 +256,8 @@ Status verifyArchive(const fs::path& archive, const std::vector<Input>& files) {
   if (reader.members().size() != files.size())
     return fail(StatusCode::Corrupt, QStringLiteral("백업파일의 화일 수가 맞지 않습니다"), archive,
                 {});
-  fs::path scratch = archive;
-  scratch += ".check";
-  for (size_t i = 0; i < files.size(); ++i) {
-    std::error_code ec;
-    fs::remove(scratch, ec);
-    Status s = reader.extract(i, scratch);
-    fs::remove(scratch, ec);
-    if (!s) return s;
-  }
+  for (size_t i = 0; i < files.size(); ++i)
+    if (Status s = reader.verify(i); !s) return s;
   return Status::ok();
 }
 

@@ -79,8 +79,15 @@ class ZipReader {
   // member is neither a folder nor encrypted.
   xb::Status extract(size_t index, const std::filesystem::path& target,
                      const Progress& progress = {});
+  // Reads member `index` through its size and CRC checks, writing nothing.
+  xb::Status verify(size_t index);
 
  private:
+  using Sink = std::function<xb::Status(const char* bytes, size_t size)>;
+  // Feeds the member's bytes to `sink` (which may stop it with a failure),
+  // checking size and CRC.
+  xb::Status readMember(size_t index, const Sink& sink, const Progress& progress);
+
   struct Handle;
   std::unique_ptr<Handle> handle_;
   std::filesystem::path path_;
