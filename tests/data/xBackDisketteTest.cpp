@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "MaintenanceFolder.h"
 #include "ScriptedMessageBoxes.h"
@@ -112,4 +113,32 @@ TEST(TFormBackDiskette, RefusalsMakeNoArchiveAndNoHistoryRow) {
       EXPECT_TRUE(boxes.texts()[0].startsWith(c.message));
     }
   }
+}
+
+TEST(TFormBackDiskette, CloseAndKeysMidRunAreIgnored) {
+  Office office;
+  AppContext context(office.folders);
+  ScriptedMessageBoxes boxes;
+  TFormBackDiskette window(context, [] { return true; });
+  window.TableNames = fixture::maintenanceTableNames();
+  int dialogs = 0;
+  window.SaveDialog = [&](const QString&, const QString&, const QString&) {
+    ++dialogs;
+    return std::optional<QString>(QString::fromStdString((office.dir / "SL.ZIP2").string()));
+  };
+  window.show();
+  bool triedMidRun = false;
+  // Delivered by the run's own repainting, as an Esc or a second F12 would be.
+  QTimer::singleShot(0, &window, [&] {
+    triedMidRun = window.running();
+    QTest::keyRelease(&window, Qt::Key_F12);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+  });
+  window.BitBtnOK->click();
+  EXPECT_TRUE(triedMidRun);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(boxes.texts().size(), 1);
+  EXPECT_EQ(window.result(), QDialog::Accepted);
 }
