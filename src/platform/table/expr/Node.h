@@ -52,7 +52,7 @@ class Node {
   std::vector<NodePtr> args_;
 };
 
-// The argument list of a node with one argument.
+// The operand list of a node with one operand.
 inline std::vector<NodePtr> one(NodePtr a) {
   std::vector<NodePtr> v;
   v.push_back(std::move(a));
