@@ -39,8 +39,8 @@ Tally crossUnits(const std::filesystem::path& folder, bool statFirst, SteadyCloc
     if (!statFirst) unit.lockRow(t.stat, 1);
     const SteadyClock::time_point asked = SteadyClock::now();
     xb::Status s = unit.begin();
-    const long waited =
-        long(std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - asked).count());
+    const long waited = long(
+        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - asked).count());
     tally.longestWaitMs = std::max(tally.longestWaitMs, waited);
     if (s) s = t.stat.goTo(1);
     if (s) s = unit.update(t.stat, data::RowChange().add("CNT", 1));
