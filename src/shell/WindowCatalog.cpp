@@ -50,7 +50,7 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
   registry.addModal("TFormBackDiskette", [](QWidget* owner, AppContext& context) {
     TFormBackDiskette window(
-        context, [] { return CheckPassword(false, true); }, owner);
+        context, [&context] { return CheckPassword(context.dataLogFolder(), false, true); }, owner);
     window.TableNames = data::backupTables();
     return window.exec();
   });
@@ -70,7 +70,8 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   auto restored = std::make_shared<std::vector<std::filesystem::path>>();
   registry.addModal("TFormBackHard", [restored](QWidget* owner, AppContext& context) {
     TFormBackHard window(
-        context, data::backupTables(), [] { return CheckPassword(false, true); }, owner);
+        context, data::backupTables(),
+        [&context] { return CheckPassword(context.dataLogFolder(), false, true); }, owner);
     int result = window.exec();
     *restored = window.RestoredTables();
     return result;
