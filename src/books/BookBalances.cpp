@@ -1,6 +1,7 @@
 // Running balances of the cash and deposit books, rebuilt from the rows.
 #include "books/BookBalances.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -70,6 +71,9 @@ xb::Status rebuild(xb::Table& table, NextBalance next) {
     }
     if (xb::Status s = table.skip(1); !s) return s;
   }
+  // In file order: the writes then run forward through the file.
+  std::sort(planned.begin(), planned.end(),
+            [](const PlannedBalance& a, const PlannedBalance& b) { return a.recNo < b.recNo; });
   for (const PlannedBalance& p : planned) {
     if (xb::Status s = table.goTo(p.recNo); !s) return s;
     if (xb::Status s = table.setInt("SLB13", p.balance); !s) return s;
