@@ -16,9 +16,9 @@ const ReportForm kBankSummary{"slprt#94.txt", "SLPRT#94", 11, 6};
 // Lines 6 separator, 7 row, 8-9 page footer.
 class ListReport : public BookReport {
  public:
-  ListReport(xb::Table& t, const ReportForm& form, std::string head,
-             std::vector<const char*> amounts)
-      : BookReport(t, form, std::move(head)), amounts_(std::move(amounts)) {}
+  ListReport(const std::filesystem::path& folder, xb::Table& t, const ReportForm& form,
+             std::string head, std::vector<const char*> amounts)
+      : BookReport(folder, t, form, std::move(head)), amounts_(std::move(amounts)) {}
 
  private:
   void pageStarted() override { rowOnPage_ = false; }
@@ -101,33 +101,36 @@ class SummaryReport : public BookReport {
   bool groupOnPage_ = false;
 };
 
-bool runList(xb::Table& t, const ReportForm& form, const std::string& title,
-             std::vector<const char*> amounts) {
-  ListReport report(t, form, title, std::move(amounts));
+bool runList(const std::filesystem::path& folder, xb::Table& t, const ReportForm& form,
+             const std::string& title, std::vector<const char*> amounts) {
+  ListReport report(folder, t, form, title, std::move(amounts));
   return report.Execute();
 }
 
-bool runSummary(xb::Table& t, const ReportForm& form, const std::string& title) {
-  SummaryReport report(t, form, title);
+bool runSummary(const std::filesystem::path& folder, xb::Table& t, const ReportForm& form,
+                const std::string& title) {
+  SummaryReport report(folder, t, form, title);
   return report.Execute();
 }
 
 }  // namespace
 
-bool PrintBankList(xb::Table& book, const std::string& title) {
-  return runList(book, kBankList, title, {"SLB11", "SLB12", "SLB13"});
+bool PrintBankList(const std::filesystem::path& folder, xb::Table& book, const std::string& title) {
+  return runList(folder, book, kBankList, title, {"SLB11", "SLB12", "SLB13"});
 }
-bool PrintLoanList(xb::Table& book, const std::string& title) {
-  return runList(book, kLoanList, title, {"SLB11", "SLB12"});
+bool PrintLoanList(const std::filesystem::path& folder, xb::Table& book, const std::string& title) {
+  return runList(folder, book, kLoanList, title, {"SLB11", "SLB12"});
 }
-bool PrintCardList(xb::Table& book, const std::string& title) {
-  return runList(book, kCardList, title, {"SLB11", "SLB12", "SLB13", "SLB14"});
+bool PrintCardList(const std::filesystem::path& folder, xb::Table& book, const std::string& title) {
+  return runList(folder, book, kCardList, title, {"SLB11", "SLB12", "SLB13", "SLB14"});
 }
-bool PrintCashSummary(xb::Table& month, const std::string& title) {
-  return runSummary(month, kCashSummary, title);
+bool PrintCashSummary(const std::filesystem::path& folder, xb::Table& month,
+                      const std::string& title) {
+  return runSummary(folder, month, kCashSummary, title);
 }
-bool PrintBankSummary(xb::Table& book, const std::string& title) {
-  return runSummary(book, kBankSummary, title);
+bool PrintBankSummary(const std::filesystem::path& folder, xb::Table& book,
+                      const std::string& title) {
+  return runSummary(folder, book, kBankSummary, title);
 }
 
 }  // namespace books

@@ -9,15 +9,17 @@
 
 namespace books {
 
-BookReport::BookReport(xb::Table& table, const ReportForm& form, std::string head)
-    : table_(table), head_(std::move(head)), form_(form) {}
+BookReport::BookReport(const std::filesystem::path& dataFolder, xb::Table& table,
+                       const ReportForm& form, std::string head)
+    : dataFolder_(dataFolder), table_(table), head_(std::move(head)), form_(form) {}
 
 bool BookReport::Execute() {
-  if (!LoadTemplate(form_.templateName, lines_, form_.lastLine)) return false;
+  if (!LoadTemplate(dataFolder_, form_.templateName, lines_, form_.lastLine)) return false;
   driver_.Title = cp949::toQString(head_);
   driver_.FormId = form_.formId;
   driver_.FooterLines = form_.footerLines;
   driver_.Table = &table_;
+  driver_.DataFolder = dataFolder_;
   driver_.RangeChoice = true;
   driver_.OnReportBegin = [this] {
     page_ = 0;

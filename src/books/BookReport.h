@@ -3,6 +3,7 @@
 // ".PG" at rows 1 to 6).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,10 @@ struct ReportForm {
 
 class BookReport {
  public:
-  // REQUIRES: `table` open, outliving the report.
-  BookReport(xb::Table& table, const ReportForm& form, std::string head);
+  // REQUIRES: `table` open, outliving the report; `dataFolder` the
+  // context's data folder (templates in its sys folder).
+  BookReport(const std::filesystem::path& dataFolder, xb::Table& table, const ReportForm& form,
+             std::string head);
   virtual ~BookReport() = default;
   BookReport(const BookReport&) = delete;
   BookReport& operator=(const BookReport&) = delete;
@@ -43,6 +46,7 @@ class BookReport {
   // Line `n` of the template with its placeholders filled.
   std::string line(int n, const std::vector<std::pair<std::string, std::string>>& values) const;
 
+  std::filesystem::path dataFolder_;
   xb::Table& table_;
   TxDBReport driver_;
   std::string head_;

@@ -32,10 +32,9 @@ std::string monthText(int index) {
 
 class CashPeriodReport : public BookReport {
  public:
-  CashPeriodReport(xb::Table& t, std::filesystem::path folder, std::string from, std::string to,
-                   std::string summary)
-      : BookReport(t, kCashPeriod, cp949::fromUtf8Lossy("기간: ") + from + " ~ " + to),
-        folder_(std::move(folder)),
+  CashPeriodReport(const std::filesystem::path& folder, xb::Table& t, std::string from,
+                   std::string to, std::string summary)
+      : BookReport(folder, t, kCashPeriod, cp949::fromUtf8Lossy("기간: ") + from + " ~ " + to),
         from_(std::move(from)),
         to_(std::move(to)),
         summary_(std::move(summary)),
@@ -64,10 +63,10 @@ class CashPeriodReport : public BookReport {
   bool openMonth(int index) {
     const std::string yyyymm = monthText(index);
     std::error_code ec;
-    if (!std::filesystem::exists(paths::resolve(folder_, "COIN\\DB" + yyyymm + ".DBF"), ec)) {
+    if (!std::filesystem::exists(paths::resolve(dataFolder_, "COIN\\DB" + yyyymm + ".DBF"), ec)) {
       return false;
     }
-    if (!SLCOINTableOpen(table_, yyyymm, folder_)) return false;
+    if (!SLCOINTableOpen(table_, yyyymm, dataFolder_)) return false;
     month_ = index;
     return true;
   }
@@ -145,7 +144,6 @@ class CashPeriodReport : public BookReport {
     }
   }
 
-  std::filesystem::path folder_;
   std::string from_, to_, summary_;
   int first_, last_;
   int month_ = -1;        // the month open in the table
@@ -155,9 +153,9 @@ class CashPeriodReport : public BookReport {
 
 }  // namespace
 
-bool PrintCashPeriod(xb::Table& cash, const std::filesystem::path& dataFolder,
+bool PrintCashPeriod(const std::filesystem::path& dataFolder, xb::Table& cash,
                      const std::string& from, const std::string& to, const std::string& summary) {
-  CashPeriodReport report(cash, dataFolder, from, to, summary);
+  CashPeriodReport report(dataFolder, cash, from, to, summary);
   if (!report.openFirstMonth()) {
     ShowPlain(QStringLiteral(
         "해당자료가 하나도 없으므로 보고서인쇄가\r불가능합니다. 범위설정을 다시하세요.!"));

@@ -62,7 +62,7 @@ TEST_F(BookPrintsTest, DepositListBreaksPagesKeepingEightFooterLines) {
   book.setOrder(1);
   lastLine("SLPRT#93", 20);
   ui.then(chooseText(dir / "out.txt"));
-  EXPECT_TRUE(books::PrintBankList(book, Cp949("월별 예금현황 ( 2024.05 )")));
+  EXPECT_TRUE(books::PrintBankList(dir.path(), book, Cp949("월별 예금현황 ( 2024.05 )")));
   expectGolden("slprt93.txt");
 }
 
@@ -79,7 +79,7 @@ TEST_F(BookPrintsTest, LoanListOnTheSamePageKeepsSixFooterLines) {
   }
   lastLine("SLPRT#95", 20);
   ui.then(chooseText(dir / "out.txt"));
-  EXPECT_TRUE(books::PrintLoanList(book, Cp949("월별 대출현황 ( 2024.05 )")));
+  EXPECT_TRUE(books::PrintLoanList(dir.path(), book, Cp949("월별 대출현황 ( 2024.05 )")));
   expectGolden("slprt95.txt");
 }
 
@@ -93,7 +93,7 @@ TEST_F(BookPrintsTest, SummaryTotalsPrintASummarySplitByAPageOncePerPage) {
   month.setOrder(2);
   lastLine("SLPRT#92", 12);
   ui.then(chooseText(dir / "out.txt"));
-  EXPECT_TRUE(books::PrintCashSummary(month, Cp949("해당년월: 2024년 5월")));
+  EXPECT_TRUE(books::PrintCashSummary(dir.path(), month, Cp949("해당년월: 2024년 5월")));
   expectGolden("slprt92.txt");
 }
 
@@ -111,7 +111,7 @@ TEST_F(BookPrintsTest, CashPeriodWalksMonthsAcrossAYearEndSkippingMissingOnes) {
     std::filesystem::remove(dir / "out.txt");
     ui.then(chooseText(dir / "out.txt"));
     EXPECT_TRUE(
-        books::PrintCashPeriod(cash, dir.path(), "2024.12.15", "2025.02.10", Cp949(summary)));
+        books::PrintCashPeriod(dir.path(), cash, "2024.12.15", "2025.02.10", Cp949(summary)));
     expectGolden(*summary ? "slprt91-summary.txt" : "slprt91.txt");
   }
   // January has no table and the print made none.
@@ -122,21 +122,21 @@ TEST_F(BookPrintsTest, CashPeriodWithoutAnyMonthTableIsToldAndNotPrinted) {
   xb::Table cash;
   bookfixture::openCashMonth(dir.path(), cash, "202405");
   cash.close();
-  EXPECT_FALSE(books::PrintCashPeriod(cash, dir.path(), "2023.01.01", "2023.12.31", ""));
+  EXPECT_FALSE(books::PrintCashPeriod(dir.path(), cash, "2023.01.01", "2023.12.31", ""));
   ASSERT_EQ(boxes.texts().size(), 1);
   EXPECT_EQ(boxes.texts()[0],
             QStringLiteral(
                 "해당자료가 하나도 없으므로 보고서인쇄가\r불가능합니다. 범위설정을 다시하세요.!"));
   EXPECT_EQ(ui.dialogsShown(), 0);
   // A malformed end still ends the walk.
-  EXPECT_FALSE(books::PrintCashPeriod(cash, dir.path(), "2023.01.01", "20", ""));
+  EXPECT_FALSE(books::PrintCashPeriod(dir.path(), cash, "2023.01.01", "20", ""));
 }
 
 TEST_F(BookPrintsTest, AMissingTemplateIsToldAndNothingIsPrinted) {
   xb::Table book;
   bookfixture::openDepositBook(dir.path(), book);
   std::filesystem::remove(dir / "sys/slprt#94.txt");
-  EXPECT_FALSE(books::PrintBankSummary(book, "T"));
+  EXPECT_FALSE(books::PrintBankSummary(dir.path(), book, "T"));
   ASSERT_EQ(boxes.texts().size(), 1);
   EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("slprt#94.txt")));
   EXPECT_EQ(ui.dialogsShown(), 0);
