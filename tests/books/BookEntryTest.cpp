@@ -11,12 +11,13 @@
 #include "TempDir.h"
 #include "TestText.h"
 #include "books/BookEntry.h"
+#include "books/EntryTexts.h"
 #include "data/BookTables.h"
 
 namespace {
 
-using bookfixture::bankKey;
 using books::BalanceRule;
+using books::bankKey;
 using books::BookEntry;
 
 BookEntry cashRow(const std::string& day, int64_t income, int64_t expense) {

@@ -8,10 +8,11 @@
 #include "TempDir.h"
 #include "TestText.h"
 #include "books/BookFilters.h"
+#include "books/EntryTexts.h"
 
 namespace {
 
-using bookfixture::bankKey;
+using books::bankKey;
 using books::PrintRange;
 using books::RangeKind;
 

@@ -58,10 +58,4 @@ std::map<uint32_t, int64_t> rebuiltBalances(xb::Table& table, bool perBank) {
   return out;
 }
 
-std::string bankKey(const std::string& name) {
-  std::string key = name;
-  key.resize(18, ' ');
-  return key;
-}
-
 }  // namespace bookfixture

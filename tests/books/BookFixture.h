@@ -22,7 +22,4 @@ std::map<uint32_t, int64_t> storedBalances(xb::Table& table);
 // one chain, or one per bank key when `perBank`.
 std::map<uint32_t, int64_t> rebuiltBalances(xb::Table& table, bool perBank);
 
-// A bank key as the deposit book stores it: padded to 18 bytes.
-std::string bankKey(const std::string& name);
-
 }  // namespace bookfixture

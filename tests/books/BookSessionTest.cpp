@@ -7,6 +7,7 @@
 #include "StatusAssertions.h"
 #include "TempDir.h"
 #include "books/BookSession.h"
+#include "books/EntryTexts.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST_F(BookSessionRows, ALimitSurvivesACancelledPickerAndClearForgetsIt) {
   XB_ASSERT_OK(s.save(row("KB", 1), books::BalanceRule::DepositPerBank));
   ASSERT_TRUE(s.startAdd());
   XB_ASSERT_OK(s.save(row("NH", 1), books::BalanceRule::DepositPerBank));
-  XB_ASSERT_OK(s.setLimit(bookfixture::bankKey("NH")));
+  XB_ASSERT_OK(s.setLimit(books::bankKey("NH")));
   XB_ASSERT_OK(s.setLimit(""));  // the picker was cancelled
   EXPECT_EQ(book.keyCount(), 1u);
   s.clearLimit();
