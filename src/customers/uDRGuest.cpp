@@ -38,6 +38,7 @@
 #include "customers/uDRGuestSort.h"
 #include "customers/uDRPrtA0.h"
 #include "customers/uLstMain.h"
+#include "customers/uSLImage.h"
 #include "data/CodeTables.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -690,9 +691,10 @@ void TFormDRGuest::ShowPicture() {
   if (editing() || !view_.hasRow || TrimStr(view_.entry.number).empty()) return;
   const std::string number = TrimStr(xEditSLM05->Text());
   if (std::filesystem::exists(picturePath(context_.dataFolder(), "M" + number, ".OLE"))) {
-    ShowInfo(QStringLiteral("이 고객의 그림은 이전 형식(M%1.OLE)으로 저장되어 있어 이 "
-                            "프로그램에서는 볼 수 없습니다.")
-                 .arg(q(number)));
+    TFormSLImage older(context_, this);
+    older.PictureKey = number;
+    older.OwnerName = xEditSLM01->Text();
+    older.exec();
     return;
   }
   TFormBPImage picture(context_, this);
