@@ -161,6 +161,10 @@ void TFormDRGuest::buildWidgets() {
   xEditDRM05 = edit("xEditDRM05", "", 14);
   xEditSLM12 = edit("xEditSLM12", "###-##########", 14);
   xEditSLM27 = edit("xEditSLM27", "###-##########", 14);
+  // Entering a telephone selects the number after its area code, so typing
+  // replaces the number and keeps the area.
+  xEditSLM12->SetEntrySelection(2, 10);
+  xEditSLM27->SetEntrySelection(4, 10);
   xEditSLM22 = edit("xEditSLM22", "", 40);
   xEditSLM23 = edit("xEditSLM23", "", 40);
   xEditSLM21 = edit("xEditSLM21", "999-999", 7);

@@ -3,6 +3,8 @@
 // the caller-ID log while an entry is open.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 
 #include "CardFixture.h"
@@ -68,6 +70,30 @@ TEST_F(CardWindow, NewCustomerGetsTheNextNumberAndIsShownAfterSaving) {
   EXPECT_EQ(label("StaticTextRec"), QStringLiteral("1 / 1"));
   EXPECT_EQ(rows("DRS.DBF"), 1u);
   EXPECT_EQ(rows("SLEVENT.DBF"), 1u);
+}
+
+TEST_F(CardWindow, EnteringATelephoneSelectsTheNumberAfterItsAreaCode) {
+  open();
+  form->NewCustomer();
+  struct Case {
+    const char* field;
+    int start;
+    int length;
+  };
+  for (const Case& c : {Case{"xEditSLM27", 4, 10}, Case{"xEditSLM12", 2, 10}}) {
+    SCOPED_TRACE(c.field);
+    TxEdit* edit = field(c.field);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &in);
+    EXPECT_EQ(edit->selectionStart(), c.start);
+    EXPECT_EQ(edit->selectedText().size(), c.length);
+  }
+  // Any other masked field still starts on its first position.
+  TxEdit* date = field("xEditSLM07");
+  QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(date, &in);
+  EXPECT_EQ(date->selectionStart(), 0);
+  EXPECT_EQ(date->selectedText().size(), 1);
 }
 
 TEST_F(CardWindow, ATakenNumberAsksAndYesSavesUnderTheNextOne) {
