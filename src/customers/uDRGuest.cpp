@@ -619,8 +619,27 @@ void TFormDRGuest::DeleteCustomer() {
   ShowCustomer();
 }
 
+bool TFormDRGuest::freeTextStorable() {
+  // The other fields refuse such characters as they are typed; these two
+  // plain widgets would otherwise store them as "?".
+  const std::pair<QWidget*, QString> fields[] = {
+      {Memo88, QStringLiteral("메모")},
+      {ComboBoxMailSite, QStringLiteral("이메일 도메인")},
+  };
+  for (const auto& [widget, name] : fields) {
+    const QString text = widget == Memo88 ? Memo88->toPlainText() : ComboBoxMailSite->currentText();
+    std::string bytes;
+    if (!cp949::fromQString(text, &bytes)) {
+      ShowError(QStringLiteral("%1: %2").arg(name, cp949::unencodableMessage()));
+      widget->setFocus();
+      return false;
+    }
+  }
+  return true;
+}
+
 void TFormDRGuest::SaveCustomer() {
-  if (!editing()) return;
+  if (!editing() || !freeTextStorable()) return;
   const CustomerEntry entry = entryFromFields();
   const CustomerStats stats = statsFromFields();
   QApplication::setOverrideCursor(Qt::WaitCursor);

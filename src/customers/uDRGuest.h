@@ -89,6 +89,9 @@ class TFormDRGuest : public QWidget {
   // The postcode directory by the first address line or by the postcode,
   // unless the card leaves it out.
   void lookUpPostcode(bool byZip);
+  // False, after telling which one in Korean, when the memo or the e-mail
+  // domain holds a character the code page cannot store.
+  bool freeTextStorable();
   CustomerEntry entryFromFields() const;
   CustomerStats statsFromFields() const;
   void fillFields(const CardView& view);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 
 #include "CardFixture.h"
 #include "ScriptedMessageBoxes.h"
@@ -94,6 +96,27 @@ TEST_F(CardWindow, EnteringATelephoneSelectsTheNumberAfterItsAreaCode) {
   QApplication::sendEvent(date, &in);
   EXPECT_EQ(date->selectionStart(), 0);
   EXPECT_EQ(date->selectedText().size(), 1);
+}
+
+TEST_F(CardWindow, AMemoOrMailDomainTheCodePageCannotHoldIsRefusedNotSaved) {
+  const QString unstorable = QStringLiteral("맛집 \U0001F600");  // an emoji has no CP949 form
+  for (const char* widget : {"Memo88", "ComboBoxMailSite"}) {
+    SCOPED_TRACE(widget);
+    const qsizetype told = boxes.texts().size();
+    open();
+    form->NewCustomer();
+    field("xEditSLM01")->SetText(cp("홍길동"));
+    if (QString(widget) == "Memo88") {
+      form->findChild<QPlainTextEdit*>(widget)->setPlainText(unstorable);
+    } else {
+      form->findChild<QComboBox*>(widget)->setEditText(unstorable);
+    }
+    form->SaveCustomer();
+    EXPECT_EQ(form->mode(), QStringLiteral("입력"));
+    ASSERT_EQ(boxes.texts().size(), told + 1);
+    EXPECT_TRUE(boxes.texts().last().contains(QStringLiteral("저장할 수 없는 문자")));
+    EXPECT_EQ(rows("DRM.DBF"), 0u);
+  }
 }
 
 TEST_F(CardWindow, ATakenNumberAsksAndYesSavesUnderTheNextOne) {
