@@ -14,16 +14,12 @@ namespace xb {
 
 namespace {
 
-QString displayPath(const std::filesystem::path& path) {
-  return QString::fromStdString(path.string());
-}
-
 Status openWith(const std::filesystem::path& path, int flags, FileHandle* out, int* fd) {
   *fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
   if (*fd < 0) {
     if (errno == ENOENT) {
       return Status::error(StatusCode::NotFound,
-                           QStringLiteral("파일이 없습니다: %1").arg(displayPath(path)));
+                           QStringLiteral("파일이 없습니다: %1").arg(shownName(path)));
     }
     return ioError(path, errno);
   }
@@ -151,14 +147,21 @@ QString shownName(const std::filesystem::path& path) {
   return QString::fromStdString(path.filename().string());
 }
 
+Status namingFile(Status s, const std::filesystem::path& path) {
+  QString stem = QString::fromStdString(path.stem().string()) + QLatin1Char('.');
+  if (s.isOk() || path.empty() || s.message().contains(stem, Qt::CaseInsensitive)) return s;
+  return Status::error(s.code(), QStringLiteral("%1 (%2)").arg(s.message(), shownName(path)));
+}
+
 Status ioError(const std::filesystem::path& path, int err) {
-  return Status::error(StatusCode::IoError, QStringLiteral("파일을 읽거나 쓸 수 없습니다: %1 (%2)")
-                                                .arg(displayPath(path), QString::fromLocal8Bit(std::strerror(err))));
+  return Status::error(StatusCode::IoError,
+                       QStringLiteral("파일을 읽거나 쓸 수 없습니다: %1 (%2)")
+                           .arg(shownName(path), QString::fromLocal8Bit(std::strerror(err))));
 }
 
 Status corruptFile(const std::filesystem::path& path) {
   return Status::error(StatusCode::Corrupt,
-                       QStringLiteral("파일이 손상되었습니다: %1").arg(displayPath(path)));
+                       QStringLiteral("파일이 손상되었습니다: %1").arg(shownName(path)));
 }
 
 Status renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -52,6 +52,10 @@ class FileHandle {
 
 // How messages name a file to the operator: its name without the folder.
 QString shownName(const std::filesystem::path& path);
+// `s` with " (NAME)" added when it failed and its message names no file of
+// `path`'s table yet (NAME.DBF, NAME.SMT, ...), so that every message tells
+// which table it is about.
+Status namingFile(Status s, const std::filesystem::path& path);
 
 // The Korean I/O error for a failed call on `path`.
 Status ioError(const std::filesystem::path& path, int err);

@@ -1,6 +1,7 @@
 // Result of every table-engine call that can fail: a code and a Korean
 // message for the operator. Windows turn a failed Status into a message box
-// at their edge; the engine never shows anything itself.
+// at their edge; the engine never shows anything itself. The table engine's
+// messages name the file they are about (Table.h).
 #pragma once
 
 #include <QString>

@@ -3,9 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
-#include <ctime>
+#include <thread>
 
 #include "platform/CodePage.h"
 #include "platform/table/FieldCodec.h"
@@ -56,7 +58,7 @@ int Table::Impl::fieldIndexOf(std::string_view name) const {
 Status Table::Impl::fieldToEdit(std::string_view name, int* index) const {
   if (!own.isOpen()) return notOpen();
   *index = fieldIndexOf(name);
-  return *index < 0 ? unknownField(name) : Status::ok();
+  return *index < 0 ? namingFile(unknownField(name), path) : Status::ok();
 }
 
 Status Table::Impl::noRow() const {
@@ -82,7 +84,7 @@ Status Table::Impl::notOpen() const {
 Status Table::Impl::sync() {
   Status s = commitPending();
   if (!s) return s;
-  return st->refresh();
+  return namingFile(st->refresh(), path);
 }
 
 Status Table::Impl::land(uint32_t r) {
@@ -108,10 +110,11 @@ bool Table::Impl::canWrite() const {
 }
 
 Status Table::Impl::requireWritable() const {
-  if (eof || recNo == 0 || recNo > st->rowCount()) return noRow();
+  if (eof || recNo == 0 || (recNo > st->rowCount() && recNo != reserved)) return noRow();
   if (!canWrite()) {
-    return Status::error(StatusCode::InvalidArgument,
-                         QStringLiteral("레코드를 잠근 뒤에 수정할 수 있습니다."));
+    return Status::error(
+        StatusCode::InvalidArgument,
+        QStringLiteral("레코드를 잠근 뒤에 수정할 수 있습니다. (%1)").arg(shownName(path)));
   }
   return Status::ok();
 }
@@ -140,13 +143,25 @@ Status Table::Impl::writeRow(uint32_t r, std::string& bytes,
   }
   // A compaction may have replaced the index file while we waited.
   Status s = st->refresh();
-  if (s) s = st->journal(r, JournalKind::Begin);
-  if (s) s = st->dbf().writeAt(st->rowOffset(r), bytes);
+  if (r == reserved) {
+    // Beyond the header count the row is nobody's until the count takes it
+    // in: a writer killed before that leaves no row behind.
+    if (s) s = st->dbf().writeAt(st->rowOffset(r), bytes + kDbfFileEnd);
+    if (s) s = st->writeRowCount(r);
+  } else {
+    if (s) s = st->journal(r, JournalKind::Begin);
+    if (s) s = st->dbf().writeAt(st->rowOffset(r), bytes);
+  }
   if (s) s = st->journal(r, JournalKind::Done);
   locks::unlock(lockFd, locks::kIndexLock, 1);
   if (!s) return s;
-  st->applyRow(r, bytes.data());
-  return Status::ok();
+  if (r != reserved) {
+    st->applyRow(r, bytes.data());
+    return Status::ok();
+  }
+  reserved = 0;
+  locks::unlock(lockFd, locks::kAppendLock, 1);
+  return st->noteAppended(r, bytes.data());
 }
 
 Status Table::Impl::commitPending() {
@@ -154,14 +169,57 @@ Status Table::Impl::commitPending() {
   Status s = requireWritable();
   if (!s) return s;
   s = writeRow(recNo, row, &memos);
-  if (!s) return s;
+  if (!s) return namingFile(s, path);
   dirty = false;
   const TagRuntime* t = tag();
   if (t) key = std::string(t->order.keyOf(recNo));
   return Status::ok();
 }
 
+Status Table::Impl::reserveRow(uint32_t* r) {
+  const int fd = own.fd();
+  const bool rowLock = mode == OpenMode::Shared && !tableLocked;
+  auto deadline = std::chrono::steady_clock::now() + lockTimeout();
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (!locks::lockWaiting(fd, locks::kAppendLock, 1, locks::Kind::Exclusive,
+                            std::max(left, std::chrono::milliseconds(0)))) {
+      return lockBusy();
+    }
+    uint32_t count = 0;
+    Status s = st->readRowCount(&count);
+    *r = count + 1;
+    if (s && rowLock && !locks::tryLock(fd, locks::recordOffset(*r), 1, locks::Kind::Exclusive)) {
+      // Never wait for a row under the append lock: the row's holder (a
+      // table lock, maybe a cursor of this very thread) may be waiting for
+      // the append lock. Let go and try again.
+      locks::unlock(fd, locks::kAppendLock, 1);
+      if (std::chrono::steady_clock::now() >= deadline) return lockBusy();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    if (!s) {
+      locks::unlock(fd, locks::kAppendLock, 1);
+      return s;
+    }
+    if (rowLock) locked.insert(*r);
+    return Status::ok();
+  }
+}
+
+void Table::Impl::abandonReserved() {
+  if (reserved == 0) return;
+  locks::unlock(own.fd(), locks::kAppendLock, 1);
+  if (locked.erase(reserved) != 0) locks::unlock(own.fd(), locks::recordOffset(reserved), 1);
+  reserved = 0;
+  dirty = false;
+  memos.clear();
+  toEof();
+}
+
 void Table::Impl::discardPending() {
+  if (reserved != 0) return abandonReserved();
   dirty = false;
   memos.clear();
   if (eof || recNo == 0 || recNo > st->rowCount()) {
@@ -173,6 +231,7 @@ void Table::Impl::discardPending() {
 
 void Table::Impl::releaseLocks() {
   if (!own.isOpen()) return;
+  abandonReserved();
   if (tableLocked) {
     locks::unlock(own.fd(), locks::kRecordBase, locks::kRecordSpan);
   } else {
@@ -228,7 +287,7 @@ Status Table::open(const std::filesystem::path& dbf, OpenMode mode) {
   if (s) s = d_->st->refresh();
   if (!s) {
     d_->closeFiles();
-    return s;
+    return namingFile(s, dbf);
   }
   const Layout& fields = d_->st->header().fields;
   for (size_t i = 0; i < fields.size(); ++i)
@@ -313,34 +372,16 @@ Status Table::appendBlank() {
   if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
-  const int fd = d_->own.fd();
-  if (!locks::lockWaiting(fd, locks::kAppendLock, 1, locks::Kind::Exclusive, lockTimeout())) {
-    return d_->lockBusy();
-  }
-  uint32_t count = 0;
-  s = d_->st->readRowCount(&count);
-  uint32_t r = count + 1;
-  std::string blank = blankRow(d_->st->header());
-  // The row and the end mark first, then the count that takes them in.
-  if (s) s = d_->st->dbf().writeAt(d_->st->rowOffset(r), blank + kDbfFileEnd);
-  if (s) {
-    s = d_->st->writeRowCount(r);
-  }
-  if (s && !d_->tableLocked &&
-      !locks::tryLock(fd, locks::recordOffset(r), 1, locks::Kind::Exclusive)) {
-    s = d_->lockBusy();
-  }
-  if (s) s = d_->st->journal(r, JournalKind::Done);
-  locks::unlock(fd, locks::kAppendLock, 1);
+  uint32_t r = 0;
+  s = d_->reserveRow(&r);
   if (!s) return s;
-  if (!d_->tableLocked) d_->locked.insert(r);
-  s = d_->st->noteAppended(r, blank.data());
-  if (!s) return s;
+  d_->reserved = r;
   d_->recNo = r;
   d_->bof = d_->eof = false;
-  d_->row = blank;
-  const TagRuntime* t = d_->tag();
-  d_->key = t ? std::string(t->order.keyOf(r)) : std::string();
+  d_->row = blankRow(d_->st->header());
+  d_->key.clear();
+  d_->memos.clear();
+  d_->dirty = true;  // a blank row committed as it is is still a row
   return Status::ok();
 }
 
@@ -357,12 +398,17 @@ Status Table::lock() {
   // The row as the last holder left it, so an edit builds on it.
   Status s = d_->st->refresh();
   if (s) s = d_->land(d_->recNo);
-  return s;
+  return namingFile(s, d_->path);
 }
 
 Status Table::lockTable() {
   if (!isOpen()) return d_->notOpen();
   if (d_->mode == OpenMode::Exclusive || d_->tableLocked) return Status::ok();
+  // A reserved row holds the append lock, under which nobody waits for rows.
+  if (d_->reserved != 0) {
+    Status s = d_->commitPending();
+    if (!s) return s;
+  }
   if (!locks::lockWaiting(d_->own.fd(), locks::kRecordBase, locks::kRecordSpan,
                           locks::Kind::Exclusive, lockTimeout())) {
     return d_->lockBusy();
@@ -371,7 +417,7 @@ Status Table::lockTable() {
   d_->locked.clear();
   Status s = d_->st->refresh();
   if (s && !d_->eof && d_->recNo >= 1 && d_->recNo <= d_->st->rowCount()) s = d_->land(d_->recNo);
-  return s;
+  return namingFile(s, d_->path);
 }
 
 Status Table::unlock() {
@@ -399,7 +445,7 @@ Status editField(Table::Impl* d, int index, F edit) {
   if (!s) return s;
   s = edit(*f, d->fieldOffset(index));
   if (s) d->dirty = true;
-  return s;
+  return namingFile(s, d->path);
 }
 }  // namespace
 

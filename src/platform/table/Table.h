@@ -13,9 +13,10 @@
 //   commit(), unlock(). A committed change is visible to every other cursor
 //   at its next positioning call. A new row is appendBlank()'d (the row count
 //   is serialised between processes; the new row comes locked), filled and
-//   committed. An edit not committed is dropped by discard(), close() and
-//   the destructor: nothing reaches the disk that was not committed (or
-//   written by unlock() or a positioning call, see commit()).
+//   committed; it reaches the file whole at its commit or not at all. An
+//   edit not committed is dropped by discard(), close() and the destructor:
+//   nothing reaches the disk that was not committed (or written by unlock()
+//   or a positioning call, see commit()).
 // - Record locks wait up to lockTimeout() for another holder and then fail
 //   with LockBusy. They belong to the Table object that took them: closing
 //   another cursor of the same table never drops them.
@@ -30,6 +31,9 @@
 //
 // Every call returning a Status on a Table that is not open fails with
 // NotOpen; the others read as empty (no row, no fields, zero counts).
+// Every failed Status names the file it is about, without its folder:
+// "... (TRIP.DBF)" at the end, or after the colon of a message that ends
+// with a file name ("파일이 없습니다: TRIP.DBF").
 #pragma once
 
 #include <chrono>
@@ -158,13 +162,28 @@ class Table {
   std::string getString(int field) const;
 
   // --- Writing --------------------------------------------------------------
-  // Appends a blank row, current and locked. Serialised between processes.
+  // Makes a blank row current and locked, with the next row number
+  // (recNo()). Nothing is written before commit(), which writes the whole
+  // row (memo texts first) and then the header count that takes it in: a
+  // writer killed in between leaves no row, and no cursor sees the row
+  // before its commit (recCount() does not count it). Until then this
+  // cursor holds the append lock, so other appenders, here and elsewhere,
+  // wait (lockTimeout(), then LockBusy): commit or discard() promptly.
+  // discard() (and close(), unlock() after a failed commit) abandons the
+  // row and writes nothing. The new row's lock is only tried, never waited
+  // for under the append lock; while another cursor holds it (its table
+  // lock) the append lock is let go and both are tried again until the
+  // time-out. A cursor holding lockTable() or exclusive use takes no row
+  // lock. A pending edit of the current row is written first.
   Status appendBlank();
   // Locks the current row, waiting up to lockTimeout().
   Status lock();
   // Locks the whole table for a batch of writes (append and edit), waiting
-  // like lock(); unlock() releases it.
+  // like lock(); unlock() releases it. A row appended and not yet committed
+  // is committed first (nobody waits for rows under the append lock).
   Status lockTable();
+  // Writes a pending edit (see commit()), then releases every lock of this
+  // cursor; a row appended whose commit fails here is abandoned.
   Status unlock();
   // Setters change the current row's buffer. REQUIRES: the row locked.
   // Text is cut to the width on a character boundary; a number that does
@@ -190,7 +209,8 @@ class Table {
   // --- Raw rows (before-images for the unit of work) ------------------------
   // The current row as the file holds it now: the delete flag, then every
   // field as stored (a memo field holds its block number). Pending edits
-  // are not in it. Empty at eof, with no row, or on a closed table.
+  // are not in it. Empty at eof, with no row, on an appended row not yet
+  // committed (nothing stored), or on a closed table.
   std::string rowBytes() const;
   // Writes `bytes` as the current row, as they are (delete flag and memo
   // block numbers included), through the same path as commit(): every tag
@@ -206,7 +226,8 @@ class Table {
   // positioning call; a cursor standing on it lands at eof there. A later
   // append reuses the number as a new row. REQUIRES: this cursor holds
   // lockTable() or exclusive use (else InvalidArgument); recNo is the last
-  // row of the table (else InvalidArgument, nothing written).
+  // row of the table and this cursor has no appended row pending (else
+  // InvalidArgument, nothing written).
   Status dropLastRow(uint32_t recNo);
 
   // --- Whole-table operations ------------------------------------------------

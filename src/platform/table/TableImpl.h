@@ -35,6 +35,9 @@ struct Table::Impl {
   // Pending writes and locks.
   bool dirty = false;
   std::map<int, std::string> memos;  // memo texts set but not yet written
+  // The row number appendBlank() took for a row not in the file before
+  // commit(); while it is set this cursor holds the append lock. 0 none.
+  uint32_t reserved = 0;
   std::set<uint32_t> locked;
   bool tableLocked = false;
 
@@ -71,9 +74,14 @@ struct Table::Impl {
   bool canWrite() const;
   Status requireWritable() const;
   // Writes `bytes` as row recNo: memo texts first, then the row between the
-  // journal's begin and done entries.
+  // journal's begin and done entries. The reserved row is written whole
+  // with the end mark, then the header count takes it in.
   Status writeRow(uint32_t recNo, std::string& bytes, std::map<int, std::string>* memos);
   Status commitPending();
+  // Takes the append lock and the next row number (see appendBlank()).
+  Status reserveRow(uint32_t* recNo);
+  // Gives up the reserved row: nothing was written; the cursor goes to eof.
+  void abandonReserved();
   // Drops the pending edit and reads the current row again (discard()).
   void discardPending();
   void releaseLocks();

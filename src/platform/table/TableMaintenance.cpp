@@ -98,19 +98,20 @@ Status reopenOn(Table::Impl* d, FileHandle fresh) {
 
 Status createTable(const std::filesystem::path& dbf, const Layout& layout, int capacity) {
   Status s = checkLayout(layout);
-  if (!s) return s;
+  if (!s) return namingFile(s, dbf);
   if (int(layout.size()) > capacity) {
-    return Status::error(StatusCode::InvalidArgument,
-                         QStringLiteral("필드 수(%1)가 테이블 용량(%2)을 넘습니다.")
-                             .arg(layout.size())
-                             .arg(capacity));
+    return namingFile(Status::error(StatusCode::InvalidArgument,
+                                    QStringLiteral("필드 수(%1)가 테이블 용량(%2)을 넘습니다.")
+                                        .arg(layout.size())
+                                        .arg(capacity)),
+                      dbf);
   }
   // A table in use by anybody is not replaced.
   FileHandle existing;
   std::error_code ec;
   if (std::filesystem::exists(dbf, ec)) {
     s = FileHandle::open(dbf, false, &existing);
-    if (!s) return s;
+    if (!s) return namingFile(s, dbf);
     if (!locks::tryLock(existing.fd(), locks::kOpenLock, 1, locks::Kind::Exclusive)) {
       return notExclusive(dbf);
     }
@@ -119,17 +120,17 @@ Status createTable(const std::filesystem::path& dbf, const Layout& layout, int c
   h.fields = layout;
   stampNew(&h);
   s = completeHeader(&h);
-  if (!s) return s;
+  if (!s) return namingFile(s, dbf);
   std::filesystem::path memo, memoNew;
   if (hasMemoField(layout)) {
     memo = siblingFile(dbf, "SMT");
     memoNew = memoAside(memo);
     s = MemoFile::create(memoNew, h.stamp);
-    if (!s) return s;
+    if (!s) return namingFile(s, dbf);
   }
   FileHandle fresh;
   s = replaceTable(dbf, h, std::string_view(), memoNew, memo, &fresh);
-  if (!s) return s;
+  if (!s) return namingFile(s, dbf);
   // The new table has no index yet; an old one would describe other rows.
   std::filesystem::remove(siblingFile(dbf, "NSX"), ec);
   return Status::ok();
@@ -137,18 +138,18 @@ Status createTable(const std::filesystem::path& dbf, const Layout& layout, int c
 
 Status Table::indexTag(const TagDef& tag) {
   if (!isOpen()) return d_->notOpen();
-  if (d_->mode != OpenMode::Exclusive) return needsExclusive();
+  if (d_->mode != OpenMode::Exclusive) return needsExclusive(d_->path);
   Status s = d_->commitPending();
   if (!s) return s;
   s = d_->st->addTag(tag);
-  if (!s) return s;
+  if (!s) return namingFile(s, d_->path);
   setOrder(d_->order);
   return Status::ok();
 }
 
 Status Table::zap() {
   if (!isOpen()) return d_->notOpen();
-  if (d_->mode != OpenMode::Exclusive) return needsExclusive();
+  if (d_->mode != OpenMode::Exclusive) return needsExclusive(d_->path);
   Status s = d_->commitPending();
   if (!s) return s;
   DbfHeader h = d_->st->header();
@@ -164,12 +165,12 @@ Status Table::zap() {
   FileHandle fresh;
   s = replaceTable(d_->path, h, std::string_view(), memoNew, memo, &fresh);
   if (s) s = reopenOn(d_.get(), std::move(fresh));
-  return s ? goTop() : s;
+  return s ? goTop() : namingFile(s, d_->path);
 }
 
 Status Table::pack() {
   if (!isOpen()) return d_->notOpen();
-  if (d_->mode != OpenMode::Exclusive) return needsExclusive();
+  if (d_->mode != OpenMode::Exclusive) return needsExclusive(d_->path);
   Status s = d_->sync();
   if (!s) return s;
   TableState& st = *d_->st;
@@ -231,7 +232,7 @@ Status Table::pack() {
   FileHandle fresh;
   s = replaceTable(d_->path, h, rows, memoNew, memo, &fresh);
   if (s) s = reopenOn(d_.get(), std::move(fresh));
-  return s ? goTop() : s;
+  return s ? goTop() : namingFile(s, d_->path);
 }
 
 Status Table::copyFile(const std::filesystem::path& target) {
@@ -242,9 +243,7 @@ Status Table::copyFile(const std::filesystem::path& target) {
   // No row is appended while the copy is read.
   const int fd = d_->own.fd();
   if (!locks::lockWaiting(fd, locks::kAppendLock, 1, locks::Kind::Exclusive, lockTimeout())) {
-    return Status::error(
-        StatusCode::LockBusy,
-        QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오."));
+    return d_->lockBusy();
   }
   uint32_t count = 0;
   std::string rows;

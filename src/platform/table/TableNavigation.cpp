@@ -12,9 +12,10 @@ namespace {
 
 constexpr size_t kNavigationScanBytes = size_t(1) << 20;
 
-Status noTag() {
-  return Status::error(StatusCode::InvalidArgument,
-                       QStringLiteral("인덱스 순서가 선택되지 않았습니다."));
+Status noTag(const std::filesystem::path& table) {
+  return Status::error(
+      StatusCode::InvalidArgument,
+      QStringLiteral("인덱스 순서가 선택되지 않았습니다. (%1)").arg(shownName(table)));
 }
 
 std::string storedForm(const TagRuntime& t, std::string_view value) {
@@ -179,7 +180,7 @@ Status compileCondition(const Table& t, Table::Impl* d, std::string_view express
                         Expression* e) {
   if (!t.isOpen()) return d->notOpen();
   Status s = Expression::compile(expression, t.layout(), e);
-  if (!s) return s;
+  if (!s) return namingFile(s, d->path);
   return d->sync();
 }
 
@@ -387,7 +388,7 @@ Status Table::seek(std::string_view value, bool soft) {
   if (!s) return s;
   d_->found = false;
   const TagRuntime* t = d_->tag();
-  if (!t) return noTag();
+  if (!t) return noTag(d_->path);
   std::string prefix = storedForm(*t, value);
   Walker w(d_.get());
   const TagOrder& o = t->order;
@@ -418,12 +419,12 @@ Status Table::setFilter(std::string_view expression) {
   }
   Expression e;
   Status s = Expression::compile(expression, layout(), &e);
-  if (!s) return s;
-  if (e.type() != ValueType::Logical) {
-    return Status::error(
+  if (s && e.type() != ValueType::Logical) {
+    s = Status::error(
         StatusCode::BadExpression,
         QStringLiteral("필터는 조건식이어야 합니다: %1").arg(cp949::toQString(expression)));
   }
+  if (!s) return namingFile(s, d_->path);
   d_->filter = std::move(e);
   d_->filterText = std::string(expression);
   return Status::ok();

@@ -37,6 +37,7 @@ Status Table::dropLastRow(uint32_t recNo) {
   if (d_->mode != OpenMode::Exclusive && !d_->tableLocked) {
     return refused(*d_, "테이블을 잠근 뒤에 마지막 행을 지울 수 있습니다.");
   }
+  if (d_->reserved != 0) return refused(*d_, "추가 중인 행을 먼저 저장하거나 취소하십시오.");
   TableState& st = *d_->st;
   const int fd = d_->own.fd();
   // Appenders hold the append lock only briefly and never wait for a row
@@ -64,7 +65,7 @@ Status Table::dropLastRow(uint32_t recNo) {
   if (s) s = st.journal(recNo, JournalKind::Done);
   locks::unlock(fd, locks::kIndexLock, 1);
   locks::unlock(fd, locks::kAppendLock, 1);
-  if (!s) return s;
+  if (!s) return namingFile(s, d_->path);
   st.forgetRowsAfter(recNo - 1);
   if (d_->recNo == recNo) {
     d_->dirty = false;

@@ -53,9 +53,10 @@ Status notExclusive(const std::filesystem::path& path) {
                        QStringLiteral("다른 사용자가 테이블을 사용 중입니다: %1").arg(shown(path)));
 }
 
-Status needsExclusive() {
-  return Status::error(StatusCode::NotExclusive,
-                       QStringLiteral("이 작업은 테이블을 단독으로 열어야 할 수 있습니다."));
+Status needsExclusive(const std::filesystem::path& path) {
+  return Status::error(
+      StatusCode::NotExclusive,
+      QStringLiteral("이 작업은 테이블을 단독으로 열어야 할 수 있습니다. (%1)").arg(shown(path)));
 }
 
 Status TableState::acquire(const std::filesystem::path& path, const FileHandle& dbf,

@@ -141,6 +141,6 @@ class TableState : public std::enable_shared_from_this<TableState> {
 
 // Korean messages shared by the engine's files.
 Status notExclusive(const std::filesystem::path& path);
-Status needsExclusive();
+Status needsExclusive(const std::filesystem::path& path);
 
 }  // namespace xb

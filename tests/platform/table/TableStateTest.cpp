@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
+#include <set>
 
 #include "TableFixture.h"
 #include "platform/CodePage.h"
@@ -200,6 +202,86 @@ TEST(KilledWriter, CommittedAppendsSurvive) {
     // The descending fare tag holds every committed row too.
     t.setOrder(2);
     EXPECT_GE(t.keyCount(), uint32_t(committed.size()));
+  }
+}
+
+// Every tag walked top to bottom equals the order a full scan of the live
+// rows gives (key, then record number), and no live row is blank.
+void expectTagsAgreeWithAScan(Table& t, std::set<std::string>* numbers) {
+  std::vector<std::pair<std::string, uint32_t>> byNo, byFare;
+  for (uint32_t r = 1; r <= t.recCount(); ++r) {
+    XB_ASSERT_OK(t.goTo(r));
+    if (t.deleted()) continue;
+    ASSERT_NE(t.getTrimmed("NO"), "") << "blank live row " << r;
+    numbers->insert(t.getString("NO"));
+    byNo.push_back({t.getString("NO"), r});
+    char fare[24];
+    std::snprintf(fare, sizeof fare, "%011lld", 99999999999LL - (long long)t.getInt("FARE"));
+    if (t.getInt("FARE") > 0) byFare.push_back({fare, r});  // descending, FARE > 0
+  }
+  for (auto* rows : {&byNo, &byFare}) std::sort(rows->begin(), rows->end());
+  for (auto [tagNo, rows] : {std::pair{1, &byNo}, std::pair{2, &byFare}}) {
+    std::vector<uint32_t> want;
+    for (const auto& e : *rows) want.push_back(e.second);
+    t.setOrder(tagNo);
+    EXPECT_EQ(walk(t), want) << "tag " << tagNo;
+    EXPECT_EQ(t.keyCount(), uint32_t(want.size())) << "tag " << tagNo;
+  }
+}
+
+TEST(KilledWriter, TwoAppendersKilledAtRandomLeaveNoBlankRow) {
+  TempDir dir;
+  auto path = dir.path() / "TRIP.DBF";
+  makeTrips(path, kTags, {});
+  std::mt19937 gen(11);
+  std::set<int> committed;
+  int next = 1;
+  for (int round = 0; round < 20; ++round) {
+    struct Writer {
+      pid_t pid;
+      int fd;
+    } writers[2];
+    for (int w = 0; w < 2; ++w) {
+      int pipefd[2];
+      ASSERT_EQ(pipe(pipefd), 0);
+      int first = next + w * 100000;
+      writers[w].pid = fork();
+      if (writers[w].pid == 0) {
+        close(pipefd[0]);
+        Table t;
+        if (!t.open(path)) _exit(1);
+        for (int i = first;; ++i) {
+          if (!t.appendBlank() || !t.setString("NO", numberKey(i)) || !t.setInt("FARE", i % 50) ||
+              !t.setMemo("NOTE", "memo " + std::to_string(i)) || !t.commit() || !t.unlock() ||
+              write(pipefd[1], &i, sizeof i) != sizeof i) {
+            _exit(2);
+          }
+        }
+      }
+      close(pipefd[1]);
+      writers[w].fd = pipefd[0];
+    }
+    for (auto& w : writers) {
+      usleep(std::uniform_int_distribution<useconds_t>(1000, 25000)(gen));
+      kill(w.pid, SIGKILL);
+      waitpid(w.pid, nullptr, 0);
+      int v = 0;
+      while (read(w.fd, &v, sizeof v) == sizeof v) committed.insert(v);
+      close(w.fd);
+    }
+    next += 200000;
+  }
+  ASSERT_GT(committed.size(), 20u);
+  Table t;
+  XB_ASSERT_OK(t.open(path));
+  std::set<std::string> numbers;
+  expectTagsAgreeWithAScan(t, &numbers);
+  for (int i : committed) EXPECT_TRUE(numbers.count(numberKey(i))) << i;
+  t.setOrder(1);
+  for (int i : committed) {
+    XB_ASSERT_OK(t.seek(numberKey(i), false));
+    ASSERT_TRUE(t.found()) << i;
+    EXPECT_EQ(t.getMemo("NOTE"), "memo " + std::to_string(i));
   }
 }
 

@@ -238,6 +238,85 @@ TEST_F(TableWrites, CallsOnAClosedTableAnswerNotOpen) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "COPY.DBF"));
 }
 
+TEST_F(TableWrites, AnAbandonedAppendLeavesNothingAndFreesTheNumber) {
+  xb::setLockTimeout(std::chrono::milliseconds(100));
+  std::string dbfBefore = readFile(path);
+  std::string memoBefore = readFile(dir.path() / "TRIP.SMT");
+  Table other;
+  XB_ASSERT_OK(other.open(path));
+  XB_ASSERT_OK(t.appendBlank());
+  EXPECT_EQ(t.recNo(), 2u);
+  XB_ASSERT_OK(t.setString("NO", "         2"));
+  XB_ASSERT_OK(t.setMemo("NOTE", "never"));
+  // Nobody sees the row before its commit, and other appenders wait.
+  EXPECT_EQ(other.recCount(), 1u);
+  EXPECT_EQ(other.keyCount(), 1u);
+  EXPECT_EQ(other.appendBlank().code(), StatusCode::LockBusy);
+  t.discard();
+  EXPECT_TRUE(t.eof());
+  EXPECT_EQ(readFile(path), dbfBefore);
+  EXPECT_EQ(readFile(dir.path() / "TRIP.SMT"), memoBefore);
+  XB_ASSERT_OK(other.appendBlank());
+  EXPECT_EQ(other.recNo(), 2u);
+  XB_ASSERT_OK(other.commit());
+  XB_ASSERT_OK(other.unlock());
+  XB_ASSERT_OK(t.goBottom());
+  EXPECT_EQ(t.recNo(), 2u);
+  EXPECT_EQ(t.getTrimmed("NO"), "");
+  EXPECT_EQ(t.recCount(), 2u);
+  xb::setLockTimeout(std::chrono::seconds(60));
+}
+
+TEST_F(TableWrites, EveryMessageNamesTheTableFile) {
+  xb::setLockTimeout(std::chrono::milliseconds(50));
+  Table other;
+  XB_ASSERT_OK(other.open(path));
+  XB_ASSERT_OK(other.goTo(1));
+  XB_ASSERT_OK(other.lock());
+  Table none;
+  struct Case {
+    const char* what;
+    xb::Status status;
+    const char* begins;  // the message as it began before it named the file
+  };
+  XB_ASSERT_OK(t.goTo(1));
+  std::vector<Case> cases;
+  cases.push_back(
+      {"lock busy", t.lock(), "다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오."});
+  cases.push_back(
+      {"not locked", t.setString("DRV", "PARK"), "레코드를 잠근 뒤에 수정할 수 있습니다."});
+  cases.push_back({"unknown field", t.setString("NOSUCH", "x"), "필드가 없습니다: NOSUCH"});
+  cases.push_back({"bad filter", t.setFilter("FARE +"), "식이 올바르지 않습니다"});
+  cases.push_back({"filter not logical", t.setFilter("FARE"), "필터는 조건식이어야 합니다"});
+  uint32_t n = 0;
+  cases.push_back({"bad condition", t.countWhere("NOSUCH > 1", &n), "식이 올바르지 않습니다"});
+  cases.push_back({"needs exclusive", t.pack(), "이 작업은 테이블을 단독으로"});
+  cases.push_back({"bad tag", t.indexTag({"X", "NOSUCH", "", false, false}), "이 작업은"});
+  cases.push_back({"no file", none.open(dir.path() / "TRIP2.DBF"), "파일이 없습니다"});
+  t.setOrder(0);
+  cases.push_back({"no tag", t.seek("1"), "인덱스 순서가 선택되지 않았습니다."});
+  XB_ASSERT_OK(t.goTo(99));
+  cases.push_back({"no row", t.lock(), "현재 레코드가 없습니다."});
+  cases.push_back({"not last", other.dropLastRow(1), ""});
+  XB_ASSERT_OK(other.unlock());
+  XB_ASSERT_OK(other.lockTable());
+  cases.push_back({"no such row", other.dropLastRow(7), "마지막 행이 아닙니다."});
+  XB_ASSERT_OK(t.goTo(1));
+  XB_ASSERT_OK(other.unlock());
+  XB_ASSERT_OK(t.lock());
+  cases.push_back({"too wide", t.setInt("FARE", 123456789), "값 123456789"});
+  XB_ASSERT_OK(t.unlock());
+  for (const auto& c : cases) {
+    QString m = c.status.message();
+    EXPECT_FALSE(c.status.isOk()) << c.what;
+    EXPECT_TRUE(m.startsWith(QString::fromUtf8(c.begins))) << c.what << ": " << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("TRIP.DBF")) || m.contains(QStringLiteral("TRIP2.DBF")))
+        << c.what << ": " << m.toStdString();
+    EXPECT_FALSE(m.contains(QString::fromStdString(dir.path().string()))) << c.what;
+  }
+  xb::setLockTimeout(std::chrono::seconds(60));
+}
+
 // --- Between processes ---------------------------------------------------------
 
 TEST_F(TableWrites, AnotherProcessTimesOutOnAHeldLock) {
@@ -254,31 +333,69 @@ TEST_F(TableWrites, AnotherProcessTimesOutOnAHeldLock) {
   XB_ASSERT_OK(t.unlock());
 }
 
+// Starts body(ready) in a child process and returns its id once the child
+// called ready(), just before it blocks; exitCode() waits for it.
+template <typename F>
+pid_t startChild(F body) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    _exit(body([&] { return write(ready[1], "w", 1) == 1; }));
+  }
+  close(ready[1]);
+  char c = 0;
+  if (read(ready[0], &c, 1) != 1) c = 0;
+  close(ready[0]);
+  return pid;
+}
+
+int exitCode(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
 TEST_F(TableWrites, AWaiterGetsTheLockOnceTheHolderLetsGo) {
   XB_ASSERT_OK(t.goTo(1));
   XB_ASSERT_OK(t.lock());
-  int waiting[2];
-  ASSERT_EQ(pipe(waiting), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
+  pid_t pid = startChild([&](auto ready) {
     xb::setLockTimeout(std::chrono::seconds(30));
     Table other;
-    if (!other.open(path) || !other.goTo(1)) _exit(1);
-    if (write(waiting[1], "w", 1) != 1) _exit(1);
-    _exit(other.lock().isOk() && other.setInt("FARE", 11) && other.unlock() ? 0 : 2);
-  }
-  close(waiting[1]);
-  char c = 0;
-  ASSERT_EQ(read(waiting[0], &c, 1), 1);
-  close(waiting[0]);
+    if (!other.open(path) || !other.goTo(1) || !ready()) return 1;
+    return other.lock().isOk() && other.setInt("FARE", 11) && other.unlock() ? 0 : 2;
+  });
   usleep(300 * 1000);  // the other process is now waiting on the row
   XB_ASSERT_OK(t.unlock());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(exitCode(pid), 0);
   XB_ASSERT_OK(t.goTo(1));
   EXPECT_EQ(t.getInt("FARE"), 11);
+}
+
+TEST_F(TableWrites, AnAppenderWaitsOutATableLockWithoutHoldingUpItsHolder) {
+  XB_ASSERT_OK(t.lockTable());
+  pid_t pid = startChild([&](auto ready) {
+    xb::setLockTimeout(std::chrono::seconds(20));
+    Table other;
+    if (!other.open(path) || !ready()) return 1;
+    if (!other.appendBlank() || !other.setString("NO", "        99") || !other.commit()) return 2;
+    return other.recNo() == 5 ? 0 : 3;
+  });
+  usleep(100 * 1000);  // the other process now retries its append
+  xb::setLockTimeout(std::chrono::seconds(5));
+  for (int i = 2; i <= 4; ++i) {
+    XB_EXPECT_OK(t.appendBlank());
+    XB_EXPECT_OK(t.setInt("FARE", i));
+    XB_EXPECT_OK(t.commit());
+    EXPECT_EQ(t.recNo(), uint32_t(i));
+  }
+  xb::setLockTimeout(std::chrono::seconds(60));
+  XB_EXPECT_OK(t.unlock());
+  EXPECT_EQ(exitCode(pid), 0);
+  t.setOrder(1);
+  XB_ASSERT_OK(t.seek("        99", false));
+  EXPECT_EQ(t.recNo(), 5u);
 }
 
 TEST_F(TableWrites, IncrementsFromTwoProcessesLoseNothing) {
