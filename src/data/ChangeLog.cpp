@@ -2,6 +2,7 @@
 #include "data/ChangeLog.h"
 
 #include "data/TableProcedures.h"
+#include "platform/table/RowEdit.h"
 
 namespace data {
 
@@ -31,7 +32,8 @@ xb::Status SLEVENTTableCopy(xb::Table& n, xb::Table& o) { return copyTable(sleve
 
 xb::Status AppendChangeLog(std::string_view table, std::string_view job, std::string_view before,
                            std::string_view after, xb::Table& log, const QDateTime& now) {
-  if (xb::Status s = log.appendBlank(); !s) return s;
+  xb::RowEdit edit = xb::RowEdit::append(log);
+  if (!edit.ok()) return edit.status();
   const std::pair<const char*, std::string> values[] = {
       {"SLEVENT01", now.toString(QStringLiteral("yyyy.MM.dd")).toStdString()},
       {"SLEVENT02", now.toString(QStringLiteral("HH:mm")).toStdString()},
@@ -41,12 +43,7 @@ xb::Status AppendChangeLog(std::string_view table, std::string_view job, std::st
       {"SLEVENT06", std::string(after)},
   };
   for (const auto& [field, value] : values) {
-    if (xb::Status s = log.setString(field, value); !s) {
-      log.deleteRecord().isOk();
-      log.unlock().isOk();
-      return s;
-    }
+    if (xb::Status s = log.setString(field, value); !s) return s;
   }
-  if (xb::Status s = log.commit(); !s) return s;
-  return log.unlock();
+  return edit.commit();
 }

@@ -7,8 +7,10 @@
 #include <set>
 
 #include "data/MemoLossNotice.h"
+#include "data/UnitRecovery.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "platform/table/RowEdit.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +47,9 @@ xb::Status buildTags(const TableDef& def, xb::Table& table, const fs::path& dbf)
 
 xb::Status openTableFile(const TableDef& def, xb::Table& table, const fs::path& dbf) {
   table.close();
+  // A unit of work cut off by a crash is rolled back before anybody reads
+  // its half-written rows.
+  if (xb::Status s = recoverAbandonedUnits(dbf.parent_path()); !s) return s;
   const bool needsTags = !def.tags.empty() && !fileExists(indexPathOf(dbf));
   switch (def.use) {
     case OpenUse::Plain:
@@ -112,11 +117,11 @@ xb::Status carry(const Carried& f, xb::Table& newTable, xb::Table& oldTable) {
     case 'L':
       return newTable.setBool(f.name, oldTable.getBool(f.name));
     case 'M':
-      return newTable.setMemo(f.name, f.oldType == 'M' ? oldTable.getMemo(f.name)
-                                                       : oldTable.getTrimmed(f.name));
+      return newTable.setMemo(
+          f.name, f.oldType == 'M' ? oldTable.getMemo(f.name) : oldTable.getTrimmed(f.name));
     default:
-      return newTable.setString(f.name, f.oldType == 'M' ? oldTable.getMemo(f.name)
-                                                         : oldTable.getTrimmed(f.name));
+      return newTable.setString(
+          f.name, f.oldType == 'M' ? oldTable.getMemo(f.name) : oldTable.getTrimmed(f.name));
   }
 }
 
@@ -156,23 +161,15 @@ xb::Status copyTable(const TableDef& def, xb::Table& newTable, xb::Table& oldTab
   uint32_t rows = 0;
   xb::Status moved = oldTable.goTop();
   for (; moved && !oldTable.eof(); moved = oldTable.skip(1)) {
-    if (xb::Status a = newTable.appendBlank(); !a) return a;
+    xb::RowEdit edit = xb::RowEdit::append(newTable);
+    if (!edit.ok()) return edit.status();
     for (const Carried& f : carried) {
-      if (xb::Status c = carry(f, newTable, oldTable); !c) {
-        newTable.deleteRecord().isOk();
-        newTable.unlock().isOk();
-        return c;
-      }
+      if (xb::Status c = carry(f, newTable, oldTable); !c) return c;
     }
     if (plan.derive) {
-      if (xb::Status d = plan.derive(row); !d) {
-        newTable.deleteRecord().isOk();
-        newTable.unlock().isOk();
-        return d;
-      }
+      if (xb::Status d = plan.derive(row); !d) return d;
     }
-    if (xb::Status c = newTable.commit(); !c) return c;
-    if (xb::Status u = newTable.unlock(); !u) return u;
+    if (xb::Status c = edit.commit(); !c) return c;
     ++rows;
   }
   if (!moved) return moved;
