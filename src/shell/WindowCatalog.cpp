@@ -1,17 +1,27 @@
 // The windows built so far, registered for the main menu; a module that
 // lands adds its windows here.
 #include <QDialog>
+#include <filesystem>
+#include <memory>
 
 #include "common/AppContext.h"
 #include "common/uPostMain.h"
 #include "common/xCalendar.h"
+#include "customers/uDRGuest.h"
 #include "data/CodeTables.h"
+#include "data/RestoreRun.h"
+#include "data/TableRegistry.h"
+#include "data/xBackDiskette.h"
+#include "data/xBackHard.h"
+#include "data/xDBClear.h"
+#include "data/xSystem.h"
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uLogoZOR.h"
 #include "shell/xPass.h"
+#include "shell/xPassOk.h"
 #include "shell/xServer.h"
 
 namespace {
@@ -22,6 +32,16 @@ WindowRegistry::ModalRunner modal() {
     Window window(owner);
     return window.exec();
   };
+}
+
+// Shows the customer card on `number`, as the caller-ID log's F5 asks.
+void showCustomerCard(const WindowRegistry& registry, const std::string& number) {
+  auto* card = qobject_cast<TFormDRGuest*>(registry.longLived("TFormDRGuest"));
+  if (!card) return;
+  card->show();
+  card->raise();
+  card->activateWindow();
+  card->SeekCustomerNumber(number);
 }
 
 std::optional<QDate> pickDate(QWidget* owner, QDate initial) {
@@ -45,9 +65,50 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     TFormPostMain window(context, POSTCODETableOpen, owner);
     return window.exec();
   });
+  registry.addModal("TFormBackDiskette", [](QWidget* owner, AppContext& context) {
+    TFormBackDiskette window(
+        context, [&context] { return CheckPassword(context.dataLogFolder(), false, true); }, owner);
+    window.TableNames = data::backupTables();
+    return window.exec();
+  });
+  registry.addModal("TFormSystem", [](QWidget* owner, AppContext& context) {
+    TFormSystem window(context, owner);
+    window.Tables = data::systemCheckTables();
+    return window.exec();
+  });
+  registry.addModal("TFormDBClear", [](QWidget* owner, AppContext& context) {
+    TFormDBClear window(context, owner);
+    window.Tables = data::deleteAllTables();
+    return window.exec();
+  });
+  // The restore window hands the tables it replaced to the index clean-up
+  // the main window runs after it: only their indexes go, never those of
+  // tables the archive did not touch, which another PC may hold open.
+  auto restored = std::make_shared<std::vector<std::filesystem::path>>();
+  registry.addModal("TFormBackHard", [restored](QWidget* owner, AppContext& context) {
+    TFormBackHard window(
+        context, data::backupTables(),
+        [&context] { return CheckPassword(context.dataLogFolder(), false, true); }, owner);
+    int result = window.exec();
+    *restored = window.RestoredTables();
+    return result;
+  });
+  registry.addAction("DeleteAllIndexFiles", [restored] {
+    data::DeleteIndexFiles(*restored);
+    restored->clear();
+  });
   registry.setDatePicker(pickDate);
-  registry.addLongLived("TFormDRCIDLOG", [&station](QWidget*, AppContext& context) {
-    auto* log = new TFormDRCIDLOG(context);
+  registry.addLongLived("TFormDRGuest", [](QWidget*, AppContext& context) {
+    auto* card = new TFormDRGuest(context);
+    card->setAdminCheck([&context] { return CheckPassword(context.dataLogFolder(), false, true); });
+    return card;
+  });
+  registry.addLongLived("TFormDRCIDLOG", [&station, &registry](QWidget*, AppContext& context) {
+    CidLogLinks links;
+    links.showCustomer = [&registry](const std::string& number) {
+      showCustomerCard(registry, number);
+    };
+    auto* log = new TFormDRCIDLOG(context, std::move(links));
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
     return log;
   });
