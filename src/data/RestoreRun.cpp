@@ -5,6 +5,7 @@
 
 #include "data/ArchiveCheck.h"
 #include "data/MoveList.h"
+#include "data/RunPoint.h"
 #include "platform/Paths.h"
 #include "platform/ZipArchive.h"
 #include "platform/table/Table.h"
@@ -88,6 +89,7 @@ xb::Status RestoreRun::run(const fs::path& archive) {
         [&](const std::string&, int percent, int) { progress_.file(label, percent); });
     if (!s) return refused(s.message());
     unpacked.push_back(out);
+    reachRunPoint(RunPoint::MemberUnpacked);
   }
 
   // Targets, matched to existing names without regard to case.
