@@ -5,9 +5,9 @@
 #include <QCheckBox>
 #include <QTest>
 
+#include "RegisterFixture.h"
 #include "ScriptedMessageBoxes.h"
 #include "StatusAssertions.h"
-#include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
 #include "common/xChangeNo.h"
@@ -24,15 +24,7 @@ struct ChangeNoDialog : ::testing::Test {
   xb::Table table;
 
   void SetUp() override {
-    XB_ASSERT_OK(xb::createTable(dbf, {{"SLM02", 'C', 26}, {"SLM05", 'C', 10}}, 2));
-    {
-      xb::Table t;
-      XB_ASSERT_OK(t.open(dbf, xb::OpenMode::Exclusive));
-      XB_ASSERT_OK(t.indexTag({"SLM02", "SLM02", "", false, false}));
-      XB_ASSERT_OK(t.indexTag({"SLM05", "SLM05", "", false, false}));
-    }
-    addRow(dbf, {{"SLM05", "         1"}, {"SLM02", cp("이")}});
-    addRow(dbf, {{"SLM05", "         5"}, {"SLM02", cp("가")}});
+    buildRegister(dbf, {{"1", "이"}, {"5", "가"}});
     XB_ASSERT_OK(table.open(dbf));
     table.setOrder("SLM02");  // 가 2, 이 1
   }
