@@ -11,7 +11,7 @@
 
 void TDRPrtA0::PrintCustomerCard(const QString& title) {
   std::vector<std::string> layout;
-  if (!LoadTemplate("DRPRT#A0.txt", layout, 42)) return;
+  if (!LoadTemplate(tables_.folder, "DRPRT#A0.txt", layout, 42)) return;
   TxDBReport2 report;
   report.Title = title;
   report.FormId = "DRPRT#A0";
