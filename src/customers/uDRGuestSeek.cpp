@@ -23,7 +23,6 @@
 #include "customers/RecordListModel.h"
 #include "data/CustomerTables.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Paths.h"
 
 namespace {
 
@@ -96,7 +95,7 @@ void TFormDRGuestSeek::showEvent(QShowEvent* event) {
   // Server mode has no table server on this system: the table is opened
   // from the data folder either way.
   if (xb::Status s = DRMTableOpen(drm_, context_.dataFolder()); !s) ShowError(s.message());
-  SetItem(std::clamp(FoundSettingLoad(paths::programLogFolder(), "DRGuestSeek"), 0,
+  SetItem(std::clamp(FoundSettingLoad(context_.programLogFolder(), "DRGuestSeek"), 0,
                      int(std::size(kItems)) - 1));
   showList(false);
   EditData->SetText(Spaces(40));
@@ -107,7 +106,7 @@ void TFormDRGuestSeek::showEvent(QShowEvent* event) {
 
 void TFormDRGuestSeek::done(int result) {
   drm_.close();
-  FoundSettingSave(paths::programLogFolder(), "DRGuestSeek", item());
+  FoundSettingSave(context_.programLogFolder(), "DRGuestSeek", item());
   FormPositionSave(this, "DRGuestSeek", y(), x());
   QDialog::done(result);
 }

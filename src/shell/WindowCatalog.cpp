@@ -7,14 +7,14 @@
 #include "common/AppContext.h"
 #include "common/uPostMain.h"
 #include "common/xCalendar.h"
+#include "customers/uDRGuest.h"
+#include "data/CodeTables.h"
 #include "data/RestoreRun.h"
 #include "data/TableRegistry.h"
 #include "data/xBackDiskette.h"
 #include "data/xBackHard.h"
 #include "data/xDBClear.h"
 #include "data/xSystem.h"
-#include "customers/uDRGuest.h"
-#include "data/CodeTables.h"
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
@@ -61,6 +61,10 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   });
   registry.addModal("TFormServer", modal<TFormServer>());
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
+  registry.addModal("TFormPostMain", [](QWidget* owner, AppContext& context) {
+    TFormPostMain window(context, POSTCODETableOpen, owner);
+    return window.exec();
+  });
   registry.addModal("TFormBackDiskette", [](QWidget* owner, AppContext& context) {
     TFormBackDiskette window(
         context, [&context] { return CheckPassword(context.dataLogFolder(), false, true); }, owner);
@@ -92,10 +96,6 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addAction("DeleteAllIndexFiles", [restored] {
     data::DeleteIndexFiles(*restored);
     restored->clear();
-  });
-  registry.addModal("TFormPostMain", [](QWidget* owner, AppContext& context) {
-    TFormPostMain window(context, POSTCODETableOpen, owner);
-    return window.exec();
   });
   registry.setDatePicker(pickDate);
   registry.addLongLived("TFormDRGuest", [](QWidget*, AppContext& context) {
