@@ -42,11 +42,13 @@ class ScopeFile : public ::testing::Test {
     xb::Table& drs = folder.tables.drs;
     auto customer = [&](int n, const std::string& name, const std::string& cid12, bool smsNo,
                         const std::string& third = {}) {
+      const std::string addresses[] = {"", "99", "", "995", "", "199"};
       addRow(drm, {{"SLM05", key(n)},
                    {"SLM01", name},
                    {"CID12", cid12},
                    {"SMS_NO", std::string(smsNo ? "T" : "F")},
-                   {"SLM53", third}});
+                   {"SLM53", third},
+                   {"SLM22", cp("서울성북구창1동") + addresses[n]}});
     };
     customer(1, cp("김철수"), "01012345678", false);
     customer(2, cp("김영희"), "01011112222", true);
@@ -152,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
                            false,
                            {4},
                            true},
-                      Case{"NothingMatches",
+                      Case{"AddressPart", [](auto& s) { tick(s, ScopeKey::SLM22, cp("창1동99")); }, false,
+             {1, 3}, true},
+        Case{"NothingMatches",
                            [](auto& s) { tick(s, ScopeKey::SLM01, cp("최")); },
                            false,
                            {},
