@@ -10,10 +10,10 @@
 #include "StatusAssertions.h"
 #include "TempDir.h"
 #include "TestText.h"
+#include "common/AppContext.h"
 #include "common/xChangeNo.h"
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
-#include "platform/Paths.h"
 #include "platform/table/Table.h"
 
 namespace {
@@ -21,6 +21,7 @@ namespace {
 struct ChangeNoDialog : ::testing::Test {
   TempDir dir;
   ProgramFolderOverride home{dir.path()};
+  AppContext context{resolveAppFolders()};
   std::filesystem::path dbf = dir / "REG.DBF";
   xb::Table table;
 
@@ -31,7 +32,7 @@ struct ChangeNoDialog : ::testing::Test {
   }
   std::unique_ptr<TFormChangeNo> open(uint32_t recNo) {
     XB_EXPECT_OK(table.goTo(recNo));
-    auto form = std::make_unique<TFormChangeNo>();
+    auto form = std::make_unique<TFormChangeNo>(context);
     form->Table = &table;
     form->KeyTag = "SLM05";
     form->OldNumber = table.getString("SLM05");
@@ -74,14 +75,14 @@ TEST_F(ChangeNoDialog, CancelStoresTheCheckBoxForTheNextTime) {
   form->reject();
   EXPECT_TRUE(form->NewNumber.empty());
   EXPECT_TRUE(form->MoveToNext);
-  EXPECT_EQ(FoundSettingLoad(paths::programLogFolder(), "xChangeNo"), 1);
+  EXPECT_EQ(FoundSettingLoad(context.programLogFolder(), "xChangeNo"), 1);
   auto again = open(2);
   EXPECT_TRUE(again->moveBox()->isChecked());
   again->moveBox()->setChecked(false);
   again->newNumberEdit()->setText(QStringLiteral("9"));
   again->BitBtnOKClick();
   EXPECT_FALSE(again->MoveToNext);
-  EXPECT_EQ(FoundSettingLoad(paths::programLogFolder(), "xChangeNo"), 0);
+  EXPECT_EQ(FoundSettingLoad(context.programLogFolder(), "xChangeNo"), 0);
 }
 
 }  // namespace
