@@ -7,6 +7,7 @@
 #include "common/xModuleText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
+#include "platform/table/RowEdit.h"
 #include "platform/table/Table.h"
 
 namespace fs = std::filesystem;
@@ -62,9 +63,7 @@ bool deleteOlderRows(xb::Table& table, const fs::path& dataFolder, std::string_v
       if (!exportTable(table, target) || !table.goTo(here).isOk()) return false;
       exported = true;
     }
-    if (!table.lock().isOk() || !table.deleteRecord().isOk() || !table.commit().isOk() ||
-        !table.unlock().isOk() || !table.skip(1).isOk())
-      return false;
+    if (!xb::RowEdit(table).remove().isOk() || !table.skip(1).isOk()) return false;
   }
   return true;
 }

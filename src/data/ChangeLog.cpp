@@ -1,6 +1,8 @@
 // The change log table and its append procedure.
 #include "data/ChangeLog.h"
 
+#include <vector>
+
 #include "data/TableProcedures.h"
 
 namespace data {
@@ -15,6 +17,37 @@ const TableDef& sleventTable() {
                             OpenUse::Plain,
                             {}};
   return def;
+}
+
+namespace {
+
+struct LogValue {
+  const char* field;
+  std::string value;
+};
+
+std::vector<LogValue> logValues(std::string_view table, std::string_view job,
+                                std::string_view before, std::string_view after,
+                                const QDateTime& now) {
+  return {
+      {"SLEVENT01", now.toString(QStringLiteral("yyyy.MM.dd")).toStdString()},
+      {"SLEVENT02", now.toString(QStringLiteral("HH:mm")).toStdString()},
+      {"SLEVENT03", std::string(table)},
+      {"SLEVENT04", std::string(job)},
+      {"SLEVENT05", std::string(before)},
+      {"SLEVENT06", std::string(after)},
+  };
+}
+
+}  // namespace
+
+RowChange changeLogRow(std::string_view table, std::string_view job, std::string_view before,
+                       std::string_view after, const QDateTime& now) {
+  RowChange change;
+  for (const LogValue& v : logValues(table, job, before, after, now)) {
+    change.setText(v.field, v.value);
+  }
+  return change;
 }
 
 }  // namespace data
@@ -32,15 +65,7 @@ xb::Status SLEVENTTableCopy(xb::Table& n, xb::Table& o) { return copyTable(sleve
 xb::Status AppendChangeLog(std::string_view table, std::string_view job, std::string_view before,
                            std::string_view after, xb::Table& log, const QDateTime& now) {
   if (xb::Status s = log.appendBlank(); !s) return s;
-  const std::pair<const char*, std::string> values[] = {
-      {"SLEVENT01", now.toString(QStringLiteral("yyyy.MM.dd")).toStdString()},
-      {"SLEVENT02", now.toString(QStringLiteral("HH:mm")).toStdString()},
-      {"SLEVENT03", std::string(table)},
-      {"SLEVENT04", std::string(job)},
-      {"SLEVENT05", std::string(before)},
-      {"SLEVENT06", std::string(after)},
-  };
-  for (const auto& [field, value] : values) {
+  for (const auto& [field, value] : logValues(table, job, before, after, now)) {
     if (xb::Status s = log.setString(field, value); !s) {
       log.deleteRecord().isOk();
       log.unlock().isOk();

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "data/MemoLossNotice.h"
+#include "data/UnitRecovery.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 
@@ -45,6 +46,9 @@ xb::Status buildTags(const TableDef& def, xb::Table& table, const fs::path& dbf)
 
 xb::Status openTableFile(const TableDef& def, xb::Table& table, const fs::path& dbf) {
   table.close();
+  // A unit of work cut off by a crash is rolled back before anybody reads
+  // its half-written rows.
+  if (xb::Status s = recoverAbandonedUnits(dbf.parent_path()); !s) return s;
   const bool needsTags = !def.tags.empty() && !fileExists(indexPathOf(dbf));
   switch (def.use) {
     case OpenUse::Plain:
@@ -112,11 +116,11 @@ xb::Status carry(const Carried& f, xb::Table& newTable, xb::Table& oldTable) {
     case 'L':
       return newTable.setBool(f.name, oldTable.getBool(f.name));
     case 'M':
-      return newTable.setMemo(f.name, f.oldType == 'M' ? oldTable.getMemo(f.name)
-                                                       : oldTable.getTrimmed(f.name));
+      return newTable.setMemo(
+          f.name, f.oldType == 'M' ? oldTable.getMemo(f.name) : oldTable.getTrimmed(f.name));
     default:
-      return newTable.setString(f.name, f.oldType == 'M' ? oldTable.getMemo(f.name)
-                                                         : oldTable.getTrimmed(f.name));
+      return newTable.setString(
+          f.name, f.oldType == 'M' ? oldTable.getMemo(f.name) : oldTable.getTrimmed(f.name));
   }
 }
 

@@ -21,7 +21,9 @@ xb::Status createTable(const TableDef& def, const std::filesystem::path& dbf);
 // without regard to case.
 std::filesystem::path indexPathOf(const std::filesystem::path& dbf);
 
-// Opens the table file `dbf` into `table` (closing what it held):
+// Opens the table file `dbf` into `table` (closing what it held), after
+// rolling back units of work of its folder abandoned by a dead process
+// (recoverAbandonedUnits; its failure fails the open):
 // - Shared use: when the index file is missing, opens exclusively and builds
 //   every tag in order; then opens shared and selects the description's order.
 // - Exclusive use: opens exclusively, builds the tags when the index file is

@@ -3,6 +3,7 @@
 
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
+#include "platform/table/RowEdit.h"
 #include "platform/table/Table.h"
 
 CidLogRow readCidLogRow(const xb::Table& log) {
@@ -70,12 +71,11 @@ std::string receptionKey(const std::string& operatingDate, const std::string& te
 xb::Status stampCidLogRow(xb::Table& log, uint32_t recNo, const std::string& state,
                           const std::string& operatorName) {
   if (xb::Status s = log.goTo(recNo); !s) return s;
-  if (xb::Status s = log.lock(); !s) return s;
-  xb::Status status = log.setString("STAT", state);
-  if (status) status = log.setString("OPNAME", operatorName);
-  if (status) status = log.commit();
-  xb::Status unlocked = log.unlock();
-  return status ? unlocked : status;
+  xb::RowEdit edit(log);
+  if (!edit.ok()) return edit.status();
+  if (xb::Status s = log.setString("STAT", state); !s) return s;
+  if (xb::Status s = log.setString("OPNAME", operatorName); !s) return s;
+  return edit.commit();
 }
 
 std::optional<ReceptionTarget> findTodaysReception(xb::Table& drd, const std::string& key) {

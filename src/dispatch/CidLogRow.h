@@ -56,7 +56,9 @@ CidLogRowState cidLogRowState(const CidLogRow& row, const DirectoryCache& cache,
 // the key's 13 bytes, so a short number never matches a longer one.
 std::string receptionKey(const std::string& operatingDate, const std::string& tel);
 
-// Writes STAT and OPNAME of log row recNo (locked, written, unlocked).
+// Writes STAT and OPNAME of log row recNo (locked, written, unlocked). A row
+// another PC deleted is refused and left as it is; on any failure nothing
+// is written and no lock is kept.
 xb::Status stampCidLogRow(xb::Table& log, uint32_t recNo, const std::string& state,
                           const std::string& operatorName);
 

@@ -10,6 +10,7 @@
 #include "data/ShopTables.h"
 #include "dispatch/CallerCard.h"
 #include "platform/CodePage.h"
+#include "platform/table/RowEdit.h"
 
 namespace {
 
@@ -87,11 +88,12 @@ CustomerCallStats readAndCountStats(xb::Table& drs, const std::string& code,
   stats.points = drs.getInt("DRS03");
   stats.amount = drs.getInt("DRS08");
   stats.trips = drs.getInt("DRS07");
-  if (context.countCalls && drs.lock().isOk()) {
-    bool ok = drs.setString("DRS06", context.operatingDate).isOk() &&
-              drs.setInt("DRS07", stats.trips + 1).isOk();
-    if (ok) (void)drs.commit();
-    (void)drs.unlock();
+  if (context.countCalls) {
+    xb::RowEdit edit(drs);
+    // The count another PC may have raised meanwhile, as the lock re-read it.
+    if (edit.ok() && drs.setString("DRS06", context.operatingDate).isOk() &&
+        drs.setInt("DRS07", drs.getInt("DRS07") + 1).isOk())
+      (void)edit.commit();
   }
   return stats;
 }
@@ -144,8 +146,9 @@ IncomingCallResult logIncomingCall(CidTables& tables, const IncomingCallContext&
   }
 
   xb::Table& log = tables.CIDLOG;
-  result.status = log.appendBlank();
-  if (!result.status.isOk()) return result;
+  xb::RowEdit edit = xb::RowEdit::append(log);
+  result.status = edit.status();
+  if (!edit.ok()) return result;
   xb::Status status = log.setString("DATE", context.operatingDate);
   auto set = [&status](xb::Status next) {
     if (status.isOk()) status = next;
@@ -164,8 +167,7 @@ IncomingCallResult logIncomingCall(CidTables& tables, const IncomingCallContext&
   }
   // What could be set is kept: a row with the date, time and number is
   // worth more than no row.
-  set(log.commit());
-  set(log.unlock());
+  set(edit.commit());
   result.status = status;
   return result;
 }

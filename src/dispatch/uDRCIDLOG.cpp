@@ -32,6 +32,7 @@
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
+#include "platform/table/RowEdit.h"
 
 namespace {
 
@@ -321,13 +322,7 @@ void TFormDRCIDLOG::DeleteCall() {
                      QStringLiteral("\r\r현재 발신자 번호를 삭제하시겠습니까?");
   if (!AskYesNo(question)) return;
   xb::Status status = log_.goTo(row.recNo);
-  if (status) status = log_.lock();
-  if (status) {
-    status = log_.deleteRecord();
-    if (status) status = log_.commit();
-    xb::Status unlocked = log_.unlock();
-    if (status) status = unlocked;
-  }
+  if (status) status = xb::RowEdit(log_).remove();
   if (!status) ShowError(status.message());
   int index = grid_->currentIndex().row();
   model_->refresh();

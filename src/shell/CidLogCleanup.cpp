@@ -1,6 +1,7 @@
 // Caller-ID log clean-up; see CidLogCleanup.h.
 #include "shell/CidLogCleanup.h"
 
+#include "platform/table/RowEdit.h"
 #include "platform/table/Table.h"
 
 xb::Status removeOtherDays(xb::Table& log, const std::string& operatingDate, uint32_t* removed) {
@@ -8,13 +9,14 @@ xb::Status removeOtherDays(xb::Table& log, const std::string& operatingDate, uin
   if (xb::Status s = log.goTop(); !s) return s;
   while (!log.eof()) {
     if (log.getTrimmed("DATE") != operatingDate) {
-      if (xb::Status s = log.lock(); !s) return s;
-      xb::Status s = log.deleteRecord();
-      xb::Status u = log.unlock();
-      if (!s) return s;
-      if (!u) return u;
-      if (xb::Status c = log.commit(); !c) return c;
-      ++*removed;
+      xb::RowEdit edit(log);
+      // A row another PC deleted while we walked is gone already; one it
+      // moved to the operating date stays (the lock re-read it).
+      if (!edit.ok() && !log.deleted()) return edit.status();
+      if (edit.ok() && log.getTrimmed("DATE") != operatingDate) {
+        if (xb::Status s = edit.remove(); !s) return s;
+        ++*removed;
+      }
     }
     if (xb::Status s = log.skip(1); !s) return s;
   }

@@ -16,5 +16,6 @@ class Table;
 // Deletes every row whose DATE differs from `operatingDate` (earlier or
 // later). `*removed` counts the rows deleted, also when a row's lock is
 // refused; the walk then stops with that failure and the rows already
-// deleted stay deleted.
+// deleted stay deleted. A row another PC deleted, or moved to the operating
+// date, while the walk reached it is passed over.
 xb::Status removeOtherDays(xb::Table& log, const std::string& operatingDate, uint32_t* removed);

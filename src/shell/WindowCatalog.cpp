@@ -3,7 +3,10 @@
 #include <QDialog>
 
 #include "common/AppContext.h"
+#include "common/uPostMain.h"
 #include "common/xCalendar.h"
+#include "customers/uDRGuest.h"
+#include "data/CodeTables.h"
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
@@ -20,6 +23,16 @@ WindowRegistry::ModalRunner modal() {
     Window window(owner);
     return window.exec();
   };
+}
+
+// Shows the customer card on `number`, as the caller-ID log's F5 asks.
+void showCustomerCard(const WindowRegistry& registry, const std::string& number) {
+  auto* card = qobject_cast<TFormDRGuest*>(registry.longLived("TFormDRGuest"));
+  if (!card) return;
+  card->show();
+  card->raise();
+  card->activateWindow();
+  card->SeekCustomerNumber(number);
 }
 
 std::optional<QDate> pickDate(QWidget* owner, QDate initial) {
@@ -39,9 +52,19 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   });
   registry.addModal("TFormServer", modal<TFormServer>());
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
+  registry.addModal("TFormPostMain", [](QWidget* owner, AppContext& context) {
+    TFormPostMain window(context, POSTCODETableOpen, owner);
+    return window.exec();
+  });
   registry.setDatePicker(pickDate);
-  registry.addLongLived("TFormDRCIDLOG", [&station](QWidget*, AppContext& context) {
-    auto* log = new TFormDRCIDLOG(context);
+  registry.addLongLived("TFormDRGuest",
+                        [](QWidget*, AppContext& context) { return new TFormDRGuest(context); });
+  registry.addLongLived("TFormDRCIDLOG", [&station, &registry](QWidget*, AppContext& context) {
+    CidLogLinks links;
+    links.showCustomer = [&registry](const std::string& number) {
+      showCustomerCard(registry, number);
+    };
+    auto* log = new TFormDRCIDLOG(context, std::move(links));
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
     return log;
   });

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TableRows.h"
 #include "TempDir.h"
 #include "common/TableModel.h"
 #include "platform/CodePage.h"
@@ -46,11 +47,9 @@ struct TableModelTest : ::testing::Test {
     return name;
   }
   static void append(xb::Table& t, int recNo, const std::string& name = {}) {
-    ASSERT_TRUE(t.appendBlank().isOk());
-    ASSERT_TRUE(t.setString("NAME", name.empty() ? nameOf(recNo) : name).isOk());
-    ASSERT_TRUE(t.setString("KIND", std::string(1, char('A' + recNo % 3))).isOk());
-    ASSERT_TRUE(t.setInt("AMOUNT", recNo * 1000).isOk());
-    ASSERT_TRUE(t.commit().isOk());
+    addRow(t, {{"NAME", name.empty() ? nameOf(recNo) : name},
+               {"KIND", std::string(1, char('A' + recNo % 3))},
+               {"AMOUNT", recNo * 1000}});
   }
 
   static std::vector<TableColumn> columns() {

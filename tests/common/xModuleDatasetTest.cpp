@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "TableRows.h"
 #include "TempDir.h"
 #include "common/AppContext.h"
 #include "common/xModuleArchive.h"
@@ -27,14 +28,7 @@ fs::path makeTable(const fs::path& dbf, const std::vector<Row>& rows) {
   xb::Table t;
   EXPECT_TRUE(t.open(dbf, xb::OpenMode::Exclusive).isOk());
   EXPECT_TRUE(t.indexTag({"CODE", "CODE", "", false, false}).isOk());
-  for (const Row& r : rows) {
-    EXPECT_TRUE(t.appendBlank().isOk());
-    EXPECT_TRUE(t.setString("CODE", r.code).isOk());
-    EXPECT_TRUE(t.setString("DATE", r.date).isOk());
-    EXPECT_TRUE(t.setInt("AMT", r.amount).isOk());
-    EXPECT_TRUE(t.commit().isOk());
-    EXPECT_TRUE(t.unlock().isOk());
-  }
+  for (const Row& r : rows) addRow(t, {{"CODE", r.code}, {"DATE", r.date}, {"AMT", r.amount}});
   return dbf;
 }
 

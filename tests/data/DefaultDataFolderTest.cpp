@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "DataFolderFixture.h"
+#include "StatusAssertions.h"
 #include "TempDir.h"
 #include "data/CustomerTables.h"
 #include "data/DefaultDataFolder.h"
@@ -40,8 +41,7 @@ TEST(DefaultDataFolder, LeavesWhatExistsAlone) {
 
 TEST(DefaultDataFolder, SampleFolderHoldsCustomersShopsDriversAndTrips) {
   TempDir dir;
-  xb::Status s = fixture::buildSampleDataFolder(dir.path());
-  ASSERT_TRUE(s.isOk()) << s.message().toStdString();
+  XB_ASSERT_OK(fixture::buildSampleDataFolder(dir.path()));
 
   xb::Table drm;
   ASSERT_TRUE(DRMTableOpen(drm, dir.path()).isOk());

@@ -7,6 +7,8 @@
 
 #include "DataFolderFixture.h"
 #include "ScriptedMessageBoxes.h"
+#include "StatusAssertions.h"
+#include "TableRows.h"
 #include "TempDir.h"
 #include "data/AttendanceTables.h"
 #include "data/BookTables.h"
@@ -32,27 +34,13 @@ namespace {
 
 using Values = std::vector<std::pair<std::string, std::string>>;
 
-void setValue(xb::Table& t, const std::string& field, const std::string& value) {
-  xb::Status s;
-  switch (t.fieldType(field)) {
-    case 'N': s = t.setInt(field, std::stoll(value)); break;
-    case 'L': s = t.setBool(field, value == "T"); break;
-    case 'M': s = t.setMemo(field, value); break;
-    default: s = t.setString(field, value);
-  }
-  ASSERT_TRUE(s.isOk()) << field;
-}
-
 // An old table at `dbf` with `layout` and the given rows.
 void makeOldTable(const fs::path& dbf, const xb::Layout& layout, const std::vector<Values>& rows) {
-  ASSERT_TRUE(xb::createTable(dbf, layout, 250).isOk());
+  XB_ASSERT_OK(xb::createTable(dbf, layout, 250));
   xb::Table t;
-  ASSERT_TRUE(t.open(dbf, xb::OpenMode::Exclusive).isOk());
+  XB_ASSERT_OK(t.open(dbf, xb::OpenMode::Exclusive));
   for (const Values& row : rows) {
-    ASSERT_TRUE(t.appendBlank().isOk());
-    for (const auto& [f, v] : row) setValue(t, f, v);
-    ASSERT_TRUE(t.commit().isOk());
-    ASSERT_TRUE(t.unlock().isOk());
+    ASSERT_NO_FATAL_FAILURE(addRow(t, FieldValues(row.begin(), row.end())));
   }
 }
 
@@ -204,8 +192,7 @@ TEST(TableCopiers, CarryConvertAndDeriveTheFieldsOfAnOldRow) {
     xb::Table fresh, old;
     ASSERT_TRUE(fresh.open(dir / "NEW.DBF", xb::OpenMode::Exclusive).isOk());
     ASSERT_TRUE(old.open(dir / "OLD.DBF", xb::OpenMode::Exclusive).isOk());
-    xb::Status s = c.copy(fresh, old);
-    ASSERT_TRUE(s.isOk()) << s.message().toStdString();
+    XB_ASSERT_OK(c.copy(fresh, old));
     ASSERT_EQ(fresh.recCount(), 1u);
     ASSERT_TRUE(fresh.goTop().isOk());
     for (const auto& [field, want] : c.expected) {
@@ -241,9 +228,7 @@ TEST(TableCopiers, RebuiltCounterAndCallerLogStartEmpty) {
     {
       xb::Table old;
       ASSERT_TRUE(old.open(dir / "OLD.DBF", xb::OpenMode::Exclusive).isOk());
-      ASSERT_TRUE(old.appendBlank().isOk());
-      ASSERT_TRUE(old.commit().isOk());
-      ASSERT_TRUE(old.unlock().isOk());
+      ASSERT_NO_FATAL_FAILURE(addRow(old, {}));
     }
     xb::Table fresh, old;
     ASSERT_TRUE(fresh.open(dir / "NEW.DBF", xb::OpenMode::Exclusive).isOk());

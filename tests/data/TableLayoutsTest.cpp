@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "StatusAssertions.h"
+#include "TableRows.h"
 #include "TempDir.h"
 #include "data/AttendanceTables.h"
 #include "data/BookTables.h"
@@ -106,8 +108,7 @@ TEST(TableLayouts, EveryTableIsCreatedAndOpenedWithItsLayoutAndTags) {
     EXPECT_EQ(fs::exists(dir / (fs::path(def.fileName).stem().string() + ".SMT")), def.hasMemo());
 
     xb::Table t;
-    xb::Status s = c.open(t, dir.path());
-    ASSERT_TRUE(s.isOk()) << s.message().toStdString();
+    XB_ASSERT_OK(c.open(t, dir.path()));
     EXPECT_EQ(t.fieldCount(), c.fields);
     EXPECT_EQ(t.tagCount(), c.tags);
     expectLayout(t, def);
@@ -132,8 +133,7 @@ TEST(TableLayouts, AttendanceMonthIsMadeFromTheTemplateWithItsDayTags) {
   TempDir dir;
   ASSERT_TRUE(MONTHTemplateCreate(dir.path()).isOk());
   xb::Table t;
-  xb::Status s = DRMONTableOpen(t, "202405", dir.path());
-  ASSERT_TRUE(s.isOk()) << s.message().toStdString();
+  XB_ASSERT_OK(DRMONTableOpen(t, "202405", dir.path()));
   EXPECT_TRUE(fs::exists(dir / "MONTH/M202405.DBF"));
   EXPECT_EQ(t.fieldCount(), 221);
   EXPECT_EQ(t.recCount(), 0u);
@@ -175,10 +175,7 @@ TEST(TableLayouts, CashBookAndPlannerCarryTheTemplatesRows) {
   {
     xb::Table tpl;
     ASSERT_TRUE(tpl.open(dir / "COIN/SLCOIN.DBF").isOk());
-    ASSERT_TRUE(tpl.appendBlank().isOk());
-    ASSERT_TRUE(tpl.setString("SLB02", "CARRY").isOk());
-    ASSERT_TRUE(tpl.commit().isOk());
-    ASSERT_TRUE(tpl.unlock().isOk());
+    ASSERT_NO_FATAL_FAILURE(addRow(tpl, {{"SLB02", "CARRY"}}));
   }
   xb::Table coin;
   ASSERT_TRUE(SLCOINTableOpen(coin, "202405", dir.path()).isOk());
@@ -200,10 +197,7 @@ TEST(TableLayouts, MissingIndexIsRebuiltWithAllTagsAndAnExistingOneIsTrusted) {
   ASSERT_TRUE(DRDTableCreate(dir / "DRD.DBF").isOk());
   xb::Table t;
   ASSERT_TRUE(DRDTableOpen(t, dir.path()).isOk());
-  ASSERT_TRUE(t.appendBlank().isOk());
-  ASSERT_TRUE(t.setString("DRD01", "         7").isOk());
-  ASSERT_TRUE(t.commit().isOk());
-  ASSERT_TRUE(t.unlock().isOk());
+  ASSERT_NO_FATAL_FAILURE(addRow(t, {{"DRD01", "         7"}}));
   t.close();
 
   fs::remove(dir / "DRD.NSX");
@@ -268,8 +262,7 @@ TEST(TableRegistry, EveryEntryCreatesOpensAndCopiesItsOwnTable) {
     SCOPED_TRACE(file);
     ASSERT_TRUE(e.create(dir / file).isOk());
     xb::Table t;
-    xb::Status s = e.open(t, dir.path());
-    ASSERT_TRUE(s.isOk()) << s.message().toStdString();
+    XB_ASSERT_OK(e.open(t, dir.path()));
     EXPECT_EQ(t.path().filename().string(), file);
     t.close();
     ASSERT_TRUE(e.create(dir / ("NEW_" + file)).isOk());

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "TableRows.h"
 #include "TempDir.h"
 #include "data/AttendanceTables.h"
 #include "data/CustomerTables.h"
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Row = std::vector<std::pair<std::string, std::string>>;
+using Row = FieldValues;
 
 struct TagCase {
   const char* what;
@@ -65,16 +66,6 @@ std::vector<TagCase> tagCases() {
         {{"DRA12", "AIRPORT"}, {"DRA22", "C"}}},
        "DRA1U", "DRA12", {"AIRPORT", "STATION"}},
   };
-}
-
-void addRow(xb::Table& t, const Row& row) {
-  ASSERT_TRUE(t.appendBlank().isOk());
-  for (const auto& [f, v] : row) {
-    xb::Status s = t.fieldType(f) == 'N' ? t.setInt(f, std::stoll(v)) : t.setString(f, v);
-    ASSERT_TRUE(s.isOk()) << f;
-  }
-  ASSERT_TRUE(t.commit().isOk());
-  ASSERT_TRUE(t.unlock().isOk());
 }
 
 std::vector<std::string> readAlong(xb::Table& t, const char* field) {

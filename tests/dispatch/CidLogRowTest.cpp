@@ -1,9 +1,14 @@
 // Row decisions of the caller-ID log window that need no window.
 #include <gtest/gtest.h>
 
-#include "dispatch/CidLogRow.h"
+#include "StatusAssertions.h"
+#include "TableRows.h"
+#include "TempDir.h"
 #include "TestText.h"
+#include "data/ShopSalesTables.h"
+#include "dispatch/CidLogRow.h"
 #include "platform/CodePage.h"
+#include "platform/table/RowEdit.h"
 
 namespace {
 
@@ -47,6 +52,38 @@ TEST(CidLogRow, MobileUnknownCallerNeverStartsALookUp) {
   CidLogRowState cached = cidLogRowState(row, cache, false, false);
   EXPECT_FALSE(cached.lookUp);
   EXPECT_EQ(cached.card, directoryCardText({"N", "A", "C"}));
+}
+
+// The stamp goes through the row guard: written and released, or, on a row
+// another PC deleted since the grid showed it, told and not written.
+TEST(CidLogRowStamp, WritesALiveRowAndRefusesOneDeletedMeanwhile) {
+  TempDir dir;
+  XB_ASSERT_OK(CIDLOGTableCreate(dir / "CIDLOG.DBF"));
+  xb::Table log, other;
+  XB_ASSERT_OK(CIDLOGTableOpen(log, dir.path()));
+  XB_ASSERT_OK(CIDLOGTableOpen(other, dir.path()));
+  addRow(log, {{"DATE", "2024.05.06"}, {"TEL", "0311234567"}});
+  addRow(log, {{"DATE", "2024.05.06"}, {"TEL", "0519998888"}});
+  XB_ASSERT_OK(other.goTo(2));
+  XB_ASSERT_OK(xb::RowEdit(other).remove());
+
+  XB_EXPECT_OK(stampCidLogRow(log, 1, cp("고객접수"), cp("김접수")));
+  xb::Status refused = stampCidLogRow(log, 2, cp("고객접수"), cp("김접수"));
+  EXPECT_FALSE(refused.isOk());
+  EXPECT_TRUE(refused.message().contains(QStringLiteral("다른 사용자가 삭제한 자료입니다")));
+
+  xb::setLockTimeout(std::chrono::milliseconds(0));  // nothing may be left locked
+  for (uint32_t recNo : {1u, 2u}) {
+    XB_EXPECT_OK(other.goTo(recNo));
+    XB_EXPECT_OK(other.lock()) << recNo;
+    XB_EXPECT_OK(other.unlock());
+  }
+  xb::setLockTimeout(std::chrono::seconds(60));
+  XB_ASSERT_OK(other.goTo(1));
+  EXPECT_EQ(other.getTrimmed("STAT"), cp("고객접수"));
+  EXPECT_EQ(other.getTrimmed("OPNAME"), cp("김접수"));
+  XB_ASSERT_OK(other.goTo(2));
+  EXPECT_EQ(other.getTrimmed("STAT"), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "StatusAssertions.h"
 #include "platform/CodePage.h"
 #include "platform/table/Expression.h"
 #include "platform/table/Table.h"
@@ -37,8 +38,7 @@ std::string record(const Values& values, bool deleted = false) {
 
 Expression compiled(const std::string& utf8) {
   Expression e;
-  const xb::Status s = Expression::compile(cp949::fromUtf8Lossy(utf8), kLayout, &e);
-  EXPECT_TRUE(s.isOk()) << utf8 << ": " << s.message().toStdString();
+  XB_EXPECT_OK(Expression::compile(cp949::fromUtf8Lossy(utf8), kLayout, &e)) << utf8;
   return e;
 }
 

@@ -3,18 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "StatusAssertions.h"
+#include "TableRows.h"
+
 void MakePeopleTable(const std::filesystem::path& path,
                      const std::vector<std::pair<std::string, int>>& rows, xb::Table* table) {
   xb::Layout layout = {{"NAME", 'C', 10, 0}, {"AMT", 'N', 8, 0}, {"NOTE", 'M', 10, 0}};
-  ASSERT_TRUE(xb::createTable(path, layout, 5).isOk());
-  ASSERT_TRUE(table->open(path).isOk());
+  XB_ASSERT_OK(xb::createTable(path, layout, 5));
+  XB_ASSERT_OK(table->open(path));
   for (const auto& [name, amount] : rows) {
-    ASSERT_TRUE(table->appendBlank().isOk());
-    ASSERT_TRUE(table->setString("NAME", name).isOk());
-    ASSERT_TRUE(table->setInt("AMT", amount).isOk());
-    ASSERT_TRUE(table->setMemo("NOTE", "memo " + name).isOk());
-    ASSERT_TRUE(table->commit().isOk());
-    ASSERT_TRUE(table->unlock().isOk());
+    ASSERT_NO_FATAL_FAILURE(
+        addRow(*table, {{"NAME", name}, {"AMT", amount}, {"NOTE", "memo " + name}}));
   }
-  ASSERT_TRUE(table->goTop().isOk());
+  XB_ASSERT_OK(table->goTop());
 }

@@ -7,6 +7,7 @@
 #include "PrintFixtures.h"
 #include "ReportTableFixture.h"
 #include "ScriptedMessageBoxes.h"
+#include "TableRows.h"
 #include "TempDir.h"
 #include "XlsxCells.h"
 #include "platform/CodePage.h"
@@ -102,10 +103,7 @@ TEST_F(TFormDBFtoXLSTest, MoreRowsThanTheLimitAreRefusedBeforeAskingForAFile) {
   ASSERT_TRUE(xb::createTable(dir / "BIG.DBF", {{"NAME", 'C', 1, 0}}, 5).isOk());
   ASSERT_TRUE(big.open(dir / "BIG.DBF", xb::OpenMode::Exclusive).isOk());
   for (uint32_t i = 0; i <= kExcelRowLimit; ++i) {
-    ASSERT_TRUE(big.appendBlank().isOk());
-    ASSERT_TRUE(big.setString("NAME", i == 0 ? "B" : "A").isOk());
-    ASSERT_TRUE(big.commit().isOk());
-    ASSERT_TRUE(big.unlock().isOk());
+    ASSERT_NO_FATAL_FAILURE(addRow(big, {{"NAME", i == 0 ? "B" : "A"}}));
   }
   struct Case {
     const char* filter;

@@ -1,11 +1,11 @@
 // The menu's caller-ID log clean-up keeps the operating date's rows only.
-#include "shell/CidLogCleanup.h"
-
 #include <gtest/gtest.h>
 
+#include "TableRows.h"
 #include "TempDir.h"
 #include "data/ShopSalesTables.h"
 #include "platform/table/Table.h"
+#include "shell/CidLogCleanup.h"
 
 TEST(CidLogCleanup, RemovesEarlierAndLaterDaysAndKeepsTheOperatingDate) {
   TempDir dir;
@@ -13,10 +13,7 @@ TEST(CidLogCleanup, RemovesEarlierAndLaterDaysAndKeepsTheOperatingDate) {
   xb::Table log;
   ASSERT_TRUE(CIDLOGTableOpen(log, dir.path()));
   for (const char* date : {"2024.03.04", "2024.03.05", "2024.03.06", "2024.03.05", "2024.02.01"}) {
-    ASSERT_TRUE(log.appendBlank());
-    ASSERT_TRUE(log.setString("DATE", date));
-    ASSERT_TRUE(log.commit());
-    ASSERT_TRUE(log.unlock());
+    ASSERT_NO_FATAL_FAILURE(addRow(log, {{"DATE", date}}));
   }
   uint32_t removed = 0;
   ASSERT_TRUE(removeOtherDays(log, "2024.03.05", &removed));

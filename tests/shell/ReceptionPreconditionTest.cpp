@@ -1,11 +1,11 @@
 // The system check's precondition on the reception table.
-#include "shell/ReceptionPrecondition.h"
-
 #include <gtest/gtest.h>
 
+#include "TableRows.h"
 #include "TempDir.h"
 #include "data/TripTables.h"
 #include "platform/table/Table.h"
+#include "shell/ReceptionPrecondition.h"
 
 namespace {
 
@@ -36,11 +36,7 @@ TEST(ReceptionPrecondition, ClearsUnfinishedAndCancelledRows) {
       const char* drd20;
     } rows[] = {{"2024.03.05", ""}, {"", ""}, {"2024.03.05", "Y"}, {"2024.03.06", "N"}};
     for (const Row& r : rows) {
-      ASSERT_TRUE(drd.appendBlank());
-      ASSERT_TRUE(drd.setString("DRD04", r.drd04));
-      ASSERT_TRUE(drd.setString("DRD20", r.drd20));
-      ASSERT_TRUE(drd.commit());
-      ASSERT_TRUE(drd.unlock());
+      ASSERT_NO_FATAL_FAILURE(addRow(drd, {{"DRD04", r.drd04}, {"DRD20", r.drd20}}));
     }
   }
   EXPECT_TRUE(receptionPreconditionHolds(dir.path(), openerIn(dir)));

@@ -18,6 +18,7 @@
 
 #include "FakeCallerIdLink.h"
 #include "ScriptedMessageBoxes.h"
+#include "TableRows.h"
 #include "TempDir.h"
 #include "common/AppContext.h"
 #include "data/ShopSalesTables.h"
@@ -373,10 +374,7 @@ TEST_F(MainWindow, CallerIdLogCleanUpAsksAndNeedsTheOpenLog) {
   xb::Table log;
   ASSERT_TRUE(CIDLOGTableOpen(log, program.path()));
   for (const char* date : {"2024.03.04", "2024.03.05", "2024.03.06"}) {
-    ASSERT_TRUE(log.appendBlank());
-    ASSERT_TRUE(log.setString("DATE", date));
-    ASSERT_TRUE(log.commit());
-    ASSERT_TRUE(log.unlock());
+    ASSERT_NO_FATAL_FAILURE(addRow(log, {{"DATE", date}}));
   }
   auto rows = [&log] {
     uint32_t n = 0;

@@ -2,8 +2,8 @@
 #include "DataFolderFixture.h"
 
 #include <initializer_list>
-#include <utility>
 
+#include "TableRows.h"
 #include "data/CustomerTables.h"
 #include "data/DefaultDataFolder.h"
 #include "data/DriverTables.h"
@@ -16,28 +16,14 @@ namespace fixture {
 
 namespace {
 
-using Field = std::pair<const char*, std::string>;
-
-// Appends one row; numbers are given as text and stored as numbers.
-xb::Status addRow(xb::Table& t, std::initializer_list<Field> fields) {
-  if (xb::Status s = t.appendBlank(); !s) return s;
-  for (const auto& [name, value] : fields) {
-    xb::Status s = t.fieldType(name) == 'N' ? t.setInt(name, std::stoll(value))
-                                            : t.setString(name, value);
-    if (!s) return s;
-  }
-  if (xb::Status s = t.commit(); !s) return s;
-  return t.unlock();
-}
-
 using Opener = xb::Status (*)(xb::Table&, const std::filesystem::path&);
 
 xb::Status fill(const std::filesystem::path& folder, Opener open,
-                std::initializer_list<std::initializer_list<Field>> rows) {
+                std::initializer_list<FieldValues> rows) {
   xb::Table t;
   if (xb::Status s = open(t, folder); !s) return s;
   for (const auto& row : rows) {
-    if (xb::Status s = addRow(t, row); !s) return s;
+    if (xb::Status s = tryAddRow(t, row); !s) return s;
   }
   return xb::Status::ok();
 }

@@ -241,6 +241,9 @@ class Table {
   struct Impl;
 
  private:
+  // The row guard asks whether the cursor already held the row, so that it
+  // gives back only the lock it took.
+  friend class RowEdit;
   std::unique_ptr<Impl> d_;
 };
 

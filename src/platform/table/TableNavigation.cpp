@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/CodePage.h"
+#include "platform/table/RowEdit.h"
 #include "platform/table/Table.h"
 #include "platform/table/TableImpl.h"
 
@@ -480,19 +481,14 @@ Status Table::deleteWhere(std::string_view expression, uint32_t* count) {
     s = goTo(r);
     if (!s) return s;
     if (!meets(d_.get(), e, d_->row.data())) continue;
-    bool held = d_->canWrite();
-    s = lock();
+    RowEdit edit(*this);
+    // Another user may have changed or deleted the row while we waited: a
+    // row deleted already is what was asked for.
+    if (!edit.ok() && !deleted()) return edit.status();
+    if (!edit.ok() || !meets(d_.get(), e, d_->row.data())) continue;
+    s = edit.remove();
     if (!s) return s;
-    // Another user may have changed the row while we waited.
-    if (meets(d_.get(), e, d_->row.data())) {
-      s = deleteRecord();
-      if (s && count) ++*count;
-    }
-    if (!held && !d_->tableLocked && d_->mode == OpenMode::Shared) {
-      Status u = unlock();
-      if (s) s = u;
-    }
-    if (!s) return s;
+    if (count) ++*count;
   }
   return goTop();
 }

@@ -2,12 +2,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "StatusAssertions.h"
+#include "TableRows.h"
 #include "TempDir.h"
 #include "platform/table/Table.h"
 
@@ -28,31 +32,15 @@ inline std::string numberKey(int i) {
 
 struct Trip {
   std::string no, day, tm, drv;
-  long fare;
+  int64_t fare;
   std::string note;
 };
 
-#define XB_ASSERT_OK(expr)                                                   \
-  do {                                                                       \
-    auto _s = (expr);                                                        \
-    ASSERT_TRUE(_s.isOk()) << #expr << ": " << _s.message().toStdString();   \
-  } while (0)
-#define XB_EXPECT_OK(expr)                                                   \
-  do {                                                                       \
-    auto _s = (expr);                                                        \
-    EXPECT_TRUE(_s.isOk()) << #expr << ": " << _s.message().toStdString();   \
-  } while (0)
-
 inline void appendTrip(xb::Table& t, const Trip& trip) {
-  XB_ASSERT_OK(t.appendBlank());
-  XB_ASSERT_OK(t.setString("NO", trip.no));
-  XB_ASSERT_OK(t.setString("DAY", trip.day));
-  XB_ASSERT_OK(t.setString("TM", trip.tm));
-  XB_ASSERT_OK(t.setString("DRV", trip.drv));
-  XB_ASSERT_OK(t.setInt("FARE", trip.fare));
-  if (!trip.note.empty()) XB_ASSERT_OK(t.setMemo("NOTE", trip.note));
-  XB_ASSERT_OK(t.unlock());
-  XB_ASSERT_OK(t.commit());
+  FieldValues row = {
+      {"NO", trip.no}, {"DAY", trip.day}, {"TM", trip.tm}, {"DRV", trip.drv}, {"FARE", trip.fare}};
+  if (!trip.note.empty()) row.push_back({"NOTE", trip.note});
+  addRow(t, row);
 }
 
 // Creates `path` with the trip layout, the given tags and rows; leaves it
@@ -64,6 +52,17 @@ inline void makeTrips(const std::filesystem::path& path, const std::vector<xb::T
   XB_ASSERT_OK(t.open(path, xb::OpenMode::Exclusive));
   for (const auto& tag : tags) XB_ASSERT_OK(t.indexTag(tag));
   for (const auto& trip : trips) appendTrip(t, trip);
+}
+
+// Runs `body` in a child process, another PC as far as locks go; returns its
+// exit code.
+template <typename F>
+int inChild(F body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
 // Record numbers of the rows visible in the current order, top to bottom.

@@ -319,16 +319,6 @@ TEST_F(TableWrites, EveryMessageNamesTheTableFile) {
 
 // --- Between processes ---------------------------------------------------------
 
-// Runs `body` in a child process; returns its exit code.
-template <typename F>
-int inChild(F body) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
-
 TEST_F(TableWrites, AnotherProcessTimesOutOnAHeldLock) {
   XB_ASSERT_OK(t.goTo(1));
   XB_ASSERT_OK(t.lock());

@@ -1,0 +1,64 @@
+// The intent file of a unit of work (<data folder>/UNDO/<name>.UOW): the
+// before-images of every row the unit writes, flushed before the row is
+// written, so a unit cut off by a crash can be rolled back by whoever comes
+// next.
+//
+// Layout (little-endian):
+//   0  8  magic "PLMUOW01"
+//   then records, back to back, each:
+//     0  4  payload length n (at most kMaxPayload)
+//     4  4  check: FNV-1a of the n payload bytes
+//     8  n  payload:
+//           1  kind (1 update, 2 append, 3 remove)
+//           4  row number
+//           2  name length k, then k bytes: the table file, relative to the
+//              data folder ('/' between folders, no "..", not absolute)
+//           4  before length b, then b bytes (the row as stored; empty for
+//              an append)
+//           4  after length a, then a bytes (the row the unit writes)
+//
+// Records are appended one at a time and flushed; a record is written before
+// its row. So only the last record can be torn (a crash while writing it),
+// and its row was not yet written: a torn last record is ignored. Anything
+// else that does not decode is a foreign or damaged file and is never applied.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace data::intent {
+
+constexpr std::string_view kMagic = "PLMUOW01";
+constexpr uint32_t kMaxPayload = 1u << 20;
+
+enum class Kind : uint8_t { Update = 1, Append = 2, Remove = 3 };
+
+// One row change as the unit made it.
+struct Record {
+  Kind kind = Kind::Update;
+  uint32_t recNo = 0;
+  std::string table;  // relative to the data folder
+  std::string before;
+  std::string after;
+  bool operator==(const Record&) const = default;
+};
+
+// The file's opening bytes.
+std::string encodeHeader();
+// One record, ready to be appended.
+std::string encodeRecord(const Record& record);
+
+enum class Decoded {
+  Ok,       // every record decoded (torn tail aside)
+  Foreign,  // wrong magic, a bad record before the last, or an unsafe name
+};
+
+// Decodes a whole file. On Ok, `records` holds the records in the order
+// written and `tornTail` tells whether a cut-off last record was dropped.
+// A file shorter than the magic is Ok with no records when it is a prefix of
+// the magic (a crash right after the file was made), else Foreign.
+Decoded decode(std::string_view file, std::vector<Record>* records, bool* tornTail);
+
+}  // namespace data::intent

@@ -1,0 +1,111 @@
+// The unit-of-work test tables, their three-table unit and snapshots.
+#include "UnitFixture.h"
+
+#include "TestText.h"
+#include "data/TableProcedures.h"
+#include "data/UnitOfWork.h"
+
+namespace fs = std::filesystem;
+using data::C;
+using data::M;
+using data::N;
+
+namespace unitfx {
+
+const data::TableDef& statDef() {
+  static const data::TableDef def{
+      "STAT.DBF", {C("NO", 10), N("CNT", 10), N("AMT", 7)}, 0, {data::tag("NO")}};
+  return def;
+}
+const data::TableDef& tripDef() {
+  static const data::TableDef def{
+      "TRIP.DBF", {C("NO", 10), N("FARE", 10), M("NOTE")}, 0, {data::tag("NO")}};
+  return def;
+}
+const data::TableDef& recvDef() {
+  static const data::TableDef def{
+      "RECV.DBF", {C("NO", 10), N("FARE", 7), C("TEXT", 20)}, 0, {data::tag("NO")}};
+  return def;
+}
+
+namespace {
+
+xb::Status addRow(xb::Table& t, const std::vector<std::pair<const char*, std::string>>& values) {
+  xb::Status s = t.appendBlank();
+  for (const auto& [field, value] : values) {
+    if (s) s = t.setString(field, value);
+  }
+  if (s) s = t.commit();
+  if (s) s = t.unlock();
+  return s;
+}
+
+}  // namespace
+
+xb::Status Tables::open(const fs::path& folder) {
+  xb::Status s = data::openTable(statDef(), stat, folder);
+  if (s) s = data::openTable(tripDef(), trip, folder);
+  if (s) s = data::openTable(recvDef(), recv, folder);
+  return s;
+}
+
+xb::Status makeTables(const fs::path& folder) {
+  for (const data::TableDef* def : {&statDef(), &tripDef(), &recvDef()}) {
+    if (xb::Status s = data::createTable(*def, folder / def->fileName); !s) return s;
+  }
+  Tables t;
+  xb::Status s = t.open(folder);
+  if (s) s = addRow(t.stat, {{"NO", "         1"}, {"CNT", "5"}, {"AMT", "1000"}});
+  if (s) s = addRow(t.stat, {{"NO", "         2"}, {"CNT", "0"}, {"AMT", "0"}});
+  if (s) s = addRow(t.trip, {{"NO", "         1"}, {"FARE", "9000"}, {"NOTE", cp("첫 운행")}});
+  for (int i = 1; s && i <= 3; ++i) {
+    s = addRow(t.recv, {{"NO", "         " + std::to_string(i)},
+                        {"FARE", std::to_string(i * 1000)},
+                        {"TEXT", cp("접수")}});
+  }
+  return s;
+}
+
+xb::Status snapshot(const fs::path& folder, Snapshot* out) {
+  out->clear();
+  Tables t;
+  if (xb::Status s = t.open(folder); !s) return s;
+  for (xb::Table* table : {&t.stat, &t.trip, &t.recv}) {
+    std::vector<std::string>& rows = (*out)[table->path().filename().string()];
+    for (uint32_t r = 1; r <= table->recCount(); ++r) {
+      if (xb::Status s = table->goTo(r); !s) return s;
+      std::string row = table->deleted() ? "*" : " ";
+      for (int f = 0; f < table->fieldCount(); ++f) row += "|" + table->getString(f);
+      rows.push_back(row);
+    }
+    // The tag must agree with the rows: a dropped row leaves no key.
+    table->setOrder(1);
+    rows.push_back("keys " + std::to_string(table->keyCount()));
+  }
+  return xb::Status::ok();
+}
+
+xb::Status runThreeTableUnit(const fs::path& folder, int64_t fare) {
+  Tables t;
+  if (xb::Status s = t.open(folder); !s) return s;
+  data::UnitOfWork unit(folder);
+  unit.lockRow(t.stat, 1);
+  unit.lockTable(t.trip);
+  unit.lockRow(t.recv, 2);
+  if (xb::Status s = unit.begin(); !s) return s;
+  xb::Status s = t.recv.goTo(2);
+  if (s) s = unit.remove(t.recv);
+  std::string no;
+  if (s) {
+    s = unit.appendNumbered(
+        t.trip, "NO", data::RowChange().setInt("FARE", fare).setMemo("NOTE", cp("마감 메모")), &no);
+  }
+  if (s) s = t.stat.goTo(1);
+  if (s) {
+    s = unit.update(t.stat, data::RowChange().expectText("NO", "1").add("CNT", 1).add("AMT", fare));
+  }
+  if (s) s = unit.commit();
+  return s;
+}
+
+}  // namespace unitfx

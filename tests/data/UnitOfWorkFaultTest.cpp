@@ -1,0 +1,151 @@
+// A unit of work cut off by a killed process, a busy lock or a value that
+// does not fit: every table ends whole before or whole after, never a mix,
+// and the next open recovers on its own.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TempDir.h"
+#include "UnitFixture.h"
+#include "data/IntentFile.h"
+#include "data/UnitOfWork.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int gKillAt = 0;
+int gReached = 0;
+
+void killAtPoint(data::UnitOfWork::WritePoint) {
+  if (++gReached == gKillAt) raise(SIGKILL);
+}
+
+unitfx::Snapshot stateAfterUnit() {
+  TempDir dir;
+  unitfx::Snapshot s;
+  EXPECT_TRUE(unitfx::makeTables(dir.path()).isOk());
+  EXPECT_TRUE(unitfx::runThreeTableUnit(dir.path()).isOk());
+  EXPECT_TRUE(unitfx::snapshot(dir.path(), &s).isOk());
+  return s;
+}
+
+TEST(UnitOfWorkFaults, KilledAtEveryWritePointTheNextOpenFindsBeforeOrAfterWhole) {
+  const unitfx::Snapshot after = stateAfterUnit();
+  unitfx::Snapshot before;
+  {
+    TempDir dir;
+    UOW_ASSERT_OK(unitfx::makeTables(dir.path()));
+    UOW_ASSERT_OK(unitfx::snapshot(dir.path(), &before));
+  }
+  ASSERT_NE(before, after);
+
+  std::vector<unitfx::Snapshot> found;  // by kill point
+  for (int point = 1; point < 100; ++point) {
+    SCOPED_TRACE("killed at write point " + std::to_string(point));
+    TempDir dir;
+    UOW_ASSERT_OK(unitfx::makeTables(dir.path()));
+    const int code = unitfx::inChild([&] {
+      gKillAt = point;
+      data::UnitOfWork::setWritePointHook(killAtPoint);
+      return unitfx::runThreeTableUnit(dir.path()).isOk() ? 0 : 1;
+    });
+    if (code == 0) break;  // the unit ran past its last write point
+    ASSERT_EQ(code, 128 + SIGKILL);
+    unitfx::Snapshot now;
+    UOW_ASSERT_OK(unitfx::snapshot(dir.path(), &now));  // recovers on the way
+    EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+    found.push_back(now);
+  }
+  // Three rows of four write points each, then the two around the commit
+  // point: only a kill after the commit point keeps the unit.
+  ASSERT_EQ(found.size(), 14u);
+  for (size_t i = 0; i + 1 < found.size(); ++i) EXPECT_EQ(found[i], before) << "point " << i + 1;
+  EXPECT_EQ(found.back(), after);
+}
+
+TEST(UnitOfWorkFaults, RecoveryLeavesAloneARowAnotherUserChangedAfterTheCrash) {
+  TempDir dir;
+  UOW_ASSERT_OK(unitfx::makeTables(dir.path()));
+  constexpr int kAfterLastRowWrite = 12;
+  ASSERT_EQ(unitfx::inChild([&] {
+              gKillAt = kAfterLastRowWrite;
+              data::UnitOfWork::setWritePointHook(killAtPoint);
+              return unitfx::runThreeTableUnit(dir.path()).isOk() ? 0 : 1;
+            }),
+            128 + SIGKILL);
+  {
+    // Another PC had the table open before the crash: no recovery on its way.
+    xb::Table stat;
+    UOW_ASSERT_OK(stat.open(dir / "STAT.DBF"));
+    UOW_ASSERT_OK(stat.goTo(1));
+    UOW_ASSERT_OK(stat.lock());
+    EXPECT_EQ(stat.getInt("CNT"), 6);  // what the dead unit wrote
+    UOW_ASSERT_OK(stat.setInt("CNT", 77));
+    UOW_ASSERT_OK(stat.commit());
+    UOW_ASSERT_OK(stat.unlock());
+  }
+  unitfx::Tables t;
+  UOW_ASSERT_OK(t.open(dir.path()));  // recovers
+  UOW_ASSERT_OK(t.stat.goTo(1));
+  EXPECT_EQ(t.stat.getInt("CNT"), 77);
+  EXPECT_EQ(t.trip.recCount(), 1u);
+  UOW_ASSERT_OK(t.recv.goTo(2));
+  EXPECT_FALSE(t.recv.deleted());
+}
+
+TEST(UnitOfWorkFaults, AValueTooWideInTheLastChangeRollsBackTheWholeUnit) {
+  TempDir dir;
+  UOW_ASSERT_OK(unitfx::makeTables(dir.path()));
+  unitfx::Snapshot before, now;
+  UOW_ASSERT_OK(unitfx::snapshot(dir.path(), &before));
+  const xb::Status s = unitfx::runThreeTableUnit(dir.path(), 10'000'000);
+  EXPECT_EQ(s.code(), xb::StatusCode::InvalidArgument);
+  UOW_ASSERT_OK(unitfx::snapshot(dir.path(), &now));
+  EXPECT_EQ(now, before);
+  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+}
+
+TEST(UnitOfWorkFaults, ARowHeldByAnotherProcessFailsBeginAfterTheDeadlineHoldingNothing) {
+  TempDir dir;
+  UOW_ASSERT_OK(unitfx::makeTables(dir.path()));
+  unitfx::Snapshot before, now;
+  UOW_ASSERT_OK(unitfx::snapshot(dir.path(), &before));
+  int held[2], release[2];
+  ASSERT_EQ(pipe(held), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    unitfx::Tables t;
+    if (!t.open(dir.path()) || !t.recv.goTo(2) || !t.recv.lock()) _exit(1);
+    char c = 'h';
+    if (write(held[1], &c, 1) != 1) _exit(1);
+    _exit(read(release[0], &c, 1) == 1 ? 0 : 1);
+  }
+  char c = 0;
+  ASSERT_EQ(read(held[0], &c, 1), 1);
+
+  const auto savedTimeout = xb::lockTimeout();
+  xb::setLockTimeout(std::chrono::milliseconds(300));
+  const xb::Status s = unitfx::runThreeTableUnit(dir.path());
+  EXPECT_EQ(s.code(), xb::StatusCode::LockBusy);
+  EXPECT_TRUE(s.message().contains(QStringLiteral("RECV.DBF"))) << s.message().toStdString();
+
+  // What begin() took before the busy row is free again at once.
+  xb::setLockTimeout(std::chrono::milliseconds(0));
+  unitfx::Tables other;
+  UOW_ASSERT_OK(other.open(dir.path()));
+  UOW_EXPECT_OK(other.trip.lockTable());
+  UOW_ASSERT_OK(other.stat.goTo(1));
+  UOW_EXPECT_OK(other.stat.lock());
+  xb::setLockTimeout(savedTimeout);
+
+  ASSERT_EQ(write(release[1], "r", 1), 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  UOW_ASSERT_OK(unitfx::snapshot(dir.path(), &now));
+  EXPECT_EQ(now, before);
+}
+
+}  // namespace
