@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/TableProcedures.h"
+#include "platform/table/RowEdit.h"
 
 namespace data {
 
@@ -64,14 +65,10 @@ xb::Status SLEVENTTableCopy(xb::Table& n, xb::Table& o) { return copyTable(sleve
 
 xb::Status AppendChangeLog(std::string_view table, std::string_view job, std::string_view before,
                            std::string_view after, xb::Table& log, const QDateTime& now) {
-  if (xb::Status s = log.appendBlank(); !s) return s;
+  xb::RowEdit edit = xb::RowEdit::append(log);
+  if (!edit.ok()) return edit.status();
   for (const auto& [field, value] : logValues(table, job, before, after, now)) {
-    if (xb::Status s = log.setString(field, value); !s) {
-      log.deleteRecord().isOk();
-      log.unlock().isOk();
-      return s;
-    }
+    if (xb::Status s = log.setString(field, value); !s) return s;
   }
-  if (xb::Status s = log.commit(); !s) return s;
-  return log.unlock();
+  return edit.commit();
 }

@@ -10,6 +10,7 @@
 #include "data/UnitRecovery.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "platform/table/RowEdit.h"
 
 namespace fs = std::filesystem;
 
@@ -160,23 +161,15 @@ xb::Status copyTable(const TableDef& def, xb::Table& newTable, xb::Table& oldTab
   uint32_t rows = 0;
   xb::Status moved = oldTable.goTop();
   for (; moved && !oldTable.eof(); moved = oldTable.skip(1)) {
-    if (xb::Status a = newTable.appendBlank(); !a) return a;
+    xb::RowEdit edit = xb::RowEdit::append(newTable);
+    if (!edit.ok()) return edit.status();
     for (const Carried& f : carried) {
-      if (xb::Status c = carry(f, newTable, oldTable); !c) {
-        newTable.deleteRecord().isOk();
-        newTable.unlock().isOk();
-        return c;
-      }
+      if (xb::Status c = carry(f, newTable, oldTable); !c) return c;
     }
     if (plan.derive) {
-      if (xb::Status d = plan.derive(row); !d) {
-        newTable.deleteRecord().isOk();
-        newTable.unlock().isOk();
-        return d;
-      }
+      if (xb::Status d = plan.derive(row); !d) return d;
     }
-    if (xb::Status c = newTable.commit(); !c) return c;
-    if (xb::Status u = newTable.unlock(); !u) return u;
+    if (xb::Status c = edit.commit(); !c) return c;
     ++rows;
   }
   if (!moved) return moved;

@@ -275,6 +275,7 @@ TEST(TableCopiers, AValueTooWideForItsNewFieldFailsWithoutAHalfRow) {
   uint32_t visible = 0;
   for (xb::Status s = fresh.goTop(); s && !fresh.eof(); s = fresh.skip(1)) ++visible;
   EXPECT_EQ(visible, 1u);
+  EXPECT_EQ(fresh.recCount(), 1u);  // not even a deleted blank row is left
 }
 
 struct MemoLossCase {

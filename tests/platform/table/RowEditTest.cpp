@@ -31,7 +31,7 @@ class RowEditTest : public ::testing::Test {
              return other.lock().isOk() ? 0 : 2;
            }) == 0;
   }
-  // Row 1 as a fresh cursor reads it from disk: DRV/FARE/NOTE.
+  // A row as a fresh cursor reads it from disk: DRV/FARE/NOTE.
   std::string onDisk(uint32_t recNo = 1) {
     Table other;
     if (!other.open(path) || !other.goTo(recNo)) return "unreadable";
@@ -111,6 +111,28 @@ TEST_F(RowEditTest, LeavingWithoutCommitDiscardsTheEditAndReleasesTheLock) {
     XB_ASSERT_OK(t.goTop());
     EXPECT_EQ(onDisk(), "KIM/10/first");
   }
+}
+
+TEST_F(RowEditTest, AnAppendLeftWithoutCommitLeavesNoRowAndNoLock) {
+  {
+    RowEdit edit = RowEdit::append(t);
+    ASSERT_TRUE(edit.ok());
+    XB_ASSERT_OK(t.setString("DRV", "PARK"));
+    XB_ASSERT_OK(t.setMemo("NOTE", "dropped"));
+  }
+  EXPECT_EQ(t.recCount(), 1u);
+  // Another PC appends at once, under the number given back.
+  int code = inChild([&] {
+    xb::setLockTimeout(std::chrono::milliseconds(0));
+    Table other;
+    if (!other.open(path) || !other.appendBlank() || other.recNo() != 2) return 1;
+    return other.setString("DRV", "LEE") && other.commit() ? 0 : 2;
+  });
+  EXPECT_EQ(code, 0);
+  XB_ASSERT_OK(t.goTop());
+  EXPECT_EQ(t.recCount(), 2u);
+  EXPECT_EQ(onDisk(2), "LEE/0/");
+  EXPECT_EQ(onDisk(1), "KIM/10/first");
 }
 
 TEST_F(RowEditTest, ARowAnotherUserDeletedMeanwhileIsToldAndNotWritten) {
