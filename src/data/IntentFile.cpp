@@ -144,7 +144,8 @@ xb::Status IntentFile::readAll(std::string* bytes) const {
 
 xb::Status IntentFile::remove() {
   const fs::path folder = path_.parent_path();
-  if (::unlink(path_.c_str()) != 0) return xb::ioError(path_, errno);
+  // Gone already: a unit that lost its brand-new file to a recovery.
+  if (::unlink(path_.c_str()) != 0 && errno != ENOENT) return xb::ioError(path_, errno);
   flushFolder(folder);
   close();
   ::rmdir(folder.c_str());  // refused while other units' files are there

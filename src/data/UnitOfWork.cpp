@@ -93,8 +93,8 @@ void UnitOfWork::declare(Claim claim) {
   state_ = State::Ended;
 }
 
-void UnitOfWork::lockTable(xb::Table& t) { declare({&t, {}, true, 0}); }
-void UnitOfWork::lockRow(xb::Table& t, uint32_t recNo) { declare({&t, {}, false, recNo}); }
+void UnitOfWork::lockTable(xb::Table& t) { declare({&t, {}, {}, true, 0}); }
+void UnitOfWork::lockRow(xb::Table& t, uint32_t recNo) { declare({&t, {}, {}, false, recNo}); }
 
 xb::Status UnitOfWork::begin() {
   if (state_ != State::Declaring) return invalid(QStringLiteral("작업을 이미 시작했습니다."));
@@ -105,17 +105,17 @@ xb::Status UnitOfWork::begin() {
     if (!relativeName(folder_, c.table->path(), &c.name)) {
       return invalid(QStringLiteral("자료 폴더 밖의 테이블입니다: %1").arg(nameOf(*c.table)));
     }
+    c.order = cp949::upperAscii(c.name);
   }
   std::sort(claims_.begin(), claims_.end(), [](const Claim& a, const Claim& b) {
-    const std::string ka = cp949::upperAscii(a.name), kb = cp949::upperAscii(b.name);
-    if (ka != kb) return ka < kb;
+    if (a.order != b.order) return a.order < b.order;
     if (a.whole != b.whole) return a.whole;
     return a.recNo < b.recNo;
   });
   for (size_t i = 1; i < claims_.size(); ++i) {
     const Claim& a = claims_[i - 1];
     const Claim& b = claims_[i];
-    if (a.table != b.table && cp949::upperAscii(a.name) == cp949::upperAscii(b.name)) {
+    if (a.table != b.table && a.order == b.order) {
       return invalid(
           QStringLiteral("한 테이블을 두 커서로 잠글 수 없습니다: %1").arg(nameOf(*a.table)));
     }
@@ -160,11 +160,10 @@ void UnitOfWork::releaseLocks() {
   }
 }
 
-xb::Status UnitOfWork::requireActive(const char* what) const {
+xb::Status UnitOfWork::requireActive() const {
   if (state_ == State::Active) return xb::Status::ok();
-  return invalid(state_ == State::Declaring
-                     ? QStringLiteral("작업을 시작하기 전입니다 (%1).").arg(QLatin1String(what))
-                     : QStringLiteral("이미 끝난 작업입니다 (%1).").arg(QLatin1String(what)));
+  return invalid(state_ == State::Declaring ? QStringLiteral("작업을 시작하기 전입니다.")
+                                            : QStringLiteral("이미 끝난 작업입니다."));
 }
 
 xb::Status UnitOfWork::requireHeld(xb::Table& t, bool whole, std::string* name) const {
@@ -179,7 +178,7 @@ xb::Status UnitOfWork::requireHeld(xb::Table& t, bool whole, std::string* name) 
 }
 
 xb::Status UnitOfWork::update(xb::Table& t, const RowChange& change) {
-  if (xb::Status s = requireActive("update"); !s) return s;
+  if (xb::Status s = requireActive(); !s) return s;
   std::string name;
   xb::Status s = currentRowOf(t);
   if (s) s = requireHeld(t, false, &name);
@@ -195,7 +194,7 @@ xb::Status UnitOfWork::update(xb::Table& t, const RowChange& change) {
 }
 
 xb::Status UnitOfWork::append(xb::Table& t, const RowChange& change) {
-  if (xb::Status s = requireActive("append"); !s) return s;
+  if (xb::Status s = requireActive(); !s) return s;
   std::string name;
   xb::Status s = requireHeld(t, true, &name);
   if (s) s = t.appendBlank();
@@ -209,7 +208,7 @@ xb::Status UnitOfWork::append(xb::Table& t, const RowChange& change) {
 
 xb::Status UnitOfWork::appendNumbered(xb::Table& t, std::string_view keyField,
                                       const RowChange& change, std::string* number) {
-  if (xb::Status s = requireActive("appendNumbered"); !s) return s;
+  if (xb::Status s = requireActive(); !s) return s;
   std::string name;
   xb::Status s = requireHeld(t, true, &name);
   if (s) s = nextNumber(t, keyField, number);
@@ -220,7 +219,7 @@ xb::Status UnitOfWork::appendNumbered(xb::Table& t, std::string_view keyField,
 }
 
 xb::Status UnitOfWork::remove(xb::Table& t) {
-  if (xb::Status s = requireActive("remove"); !s) return s;
+  if (xb::Status s = requireActive(); !s) return s;
   std::string name;
   xb::Status s = currentRowOf(t);
   if (s) s = requireHeld(t, false, &name);
@@ -255,7 +254,7 @@ xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record) {
 }
 
 xb::Status UnitOfWork::commit() {
-  if (xb::Status s = requireActive("commit"); !s) return s;
+  if (xb::Status s = requireActive(); !s) return s;
   if (intent_.isOpen()) {
     reach(WritePoint::BeforeCommitPoint);
     std::set<const xb::Table*> flushed;

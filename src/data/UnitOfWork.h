@@ -112,7 +112,8 @@ class UnitOfWork {
  private:
   struct Claim {
     xb::Table* table;
-    std::string name;  // relative to the data folder, upper-cased for the order
+    std::string name;   // relative to the data folder, as found
+    std::string order;  // the name upper-cased: the lock order
     bool whole;
     uint32_t recNo;
   };
@@ -123,7 +124,7 @@ class UnitOfWork {
   enum class State { Declaring, Active, Ended };
 
   void declare(Claim claim);
-  xb::Status requireActive(const char* what) const;
+  xb::Status requireActive() const;
   xb::Status requireHeld(xb::Table& t, bool whole, std::string* name) const;
   xb::Status takeLocks();
   xb::Status writeRow(xb::Table& t, intent::Record record);

@@ -43,10 +43,11 @@ TEST_F(UnitOfWorkTest, ACommittedUnitIsSeenByOthersAndLeavesNoLockOrIntentFile) 
   EXPECT_EQ(other.trip.getMemo("NOTE"), cp("마감 메모"));
   UOW_ASSERT_OK(other.recv.goTo(2));
   EXPECT_TRUE(other.recv.deleted());
+  const auto savedTimeout = xb::lockTimeout();
   xb::setLockTimeout(std::chrono::milliseconds(0));
   UOW_EXPECT_OK(other.trip.lockTable());
   UOW_EXPECT_OK(other.recv.lock());
-  xb::setLockTimeout(std::chrono::seconds(60));
+  xb::setLockTimeout(savedTimeout);
   EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
 }
 
@@ -144,6 +145,32 @@ TEST_F(UnitOfWorkTest, MisuseEndsTheUnitAndTakesItsWritesBack) {
               xb::StatusCode::InvalidArgument);
   }
   EXPECT_EQ(now(), before);
+}
+
+TEST_F(UnitOfWorkTest, BeginRefusesTablesItCannotOrderAndHoldsNothing) {
+  TempDir elsewhere;
+  UOW_ASSERT_OK(unitfx::makeTables(elsewhere.path()));
+  unitfx::Tables outside, second;
+  UOW_ASSERT_OK(outside.open(elsewhere.path()));
+  UOW_ASSERT_OK(second.open(dir.path()));
+  const struct {
+    const char* what;
+    xb::Table* extra;
+  } cases[] = {{"a table outside the data folder", &outside.stat},
+               {"one table through two cursors", &second.stat}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitOfWork unit(dir.path());
+    unit.lockTable(t.trip);
+    unit.lockRow(t.stat, 1);
+    unit.lockRow(*c.extra, 2);
+    EXPECT_EQ(unit.begin().code(), xb::StatusCode::InvalidArgument);
+    const auto savedTimeout = xb::lockTimeout();
+    xb::setLockTimeout(std::chrono::milliseconds(0));
+    UOW_EXPECT_OK(second.trip.lockTable());
+    UOW_EXPECT_OK(second.trip.unlock());
+    xb::setLockTimeout(savedTimeout);
+  }
 }
 
 TEST_F(UnitOfWorkTest, RecoveryLeavesTheFileOfALiveUnitAlone) {

@@ -27,9 +27,7 @@ std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<TableState>>& registry() {
   return r;
 }
 
-QString shown(const std::filesystem::path& p) {
-  return QString::fromStdString(p.filename().string());
-}
+QString shown(const std::filesystem::path& p) { return QString::fromStdString(p.filename().string()); }
 
 // Runs work(i) for i in [0, n), on several threads when n > 1.
 template <typename F>
@@ -152,8 +150,7 @@ Status TableState::openIndex() {
     size_t got = 0;
     s = nsx_.readSome(kIndexHeaderSize, cat.size(), cat.data(), &got);
     size_t consumed = 0;
-    if (s)
-      s = decodeCatalogue(std::string_view(cat.data(), got), h.tagCount, &catalogue, &consumed);
+    if (s) s = decodeCatalogue(std::string_view(cat.data(), got), h.tagCount, &catalogue, &consumed);
   }
   if (s) s = compileTags(catalogue);
   if (!s) {
@@ -173,8 +170,8 @@ Status TableState::openIndex() {
   uint64_t size = 0;
   s = nsx_.size(&size);
   if (!s) return s;
-  bool usable =
-      h.stamp == header_.stamp && h.rows <= count && size >= kIndexHeaderSize + h.snapshotLength;
+  bool usable = h.stamp == header_.stamp && h.rows <= count &&
+                size >= kIndexHeaderSize + h.snapshotLength;
   if (usable) usable = bool(loadSnapshot(h, &catalogue));
   if (usable) {
     journalStart_ = journalPos_ = kIndexHeaderSize + h.snapshotLength;
@@ -320,8 +317,7 @@ Status TableState::growTo(uint32_t count) {
   uint64_t size = 0;
   Status s = dbf_.size(&size);
   if (!s) return s;
-  uint64_t fit =
-      size > header_.headerLength ? (size - header_.headerLength) / header_.rowLength : 0;
+  uint64_t fit = size > header_.headerLength ? (size - header_.headerLength) / header_.rowLength : 0;
   count = uint32_t(std::min<uint64_t>(count, fit));
   if (count <= rows_) return Status::ok();
   uint32_t from = rows_ + 1;
@@ -442,8 +438,7 @@ Status TableState::replayJournal() {
     for (; used < got; used += kJournalEntrySize) {
       uint32_t r = 0;
       JournalKind kind;
-      if (!decodeJournalEntry(std::string_view(bytes.data() + used, kJournalEntrySize), &r,
-                              &kind)) {
+      if (!decodeJournalEntry(std::string_view(bytes.data() + used, kJournalEntrySize), &r, &kind)) {
         return rebuildDamaged();
       }
       if (kind == JournalKind::Replaced) {
@@ -451,10 +446,7 @@ Status TableState::replayJournal() {
         replaced = true;
         break;
       }
-      if (kind == JournalKind::Begin)
-        pending_.insert(r);
-      else
-        pending_.erase(r);
+      if (kind == JournalKind::Begin) pending_.insert(r); else pending_.erase(r);
       touched.insert(r);
     }
     if (!touched.empty() && *touched.rbegin() > rows_) {
@@ -483,9 +475,8 @@ Status TableState::replayJournal() {
 Status TableState::rebuildDamaged() {
   if (!locks::lockWaiting(dbf_.fd(), locks::kIndexLock, 1, locks::Kind::Exclusive,
                           std::chrono::seconds(60))) {
-    return Status::error(
-        StatusCode::LockBusy,
-        QStringLiteral("인덱스를 다시 만들 수 없습니다: %1").arg(shown(indexPath_)));
+    return Status::error(StatusCode::LockBusy,
+                         QStringLiteral("인덱스를 다시 만들 수 없습니다: %1").arg(shown(indexPath_)));
   }
   Status s = rebuildAndSave();
   locks::unlock(dbf_.fd(), locks::kIndexLock, 1);
@@ -537,31 +528,27 @@ Status TableState::addTag(const TagDef& def) {
   t->def = def;
   t->def.name = cp949::upperAscii(def.name);
   if (t->def.name.empty() || t->def.name.size() > 10) {
-    return Status::error(StatusCode::InvalidArgument,
-                         QStringLiteral("태그 이름이 잘못되었습니다."));
+    return Status::error(StatusCode::InvalidArgument, QStringLiteral("태그 이름이 잘못되었습니다."));
   }
   Status s = Expression::compile(def.key, header_.fields, &t->key);
-  if (s && !def.condition.empty())
-    s = Expression::compile(def.condition, header_.fields, &t->condition);
+  if (s && !def.condition.empty()) s = Expression::compile(def.condition, header_.fields, &t->condition);
   if (!s) return s;
   if (t->key.width() <= 0) {
-    return Status::error(
-        StatusCode::BadExpression,
-        QStringLiteral("인덱스 키의 길이를 알 수 없습니다: %1").arg(cp949::toQString(def.key)));
+    return Status::error(StatusCode::BadExpression,
+                         QStringLiteral("인덱스 키의 길이를 알 수 없습니다: %1")
+                             .arg(cp949::toQString(def.key)));
   }
   if (!t->condition.isEmpty() && t->condition.type() != ValueType::Logical) {
-    return Status::error(
-        StatusCode::BadExpression,
-        QStringLiteral("조건식이 논리값이 아닙니다: %1").arg(cp949::toQString(def.condition)));
+    return Status::error(StatusCode::BadExpression,
+                         QStringLiteral("조건식이 논리값이 아닙니다: %1")
+                             .arg(cp949::toQString(def.condition)));
   }
   t->order = TagOrder(t->key.width());
   t->builder = KeyBuilder(t->def.key, header_.fields, header_.offsets, &t->key);
-  auto same = std::find_if(tags_.begin(), tags_.end(),
-                           [&](const auto& x) { return x->def.name == t->def.name; });
-  if (same != tags_.end())
-    *same = std::move(t);
-  else
-    tags_.push_back(std::move(t));
+  auto same = std::find_if(tags_.begin(), tags_.end(), [&](const auto& x) {
+    return x->def.name == t->def.name;
+  });
+  if (same != tags_.end()) *same = std::move(t); else tags_.push_back(std::move(t));
   indexUnsaved_ = true;
   return Status::ok();
 }

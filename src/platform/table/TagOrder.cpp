@@ -38,15 +38,13 @@ TagOrder::Pos TagOrder::locate(std::string_view key, uint32_t recNo) const {
   size_t lo = 0, hi = blocks_.size();
   while (lo < hi) {
     size_t mid = (lo + hi) / 2;
-    if (less(blocks_[mid].back(), key, recNo))
-      lo = mid + 1;
-    else
-      hi = mid;
+    if (less(blocks_[mid].back(), key, recNo)) lo = mid + 1; else hi = mid;
   }
   if (lo == blocks_.size()) return end();
   const auto& b = blocks_[lo];
-  auto it = std::lower_bound(b.begin(), b.end(), recNo,
-                             [&](uint32_t e, uint32_t r) { return less(e, key, r); });
+  auto it = std::lower_bound(b.begin(), b.end(), recNo, [&](uint32_t e, uint32_t r) {
+    return less(e, key, r);
+  });
   return Pos{lo, size_t(it - b.begin())};
 }
 
@@ -59,10 +57,7 @@ TagOrder::Pos TagOrder::lowerBound(std::string_view prefix, bool after) const {
   size_t lo = 0, hi = blocks_.size();
   while (lo < hi) {
     size_t mid = (lo + hi) / 2;
-    if (before(blocks_[mid].back()))
-      lo = mid + 1;
-    else
-      hi = mid;
+    if (before(blocks_[mid].back())) lo = mid + 1; else hi = mid;
   }
   if (lo == blocks_.size()) return end();
   const auto& b = blocks_[lo];
