@@ -492,7 +492,7 @@ void TFormCorpMain::StepShop(long rows) {
 
 void TFormCorpMain::OpenSettings() {
   if (card_.editing()) return;
-  if (links_.askUserPassword && !links_.askUserPassword(this)) return;
+  if (links_.askUserPassword && !links_.askUserPassword()) return;
   TFormCorpMainSet dialog(context_.programLogFolder(), this);
   if (dialog.exec() == QDialog::Accepted) applySettings();
   ShowShop();

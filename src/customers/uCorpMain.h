@@ -30,7 +30,7 @@ class TxEdit;
 // What the card reaches through the shell, which it must not include.
 struct ShopCardLinks {
   // The user-password prompt; true when granted (no password set: true).
-  std::function<bool(QWidget* owner)> askUserPassword;
+  std::function<bool()> askUserPassword;
 };
 
 class TFormCorpMain : public QWidget {
