@@ -19,6 +19,7 @@
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "customers/uCorpMainSet.h"
+#include "customers/uDRCorpHistory.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 
@@ -223,6 +224,7 @@ void TFormCorpMain::buildWidgets() {
   connect(SpeedButtonRep, &QPushButton::clicked, this, &TFormCorpMain::ChangeShop);
   connect(SpeedButtonDel, &QPushButton::clicked, this, &TFormCorpMain::DeleteShop);
   connect(SpeedButtonSet, &QPushButton::clicked, this, &TFormCorpMain::OpenSettings);
+  connect(SpeedButtonHisAll, &QPushButton::clicked, this, &TFormCorpMain::ShowHistory);
   connect(BitBtnSaveOk, &QPushButton::clicked, this, &TFormCorpMain::SaveShop);
   connect(BitBtnSaveCancel, &QPushButton::clicked, this, &TFormCorpMain::CancelEntry);
   connect(BitBtnExit, &QPushButton::clicked, this, &QWidget::close);
@@ -374,12 +376,12 @@ ShopEntry TFormCorpMain::entryFromFields() const {
 void TFormCorpMain::EndShopEdit() {
   StaticTextHead->setText(mode());
   for (QPushButton* n : {NavFirst, NavPrior, NavNext, NavLast, SpeedButtonNew, SpeedButtonRep,
-                         SpeedButtonDel, SpeedButtonSet, BitBtnExit})
+                         SpeedButtonDel, SpeedButtonSet, SpeedButtonHisAll, BitBtnExit})
     n->setEnabled(true);
   // Commands whose windows have not landed yet stay disabled.
   for (QPushButton* n : {SpeedButtonSeek, SpeedButtonSort, SpeedButtonAll, SpeedButtonPrnt,
-                         SpeedButtonMemo, SpeedButtonImage, SpeedButtonLst, SpeedButtonHisAll,
-                         SpeedButtonSawon, SpeedButtonCom, BitBtnSaveOk, BitBtnSaveCancel})
+                         SpeedButtonMemo, SpeedButtonImage, SpeedButtonLst, SpeedButtonSawon,
+                         SpeedButtonCom, BitBtnSaveOk, BitBtnSaveCancel})
     n->setEnabled(false);
   for (QGroupBox* g :
        {GroupBoxBasic, GroupBoxBranch, GroupBoxHead, GroupBoxOther, GroupBoxExtra, GroupBoxPay})
@@ -495,6 +497,13 @@ void TFormCorpMain::OpenSettings() {
   if (links_.askUserPassword && !links_.askUserPassword()) return;
   TFormCorpMainSet dialog(context_.programLogFolder(), this);
   if (dialog.exec() == QDialog::Accepted) applySettings();
+  ShowShop();
+}
+
+void TFormCorpMain::ShowHistory() {
+  if (card_.editing() || !view_.hasRow) return;
+  TFormDRCorpHistory history(context_, xEditSLM05->Text(), xEditSLM01->Text(), this);
+  history.exec();
   ShowShop();
 }
 

@@ -57,6 +57,7 @@ class TFormCorpMain : public QWidget {
   void CancelEntry();        // Esc while entering or changing
   void StepShop(long rows);  // PgUp / PgDn
   void OpenSettings();       // the settings button
+  void ShowHistory();        // the trip-history button
 
  protected:
   void showEvent(QShowEvent* event) override;
