@@ -18,7 +18,10 @@
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
+#include "customers/uCorpAll.h"
 #include "customers/uCorpMainSet.h"
+#include "customers/uCorpSeek.h"
+#include "customers/uCorpSort.h"
 #include "customers/uDRCorpHistory.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -225,6 +228,9 @@ void TFormCorpMain::buildWidgets() {
   connect(SpeedButtonDel, &QPushButton::clicked, this, &TFormCorpMain::DeleteShop);
   connect(SpeedButtonSet, &QPushButton::clicked, this, &TFormCorpMain::OpenSettings);
   connect(SpeedButtonHisAll, &QPushButton::clicked, this, &TFormCorpMain::ShowHistory);
+  connect(SpeedButtonSeek, &QPushButton::clicked, this, &TFormCorpMain::SearchShop);
+  connect(SpeedButtonSort, &QPushButton::clicked, this, &TFormCorpMain::SortShops);
+  connect(SpeedButtonAll, &QPushButton::clicked, this, &TFormCorpMain::ShowAllShops);
   connect(BitBtnSaveOk, &QPushButton::clicked, this, &TFormCorpMain::SaveShop);
   connect(BitBtnSaveCancel, &QPushButton::clicked, this, &TFormCorpMain::CancelEntry);
   connect(BitBtnExit, &QPushButton::clicked, this, &QWidget::close);
@@ -376,12 +382,12 @@ ShopEntry TFormCorpMain::entryFromFields() const {
 void TFormCorpMain::EndShopEdit() {
   StaticTextHead->setText(mode());
   for (QPushButton* n : {NavFirst, NavPrior, NavNext, NavLast, SpeedButtonNew, SpeedButtonRep,
-                         SpeedButtonDel, SpeedButtonSet, SpeedButtonHisAll, BitBtnExit})
+                         SpeedButtonDel, SpeedButtonSet, SpeedButtonHisAll, SpeedButtonSeek,
+                         SpeedButtonSort, SpeedButtonAll, BitBtnExit})
     n->setEnabled(true);
   // Commands whose windows have not landed yet stay disabled.
-  for (QPushButton* n : {SpeedButtonSeek, SpeedButtonSort, SpeedButtonAll, SpeedButtonPrnt,
-                         SpeedButtonMemo, SpeedButtonImage, SpeedButtonLst, SpeedButtonSawon,
-                         SpeedButtonCom, BitBtnSaveOk, BitBtnSaveCancel})
+  for (QPushButton* n : {SpeedButtonPrnt, SpeedButtonMemo, SpeedButtonImage, SpeedButtonLst,
+                         SpeedButtonSawon, SpeedButtonCom, BitBtnSaveOk, BitBtnSaveCancel})
     n->setEnabled(false);
   for (QGroupBox* g :
        {GroupBoxBasic, GroupBoxBranch, GroupBoxHead, GroupBoxOther, GroupBoxExtra, GroupBoxPay})
@@ -507,6 +513,27 @@ void TFormCorpMain::ShowHistory() {
   ShowShop();
 }
 
+void TFormCorpMain::SearchShop() {
+  if (card_.editing() || !tables_.isOpen()) return;
+  TFormCorpSeek seek(context_, this);
+  if (seek.exec() == QDialog::Accepted) (void)tables_.slc.goTo(seek.ResultRecNo);
+  ShowShop();
+}
+
+void TFormCorpMain::SortShops() {
+  if (card_.editing() || !tables_.isOpen()) return;
+  TFormCorpSort sort(tables_.slc, this);
+  sort.exec();
+  ShowShop();
+}
+
+void TFormCorpMain::ShowAllShops() {
+  if (card_.editing() || !tables_.isOpen()) return;
+  TFormCorpAll list(context_, tables_, this);
+  list.exec();
+  ShowShop();
+}
+
 void TFormCorpMain::SeekShopNumber(const std::string& number) {
   if (!tables_.isOpen()) return;
   const bool wasEditing = card_.editing();
@@ -553,9 +580,11 @@ bool TFormCorpMain::handleKey(int key, Qt::KeyboardModifiers modifiers) {
     return true;
   }
   const std::pair<int, std::function<void()>> browseKeys[] = {
-      {Qt::Key_F2, [this] { NewShop(); }},         {Qt::Key_F3, [this] { ChangeShop(); }},
-      {Qt::Key_F4, [this] { DeleteShop(); }},      {Qt::Key_PageUp, [this] { StepShop(-1); }},
-      {Qt::Key_PageDown, [this] { StepShop(1); }}, {Qt::Key_Escape, [this] { close(); }}};
+      {Qt::Key_F2, [this] { NewShop(); }},        {Qt::Key_F3, [this] { ChangeShop(); }},
+      {Qt::Key_F4, [this] { DeleteShop(); }},     {Qt::Key_F5, [this] { SearchShop(); }},
+      {Qt::Key_F6, [this] { SortShops(); }},      {Qt::Key_F7, [this] { ShowAllShops(); }},
+      {Qt::Key_PageUp, [this] { StepShop(-1); }}, {Qt::Key_PageDown, [this] { StepShop(1); }},
+      {Qt::Key_Escape, [this] { close(); }}};
   for (const auto& [browseKey, command] : browseKeys) {
     if (browseKey != key) continue;
     command();

@@ -58,6 +58,9 @@ class TFormCorpMain : public QWidget {
   void StepShop(long rows);  // PgUp / PgDn
   void OpenSettings();       // the settings button
   void ShowHistory();        // the trip-history button
+  void SearchShop();         // F5
+  void SortShops();          // F6
+  void ShowAllShops();       // F7
 
  protected:
   void showEvent(QShowEvent* event) override;
