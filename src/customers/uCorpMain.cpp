@@ -12,12 +12,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
+#include "customers/ShopWarnings.h"
 #include "customers/uCorpAll.h"
 #include "customers/uCorpMainSet.h"
 #include "customers/uCorpSeek.h"
@@ -558,11 +560,54 @@ bool TFormCorpMain::eventFilter(QObject* watched, QEvent* event) {
     NumberFieldLeft();
     return false;
   }
-  if (event->type() != QEvent::KeyRelease) return false;
+  if (event->type() == QEvent::FocusIn) {
+    placeCaret(watched);
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
   // A key a field leaves unhandled travels on to its parents: act once.
   if (watched != QApplication::focusWidget()) return false;
   auto* key = static_cast<QKeyEvent*>(event);
+  const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+  if (event->type() == QEvent::KeyPress) {
+    if (enter && !key->isAutoRepeat()) warnDuplicate(watched);
+    return false;
+  }
   return handleKey(key->key(), key->modifiers());
+}
+
+void TFormCorpMain::warnDuplicate(QObject* field) {
+  if (card_.mode() != ShopMode::New || !tables_.isOpen()) return;
+  std::string text;
+  if (field == xEditSLM01 && settings_.dupCheck) {
+    text = shopNameWarning(tables_.slc, xEditSLM01->Text());
+  } else {
+    for (TxEdit* phone :
+         {xEditSLM12, xEditSLM27, xEditSLM27B, xEditSLM27C, xEditSLM34, xEditSLM34B, xEditSLM34C}) {
+      if (field == phone) text = shopPhoneWarning(tables_.slc, phone->Text());
+    }
+  }
+  if (!text.empty()) ShowInfo(corpText(text));
+}
+
+void TFormCorpMain::placeCaret(QObject* field) {
+  // The prefilled "01" or area code and its dash stay; the caret waits
+  // behind them with the rest selected for typing over.
+  int kept = 0, selected = 0;
+  if (field == xEditSLM12 || field == xEditSLM13) {
+    kept = 2;
+    selected = 12;
+  }
+  for (TxEdit* phone : {xEditSLM27, xEditSLM27B, xEditSLM27C, xEditSLM28, xEditSLM34, xEditSLM34B,
+                        xEditSLM34C, xEditSLM35}) {
+    if (field == phone) {
+      kept = 4;
+      selected = 10;
+    }
+  }
+  if (kept == 0) return;
+  auto* edit = static_cast<TxEdit*>(field);
+  QTimer::singleShot(0, edit, [edit, kept, selected] { edit->setSelection(kept, selected); });
 }
 
 void TFormCorpMain::keyReleaseEvent(QKeyEvent* event) {

@@ -77,6 +77,10 @@ class TFormCorpMain : public QWidget {
   void EndShopEdit();
   void applySettings();
   void NumberFieldLeft();
+  // Enter in the name or a telephone of a new shop: the duplicate warning.
+  void warnDuplicate(QObject* field);
+  // Focus entering a telephone field: the caret behind its prefilled part.
+  void placeCaret(QObject* field);
   void fillFields(const ShopEntry& e);
   ShopEntry entryFromFields() const;
   // Every text field of the card with the entry member it shows.

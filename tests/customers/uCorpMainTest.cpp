@@ -4,9 +4,11 @@
 // kept across closing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "ScriptedMessageBoxes.h"
 #include "ShopFixture.h"
@@ -164,4 +166,34 @@ TEST_F(ShopWindow, ClosingKeepsTheOrderAndReopeningShowsItsLastShop) {
   form->show();
   EXPECT_EQ(label("StaticTextLAST"), QStringLiteral("사업부순"));
   EXPECT_EQ(field("xEditSLM05")->Text(), shopKey(3));
+}
+
+TEST_F(ShopWindow, EnterInTheNameOrATelephoneOfANewShopWarnsAndLeavesTheCardWhereItWas) {
+  ShopEntry a = sampleShop(1, cp("가나식당"), "02-123-4567");
+  a.mailBranch = true;
+  addShops({a, sampleShop(2, cp("다라"), "031-555-8888")});
+  open();
+  form->activateWindow();
+  QApplication::setActiveWindow(form.get());
+  form->NewShop();
+  field("xEditSLM01")->SetText(cp("가나"));
+  field("xEditSLM01")->setFocus();
+  QTest::keyClick(field("xEditSLM01"), Qt::Key_Return);
+  EXPECT_TRUE(boxes.shown().empty());  // a part of a name is not a duplicate
+  field("xEditSLM01")->SetText(cp("가나식당"));
+  field("xEditSLM01")->setFocus();
+  QTest::keyClick(field("xEditSLM01"), Qt::Key_Return);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("이미 존재하는 업체명입니다.\r")));
+  field("xEditSLM27")->SetText("031-555-8888");
+  field("xEditSLM27")->setFocus();
+  QTest::keyClick(field("xEditSLM27"), Qt::Key_Return);
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_TRUE(boxes.shown()[1].text.startsWith(QStringLiteral("이미 존재하는 전화번호입니다.\r")));
+  EXPECT_EQ(form->mode(), QStringLiteral("입력"));
+  EXPECT_EQ(DigitsOnly(field("xEditSLM27")->Text()), "0315558888");
+  // Cancelled, the card shows the shop and order it showed before.
+  form->CancelEntry();
+  EXPECT_EQ(field("xEditSLM05")->Text(), shopKey(2));
+  EXPECT_EQ(label("StaticTextLAST"), QStringLiteral("관리번호순"));
 }
