@@ -1,13 +1,14 @@
 // Speed of the table engine on a generated closed-trip table (the DRH
 // layout and its nine tags): tag builds at 100k and 1M rows, random seeks,
-// appends with every tag kept, and a prefix filter over 1M rows. Prints one
-// line per figure.
+// appends with every tag kept, and one month's trips under a filter over 1M
+// rows, counted and walked in natural and in tag order. Prints one line per
+// figure.
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -23,13 +24,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const xb::Layout kLayout = {
-    {"DRH01", 'C', 10, 0}, {"DRH02", 'C', 10, 0}, {"DRH03", 'C', 26, 0}, {"DRH04", 'C', 10, 0},
-    {"DRH05", 'C', 5, 0},  {"DRH06", 'C', 12, 0}, {"DRM01", 'C', 40, 0}, {"DRH07", 'C', 5, 0},
-    {"DRH08", 'C', 12, 0}, {"DRH09", 'C', 5, 0},  {"DRH10", 'C', 10, 0}, {"DRH11", 'N', 7, 0},
+    {"DRH01", 'C', 10, 0}, {"DRH02", 'C', 10, 0},  {"DRH03", 'C', 26, 0}, {"DRH04", 'C', 10, 0},
+    {"DRH05", 'C', 5, 0},  {"DRH06", 'C', 12, 0},  {"DRM01", 'C', 40, 0}, {"DRH07", 'C', 5, 0},
+    {"DRH08", 'C', 12, 0}, {"DRH09", 'C', 5, 0},   {"DRH10", 'C', 10, 0}, {"DRH11", 'N', 7, 0},
     {"DRH12", 'C', 14, 0}, {"DRH13C", 'C', 10, 0}, {"DRH13", 'C', 24, 0}, {"DRH14", 'N', 7, 0},
-    {"DRH15", 'C', 5, 0},  {"DRH16", 'C', 10, 0}, {"DRH20", 'C', 1, 0},  {"DRH21", 'M', 10, 0},
-    {"DRH22", 'C', 10, 0}, {"DRH23", 'N', 7, 0},  {"DRH24", 'N', 7, 0},  {"DRH25", 'M', 10, 0},
-    {"DRH30", 'C', 10, 0}, {"DRH31", 'C', 14, 0}, {"DRH40", 'C', 10, 0}, {"DRH41", 'C', 2, 0},
+    {"DRH15", 'C', 5, 0},  {"DRH16", 'C', 10, 0},  {"DRH20", 'C', 1, 0},  {"DRH21", 'M', 10, 0},
+    {"DRH22", 'C', 10, 0}, {"DRH23", 'N', 7, 0},   {"DRH24", 'N', 7, 0},  {"DRH25", 'M', 10, 0},
+    {"DRH30", 'C', 10, 0}, {"DRH31", 'C', 14, 0},  {"DRH40", 'C', 10, 0}, {"DRH41", 'C', 2, 0},
     {"CID12", 'C', 13, 0},
 };
 
@@ -60,11 +61,12 @@ std::string pad(std::string s, size_t width, bool right = false) {
   return right ? std::string(width - s.size(), ' ') + s : s + std::string(width - s.size(), ' ');
 }
 
-// A plausible closed trip for row i.
+// A plausible closed trip for row i, of the five years 2020 to 2024, so one
+// month holds about as many trips as in the office's own files.
 std::string tripRow(uint32_t i, std::mt19937& gen) {
   auto pick = [&](int n) { return int(gen() % uint32_t(n)); };
   char date[11];
-  std::snprintf(date, sizeof date, "2024.%02d.%02d", 1 + pick(12), 1 + pick(28));
+  std::snprintf(date, sizeof date, "%04d.%02d.%02d", 2020 + pick(5), 1 + pick(12), 1 + pick(28));
   char time[6];
   std::snprintf(time, sizeof time, "%02d:%02d", pick(24), pick(60));
   std::string v[29];
@@ -141,7 +143,8 @@ Spread spread(std::vector<double> us) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path folder = argc > 1 ? argv[1] : std::filesystem::temp_directory_path() / "pelmor-bench";
+  std::filesystem::path folder =
+      argc > 1 ? argv[1] : std::filesystem::temp_directory_path() / "pelmor-bench";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   auto small = folder / "DRH100K.DBF";
@@ -152,8 +155,9 @@ int main(int argc, char** argv) {
   Took b100k = buildTags(small);
   Took b1m = buildTags(large);
   std::printf("build 9 tags, 100k rows:   %.3f s wall, %.3f s cpu\n", b100k.wall, b100k.cpu);
-  std::printf("build 9 tags, 1M rows:     %.3f s wall, %.3f s cpu (cpu ratio %.1f; n log n: %.1f)\n",
-              b1m.wall, b1m.cpu, b1m.cpu / b100k.cpu, 10.0 * std::log2(1e6) / std::log2(1e5));
+  std::printf(
+      "build 9 tags, 1M rows:     %.3f s wall, %.3f s cpu (cpu ratio %.1f; n log n: %.1f)\n",
+      b1m.wall, b1m.cpu, b1m.cpu / b100k.cpu, 10.0 * std::log2(1e6) / std::log2(1e5));
 
   xb::Table t;
   if (!t.open(large)) std::abort();
@@ -201,21 +205,37 @@ int main(int argc, char** argv) {
   std::printf("100k appends, 9 tags kept: median %.2f us, mean %.2f us, p99 %.2f us\n", ap.median,
               ap.mean, ap.p99);
 
-  t.setOrder(0);
-  auto f0 = Clock::now();
-  uint32_t count = 0;
-  if (!t.countWhere("DRH04 = \"2024.03.1\"", &count)) std::abort();
-  std::printf("prefix filter count, %u rows: %.3f s (%u pass)\n", t.recCount(),
-              seconds(Clock::now() - f0), count);
-  if (!t.setFilter("DRH04 = \"2024.03.15\"")) std::abort();
-  auto w0 = Clock::now();
-  uint32_t walked = 0;
-  if (!t.goTop()) std::abort();
-  while (!t.eof()) {
-    ++walked;
-    if (!t.skip(1)) std::abort();
+  // One month's trips, as the filtered lists, archive searches and reports
+  // walk them: counted, then walked with goTop/skip, in natural order and in
+  // an order unrelated to the filtered field.
+  const char* month = "DRH04 = \"2023.05\"";
+  for (std::string_view order : {std::string_view(), std::string_view("DRH01")}) {
+    std::string name = order.empty() ? "natural order" : "tag " + std::string(order);
+    if (!t.setFilter("")) std::abort();
+    t.setOrder(order);
+    uint32_t count = 0;
+    auto c0 = Clock::now();
+    if (order.empty()) {
+      if (!t.countWhere(month, &count)) std::abort();
+    } else {
+      if (!t.setFilter(month)) std::abort();
+      count = t.keyCount();
+    }
+    double counted = seconds(Clock::now() - c0);
+    if (!t.setFilter(month)) std::abort();
+    auto w0 = Clock::now();
+    double cpu = cpuSeconds();
+    uint32_t walked = 0;
+    if (!t.goTop()) std::abort();
+    while (!t.eof()) {
+      ++walked;
+      if (!t.skip(1)) std::abort();
+    }
+    double walkedFor = seconds(Clock::now() - w0);
+    std::printf("%s, %u rows, %s: count %.3f s (%u pass), walk %.3f s wall, %.3f s cpu (%u rows)\n",
+                month, t.recCount(), name.c_str(), counted, count, walkedFor, cpuSeconds() - cpu,
+                walked);
   }
-  std::printf("filtered walk, natural order: %.3f s (%u rows)\n", seconds(Clock::now() - w0), walked);
   t.close();
   std::filesystem::remove_all(folder);
   return 0;

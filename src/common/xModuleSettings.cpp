@@ -24,9 +24,8 @@ fs::path ensured(const fs::path& folder) {
   return folder;
 }
 
-IniFile foundFile(bool inDataFolder) {
-  fs::path log = ensured(inDataFolder ? paths::dataLogFolder() : paths::programLogFolder());
-  return IniFile(paths::resolve(log, "SLFOUND.INI"));
+IniFile foundFile(const fs::path& logFolder) {
+  return IniFile(paths::resolve(ensured(logFolder), "SLFOUND.INI"));
 }
 
 IniFile stringFile() {
@@ -76,12 +75,12 @@ bool FormPositionSave(QWidget* window, std::string_view key, int top, int left) 
   return ok;
 }
 
-int FoundSettingLoad(std::string_view name, bool inDataFolder) {
-  return foundFile(inDataFolder).readInteger("SET", name, 0);
+int FoundSettingLoad(const fs::path& logFolder, std::string_view name) {
+  return foundFile(logFolder).readInteger("SET", name, 0);
 }
 
-bool FoundSettingSave(std::string_view name, int value, bool inDataFolder) {
-  return foundFile(inDataFolder).writeInteger("SET", name, value);
+bool FoundSettingSave(const fs::path& logFolder, std::string_view name, int value) {
+  return foundFile(logFolder).writeInteger("SET", name, value);
 }
 
 std::string StringSettingLoad(std::string_view section, std::string_view key,

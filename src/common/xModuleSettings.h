@@ -3,6 +3,7 @@
 // within one call (several windows and PCs share them).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -26,10 +27,11 @@ bool FormPositionSave(QWidget* window, std::string_view key, int top, int left);
 bool HasSizeableBorder(const QWidget* window);
 
 // [SET] name of SLFOUND.INI as an integer (0 when missing or not a number),
-// in the data folder's LOG folder when inDataFolder, else the program's.
-// Both create the LOG folder; the save answers false when it cannot write.
-int FoundSettingLoad(std::string_view name, bool inDataFolder);
-bool FoundSettingSave(std::string_view name, int value, bool inDataFolder);
+// in `logFolder`: the caller's choice of the context's data LOG folder or
+// the program's. Both create the folder; the save answers false when it
+// cannot write.
+int FoundSettingLoad(const std::filesystem::path& logFolder, std::string_view name);
+bool FoundSettingSave(const std::filesystem::path& logFolder, std::string_view name, int value);
 
 // [section] key of the program's LOG/SLSTRING.INI, read back with its ASCII
 // letters upper-cased (def when missing), or written unchanged. Both create

@@ -124,6 +124,9 @@ TFormDRCIDLOG::TFormDRCIDLOG(AppContext& context, CidLogLinks links, QWidget* pa
   connect(dispatch_, &QPushButton::clicked, this, &TFormDRCIDLOG::PriorityDispatchCall);
   priority_ = new QCheckBox(QStringLiteral("우선배차-접수생략[F9] 사용유무"));
   connect(priority_, &QCheckBox::toggled, this, [this] { RowChanged(); });
+  // F8 goes to the caller's reception of the operating date, which the main
+  // window's date command may move while this window shows.
+  connect(&context_, &AppContext::operatingDateChanged, this, [this] { RowChanged(); });
   auto* closeButton = new QPushButton(QStringLiteral("닫기[Esc]"));
   closeButton->setToolTip(QStringLiteral("현재 창을 닫습니다"));
   connect(closeButton, &QPushButton::clicked, this, &QWidget::close);

@@ -46,7 +46,8 @@ class TFormDRCIDLOG : public QWidget {
  public:
   // The window lives as long as the program; closing it hides it. It reads
   // its tables from the context's data folder and looks receptions up on
-  // the context's operating date; `context` outlives the window.
+  // the context's operating date, judging the selected call anew when that
+  // date changes; `context` outlives the window.
   explicit TFormDRCIDLOG(AppContext& context, CidLogLinks links = {}, QWidget* parent = nullptr);
   ~TFormDRCIDLOG() override;
 

@@ -109,7 +109,6 @@ fs::path resolve(const fs::path& folder, std::string_view relative) {
   return out;
 }
 
-fs::path dataFile(std::string_view relative) { return resolve(dataFolder(), relative); }
 fs::path programFile(std::string_view relative) { return resolve(programFolder(), relative); }
 
 }  // namespace paths

@@ -34,6 +34,8 @@ std::filesystem::path programLogFolder();
 std::string serverNameSetting();
 
 // The data folder as text: ServerName as typed, or the program folder.
+// The program reads it once, into its application context, at start;
+// windows and services take the folder from the context.
 std::string dataFolderText();
 // The data folder as a local path, computed afresh at every call.
 std::filesystem::path dataFolder();
@@ -49,8 +51,6 @@ bool onProgramDrive(const std::filesystem::path& folder);
 // folder joined with a relative name ('\' or '/' separated), each component
 // matched without regard to ASCII case against what exists.
 std::filesystem::path resolve(const std::filesystem::path& folder, std::string_view relative);
-// resolve(dataFolder(), relative).
-std::filesystem::path dataFile(std::string_view relative);
 // resolve(programFolder(), relative).
 std::filesystem::path programFile(std::string_view relative);
 

@@ -15,9 +15,10 @@ std::string text(const char* utf8) { return cp949::fromUtf8Lossy(utf8); }
 
 }  // namespace
 
-PageSetupModel::PageSetupModel(std::string formId) : formId_(std::move(formId)) {
+PageSetupModel::PageSetupModel(std::string formId, const std::filesystem::path& dataFolder)
+    : formId_(std::move(formId)) {
   std::string name = formId_.find('.') != std::string::npos ? formId_ : formId_ + ".TXT";
-  templatePath_ = paths::dataFile("sys\\" + name);
+  templatePath_ = paths::resolve(dataFolder, "sys\\" + name);
 }
 
 void PageSetupModel::offerRanges(std::string_view rangeList, bool rangeChoice) {

@@ -23,7 +23,9 @@ struct PageMetrics {
 
 class PageSetupModel {
  public:
-  explicit PageSetupModel(std::string formId);
+  // The report's template is `dataFolder`/sys/<formId>, ".TXT" added to an
+  // id without an extension.
+  PageSetupModel(std::string formId, const std::filesystem::path& dataFolder);
 
   // Values the report fixes, set before show(); 0 or false leaves the saved
   // setting free.

@@ -44,9 +44,10 @@ void fillEvery(std::string& line, std::string_view key, std::string value) {
 
 }  // namespace
 
-bool LoadTemplate(std::string_view fileName, std::vector<std::string>& lines, int last) {
+bool LoadTemplate(const std::filesystem::path& dataFolder, std::string_view fileName,
+                  std::vector<std::string>& lines, int last) {
   lines.clear();
-  std::filesystem::path path = paths::dataFile("sys\\" + std::string(fileName));
+  std::filesystem::path path = paths::resolve(dataFolder, "sys\\" + std::string(fileName));
   QString shownName = cp949::toQString(fileName);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {

@@ -2,6 +2,7 @@
 // filling their placeholders with values, both counting CP949 bytes.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,14 +12,15 @@
 // the value is CP949 text.
 using TemplateValue = std::pair<std::string, std::string>;
 
-// Reads `<data folder>/sys/<fileName>` (name matched without regard to case)
+// Reads `<dataFolder>/sys/<fileName>` (name matched without regard to case)
 // into lines 0..last. Missing lines are empty; a line of 255 bytes or more is
 // cut to its first 254 (never inside a double-byte character). A ".FCUT" in
 // line i (0 <= i <= last - 4) is removed there and "#FCUT" appended to line
 // i + 6; when line i + 6 lies past `last` the mark is only removed.
 // Returns false after telling the operator when the file is missing or
 // unreadable; `lines` is then left empty.
-bool LoadTemplate(std::string_view fileName, std::vector<std::string>& lines, int last);
+bool LoadTemplate(const std::filesystem::path& dataFolder, std::string_view fileName,
+                  std::vector<std::string>& lines, int last);
 
 // The line with each pair's placeholder overwritten by its value, pairs in
 // order. In a plain line every occurrence is replaced; a value shorter than

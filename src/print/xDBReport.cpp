@@ -17,7 +17,7 @@ void call(const std::function<void()>& handler) {
 void TxDBReport::Execute() {
   if (!Table) return;
   uint32_t startRecord = Table->recNo();
-  PrtOn = std::make_unique<TxPrtOn>();
+  PrtOn = std::make_unique<TxPrtOn>(DataFolder);
   PrtOn->RangeList = "ALL";
   PrtOn->FontSize = FontSize;
   PrtOn->Landscape = Landscape;

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,10 +28,11 @@ inline bool NeedsPageBreak(int currentLine, int lastLine, int footerLines) {
 
 class TxDBReport {
  public:
-  QString Title;               // printer job title and progress heading
-  std::string FormId;          // print settings section, e.g. "DRPRT#02"
-  int FooterLines = 0;         // lines kept free for the page footer
-  xb::Table* Table = nullptr;  // REQUIRES: open, order and filter set
+  QString Title;                     // printer job title and progress heading
+  std::string FormId;                // print settings section, e.g. "DRPRT#02"
+  int FooterLines = 0;               // lines kept free for the page footer
+  xb::Table* Table = nullptr;        // REQUIRES: open, order and filter set
+  std::filesystem::path DataFolder;  // REQUIRES: the context's data folder
   bool Landscape = false;
   bool RangeChoice = false;
   std::unique_ptr<TxPrtOn> PrtOn;  // valid while Execute runs

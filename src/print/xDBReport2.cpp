@@ -10,7 +10,7 @@
 void TxDBReport2::Execute() {
   if (!Table) return;
   uint32_t startRecord = Table->recNo();
-  PrtOn = std::make_unique<TxPrtOn>();
+  PrtOn = std::make_unique<TxPrtOn>(DataFolder);
   PrtOn->RangeList = "ONE";
   PrtOn->FontSize = FontSize;
   PrtOn->Lpi = Lpi;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,9 +22,10 @@ class TxDBReport2 {
  public:
   QString Title;
   std::string FormId;
-  xb::Table* Table = nullptr;      // REQUIRES: open, order and filter set
-  bool RangeChoice = false;        // false: the current record only
-  std::unique_ptr<TxPrtOn> PrtOn;  // valid while Execute runs
+  xb::Table* Table = nullptr;        // REQUIRES: open, order and filter set
+  std::filesystem::path DataFolder;  // REQUIRES: the context's data folder
+  bool RangeChoice = false;          // false: the current record only
+  std::unique_ptr<TxPrtOn> PrtOn;    // valid while Execute runs
   int FontSize = 0;
   int Lpi = 0;
   int Cpi = 0;

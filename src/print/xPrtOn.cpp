@@ -17,7 +17,7 @@
 #include "print/PrinterFont.h"
 #include "print/SealPicture.h"
 
-TxPrtOn::TxPrtOn() = default;
+TxPrtOn::TxPrtOn(std::filesystem::path dataFolder) : dataFolder_(std::move(dataFolder)) {}
 
 TxPrtOn::~TxPrtOn() {
   if (painter_ && painter_->isActive()) painter_->end();
@@ -26,7 +26,7 @@ TxPrtOn::~TxPrtOn() {
 
 bool TxPrtOn::ShowSetup(std::string_view formId) {
   CurrentLine = 0;
-  PageSetupModel model{std::string(formId)};
+  PageSetupModel model{std::string(formId), dataFolder_};
   model.fixedFontSize = FontSize;
   model.fixedLpi = Lpi;
   model.fixedCpi = Cpi;
@@ -124,8 +124,8 @@ void TxPrtOn::NewPage() {
 
 void TxPrtOn::PrintStamp(int row, int column, int dy, int dx) {
   if (Kind != "PRT" || !painter_ || !painter_->isActive()) return;
-  QImage picture =
-      RedSeal(QImage(QString::fromStdString(paths::dataFile("IMAGE\\SYSTEM01.JPG").string())));
+  QImage picture = RedSeal(
+      QImage(QString::fromStdString(paths::resolve(dataFolder_, "IMAGE\\SYSTEM01.JPG").string())));
   if (picture.isNull()) return;
   QRect square(grid().x(column) + dx, grid().y(row) + dy, 400, 400);
   painter_->drawImage(square, picture);

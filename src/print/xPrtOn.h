@@ -25,7 +25,9 @@ class QPrinter;
 
 class TxPrtOn {
  public:
-  TxPrtOn();
+  // `dataFolder`: the context's data folder, where the report templates
+  // (sys/) and the company seal (IMAGE/) lie.
+  explicit TxPrtOn(std::filesystem::path dataFolder);
   ~TxPrtOn();
   TxPrtOn(const TxPrtOn&) = delete;
   TxPrtOn& operator=(const TxPrtOn&) = delete;
@@ -72,7 +74,7 @@ class TxPrtOn {
   void PrintScaled(int row, int column, std::string_view text, double rows, double columns);
   // Ends the page: PageNo + 1, CurrentLine := 0.
   void NewPage();
-  // Draws the company seal <data folder>/IMAGE/SYSTEM01.JPG in red on white,
+  // Draws the company seal <dataFolder>/IMAGE/SYSTEM01.JPG in red on white,
   // 400 x 400 device pixels, on the printer page. Only for "PRT" output.
   void PrintStamp(int row, int column, int dy, int dx);
 
@@ -96,6 +98,7 @@ class TxPrtOn {
   void drawMarkup(int x, int y, const FontMarkup& m);
   void writeText(std::string_view text);
 
+  std::filesystem::path dataFolder_;
   std::string fontName_;
   int printerFontSize_ = 8;
   QString printerName_;

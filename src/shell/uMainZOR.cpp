@@ -58,9 +58,10 @@ void TFormMain::FormCreate() {
                                                   : QRect(0, 0, 1024, 768);
   move(0, 0);
   if (screen.height() < 768) {
-    ShowInfo(QStringLiteral("이 프로그램은 화면 1024 x 768\"로 제작되어있습니다.\r\r"
-                            "사용하는  컴퓨터의 화면크기를 재조정하시면 정상적\r\r"
-                            "으로 사용할 수 있습니다"));
+    ShowInfo(
+        QStringLiteral("이 프로그램은 화면 1024 x 768\"로 제작되어있습니다.\r\r"
+                       "사용하는  컴퓨터의 화면크기를 재조정하시면 정상적\r\r"
+                       "으로 사용할 수 있습니다"));
   }
   app_.setOperatingDate(operatingDateAtStart(app_.now()));
 
@@ -138,7 +139,7 @@ void TFormMain::paintEvent(QPaintEvent* event) {
 
 bool TFormMain::StartupLogin() {
   if (StartupPasswordDone) return true;
-  if (!CheckPassword(true, false)) {
+  if (!CheckPassword(app_.dataLogFolder(), true, false)) {
     endProgram();
     return false;
   }
@@ -152,8 +153,10 @@ void TFormMain::closeEvent(QCloseEvent* event) {
   if (app_.serverMode()) context_.server->disconnect();
   QMainWindow::closeEvent(event);
   if (!event->isAccepted()) return;
-  if (context_.endProgram) context_.endProgram();
-  else QApplication::quit();
+  if (context_.endProgram)
+    context_.endProgram();
+  else
+    QApplication::quit();
 }
 
 void TFormMain::endProgram() { close(); }

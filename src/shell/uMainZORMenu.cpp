@@ -50,7 +50,7 @@ QAction* TFormMain::addItem(QMenu* menu, const char* objectName, const QString& 
 QAction* TFormMain::addModal(QMenu* menu, const char* objectName, const QString& caption,
                              const std::string& window, bool guarded) {
   return addItem(menu, objectName, caption, context_.windows->has(window), [this, window, guarded] {
-    if (guarded && !CheckPassword(false, true)) return;
+    if (guarded && !CheckPassword(app_.dataLogFolder(), false, true)) return;
     context_.windows->runModal(window, this, app_);
   });
 }
@@ -128,8 +128,8 @@ void TFormMain::buildMenu() {
       ->setVisible(false);
   addModal(customers, "MenuDRHuman", QStringLiteral("&7. 휴면 고객 명단"), "TFormDRHuman", true)
       ->setVisible(false);
-  addModal(customers, "MenuDRRep39", QStringLiteral("&8. 마일리지(포인트)  현황 "),
-           "TFormDRRep39", true)
+  addModal(customers, "MenuDRRep39", QStringLiteral("&8. 마일리지(포인트)  현황 "), "TFormDRRep39",
+           true)
       ->setVisible(false);
 
   QMenu* shops = bar->addMenu(QStringLiteral("업소관리(&C)  "));
@@ -188,9 +188,9 @@ void TFormMain::buildMenu() {
           local && reg.has("TFormBackHard") && reg.has("DeleteAllIndexFiles"),
           [this] { MenuBackHardClick(); });
   system->addSeparator();
-  addItem(system, "MenuExit", QStringLiteral("X. 작 업 종 료     (E&xit)"), true,
-          [this] { close(); })
-      ->setStatusTip(QStringLiteral("모든 작업을 종료합니다."));
+  addItem(system, "MenuExit", QStringLiteral("X. 작 업 종 료     (E&xit)"), true, [this] {
+    close();
+  })->setStatusTip(QStringLiteral("모든 작업을 종료합니다."));
 }
 
 void TFormMain::buildToolBar() {
@@ -264,9 +264,10 @@ void TFormMain::MenuSysTemClick() {
   fs::path positions = paths::resolve(app_.dataLogFolder(), "SLPOSITION.INI");
   if (fs::is_regular_file(positions, ec)) fs::remove(positions, ec);
   if (!receptionPreconditionHolds(app_.dataFolder(), context_.openReceptionTable)) {
-    ShowInfo(QStringLiteral("시스템 점검을 정상적으로 실행할수 없습니다.\r고객 지원실"
-                            "(https://pelmor.example/support)로 문의 바랍니다.\r\r"
-                            "프로그램을 자동 종료합니다. 에러코드 999"));
+    ShowInfo(
+        QStringLiteral("시스템 점검을 정상적으로 실행할수 없습니다.\r고객 지원실"
+                       "(https://pelmor.example/support)로 문의 바랍니다.\r\r"
+                       "프로그램을 자동 종료합니다. 에러코드 999"));
     endProgram();
     return;
   }

@@ -12,7 +12,6 @@
 #include "common/ScreenCentre.h"
 #include "common/xModule.h"
 #include "platform/CodePage.h"
-#include "platform/Paths.h"
 #include "shell/PasswordSettings.h"
 
 bool passwordAccepted(const PasswordRequest& request, const std::string& typed) {
@@ -41,8 +40,8 @@ PasswordPrompt setPasswordPrompt(PasswordPrompt prompt) {
   return old;
 }
 
-bool CheckPassword(bool atStartup, bool adminMode) {
-  PasswordSettings s = loadPasswords(paths::dataLogFolder());
+bool CheckPassword(const std::filesystem::path& dataLogFolder, bool atStartup, bool adminMode) {
+  PasswordSettings s = loadPasswords(dataLogFolder);
   PasswordRequest request{s.user, s.admin, adminMode};
   if (adminMode) return s.admin.empty() || currentPrompt()(request);
   if (s.user.empty() || (atStartup && !s.askAtStart)) return true;

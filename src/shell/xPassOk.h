@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -27,11 +28,11 @@ using PasswordPrompt = std::function<bool(const PasswordRequest&)>;
 // Installs a prompt; an empty one restores TFormPassOk. Returns the old one.
 PasswordPrompt setPasswordPrompt(PasswordPrompt prompt);
 
-// True when access is granted. Reads the data folder's passwords; with no
-// password for the request (or, at start-up, PassLogo not "Y") access is
-// granted without a prompt; otherwise the prompt decides. A cancelled prompt
-// answers false.
-bool CheckPassword(bool atStartup, bool adminMode);
+// True when access is granted. Reads the passwords of the data folder's LOG
+// folder `dataLogFolder`; with no password for the request (or, at start-up,
+// PassLogo not "Y") access is granted without a prompt; otherwise the prompt
+// decides. A cancelled prompt answers false.
+bool CheckPassword(const std::filesystem::path& dataLogFolder, bool atStartup, bool adminMode);
 
 // The prompt: it closes itself with OK the moment the typed text is accepted;
 // its only button closes it with Cancel.

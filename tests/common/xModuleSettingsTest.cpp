@@ -1,12 +1,11 @@
 // Tests of window positions and the small settings files.
-#include "common/xModuleSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <QWidget>
 #include <filesystem>
 
 #include "TempDir.h"
+#include "common/xModuleSettings.h"
 #include "platform/IniFile.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +36,7 @@ TEST_F(xModuleSettingsTest, LoadReadsWhatIsStored) {
     QSize size;
   };
   const Case cases[] = {
-      {"", QPoint(50, 40), QSize(300, 200)},  // no section: defaults, design size
+      {"", QPoint(50, 40), QSize(300, 200)},                   // no section: defaults, design size
       {"TOP=7\r\nLEFT=9\r\n", QPoint(9, 7), QSize(300, 200)},  // moved, not resized
       {"TOP=7\r\nLEFT=9\r\nHEIGHT=250\r\nWIDTH=410\r\n", QPoint(9, 7), QSize(410, 250)},
       {"TOP=abc\r\nLEFT=12px\r\n", QPoint(12, 0), QSize(300, 200)},
@@ -100,12 +99,12 @@ TEST_F(xModuleSettingsTest, SaveReportsAFileThatCannotBeWritten) {
 
 TEST_F(xModuleSettingsTest, FoundSettingsLiveInTheChosenLogFolder) {
   TempDir data;
-  writeFile(log() / "SLUSER.INI", "[SERVER]\r\nServerName=" + data.path().string() + "\r\n");
-  EXPECT_EQ(FoundSettingLoad("SEEK01", false), 0);
-  EXPECT_TRUE(FoundSettingSave("SEEK01", 3, false));
-  EXPECT_TRUE(FoundSettingSave("SEEK01", 7, true));
-  EXPECT_EQ(FoundSettingLoad("seek01", false), 3);
-  EXPECT_EQ(FoundSettingLoad("SEEK01", true), 7);
+  const fs::path dataLog = data / "LOG";  // created by the save
+  EXPECT_EQ(FoundSettingLoad(log(), "SEEK01"), 0);
+  EXPECT_TRUE(FoundSettingSave(log(), "SEEK01", 3));
+  EXPECT_TRUE(FoundSettingSave(dataLog, "SEEK01", 7));
+  EXPECT_EQ(FoundSettingLoad(log(), "seek01"), 3);
+  EXPECT_EQ(FoundSettingLoad(dataLog, "SEEK01"), 7);
   EXPECT_EQ(IniFile(data.path() / "LOG" / "SLFOUND.INI").readInteger("SET", "SEEK01", -1), 7);
   EXPECT_EQ(IniFile(log() / "SLFOUND.INI").readInteger("SET", "SEEK01", -1), 3);
 }

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "TableRows.h"
 #include "TempDir.h"
 #include "UnitFixture.h"
 #include "data/NumberAllocator.h"
@@ -25,11 +26,10 @@ data::TableDef keyTable(bool tagged, int width = 10) {
 }
 
 xb::Status addKey(xb::Table& t, const std::string& key, bool deleted = false) {
-  xb::Status s = t.appendBlank();
-  if (s) s = t.setString("NO", key);
-  if (s) s = t.commit();
+  xb::Status s = tryAddRow(t, {{"NO", key}});
+  if (s && deleted) s = t.lock();
   if (s && deleted) s = t.deleteRecord();
-  if (s) s = t.unlock();
+  if (s && deleted) s = t.unlock();
   return s;
 }
 
@@ -63,10 +63,10 @@ TEST(NumberAllocator, NextNumberByTagOrByScan) {
       SCOPED_TRACE(std::string(c.what) + (tagged ? " (tag)" : " (scan)"));
       TempDir dir;
       const data::TableDef def = keyTable(tagged, c.width);
-      UOW_ASSERT_OK(data::createTable(def, dir / def.fileName));
+      XB_ASSERT_OK(data::createTable(def, dir / def.fileName));
       xb::Table t;
-      UOW_ASSERT_OK(data::openTable(def, t, dir.path()));
-      for (const auto& [key, deleted] : c.rows) UOW_ASSERT_OK(addKey(t, key, deleted));
+      XB_ASSERT_OK(data::openTable(def, t, dir.path()));
+      for (const auto& [key, deleted] : c.rows) XB_ASSERT_OK(addKey(t, key, deleted));
       const uint32_t rows = t.recCount();
       std::string number;
       const xb::Status s = data::appendNumbered(t, "NO", &number);
@@ -76,10 +76,10 @@ TEST(NumberAllocator, NextNumberByTagOrByScan) {
         EXPECT_EQ(t.recCount(), rows);
         continue;
       }
-      UOW_ASSERT_OK(s);
+      XB_ASSERT_OK(s);
       EXPECT_EQ(number, c.expected);
-      UOW_ASSERT_OK(t.commit());
-      UOW_ASSERT_OK(t.unlock());
+      XB_ASSERT_OK(t.commit());
+      XB_ASSERT_OK(t.unlock());
       EXPECT_EQ(t.recCount(), rows + 1);
       EXPECT_EQ(t.getString("NO"), c.expected);
     }
@@ -89,16 +89,16 @@ TEST(NumberAllocator, NextNumberByTagOrByScan) {
 TEST(NumberAllocator, AFilterOnTheCursorNeitherHidesNumbersNorIsLost) {
   TempDir dir;
   const data::TableDef def = keyTable(true);
-  UOW_ASSERT_OK(data::createTable(def, dir / def.fileName));
+  XB_ASSERT_OK(data::createTable(def, dir / def.fileName));
   xb::Table t;
-  UOW_ASSERT_OK(data::openTable(def, t, dir.path()));
-  UOW_ASSERT_OK(addKey(t, "         1"));
-  UOW_ASSERT_OK(addKey(t, "         8"));
-  UOW_ASSERT_OK(t.setFilter("NO = \"         1\""));
+  XB_ASSERT_OK(data::openTable(def, t, dir.path()));
+  XB_ASSERT_OK(addKey(t, "         1"));
+  XB_ASSERT_OK(addKey(t, "         8"));
+  XB_ASSERT_OK(t.setFilter("NO = \"         1\""));
   std::string number;
-  UOW_ASSERT_OK(data::appendNumbered(t, "NO", &number));
-  UOW_ASSERT_OK(t.commit());
-  UOW_ASSERT_OK(t.unlock());
+  XB_ASSERT_OK(data::appendNumbered(t, "NO", &number));
+  XB_ASSERT_OK(t.commit());
+  XB_ASSERT_OK(t.unlock());
   EXPECT_EQ(number, "         9");
   EXPECT_EQ(t.filter(), "NO = \"         1\"");
   EXPECT_EQ(t.order(), 1);
@@ -106,21 +106,21 @@ TEST(NumberAllocator, AFilterOnTheCursorNeitherHidesNumbersNorIsLost) {
 
 TEST(NumberAllocator, ANumberTakenInsideARolledBackUnitIsFreeAgain) {
   TempDir dir;
-  UOW_ASSERT_OK(unitfx::makeTables(dir.path()));
+  XB_ASSERT_OK(unitfx::makeTables(dir.path()));
   unitfx::Tables t;
-  UOW_ASSERT_OK(t.open(dir.path()));
+  XB_ASSERT_OK(t.open(dir.path()));
   std::string number;
   {
     data::UnitOfWork unit(dir.path());
     unit.lockTable(t.trip);
-    UOW_ASSERT_OK(unit.begin());
-    UOW_ASSERT_OK(unit.appendNumbered(t.trip, "NO", data::RowChange().setInt("FARE", 1), &number));
+    XB_ASSERT_OK(unit.begin());
+    XB_ASSERT_OK(unit.appendNumbered(t.trip, "NO", data::RowChange().setInt("FARE", 1), &number));
     EXPECT_EQ(number, "         2");
   }  // not committed
   EXPECT_EQ(t.trip.recCount(), 1u);
-  UOW_ASSERT_OK(data::appendNumbered(t.trip, "NO", &number));
-  UOW_ASSERT_OK(t.trip.commit());
-  UOW_ASSERT_OK(t.trip.unlock());
+  XB_ASSERT_OK(data::appendNumbered(t.trip, "NO", &number));
+  XB_ASSERT_OK(t.trip.commit());
+  XB_ASSERT_OK(t.trip.unlock());
   EXPECT_EQ(number, "         2");
 }
 
@@ -142,10 +142,10 @@ TEST(NumberAllocator, TwoProcessesTakingFiveHundredEachGetAThousandDistinctNumbe
     SCOPED_TRACE(tagged ? "by tag" : "by scan");
     TempDir dir;
     const data::TableDef def = keyTable(tagged);
-    UOW_ASSERT_OK(data::createTable(def, dir / def.fileName));
+    XB_ASSERT_OK(data::createTable(def, dir / def.fileName));
     {
       xb::Table first;  // builds the tag before both open it shared
-      UOW_ASSERT_OK(data::openTable(def, first, dir.path()));
+      XB_ASSERT_OK(data::openTable(def, first, dir.path()));
     }
     const pid_t pid = fork();
     if (pid == 0) _exit(takeNumbers(def, dir.path(), kEach));
@@ -156,7 +156,7 @@ TEST(NumberAllocator, TwoProcessesTakingFiveHundredEachGetAThousandDistinctNumbe
     ASSERT_EQ(WEXITSTATUS(status), 0);
 
     xb::Table t;
-    UOW_ASSERT_OK(data::openTable(def, t, dir.path()));
+    XB_ASSERT_OK(data::openTable(def, t, dir.path()));
     std::set<long> numbers;
     t.setOrder(0);
     for (xb::Status s = t.goTop(); s && !t.eof(); s = t.skip(1)) numbers.insert(t.getInt("NO"));

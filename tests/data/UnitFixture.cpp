@@ -1,6 +1,7 @@
 // The unit-of-work test tables, their three-table unit and snapshots.
 #include "UnitFixture.h"
 
+#include "TableRows.h"
 #include "TestText.h"
 #include "data/TableProcedures.h"
 #include "data/UnitOfWork.h"
@@ -28,20 +29,6 @@ const data::TableDef& recvDef() {
   return def;
 }
 
-namespace {
-
-xb::Status addRow(xb::Table& t, const std::vector<std::pair<const char*, std::string>>& values) {
-  xb::Status s = t.appendBlank();
-  for (const auto& [field, value] : values) {
-    if (s) s = t.setString(field, value);
-  }
-  if (s) s = t.commit();
-  if (s) s = t.unlock();
-  return s;
-}
-
-}  // namespace
-
 xb::Status Tables::open(const fs::path& folder) {
   xb::Status s = data::openTable(statDef(), stat, folder);
   if (s) s = data::openTable(tripDef(), trip, folder);
@@ -55,13 +42,14 @@ xb::Status makeTables(const fs::path& folder) {
   }
   Tables t;
   xb::Status s = t.open(folder);
-  if (s) s = addRow(t.stat, {{"NO", "         1"}, {"CNT", "5"}, {"AMT", "1000"}});
-  if (s) s = addRow(t.stat, {{"NO", "         2"}, {"CNT", "0"}, {"AMT", "0"}});
-  if (s) s = addRow(t.trip, {{"NO", "         1"}, {"FARE", "9000"}, {"NOTE", cp("첫 운행")}});
-  for (int i = 1; s && i <= 3; ++i) {
-    s = addRow(t.recv, {{"NO", "         " + std::to_string(i)},
-                        {"FARE", std::to_string(i * 1000)},
-                        {"TEXT", cp("접수")}});
+  if (s) s = tryAddRow(t.stat, {{"NO", "         1"}, {"CNT", int64_t(5)}, {"AMT", int64_t(1000)}});
+  if (s) s = tryAddRow(t.stat, {{"NO", "         2"}, {"CNT", int64_t(0)}, {"AMT", int64_t(0)}});
+  if (s)
+    s = tryAddRow(t.trip, {{"NO", "         1"}, {"FARE", int64_t(9000)}, {"NOTE", cp("첫 운행")}});
+  for (int64_t i = 1; s && i <= 3; ++i) {
+    s = tryAddRow(
+        t.recv,
+        {{"NO", "         " + std::to_string(i)}, {"FARE", i * 1000}, {"TEXT", cp("접수")}});
   }
   return s;
 }

@@ -11,20 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "StatusAssertions.h"
 #include "data/TableDef.h"
 #include "platform/table/Status.h"
 #include "platform/table/Table.h"
-
-#define UOW_ASSERT_OK(expr)                                                \
-  do {                                                                     \
-    auto _s = (expr);                                                      \
-    ASSERT_TRUE(_s.isOk()) << #expr << ": " << _s.message().toStdString(); \
-  } while (0)
-#define UOW_EXPECT_OK(expr)                                                \
-  do {                                                                     \
-    auto _s = (expr);                                                      \
-    EXPECT_TRUE(_s.isOk()) << #expr << ": " << _s.message().toStdString(); \
-  } while (0)
 
 namespace unitfx {
 

@@ -59,7 +59,7 @@ Tally crossUnits(const std::filesystem::path& folder, bool statFirst, Clock::tim
 
 TEST(UnitOfWorkCrossing, OppositeDeclarationOrdersNeitherDeadlockNorLoseAnIncrement) {
   TempDir dir;
-  UOW_ASSERT_OK(unitfx::makeTables(dir.path()));
+  XB_ASSERT_OK(unitfx::makeTables(dir.path()));
   const auto savedTimeout = xb::lockTimeout();
   xb::setLockTimeout(kTimeout);
   const Clock::time_point end = Clock::now() + kRunFor;
@@ -90,9 +90,9 @@ TEST(UnitOfWorkCrossing, OppositeDeclarationOrdersNeitherDeadlockNorLoseAnIncrem
   RecordProperty("longestWaitMs",
                  std::to_string(std::max(mine.longestWaitMs, theirs.longestWaitMs)));
   unitfx::Tables t;
-  UOW_ASSERT_OK(t.open(dir.path()));
-  UOW_ASSERT_OK(t.stat.goTo(1));
-  UOW_ASSERT_OK(t.recv.goTo(1));
+  XB_ASSERT_OK(t.open(dir.path()));
+  XB_ASSERT_OK(t.stat.goTo(1));
+  XB_ASSERT_OK(t.recv.goTo(1));
   EXPECT_EQ(t.stat.getInt("CNT"), 5 + total);
   EXPECT_EQ(t.recv.getInt("FARE"), 1000 + total);
 }

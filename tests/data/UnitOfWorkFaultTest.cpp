@@ -35,8 +35,8 @@ TEST(UnitOfWorkFaults, KilledAtEveryWritePointTheNextOpenFindsBeforeOrAfterWhole
   unitfx::Snapshot before;
   {
     TempDir dir;
-    UOW_ASSERT_OK(unitfx::makeTables(dir.path()));
-    UOW_ASSERT_OK(unitfx::snapshot(dir.path(), &before));
+    XB_ASSERT_OK(unitfx::makeTables(dir.path()));
+    XB_ASSERT_OK(unitfx::snapshot(dir.path(), &before));
   }
   ASSERT_NE(before, after);
 
@@ -44,7 +44,7 @@ TEST(UnitOfWorkFaults, KilledAtEveryWritePointTheNextOpenFindsBeforeOrAfterWhole
   for (int point = 1; point < 100; ++point) {
     SCOPED_TRACE("killed at write point " + std::to_string(point));
     TempDir dir;
-    UOW_ASSERT_OK(unitfx::makeTables(dir.path()));
+    XB_ASSERT_OK(unitfx::makeTables(dir.path()));
     const int code = unitfx::inChild([&] {
       gKillAt = point;
       data::UnitOfWork::setWritePointHook(killAtPoint);
@@ -53,7 +53,7 @@ TEST(UnitOfWorkFaults, KilledAtEveryWritePointTheNextOpenFindsBeforeOrAfterWhole
     if (code == 0) break;  // the unit ran past its last write point
     ASSERT_EQ(code, 128 + SIGKILL);
     unitfx::Snapshot now;
-    UOW_ASSERT_OK(unitfx::snapshot(dir.path(), &now));  // recovers on the way
+    XB_ASSERT_OK(unitfx::snapshot(dir.path(), &now));  // recovers on the way
     EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
     found.push_back(now);
   }
@@ -66,7 +66,7 @@ TEST(UnitOfWorkFaults, KilledAtEveryWritePointTheNextOpenFindsBeforeOrAfterWhole
 
 TEST(UnitOfWorkFaults, RecoveryLeavesAloneARowAnotherUserChangedAfterTheCrash) {
   TempDir dir;
-  UOW_ASSERT_OK(unitfx::makeTables(dir.path()));
+  XB_ASSERT_OK(unitfx::makeTables(dir.path()));
   constexpr int kAfterLastRowWrite = 12;
   ASSERT_EQ(unitfx::inChild([&] {
               gKillAt = kAfterLastRowWrite;
@@ -77,40 +77,40 @@ TEST(UnitOfWorkFaults, RecoveryLeavesAloneARowAnotherUserChangedAfterTheCrash) {
   {
     // Another PC had the table open before the crash: no recovery on its way.
     xb::Table stat;
-    UOW_ASSERT_OK(stat.open(dir / "STAT.DBF"));
-    UOW_ASSERT_OK(stat.goTo(1));
-    UOW_ASSERT_OK(stat.lock());
+    XB_ASSERT_OK(stat.open(dir / "STAT.DBF"));
+    XB_ASSERT_OK(stat.goTo(1));
+    XB_ASSERT_OK(stat.lock());
     EXPECT_EQ(stat.getInt("CNT"), 6);  // what the dead unit wrote
-    UOW_ASSERT_OK(stat.setInt("CNT", 77));
-    UOW_ASSERT_OK(stat.commit());
-    UOW_ASSERT_OK(stat.unlock());
+    XB_ASSERT_OK(stat.setInt("CNT", 77));
+    XB_ASSERT_OK(stat.commit());
+    XB_ASSERT_OK(stat.unlock());
   }
   unitfx::Tables t;
-  UOW_ASSERT_OK(t.open(dir.path()));  // recovers
-  UOW_ASSERT_OK(t.stat.goTo(1));
+  XB_ASSERT_OK(t.open(dir.path()));  // recovers
+  XB_ASSERT_OK(t.stat.goTo(1));
   EXPECT_EQ(t.stat.getInt("CNT"), 77);
   EXPECT_EQ(t.trip.recCount(), 1u);
-  UOW_ASSERT_OK(t.recv.goTo(2));
+  XB_ASSERT_OK(t.recv.goTo(2));
   EXPECT_FALSE(t.recv.deleted());
 }
 
 TEST(UnitOfWorkFaults, AValueTooWideInTheLastChangeRollsBackTheWholeUnit) {
   TempDir dir;
-  UOW_ASSERT_OK(unitfx::makeTables(dir.path()));
+  XB_ASSERT_OK(unitfx::makeTables(dir.path()));
   unitfx::Snapshot before, now;
-  UOW_ASSERT_OK(unitfx::snapshot(dir.path(), &before));
+  XB_ASSERT_OK(unitfx::snapshot(dir.path(), &before));
   const xb::Status s = unitfx::runThreeTableUnit(dir.path(), 10'000'000);
   EXPECT_EQ(s.code(), xb::StatusCode::InvalidArgument);
-  UOW_ASSERT_OK(unitfx::snapshot(dir.path(), &now));
+  XB_ASSERT_OK(unitfx::snapshot(dir.path(), &now));
   EXPECT_EQ(now, before);
   EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
 }
 
 TEST(UnitOfWorkFaults, ARowHeldByAnotherProcessFailsBeginAfterTheDeadlineHoldingNothing) {
   TempDir dir;
-  UOW_ASSERT_OK(unitfx::makeTables(dir.path()));
+  XB_ASSERT_OK(unitfx::makeTables(dir.path()));
   unitfx::Snapshot before, now;
-  UOW_ASSERT_OK(unitfx::snapshot(dir.path(), &before));
+  XB_ASSERT_OK(unitfx::snapshot(dir.path(), &before));
   int held[2], release[2];
   ASSERT_EQ(pipe(held), 0);
   ASSERT_EQ(pipe(release), 0);
@@ -134,17 +134,17 @@ TEST(UnitOfWorkFaults, ARowHeldByAnotherProcessFailsBeginAfterTheDeadlineHolding
   // What begin() took before the busy row is free again at once.
   xb::setLockTimeout(std::chrono::milliseconds(0));
   unitfx::Tables other;
-  UOW_ASSERT_OK(other.open(dir.path()));
-  UOW_EXPECT_OK(other.trip.lockTable());
-  UOW_ASSERT_OK(other.stat.goTo(1));
-  UOW_EXPECT_OK(other.stat.lock());
+  XB_ASSERT_OK(other.open(dir.path()));
+  XB_EXPECT_OK(other.trip.lockTable());
+  XB_ASSERT_OK(other.stat.goTo(1));
+  XB_EXPECT_OK(other.stat.lock());
   xb::setLockTimeout(savedTimeout);
 
   ASSERT_EQ(write(release[1], "r", 1), 1);
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  UOW_ASSERT_OK(unitfx::snapshot(dir.path(), &now));
+  XB_ASSERT_OK(unitfx::snapshot(dir.path(), &now));
   EXPECT_EQ(now, before);
 }
 

@@ -16,9 +16,9 @@ namespace {
 class UnitOfWorkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UOW_ASSERT_OK(unitfx::makeTables(dir.path()));
-    UOW_ASSERT_OK(unitfx::snapshot(dir.path(), &before));
-    UOW_ASSERT_OK(t.open(dir.path()));
+    XB_ASSERT_OK(unitfx::makeTables(dir.path()));
+    XB_ASSERT_OK(unitfx::snapshot(dir.path(), &before));
+    XB_ASSERT_OK(t.open(dir.path()));
   }
   unitfx::Snapshot now() {
     unitfx::Snapshot s;
@@ -31,22 +31,22 @@ class UnitOfWorkTest : public ::testing::Test {
 };
 
 TEST_F(UnitOfWorkTest, ACommittedUnitIsSeenByOthersAndLeavesNoLockOrIntentFile) {
-  UOW_ASSERT_OK(unitfx::runThreeTableUnit(dir.path(), 500));
+  XB_ASSERT_OK(unitfx::runThreeTableUnit(dir.path(), 500));
   unitfx::Tables other;
-  UOW_ASSERT_OK(other.open(dir.path()));
-  UOW_ASSERT_OK(other.stat.goTo(1));
+  XB_ASSERT_OK(other.open(dir.path()));
+  XB_ASSERT_OK(other.stat.goTo(1));
   EXPECT_EQ(other.stat.getInt("CNT"), 6);
   EXPECT_EQ(other.stat.getInt("AMT"), 1500);
   ASSERT_EQ(other.trip.recCount(), 2u);
-  UOW_ASSERT_OK(other.trip.goTo(2));
+  XB_ASSERT_OK(other.trip.goTo(2));
   EXPECT_EQ(other.trip.getString("NO"), "         2");
   EXPECT_EQ(other.trip.getMemo("NOTE"), cp("마감 메모"));
-  UOW_ASSERT_OK(other.recv.goTo(2));
+  XB_ASSERT_OK(other.recv.goTo(2));
   EXPECT_TRUE(other.recv.deleted());
   const auto savedTimeout = xb::lockTimeout();
   xb::setLockTimeout(std::chrono::milliseconds(0));
-  UOW_EXPECT_OK(other.trip.lockTable());
-  UOW_EXPECT_OK(other.recv.lock());
+  XB_EXPECT_OK(other.trip.lockTable());
+  XB_EXPECT_OK(other.recv.lock());
   xb::setLockTimeout(savedTimeout);
   EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
 }
@@ -56,13 +56,12 @@ TEST_F(UnitOfWorkTest, AUnitLeftWithoutCommitPutsEveryRowBack) {
     UnitOfWork unit(dir.path());
     unit.lockTable(t.trip);
     unit.lockRow(t.stat, 1);
-    UOW_ASSERT_OK(unit.begin());
-    UOW_ASSERT_OK(unit.update(t.stat, RowChange().add("CNT", 10)));
-    UOW_ASSERT_OK(
-        unit.append(t.trip, RowChange().setText("NO", "         5").setMemo("NOTE", "m")));
-    UOW_ASSERT_OK(unit.append(t.trip, RowChange().setText("NO", "         6")));
-    UOW_ASSERT_OK(t.stat.goTo(1));
-    UOW_ASSERT_OK(unit.update(t.stat, RowChange().add("CNT", 100)));  // the same row twice
+    XB_ASSERT_OK(unit.begin());
+    XB_ASSERT_OK(unit.update(t.stat, RowChange().add("CNT", 10)));
+    XB_ASSERT_OK(unit.append(t.trip, RowChange().setText("NO", "         5").setMemo("NOTE", "m")));
+    XB_ASSERT_OK(unit.append(t.trip, RowChange().setText("NO", "         6")));
+    XB_ASSERT_OK(t.stat.goTo(1));
+    XB_ASSERT_OK(unit.update(t.stat, RowChange().add("CNT", 100)));  // the same row twice
     EXPECT_EQ(t.stat.getInt("CNT"), 115);  // the caller reads what it wrote
   }
   EXPECT_EQ(now(), before);
@@ -99,18 +98,18 @@ TEST(UnitOfWorkRefusals, ARowChangedOrDeletedByAnotherUserFailsTheUnitWritingNot
   for (const Refusal& r : kRefusals) {
     SCOPED_TRACE(r.what);
     TempDir dir;
-    UOW_ASSERT_OK(unitfx::makeTables(dir.path()));
+    XB_ASSERT_OK(unitfx::makeTables(dir.path()));
     {
       unitfx::Tables other;
-      UOW_ASSERT_OK(other.open(dir.path()));
+      XB_ASSERT_OK(other.open(dir.path()));
       r.meddle(other);
     }
     unitfx::Snapshot meddled, now;
-    UOW_ASSERT_OK(unitfx::snapshot(dir.path(), &meddled));
+    XB_ASSERT_OK(unitfx::snapshot(dir.path(), &meddled));
     const xb::Status s = unitfx::runThreeTableUnit(dir.path());
     EXPECT_FALSE(s.isOk());
     EXPECT_TRUE(s.message().contains(QString::fromUtf8(r.message))) << s.message().toStdString();
-    UOW_ASSERT_OK(unitfx::snapshot(dir.path(), &now));
+    XB_ASSERT_OK(unitfx::snapshot(dir.path(), &now));
     EXPECT_EQ(now, meddled);
   }
 }
@@ -119,9 +118,9 @@ TEST_F(UnitOfWorkTest, MisuseEndsTheUnitAndTakesItsWritesBack) {
   {
     UnitOfWork unit(dir.path());
     unit.lockRow(t.stat, 1);
-    UOW_ASSERT_OK(unit.begin());
-    UOW_ASSERT_OK(unit.update(t.stat, RowChange().add("CNT", 1)));
-    UOW_ASSERT_OK(t.recv.goTo(1));
+    XB_ASSERT_OK(unit.begin());
+    XB_ASSERT_OK(unit.update(t.stat, RowChange().add("CNT", 1)));
+    XB_ASSERT_OK(t.recv.goTo(1));
     EXPECT_EQ(unit.update(t.recv, RowChange().add("FARE", 1)).code(),
               xb::StatusCode::InvalidArgument);  // a row it never locked
     EXPECT_EQ(unit.commit().code(), xb::StatusCode::InvalidArgument);
@@ -130,17 +129,17 @@ TEST_F(UnitOfWorkTest, MisuseEndsTheUnitAndTakesItsWritesBack) {
   {
     UnitOfWork unit(dir.path());
     unit.lockRow(t.stat, 1);
-    UOW_ASSERT_OK(unit.begin());
+    XB_ASSERT_OK(unit.begin());
     EXPECT_EQ(unit.append(t.stat, RowChange()).code(), xb::StatusCode::InvalidArgument);
   }
   EXPECT_EQ(now(), before);
   {
     UnitOfWork unit(dir.path());
     unit.lockRow(t.stat, 1);
-    UOW_ASSERT_OK(unit.begin());
-    UOW_ASSERT_OK(unit.update(t.stat, RowChange().add("CNT", 1)));
+    XB_ASSERT_OK(unit.begin());
+    XB_ASSERT_OK(unit.update(t.stat, RowChange().add("CNT", 1)));
     unit.lockRow(t.recv, 1);  // too late to be taken in order
-    UOW_ASSERT_OK(t.stat.goTo(1));
+    XB_ASSERT_OK(t.stat.goTo(1));
     EXPECT_EQ(unit.update(t.stat, RowChange().add("CNT", 1)).code(),
               xb::StatusCode::InvalidArgument);
   }
@@ -149,10 +148,10 @@ TEST_F(UnitOfWorkTest, MisuseEndsTheUnitAndTakesItsWritesBack) {
 
 TEST_F(UnitOfWorkTest, BeginRefusesTablesItCannotOrderAndHoldsNothing) {
   TempDir elsewhere;
-  UOW_ASSERT_OK(unitfx::makeTables(elsewhere.path()));
+  XB_ASSERT_OK(unitfx::makeTables(elsewhere.path()));
   unitfx::Tables outside, second;
-  UOW_ASSERT_OK(outside.open(elsewhere.path()));
-  UOW_ASSERT_OK(second.open(dir.path()));
+  XB_ASSERT_OK(outside.open(elsewhere.path()));
+  XB_ASSERT_OK(second.open(dir.path()));
   const struct {
     const char* what;
     xb::Table* extra;
@@ -167,8 +166,8 @@ TEST_F(UnitOfWorkTest, BeginRefusesTablesItCannotOrderAndHoldsNothing) {
     EXPECT_EQ(unit.begin().code(), xb::StatusCode::InvalidArgument);
     const auto savedTimeout = xb::lockTimeout();
     xb::setLockTimeout(std::chrono::milliseconds(0));
-    UOW_EXPECT_OK(second.trip.lockTable());
-    UOW_EXPECT_OK(second.trip.unlock());
+    XB_EXPECT_OK(second.trip.lockTable());
+    XB_EXPECT_OK(second.trip.unlock());
     xb::setLockTimeout(savedTimeout);
   }
 }
@@ -176,14 +175,14 @@ TEST_F(UnitOfWorkTest, BeginRefusesTablesItCannotOrderAndHoldsNothing) {
 TEST_F(UnitOfWorkTest, RecoveryLeavesTheFileOfALiveUnitAlone) {
   UnitOfWork unit(dir.path());
   unit.lockRow(t.stat, 1);
-  UOW_ASSERT_OK(unit.begin());
-  UOW_ASSERT_OK(unit.update(t.stat, RowChange().add("CNT", 1)));
-  UOW_ASSERT_OK(data::recoverAbandonedUnits(dir.path()));
+  XB_ASSERT_OK(unit.begin());
+  XB_ASSERT_OK(unit.update(t.stat, RowChange().add("CNT", 1)));
+  XB_ASSERT_OK(data::recoverAbandonedUnits(dir.path()));
   EXPECT_TRUE(fs::exists(data::undoFolderOf(dir.path())));
-  UOW_ASSERT_OK(unit.commit());
+  XB_ASSERT_OK(unit.commit());
   unitfx::Tables other;
-  UOW_ASSERT_OK(other.open(dir.path()));
-  UOW_ASSERT_OK(other.stat.goTo(1));
+  XB_ASSERT_OK(other.open(dir.path()));
+  XB_ASSERT_OK(other.stat.goTo(1));
   EXPECT_EQ(other.stat.getInt("CNT"), 6);
 }
 
@@ -195,7 +194,7 @@ TEST_F(UnitOfWorkTest, AForeignIntentFileIsSetAsideAndNeverApplied) {
   EXPECT_TRUE(s.message().contains(QStringLiteral("OTHER.BAD"))) << s.message().toStdString();
   EXPECT_TRUE(fs::exists(undo / "OTHER.BAD"));
   EXPECT_FALSE(fs::exists(undo / "OTHER.UOW"));
-  UOW_EXPECT_OK(data::recoverAbandonedUnits(dir.path()));  // reported once
+  XB_EXPECT_OK(data::recoverAbandonedUnits(dir.path()));  // reported once
   EXPECT_EQ(now(), before);
 }
 

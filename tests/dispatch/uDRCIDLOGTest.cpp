@@ -18,12 +18,12 @@
 #include "ScriptedMessageBoxes.h"
 #include "TableRows.h"
 #include "TempDir.h"
+#include "TestText.h"
 #include "TinyHttpServer.h"
 #include "common/AppContext.h"
 #include "data/ShopSalesTables.h"
 #include "data/TripTables.h"
 #include "dispatch/uDRCIDLOG.h"
-#include "TestText.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 
@@ -218,6 +218,17 @@ TEST_F(LogWindow, ComingForwardMovesToTheNewestCall) {
   EXPECT_EQ(form->grid()->model()->rowCount(), 5);
   EXPECT_EQ(form->grid()->currentIndex().row(), 4);
   EXPECT_EQ(form->numberText(), "032-777-6666");
+}
+
+TEST_F(LogWindow, AnotherOperatingDateJudgesTheSelectedCallAnew) {
+  open(links());
+  select(0);  // the caller has a reception on 2024.05.06 only
+  ASSERT_TRUE(enabled("BitBtnF8"));
+  context.setOperatingDate("2024.05.07");
+  EXPECT_FALSE(enabled("BitBtnF8"));
+  EXPECT_EQ(form->grid()->currentIndex().row(), 0);
+  context.setOperatingDate("2024.05.06");
+  EXPECT_TRUE(enabled("BitBtnF8"));
 }
 
 TEST_F(LogWindow, TheDeleteQuestionTellsTheTimeInTheLongFormat) {

@@ -13,7 +13,7 @@ namespace {
 class PageSetupModelTest : public PrintTest {};
 
 TEST_F(PageSetupModelTest, FirstUseWithoutPrinterGivesDefaultsAndWritesEveryKey) {
-  PageSetupModel model("DRPRT#80");
+  PageSetupModel model("DRPRT#80", dir.path());
   model.offerRanges("ALL", true);
   model.show();
   const PrintSettings& s = model.settings;
@@ -47,7 +47,7 @@ TEST_F(PageSetupModelTest, FirstUseWithoutPrinterGivesDefaultsAndWritesEveryKey)
 }
 
 TEST_F(PageSetupModelTest, PrintWithoutPrinterToldAndFallsBackToPreview) {
-  PageSetupModel model("X");
+  PageSetupModel model("X", dir.path());
   model.show();
   model.choosePrint();
   EXPECT_EQ(model.kind(), "SCR");
@@ -59,7 +59,7 @@ TEST_F(PageSetupModelTest, ValuesTheReportFixesWinAndAreSaved) {
   ASSERT_TRUE(ini.writeInteger("SLPRT#41", "LPI", 6));
   ASSERT_TRUE(ini.writeInteger("SLPRT#41", "CPI", 15));
   ASSERT_TRUE(ini.writeString("SLPRT#41", "TARGETMODE", Cp949("현재이하")));
-  PageSetupModel model("SLPRT#41");
+  PageSetupModel model("SLPRT#41", dir.path());
   model.fixedLpi = 10;
   model.fixedLandscape = true;
   model.fixedTextOnly = true;
@@ -79,12 +79,12 @@ TEST_F(PageSetupModelTest, ValuesTheReportFixesWinAndAreSaved) {
 
 TEST_F(PageSetupModelTest, RangeChoiceKeepsTheSavedRange) {
   ASSERT_TRUE(ini.writeString("R", "TARGETMODE", Cp949("현재이하")));
-  PageSetupModel model("R");
+  PageSetupModel model("R", dir.path());
   model.offerRanges("ALL", true);
   model.show();
   EXPECT_EQ(model.settings.targetMode, Cp949("현재이하"));
   EXPECT_FALSE(model.rangeFixed());
-  PageSetupModel fixedAll("R");
+  PageSetupModel fixedAll("R", dir.path());
   fixedAll.offerRanges("ALL", false);
   fixedAll.show();
   EXPECT_EQ(fixedAll.settings.targetMode, Cp949("처음부터"));
@@ -97,7 +97,7 @@ TEST_F(PageSetupModelTest, PrinterPageAndPrinterKeptByName) {
   auto catalog = std::make_unique<PdfPrinterCatalog>(dir / "out.pdf", QStringList{"B", "A"});
   PdfPrinterCatalog* pdf = catalog.get();
   PrinterCatalogOverride printers(std::move(catalog));
-  PageSetupModel model("P");
+  PageSetupModel model("P", dir.path());
   model.show();
   EXPECT_EQ(model.printerName(), QStringLiteral("B"));
   EXPECT_EQ(model.settings.printerIndex, 0);
@@ -121,7 +121,7 @@ TEST_F(PageSetupModelTest, IndexBeyondTheListBecomesTheDefaultPrinter) {
   ASSERT_TRUE(ini.writeInteger("P", "PRINTERINDEX", 5));
   PrinterCatalogOverride printers(
       std::make_unique<PdfPrinterCatalog>(dir / "out.pdf", QStringList{"A", "B"}));
-  PageSetupModel model("P");
+  PageSetupModel model("P", dir.path());
   model.show();
   EXPECT_EQ(model.settings.printerIndex, -1);
   EXPECT_EQ(model.printerName(), QStringLiteral("A"));
@@ -129,10 +129,10 @@ TEST_F(PageSetupModelTest, IndexBeyondTheListBecomesTheDefaultPrinter) {
 
 TEST_F(PageSetupModelTest, TemplatePathFollowsTheFormId) {
   writeFile(dir / "sys/drprt#80.txt", "x");
-  PageSetupModel plain("DRPRT#80");
+  PageSetupModel plain("DRPRT#80", dir.path());
   EXPECT_EQ(plain.templatePath().filename(), "drprt#80.txt");
   EXPECT_TRUE(plain.templateExists());
-  PageSetupModel dotted("LABEL.FRM");
+  PageSetupModel dotted("LABEL.FRM", dir.path());
   EXPECT_EQ(dotted.templatePath().filename(), "LABEL.FRM");
   EXPECT_FALSE(dotted.templateExists());
 }
@@ -150,7 +150,7 @@ TEST_F(PageSetupModelTest, TextFileChoice) {
         Case{dir / "old.txt", {false}, "LOOP", 1}, Case{dir / "old.txt", {true}, "TXT", 1}}) {
     ScriptedMessageBoxes local;
     for (bool a : c.answers) local.answer(a);
-    PageSetupModel model("T");
+    PageSetupModel model("T", dir.path());
     model.chooseTextFile(c.file);
     EXPECT_EQ(model.kind(), c.kind) << c.file;
     EXPECT_EQ(static_cast<int>(local.shown().size()), c.questions) << c.file;

@@ -65,7 +65,7 @@ class LoadTemplateTest : public ::testing::Test {
 
 TEST_F(LoadTemplateTest, MissingFileToldAndFalse) {
   std::vector<std::string> lines{"old"};
-  EXPECT_FALSE(LoadTemplate("DRPRT#80.txt", lines, 12));
+  EXPECT_FALSE(LoadTemplate(dir.path(), "DRPRT#80.txt", lines, 12));
   EXPECT_TRUE(lines.empty());
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_TRUE(boxes.shown()[0].text.startsWith(
@@ -77,7 +77,7 @@ TEST_F(LoadTemplateTest, MissingFileToldAndFalse) {
 TEST_F(LoadTemplateTest, NameMatchedWithoutCaseShortFileGivesEmptyLines) {
   writeFile(dir / "SYS/drprt#52.TXT", k("제목") + "\r\nLINE1\r\n");
   std::vector<std::string> lines;
-  ASSERT_TRUE(LoadTemplate("DRPrt#52.txt", lines, 4));
+  ASSERT_TRUE(LoadTemplate(dir.path(), "DRPrt#52.txt", lines, 4));
   EXPECT_EQ(lines, (std::vector<std::string>{k("제목"), "LINE1", "", "", ""}));
   EXPECT_TRUE(boxes.shown().empty());
 }
@@ -87,7 +87,7 @@ TEST_F(LoadTemplateTest, LongLinesCutTo254OnCharacterBoundary) {
   std::string hangul = std::string(253, 'b') + k("가") + "cc";  // the Hangul spans 254..255
   writeFile(dir / "sys/T.txt", ascii + "\n" + std::string(254, 'd') + "\n" + hangul + "\n");
   std::vector<std::string> lines;
-  ASSERT_TRUE(LoadTemplate("T.txt", lines, 2));
+  ASSERT_TRUE(LoadTemplate(dir.path(), "T.txt", lines, 2));
   EXPECT_EQ(lines[0], std::string(254, 'a'));
   EXPECT_EQ(lines[1], std::string(254, 'd'));  // 254 is kept whole
   EXPECT_EQ(lines[2], std::string(253, 'b'));
@@ -98,7 +98,7 @@ TEST_F(LoadTemplateTest, CutMarkMovesSixLinesDown) {
   for (int i = 0; i <= 12; ++i) text += (i == 2 ? "A.FCUTB.FCUT" : "L" + std::to_string(i)) + "\n";
   writeFile(dir / "sys/T.txt", text);
   std::vector<std::string> lines;
-  ASSERT_TRUE(LoadTemplate("T.txt", lines, 12));
+  ASSERT_TRUE(LoadTemplate(dir.path(), "T.txt", lines, 12));
   EXPECT_EQ(lines[2], "AB");
   EXPECT_EQ(lines[8], "L8#FCUT");
   EXPECT_EQ(lines.size(), 13u);
@@ -111,7 +111,7 @@ TEST_F(LoadTemplateTest, CutMarkNearTheEndNeverWritesPastTheLines) {
     text += (i == 7 || i == 8 ? "X.FCUT" : "L" + std::to_string(i)) + "\n";
   writeFile(dir / "sys/T.txt", text);
   std::vector<std::string> lines;
-  ASSERT_TRUE(LoadTemplate("T.txt", lines, 12));
+  ASSERT_TRUE(LoadTemplate(dir.path(), "T.txt", lines, 12));
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[7], "X");
   EXPECT_EQ(lines[8], "X");

@@ -24,6 +24,7 @@ class TxDBReport2Test : public PrintTest {
     driver.Title = QStringLiteral("카드");
     driver.FormId = "CARD#01";
     driver.Table = &table;
+    driver.DataFolder = dir.path();
     driver.OnBeforeRecord = [this] { ++before; };
     driver.OnRecord = [this] {
       driver.PrtOn->PrintLine(1, 1, table.getTrimmed("NAME"));

@@ -24,8 +24,9 @@ struct PeopleReport {
   int begins = 0;
   std::function<void(int seq)> afterRecord;
 
-  explicit PeopleReport(xb::Table& table) {
-    EXPECT_TRUE(LoadTemplate("test#01.txt", lines, 3));
+  PeopleReport(xb::Table& table, const std::filesystem::path& dataFolder) {
+    EXPECT_TRUE(LoadTemplate(dataFolder, "test#01.txt", lines, 3));
+    driver.DataFolder = dataFolder;
     driver.Title = QStringLiteral("명단");
     driver.FormId = "TEST#01";
     driver.FooterLines = 2;
@@ -88,7 +89,7 @@ class TxDBReportTest : public PrintTest {
 TEST_F(TxDBReportTest, TextFileHoldsTheReportLineByLine) {
   people();
   ui.then(chooseText(dir / "people.txt"));
-  PeopleReport report(table);
+  PeopleReport report(table, dir.path());
   report.driver.Execute();
   std::string expected;
   for (const std::string& line : concat({{header(1)}, rows({0, 1, 2}), {footer(3)}})) {
@@ -108,7 +109,7 @@ TEST_F(TxDBReportTest, PageBreaksLeaveRoomForTheFooter) {
   MakePeopleTable(dir / "MANY.DBF", many, &table);
   ASSERT_TRUE(ini.writeInteger("TEST#01", "BOTTOMMARGIN", 80));  // LastLine 10
   ui.then(choosePreview());
-  PeopleReport report(table);
+  PeopleReport report(table, dir.path());
   report.driver.Execute();
   ASSERT_EQ(ui.previews().size(), 1u);
   const auto& preview = ui.previews()[0];
@@ -132,7 +133,7 @@ TEST_F(TxDBReportTest, NextSourceContinuesTheCopyUntilItSaysNoMore) {
   table.close();
   MakePeopleTable(sources[0], {{"KIM", 1500}}, &table);
   ui.then(chooseText(dir / "months.txt"));
-  PeopleReport report(table);
+  PeopleReport report(table, dir.path());
   size_t next = 1;
   report.driver.NextSource = [&] {
     if (next == sources.size()) return false;
@@ -160,7 +161,7 @@ TEST_F(TxDBReportTest, CopiesFromTheCurrentRecordStartOnNewPages) {
   ASSERT_TRUE(ini.writeInteger("TEST#01", "DUPEPAGE", 2));
   ASSERT_TRUE(ini.writeString("TEST#01", "TARGETMODE", Cp949("현재이하")));
   ui.then(choosePreview());
-  PeopleReport report(table);
+  PeopleReport report(table, dir.path());
   report.driver.RangeChoice = true;
   report.driver.Execute();
   ASSERT_EQ(ui.previews().size(), 1u);
@@ -175,7 +176,7 @@ TEST_F(TxDBReportTest, EmptyTablePrintsHeaderAndFooterOfEachCopy) {
   MakePeopleTable(dir / "EMPTY.DBF", {}, &table);
   ASSERT_TRUE(ini.writeInteger("TEST#01", "DUPEPAGE", 2));
   ui.then(choosePreview());
-  PeopleReport report(table);
+  PeopleReport report(table, dir.path());
   report.driver.Execute();
   ASSERT_EQ(ui.previews().size(), 1u);
   Page copy = {header(1), footer(0)};
@@ -186,7 +187,7 @@ TEST_F(TxDBReportTest, CancelStopsAfterTheCurrentRecordAndNoCopyFollows) {
   people();
   ASSERT_TRUE(ini.writeInteger("TEST#01", "DUPEPAGE", 3));
   ui.then(choosePreview());
-  PeopleReport report(table);
+  PeopleReport report(table, dir.path());
   report.afterRecord = [&report](int seq) {
     if (seq == 2) report.driver.PrtStat->BitBtnCancelClick();
   };
@@ -200,7 +201,7 @@ TEST_F(TxDBReportTest, RepeatedDialogComesBackUntilCancelled) {
   ASSERT_TRUE(ini.writeString("TEST#01", "LOOPMENU", "Y"));
   ui.then(chooseText({}));  // save dialog cancelled: the dialog again
   ui.then(choosePreview());
-  PeopleReport report(table);
+  PeopleReport report(table, dir.path());
   report.driver.Execute();  // then Esc
   EXPECT_EQ(ui.dialogsShown(), 3);
   EXPECT_EQ(ui.previews().size(), 1u);
@@ -210,7 +211,7 @@ TEST_F(TxDBReportTest, PrinterOutputPlacesEveryLineOnItsRow) {
   people();
   PrinterCatalogOverride pdf(std::make_unique<PdfPrinterCatalog>(dir / "people.pdf"));
   ui.then(choosePrinter());
-  PeopleReport report(table);
+  PeopleReport report(table, dir.path());
   int top = 0, left = 0, maxLines = 0, maxChars = 0, height = 0, width = 0;
   report.driver.OnReportBegin = [&] {
     const TxPrtOn& s = *report.driver.PrtOn;

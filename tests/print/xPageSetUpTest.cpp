@@ -23,7 +23,7 @@ TEST_F(TFormPageSetUpTest, OpensInTheMiddleOfTheScreenNotOverItsOwner) {
   QWidget strip;  // a strip along the top edge, as the main window stands
   strip.setGeometry(0, 0, 800, 100);
   strip.show();
-  PageSetupModel model("drprt#80");
+  PageSetupModel model("drprt#80", dir.path());
   model.show();
   TFormPageSetUp dialog(model, &strip);
   dialog.show();
@@ -31,7 +31,7 @@ TEST_F(TFormPageSetUpTest, OpensInTheMiddleOfTheScreenNotOverItsOwner) {
 }
 
 TEST_F(TFormPageSetUpTest, ShowsTheFallbackPageAndFixedValues) {
-  PageSetupModel model("drprt#80");
+  PageSetupModel model("drprt#80", dir.path());
   model.fixedLpi = 8;
   model.offerRanges("ALL", false);
   model.show();
@@ -58,7 +58,7 @@ TEST_F(TFormPageSetUpTest, KeysChooseTheOutputAndControlsAreTakenBack) {
   };
   for (Case c : {Case{Qt::Key_F6, "SCR", 0}, Case{Qt::Key_F5, "SCR", 1}}) {
     ScriptedMessageBoxes local;
-    PageSetupModel model("K");
+    PageSetupModel model("K", dir.path());
     model.show();
     TFormPageSetUp dialog(model);
     dialog.show();
@@ -77,7 +77,7 @@ TEST_F(TFormPageSetUpTest, KeysChooseTheOutputAndControlsAreTakenBack) {
 
 TEST_F(TFormPageSetUpTest, EscapeCancelsAndTemplateKeyOpensTheEditor) {
   writeFile(dir / "sys/K.TXT", "line\r\n");
-  PageSetupModel model("K");
+  PageSetupModel model("K", dir.path());
   model.show();
   TFormPageSetUp dialog(model);
   dialog.show();

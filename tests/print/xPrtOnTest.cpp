@@ -29,7 +29,7 @@ TEST_F(TxPrtOnTest, ShowSetupTakesTheDialogsValues) {
   ASSERT_TRUE(ini.writeInteger("DRPRT#02", "BOTTOMMARGIN", 5));
   ASSERT_TRUE(ini.writeInteger("DRPRT#02", "TOPMISE", 7));
   ASSERT_TRUE(ini.writeString("DRPRT#02", "LOOPMENU", "Y"));
-  TxPrtOn sink;
+  TxPrtOn sink(dir.path());
   sink.CurrentLine = 9;
   setUpSink(sink, choosePreview());
   EXPECT_EQ(sink.Kind, "SCR");
@@ -43,13 +43,13 @@ TEST_F(TxPrtOnTest, ShowSetupTakesTheDialogsValues) {
   EXPECT_EQ(sink.LoopMenu, "Y");
   EXPECT_EQ(sink.Range, Cp949("처음부터"));
 
-  TxPrtOn cancelled;
+  TxPrtOn cancelled(dir.path());
   ASSERT_TRUE(cancelled.ShowSetup("DRPRT#02"));  // the script is empty: Esc
   EXPECT_EQ(cancelled.Kind, "");
 }
 
 TEST_F(TxPrtOnTest, TextOutputIsCp949WithCrlfAndFlattensMarkup) {
-  TxPrtOn sink;
+  TxPrtOn sink(dir.path());
   setUpSink(sink, chooseText(dir / "out.txt"));
   ASSERT_EQ(sink.Kind, "TXT");
   ASSERT_TRUE(sink.OpenOutput("title"));
@@ -66,7 +66,7 @@ TEST_F(TxPrtOnTest, TextOutputIsCp949WithCrlfAndFlattensMarkup) {
 }
 
 TEST_F(TxPrtOnTest, PreviewSpoolHoldsPagesAndMarkupForm) {
-  TxPrtOn sink;
+  TxPrtOn sink(dir.path());
   setUpSink(sink, choosePreview());
   ASSERT_TRUE(sink.OpenOutput("title"));
   sink.PrintLine(1, 1, "#F14HELLO#L20 end");
@@ -81,7 +81,7 @@ TEST_F(TxPrtOnTest, PreviewSpoolHoldsPagesAndMarkupForm) {
 }
 
 TEST_F(TxPrtOnTest, LinePastTheLastRowGoesToRowOneOfANewPage) {
-  TxPrtOn sink;
+  TxPrtOn sink(dir.path());
   setUpSink(sink, choosePreview());
   ASSERT_TRUE(sink.OpenOutput("title"));
   ASSERT_EQ(sink.LastLine, 90);
@@ -98,7 +98,7 @@ TEST_F(TxPrtOnTest, LinePastTheLastRowGoesToRowOneOfANewPage) {
 }
 
 TEST_F(TxPrtOnTest, OutputThatCannotBeOpenedIsTold) {
-  TxPrtOn sink;
+  TxPrtOn sink(dir.path());
   setUpSink(sink, chooseText(dir / "missing/folder/out.txt"));
   EXPECT_FALSE(sink.OpenOutput("title"));
   ASSERT_EQ(boxes.texts().size(), 1);
@@ -111,7 +111,7 @@ class TxPrtOnPdfTest : public TxPrtOnTest {
 };
 
 TEST_F(TxPrtOnPdfTest, PrinterLinesLandOnTheGrid) {
-  TxPrtOn sink;
+  TxPrtOn sink(dir.path());
   setUpSink(sink, choosePrinter());
   ASSERT_EQ(sink.Kind, "PRT");
   ASSERT_TRUE(sink.OpenOutput("grid"));
@@ -142,7 +142,7 @@ TEST_F(TxPrtOnPdfTest, PrinterLinesLandOnTheGrid) {
 }
 
 TEST_F(TxPrtOnPdfTest, MarkupPrintsTheMiddleLargerAndTheTailAtItsColumn) {
-  TxPrtOn sink;
+  TxPrtOn sink(dir.path());
   setUpSink(sink, choosePrinter());
   ASSERT_TRUE(sink.OpenOutput("markup"));
   PageGrid grid{sink.TopMargin, sink.LeftMargin, sink.MaxLines,
@@ -164,7 +164,7 @@ TEST_F(TxPrtOnPdfTest, SealGoesOnThePrinterPage) {
   QImage seal(40, 40, QImage::Format_RGB32);
   seal.fill(Qt::black);
   ASSERT_TRUE(seal.save(QString::fromStdString((dir / "IMAGE/SYSTEM01.JPG").string()), "JPG"));
-  TxPrtOn sink;
+  TxPrtOn sink(dir.path());
   setUpSink(sink, choosePrinter());
   ASSERT_TRUE(sink.OpenOutput("seal"));
   sink.PrintLine(1, 1, "SEAL");

@@ -37,7 +37,8 @@ const std::map<std::string, std::set<std::string>>& allowedBelow() {
 // "module/..." includes of one file that leave the allowed set, as
 // "file:line: include".
 std::vector<std::string> upwardIncludes(const fs::path& file, const std::string& module) {
-  static const std::regex include(R"re(^\s*#\s*include\s*"([A-Za-z_]+)/)re");
+  // "../shell/x.h" from src/dispatch reaches as far up as "shell/x.h".
+  static const std::regex include(R"re(^\s*#\s*include\s*"(?:\.\./)*([A-Za-z_]+)/)re");
   const std::set<std::string>& allowed = allowedBelow().at(module);
   std::vector<std::string> found;
   std::ifstream in(file);

@@ -8,8 +8,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -22,6 +24,8 @@
 #include "TempDir.h"
 #include "common/AppContext.h"
 #include "data/ShopSalesTables.h"
+#include "data/TripTables.h"
+#include "dispatch/uDRCIDLOG.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
@@ -43,8 +47,7 @@ class FakeConnector : public ServerConnector {
   void disconnect() override {}
 };
 
-const char* const kMaintenance[] = {"MenuSysTem", "MenuDelete", "MenuBackDiskette",
-                                    "MenuBackHard"};
+const char* const kMaintenance[] = {"MenuSysTem", "MenuDelete", "MenuBackDiskette", "MenuBackHard"};
 
 class MainWindow : public ::testing::Test {
  protected:
@@ -77,8 +80,7 @@ class MainWindow : public ::testing::Test {
     c.callerId = &link;
     c.server = &connector;
     c.openReceptionTable = [](xb::Table&) { return xb::Status::ok(); };
-    c.purgeTable = [this](const std::string& table, const std::string&, const std::string&,
-                          bool) {
+    c.purgeTable = [this](const std::string& table, const std::string&, const std::string&, bool) {
       purged.push_back(table);
       link.calls.push_back("purge " + table);
       return true;
@@ -243,8 +245,8 @@ TEST_F(MainWindow, ItemsOfWindowsNotBuiltAreDisabled) {
   for (const char* item : {"MenuDay", "MenuDRGuest", "MenuDRRep90", "MenuCorpMain", "MenuCIDLIST",
                            "MenuCIDsetup", "MenuPostMain", "MenuCoinMain", "MenuPassWord"})
     EXPECT_FALSE(main->menuItem(item)->isEnabled()) << item;
-  for (const char* hidden : {"MenuSysDate", "MenuDRRep94", "MenuDRRep95", "MenuDRWooSu",
-                             "MenuDRHuman", "MenuDRRep39"})
+  for (const char* hidden :
+       {"MenuSysDate", "MenuDRRep94", "MenuDRRep95", "MenuDRWooSu", "MenuDRHuman", "MenuDRRep39"})
     EXPECT_FALSE(main->menuItem(hidden)->isVisible()) << hidden;
 }
 
@@ -305,7 +307,8 @@ TEST_F(MainWindow, ReceptionWithoutAttendanceTableOpensAttendanceFirst) {
   windows.createLongLived({"TFormDRDay"}, main.get(), *app);
   main->menuItem("MenuDay")->trigger();
   EXPECT_EQ(order, std::vector<std::string>{"attendance"});
-  EXPECT_TRUE(boxes.texts().contains(QStringLiteral("금일 근태 현황을 먼저 확인해 주시기 바랍니다.")));
+  EXPECT_TRUE(
+      boxes.texts().contains(QStringLiteral("금일 근태 현황을 먼저 확인해 주시기 바랍니다.")));
   EXPECT_TRUE(windows.longLived("TFormDRDay")->isVisible());
 
   writeFile(program / "MONTH" / "M202403.DBF", "");
@@ -367,6 +370,31 @@ TEST_F(MainWindow, DateCommandSetsTheDateAndCaptionAndChecksTheNewMonth) {
   EXPECT_EQ(attendance, 1);
   EXPECT_TRUE(
       boxes.texts().contains(QStringLiteral("당월 근태 현황을 먼저 확인해 주시기 바랍니다.")));
+}
+
+// One operating date for every window: the date command's change reaches
+// the caller-ID log, which judges its selected call on the new date.
+TEST_F(MainWindow, ADateCommandReachesTheCallerIdLogWindow) {
+  ASSERT_TRUE(CIDLOGTableCreate(program / "CIDLOG.DBF"));
+  ASSERT_TRUE(DRDTableCreate(program / "DRD.DBF"));
+  addRow(program / "CIDLOG.DBF",
+         {{"DATE", "2024.03.05"}, {"TIME", "09:00:01"}, {"TEL", "0311234567"}});
+  addRow(program / "DRD.DBF", {{"DRD04", "2024.03.20"}, {"DRD31", "0311234567"}});
+  writeFile(program / "MONTH" / "M202403.DBF", "");
+  windows.setDatePicker([](QWidget*, QDate) { return QDate(2024, 3, 20); });
+  auto main = create(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+  main->FormShow();
+  CidLogLinks links;
+  links.gotoReception = [](const std::string&, int64_t) {};
+  TFormDRCIDLOG log(*app, links);
+  log.show();
+  auto* reminder = log.findChild<QPushButton*>("BitBtnF8");
+  ASSERT_EQ(log.grid()->currentIndex().row(), 0);
+  EXPECT_FALSE(reminder->isEnabled());  // no reception on the 5th
+
+  main->menuItem("MenuSysDate")->trigger();
+  EXPECT_TRUE(main->windowTitle().contains(QStringLiteral("운행일자: 2024.03.20")));
+  EXPECT_TRUE(reminder->isEnabled());
 }
 
 TEST_F(MainWindow, CallerIdLogCleanUpAsksAndNeedsTheOpenLog) {

@@ -1,6 +1,4 @@
 // The password gate: when it asks, what it accepts, and its prompt typed at.
-#include "shell/xPassOk.h"
-
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -8,8 +6,8 @@
 #include <QTest>
 
 #include "TempDir.h"
-#include "platform/Paths.h"
 #include "shell/PasswordSettings.h"
+#include "shell/xPassOk.h"
 
 namespace {
 
@@ -49,15 +47,15 @@ TEST_F(PasswordGate, AsksOnlyWhenTheRequestHasAPassword) {
     bool atStartup, adminMode;
     bool asks;
   } cases[] = {
-      {"", "", "", true, false, false},       {"", "", "", false, true, false},
-      {"", "boss", "", false, false, false},  {"", "boss", "", false, true, true},
-      {"u1", "", "", true, false, true},      {"u1", "", "N", true, false, false},
-      {"u1", "", "N", false, false, true},    {"u1", "", "", false, true, false},
+      {"", "", "", true, false, false},      {"", "", "", false, true, false},
+      {"", "boss", "", false, false, false}, {"", "boss", "", false, true, true},
+      {"u1", "", "", true, false, true},     {"u1", "", "N", true, false, false},
+      {"u1", "", "N", false, false, true},   {"u1", "", "", false, true, false},
   };
   for (const Case& c : cases) {
     passwords(c.user, c.admin, c.logo);
     asked.clear();
-    EXPECT_TRUE(CheckPassword(c.atStartup, c.adminMode)) << c.user << "/" << c.admin;
+    EXPECT_TRUE(CheckPassword(dir / "LOG", c.atStartup, c.adminMode)) << c.user << "/" << c.admin;
     ASSERT_EQ(asked.size(), c.asks ? 1u : 0u) << c.user << "/" << c.admin << "/" << c.logo;
     if (c.asks) {
       EXPECT_EQ(asked[0].adminMode, c.adminMode);
@@ -68,8 +66,8 @@ TEST_F(PasswordGate, AsksOnlyWhenTheRequestHasAPassword) {
 TEST_F(PasswordGate, ACancelledPromptRefuses) {
   passwords("u1", "boss", "Y");
   promptAnswer = false;
-  EXPECT_FALSE(CheckPassword(true, false));
-  EXPECT_FALSE(CheckPassword(false, true));
+  EXPECT_FALSE(CheckPassword(dir / "LOG", true, false));
+  EXPECT_FALSE(CheckPassword(dir / "LOG", false, true));
 }
 
 TEST(PasswordPromptRule, WhatEachRequestAccepts) {

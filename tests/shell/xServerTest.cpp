@@ -1,6 +1,4 @@
 // The server-folder window stores a folder only once it holds the tables.
-#include "shell/xServer.h"
-
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -13,6 +11,7 @@
 #include "common/xEdit.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "shell/xServer.h"
 #include "shell/xSuperPass.h"
 
 namespace {
@@ -70,6 +69,7 @@ TEST(SystemAccessCode, OnlyTheRightCodeEnablesOk) {
   TFormSuperPass dialog;
   dialog.show();
   QTest::keyClicks(dialog.EditPassWord, "0000");
+  EXPECT_EQ(dialog.EditPassWord->displayText(), QStringLiteral("****"));
   EXPECT_FALSE(dialog.BitBtnOk->isEnabled());
   QTest::keyClick(dialog.EditPassWord, Qt::Key_F12);
   EXPECT_TRUE(dialog.isVisible());

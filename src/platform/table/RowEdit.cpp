@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/table/FileHandle.h"
 #include "platform/table/LockScheme.h"
 #include "platform/table/TableImpl.h"
 
@@ -10,10 +11,10 @@ namespace xb {
 
 namespace {
 
+// The engine's manner: the reason, then the table's file in brackets.
 Status refused(StatusCode code, const char* text, const Table& table) {
   return Status::error(
-      code, QStringLiteral("%1: %2").arg(QString::fromUtf8(text),
-                                         QString::fromStdString(table.path().filename().string())));
+      code, QStringLiteral("%1 (%2)").arg(QString::fromUtf8(text), shownName(table.path())));
 }
 
 // A shared table's rows are deleted by whoever shares it: most often the
@@ -21,7 +22,7 @@ Status refused(StatusCode code, const char* text, const Table& table) {
 Status deletedRow(const Table& table) {
   return refused(
       StatusCode::InvalidArgument,
-      table.mode() == OpenMode::Shared ? "다른 사용자가 삭제한 자료입니다" : "삭제된 자료입니다",
+      table.mode() == OpenMode::Shared ? "다른 사용자가 삭제한 자료입니다." : "삭제된 자료입니다.",
       table);
 }
 
@@ -34,7 +35,7 @@ RowEdit::RowEdit(Table& table)
     return;
   }
   if (table.eof() || table.recNo() == 0) {
-    status_ = refused(StatusCode::NotFound, "현재 레코드가 없습니다", table);
+    status_ = refused(StatusCode::NotFound, "현재 레코드가 없습니다.", table);
     return;
   }
   if (table.deleted()) {

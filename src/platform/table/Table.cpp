@@ -84,13 +84,19 @@ Status Table::Impl::notOpen() const {
 Status Table::Impl::sync() {
   Status s = commitPending();
   if (!s) return s;
-  return namingFile(st->refresh(), path);
+  s = namingFile(st->refresh(), path);
+  if (s) visible.sync(*st, toldEveryChange());
+  return s;
 }
 
 Status Table::Impl::land(uint32_t r) {
   row.resize(st->rowLength());
-  Status s = st->readRow(r, row.data());
-  if (!s) return s;
+  if (const char* ahead = visible.row(*st, r)) {
+    row.assign(ahead, st->rowLength());
+  } else {
+    Status s = st->readRow(r, row.data());
+    if (!s) return s;
+  }
   recNo = r;
   bof = eof = false;
   const TagRuntime* t = tag();
@@ -248,6 +254,7 @@ void Table::Impl::closeFiles() {
   fieldByName.clear();
   filter = Expression();
   filterText.clear();
+  visible = VisibleRows();
   scopeOrder = 0;
   order = 0;
   recNo = 0;

@@ -14,6 +14,7 @@
 #include "platform/table/FileHandle.h"
 #include "platform/table/Table.h"
 #include "platform/table/TableState.h"
+#include "platform/table/VisibleRows.h"
 
 namespace xb {
 
@@ -31,6 +32,11 @@ struct Table::Impl {
   bool found = false;
   std::string row;  // the current row's bytes
   std::string key;  // its stored-form key in the current tag
+  // Its place in the current tag while that order is unchanged (the
+  // order's version), which spares a search at every move.
+  TagOrder::Pos place;
+  uint64_t placeVersion = 0;
+  uint32_t placeRecNo = 0;
 
   // Pending writes and locks.
   bool dirty = false;
@@ -44,6 +50,7 @@ struct Table::Impl {
   // Filter and scope.
   std::string filterText;
   Expression filter;
+  VisibleRows visible;              // the filter's read-ahead
   int scopeOrder = 0;               // the tag the scope belongs to; 0 none
   std::string scopeLow, scopeHigh;  // stored form
 
@@ -69,6 +76,8 @@ struct Table::Impl {
   // Writes pending changes and catches up with other writers; every
   // positioning call starts here.
   Status sync();
+  // Every change to the table reaches this process's state (see VisibleRows).
+  bool toldEveryChange() const { return st->hasIndexFile() || mode == OpenMode::Exclusive; }
   Status land(uint32_t recNo);
   void toEof();
   bool canWrite() const;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <functional>
 
 #include "platform/CodePage.h"
 #include "platform/table/FieldCodec.h"
@@ -40,17 +41,31 @@ bool hasMemoField(const Layout& layout) {
   return std::any_of(layout.begin(), layout.end(), [](const FieldDef& f) { return f.type == 'M'; });
 }
 
-// Writes a new .DBF (header, rows, end mark) into `temp`, flushed, and
-// returns its descriptor holding the exclusive open lock, so that nobody
-// can open the file between its rename and our use of it.
-Status writeDbf(const std::filesystem::path& temp, const DbfHeader& h, std::string_view rows,
+// Whole rows of a new .DBF, in order; a source hands them to the sink a
+// chunk at a time, so no table is ever held whole in memory.
+using RowSink = std::function<Status(std::string_view rows)>;
+using RowSource = std::function<Status(const RowSink& sink)>;  // empty: no rows
+
+// Writes a new .DBF into `temp`: the rows `source` gives after the header,
+// then the end mark and the header with their count, flushed. Returns its
+// descriptor holding the exclusive open lock, so that nobody can open the
+// file between its rename and our use of it.
+Status writeDbf(const std::filesystem::path& temp, DbfHeader h, const RowSource& source,
                 FileHandle* out) {
   Status s = FileHandle::open(temp, true, out);
   if (!s) return s;
-  std::string bytes = encodeDbfHeader(h);
-  bytes += rows;
-  bytes.push_back(kDbfFileEnd);
-  s = out->writeAt(0, bytes);
+  uint64_t at = h.headerLength;
+  h.rowCount = 0;
+  if (source) {
+    s = source([&](std::string_view rows) {
+      Status w = out->writeAt(at, rows);
+      at += rows.size();
+      h.rowCount += uint32_t(rows.size() / h.rowLength);
+      return w;
+    });
+  }
+  if (s) s = out->writeAt(at, std::string(1, kDbfFileEnd));
+  if (s) s = out->writeAt(0, encodeDbfHeader(h));
   if (s) s = out->sync();
   if (s && !locks::tryLock(out->fd(), locks::kOpenLock, 1, locks::Kind::Exclusive)) {
     s = ioError(temp, EBUSY);
@@ -64,15 +79,16 @@ Status writeDbf(const std::filesystem::path& temp, const DbfHeader& h, std::stri
 }
 
 // Writes the new .DBF beside `dbf` and puts it, then the memo file set aside
-// (if any), in place. Until the .DBF rename the old table stands and the new
-// files are removed; after it, a memo file still aside is moved in by the
-// next open (see TableState::openMemo), so it is kept. On success `fresh`
-// holds the new .DBF with the exclusive open lock.
-Status replaceTable(const std::filesystem::path& dbf, const DbfHeader& h, std::string_view rows,
+// (if any, complete once `source` has run), in place. Until the .DBF rename
+// the old table stands and the new files are removed; after it, a memo
+// file still aside is moved in by the next open (see TableState::openMemo),
+// so it is kept. On success `fresh` holds the new .DBF with the exclusive
+// open lock.
+Status replaceTable(const std::filesystem::path& dbf, const DbfHeader& h, const RowSource& source,
                     const std::filesystem::path& memoNew, const std::filesystem::path& memo,
                     FileHandle* fresh) {
   std::filesystem::path temp = temporaryBeside(dbf);
-  Status s = writeDbf(temp, h, rows, fresh);
+  Status s = writeDbf(temp, h, source, fresh);
   if (s) s = renameFile(temp, dbf);
   if (!s) {
     fresh->close();
@@ -83,6 +99,32 @@ Status replaceTable(const std::filesystem::path& dbf, const DbfHeader& h, std::s
   }
   if (!memoNew.empty()) s = renameFile(memoNew, memo);
   return s;
+}
+
+// Flushes the memo file at `path` to disk.
+Status syncFile(const std::filesystem::path& path) {
+  FileHandle f;
+  Status s = FileHandle::open(path, false, &f);
+  return s ? f.sync() : s;
+}
+
+// Copies the memo file `from` to `to` a chunk at a time, its header naming
+// the rows of `stamp`, and flushes it.
+Status copyMemo(const std::filesystem::path& from, const std::filesystem::path& to,
+                uint64_t stamp) {
+  FileHandle in, out;
+  uint64_t size = 0;
+  Status s = FileHandle::open(from, false, &in);
+  if (s) s = in.size(&size);
+  if (s) s = FileHandle::open(to, true, &out);
+  std::string chunk, header = encodeMemoHeader(stamp);
+  for (uint64_t at = 0; s && at < size; at += chunk.size()) {
+    chunk.resize(size_t(std::min<uint64_t>(TableState::kScanBytes, size - at)));
+    s = in.readAt(at, chunk.size(), chunk.data());
+    if (s && at == 0 && chunk.size() >= header.size()) chunk.replace(0, header.size(), header);
+    if (s) s = out.writeAt(at, chunk);
+  }
+  return s ? out.sync() : s;
 }
 
 // Continues on the table just replaced through `fresh`; the old file's row
@@ -129,7 +171,7 @@ Status createTable(const std::filesystem::path& dbf, const Layout& layout, int c
     if (!s) return namingFile(s, dbf);
   }
   FileHandle fresh;
-  s = replaceTable(dbf, h, std::string_view(), memoNew, memo, &fresh);
+  s = replaceTable(dbf, h, RowSource(), memoNew, memo, &fresh);
   if (!s) return namingFile(s, dbf);
   // The new table has no index yet; an old one would describe other rows.
   std::filesystem::remove(siblingFile(dbf, "NSX"), ec);
@@ -163,7 +205,7 @@ Status Table::zap() {
     if (!s) return s;
   }
   FileHandle fresh;
-  s = replaceTable(d_->path, h, std::string_view(), memoNew, memo, &fresh);
+  s = replaceTable(d_->path, h, RowSource(), memoNew, memo, &fresh);
   if (s) s = reopenOn(d_.get(), std::move(fresh));
   return s ? goTop() : namingFile(s, d_->path);
 }
@@ -190,47 +232,37 @@ Status Table::pack() {
   for (size_t i = 0; i < h.fields.size(); ++i) {
     if (h.fields[i].type == 'M') memoFields.push_back(int(i));
   }
-  // Live rows, their memos copied into the new memo file.
-  std::string rows, chunk, text;
-  uint32_t kept = 0;
-  uint32_t count = st.rowCount();
-  size_t len = st.rowLength();
-  uint32_t per = uint32_t(std::max<size_t>(1, (size_t(4) << 20) / len));
-  for (uint32_t r = 1; s && r <= count; r += per) {
-    uint32_t n = std::min(per, count - r + 1);
-    s = st.readRows(r, n, &chunk);
-    for (uint32_t i = 0; s && i < n; ++i) {
-      std::string row = chunk.substr(size_t(i) * len, len);
-      if (row[0] == kRowDeleted) continue;
-      for (int f : memoFields) {
-        const FieldDef& fd = h.fields[size_t(f)];
-        uint32_t off = h.offsets[size_t(f)];
-        uint32_t block = field::memoBlock(field::raw(row.data(), off, fd));
-        // A damaged memo is dropped rather than stopping the pack.
-        if (!st.memo().read(block, &text)) text.clear();
-        uint32_t fresh = 0;
-        s = newMemo.append(text, &fresh);
-        if (!s) break;
-        field::putMemoBlock(row.data(), off, fd, fresh);
+  // Live rows, their memos copied into the new memo file as they pass.
+  RowSource live = [&](const RowSink& sink) {
+    std::string kept, text;
+    size_t len = st.rowLength();
+    Status w = st.forEachChunk(1, st.rowCount(), [&](uint32_t, uint32_t n, const char* chunk) {
+      kept.clear();
+      for (uint32_t i = 0; i < n; ++i) {
+        const char* from = chunk + size_t(i) * len;
+        if (from[0] == kRowDeleted) continue;
+        kept.append(from, len);
+        char* row = kept.data() + kept.size() - len;
+        for (int f : memoFields) {
+          const FieldDef& fd = h.fields[size_t(f)];
+          uint32_t off = h.offsets[size_t(f)];
+          uint32_t block = field::memoBlock(field::raw(row, off, fd));
+          // A damaged memo is dropped rather than stopping the pack.
+          if (!st.memo().read(block, &text)) text.clear();
+          uint32_t fresh = 0;
+          Status a = newMemo.append(text, &fresh);
+          if (!a) return a;
+          field::putMemoBlock(row, off, fd, fresh);
+        }
       }
-      rows += row;
-      ++kept;
-    }
-  }
-  newMemo.close();
-  h.rowCount = kept;
-  if (s && !memoNew.empty()) {
-    FileHandle m;
-    s = FileHandle::open(memoNew, false, &m);
-    if (s) s = m.sync();
-  }
-  if (!s) {
-    std::error_code ec;
-    if (!memoNew.empty()) std::filesystem::remove(memoNew, ec);
-    return s;
-  }
+      return sink(kept);
+    });
+    newMemo.close();
+    if (w && !memoNew.empty()) w = syncFile(memoNew);
+    return w;
+  };
   FileHandle fresh;
-  s = replaceTable(d_->path, h, rows, memoNew, memo, &fresh);
+  s = replaceTable(d_->path, h, live, memoNew, memo, &fresh);
   if (s) s = reopenOn(d_.get(), std::move(fresh));
   return s ? goTop() : namingFile(s, d_->path);
 }
@@ -245,39 +277,29 @@ Status Table::copyFile(const std::filesystem::path& target) {
   if (!locks::lockWaiting(fd, locks::kAppendLock, 1, locks::Kind::Exclusive, lockTimeout())) {
     return d_->lockBusy();
   }
-  uint32_t count = 0;
-  std::string rows;
-  s = st.readRowCount(&count);
-  if (s && count > 0) s = st.readRows(1, count, &rows);
-  std::string memoBytes;
-  uint64_t memoSize = 0;
-  std::filesystem::path memo = siblingFile(d_->path, "SMT");
-  if (s && st.hasMemo()) {
-    FileHandle m;
-    s = FileHandle::open(memo, false, &m);
-    if (s) s = m.size(&memoSize);
-    memoBytes.resize(memoSize);
-    if (s) s = m.readAt(0, memoSize, memoBytes.data());
-  }
-  locks::unlock(fd, locks::kAppendLock, 1);
-  if (!s) return s;
+  // Rows first, then the memo file: every memo a copied row names was
+  // written before the row, so the copy holds it.
   DbfHeader h = st.header();
-  h.rowCount = count;
   stampNew(&h);
   std::filesystem::path targetMemo, targetMemoNew;
   if (st.hasMemo()) {
     targetMemo = siblingFile(target, "SMT");
     targetMemoNew = memoAside(targetMemo);
-    std::string header = encodeMemoHeader(h.stamp);
-    if (memoBytes.size() >= header.size()) memoBytes.replace(0, header.size(), header);
-    FileHandle m;
-    s = FileHandle::open(targetMemoNew, true, &m);
-    if (s) s = m.writeAt(0, memoBytes);
-    if (s) s = m.sync();
-    if (!s) return s;
   }
+  RowSource all = [&](const RowSink& sink) {
+    uint32_t count = 0;
+    Status w = st.readRowCount(&count);
+    if (w) {
+      w = st.forEachChunk(1, count, [&](uint32_t, uint32_t n, const char* chunk) {
+        return sink(std::string_view(chunk, size_t(n) * st.rowLength()));
+      });
+    }
+    if (w && st.hasMemo()) w = copyMemo(siblingFile(d_->path, "SMT"), targetMemoNew, h.stamp);
+    return w;
+  };
   FileHandle fresh;
-  s = replaceTable(target, h, rows, targetMemoNew, targetMemo, &fresh);
+  s = replaceTable(target, h, all, targetMemoNew, targetMemo, &fresh);
+  locks::unlock(fd, locks::kAppendLock, 1);
   if (!s) return s;
   std::error_code ec;
   std::filesystem::remove(siblingFile(target, "NSX"), ec);

@@ -10,8 +10,6 @@ namespace xb {
 
 namespace {
 
-constexpr size_t kNavigationScanBytes = size_t(1) << 20;
-
 Status noTag(const std::filesystem::path& table) {
   return Status::error(
       StatusCode::InvalidArgument,
@@ -37,38 +35,22 @@ class Walker {
  public:
   explicit Walker(Table::Impl* d) : d_(d), t_(d->tag()) {}
 
-  bool visibleRow(uint32_t, const char* row) const {
-    if (row[0] == kRowDeleted) return false;
-    return d_->filter.isEmpty() || d_->filter.test(row);
+  // Row r is live and passes the filter, read ahead going `dir` when not
+  // known (0 for an index order's random rows).
+  Status passes(uint32_t r, int dir, bool* out) {
+    return d_->visible.test(*d_->st, d_->filter, r, dir, out);
   }
 
   // Natural order: the first visible row from `from` going `dir`; 0 none.
   Status natural(uint32_t from, int dir, uint32_t* out) {
     *out = 0;
     uint32_t count = d_->st->rowCount();
-    size_t len = d_->st->rowLength();
-    if (dir > 0) {
-      uint32_t per = uint32_t(std::max<size_t>(1, kNavigationScanBytes / len));
-      for (uint32_t r = std::max<uint32_t>(from, 1); r <= count;) {
-        // Small steps first: most moves end on the next row.
-        uint32_t n = std::min<uint32_t>(r == from ? 1 : per, count - r + 1);
-        Status s = d_->st->readRows(r, n, &chunk_);
-        if (!s) return s;
-        for (uint32_t i = 0; i < n; ++i) {
-          if (visibleRow(r + i, chunk_.data() + size_t(i) * len)) {
-            *out = r + i;
-            return Status::ok();
-          }
-        }
-        r += n;
-      }
-      return Status::ok();
-    }
-    std::string row(len, '\0');
-    for (uint32_t r = std::min(from, count); r >= 1; --r) {
-      Status s = d_->st->readRow(r, row.data());
+    uint32_t r = dir > 0 ? std::max<uint32_t>(from, 1) : std::min(from, count);
+    for (; r >= 1 && r <= count; r += uint32_t(dir)) {
+      bool visible = false;
+      Status s = passes(r, dir, &visible);
       if (!s) return s;
-      if (visibleRow(r, row.data())) {
+      if (visible) {
         *out = r;
         return Status::ok();
       }
@@ -80,7 +62,6 @@ class Walker {
   Status tagged(TagOrder::Pos p, int dir, uint32_t* out) {
     *out = 0;
     const TagOrder& o = t_->order;
-    std::string row(d_->st->rowLength(), '\0');
     for (;;) {
       if (o.isEnd(p)) return Status::ok();
       uint32_t r = o.at(p);
@@ -89,8 +70,9 @@ class Walker {
         if (dir > 0 && comparePrefix(k, d_->scopeHigh) > 0) return Status::ok();
         if (dir < 0 && comparePrefix(k, d_->scopeLow) < 0) return Status::ok();
       }
-      if (entryVisible(p, r, &row)) {
+      if (entryVisible(p, r)) {
         *out = r;
+        found_ = p;
         return Status::ok();
       }
       if (dir > 0) {
@@ -102,8 +84,8 @@ class Walker {
     }
   }
 
-  // Deleted, scope, unique and (with useFilter) filter tests of one entry.
-  bool entryVisible(TagOrder::Pos p, uint32_t r, std::string* row, bool useFilter = true) {
+  // Deleted, scope, unique and filter tests of one entry.
+  bool entryVisible(TagOrder::Pos p, uint32_t r) {
     const TagOrder& o = t_->order;
     if (d_->st->isDeleted(r)) return false;
     std::string_view k = o.keyOf(r);
@@ -112,14 +94,18 @@ class Walker {
       return false;
     }
     if (t_->def.unique && p != o.begin() && o.keyOf(o.at(o.prev(p))) == k) return false;
-    if (!useFilter || d_->filter.isEmpty()) return true;
-    if (!d_->st->readRow(r, row->data())) return false;
-    return visibleRow(r, row->data());
+    if (d_->filter.isEmpty()) return true;
+    bool visible = false;
+    return passes(r, 0, &visible) && visible;
   }
 
   // The place of the current row in the tag, and whether it is on it.
   TagOrder::Pos current(bool* onIt) const {
     const TagOrder& o = t_->order;
+    if (d_->placeRecNo == d_->recNo && d_->placeVersion == o.version()) {
+      *onIt = true;
+      return d_->place;
+    }
     TagOrder::Pos p = o.locate(d_->key, d_->recNo);
     *onIt = !o.isEnd(p) && o.at(p) == d_->recNo;
     return p;
@@ -138,31 +124,34 @@ class Walker {
     return o.prev(p);
   }
 
-  // Rows passing the filter, by record number (for counts).
-  Status filterPasses(std::vector<uint8_t>* pass) {
-    uint32_t count = d_->st->rowCount();
-    size_t len = d_->st->rowLength();
-    pass->assign(count, 0);
-    uint32_t per = uint32_t(std::max<size_t>(1, (size_t(4) << 20) / len));
-    for (uint32_t r = 1; r <= count; r += per) {
-      uint32_t n = std::min(per, count - r + 1);
-      Status s = d_->st->readRows(r, n, &chunk_);
-      if (!s) return s;
-      for (uint32_t i = 0; i < n; ++i)
-        (*pass)[r - 1 + i] = visibleRow(r + i, chunk_.data() + size_t(i) * len);
+  // Lands on r, noting its place when tagged() found it.
+  Status land(uint32_t r) {
+    Status s = d_->land(r);
+    if (s && t_ && !t_->order.isEnd(found_) && t_->order.at(found_) == r) {
+      d_->place = found_;
+      d_->placeVersion = t_->order.version();
+      d_->placeRecNo = r;
     }
-    return Status::ok();
+    return s;
   }
+
+  // Learns every row's visibility at once (for counts and positions); an
+  // index order without a filter needs only the delete flags in memory.
+  Status passesAll() {
+    if (t_ && d_->filter.isEmpty()) return Status::ok();
+    return d_->visible.testAll(*d_->st, d_->filter, t_ != nullptr);
+  }
+  bool passesKnown(uint32_t r) const { return d_->visible.passes(r); }
 
  private:
   Table::Impl* d_;
   const TagRuntime* t_;
-  std::string chunk_;
+  TagOrder::Pos found_{SIZE_MAX, 0};  // where tagged() last found its row
 };
 
 // Lands on r, or marks an order without visible rows (bof and eof).
-Status landOrEmpty(Table::Impl* d, uint32_t r) {
-  if (r != 0) return d->land(r);
+Status landOrEmpty(Table::Impl* d, Walker& w, uint32_t r) {
+  if (r != 0) return w.land(r);
   d->toEof();
   d->bof = true;
   return Status::ok();
@@ -233,7 +222,7 @@ Status Table::goTop() {
   uint32_t r = 0;
   s = d_->tag() ? w.tagged(w.first(), +1, &r) : w.natural(1, +1, &r);
   if (!s) return s;
-  return landOrEmpty(d_.get(), r);
+  return landOrEmpty(d_.get(), w, r);
 }
 
 Status Table::goBottom() {
@@ -249,7 +238,7 @@ Status Table::goBottom() {
     s = w.natural(d_->st->rowCount(), -1, &r);
   }
   if (!s) return s;
-  return landOrEmpty(d_.get(), r);
+  return landOrEmpty(d_.get(), w, r);
 }
 
 Status Table::skip(long count) {
@@ -299,7 +288,7 @@ Status Table::skip(long count) {
       d_->bof = true;
       return s;
     }
-    s = d_->land(r);
+    s = w.land(r);
     if (!s) return s;
   }
   return Status::ok();
@@ -333,23 +322,17 @@ uint32_t Table::keyPosition() {
   if (!d_->sync()) return 0;
   const TagRuntime* t = d_->tag();
   Walker w(d_.get());
-  std::vector<uint8_t> pass;
-  bool filtered = !d_->filter.isEmpty();
-  if (filtered && !w.filterPasses(&pass)) return 0;
+  if (!w.passesAll()) return 0;
   uint32_t n = 0;
   if (!t) {
-    if (!filtered && !w.filterPasses(&pass)) return 0;
-    for (uint32_t r = 1; r < d_->recNo && r <= pass.size(); ++r) n += pass[r - 1];
+    for (uint32_t r = 1; r < d_->recNo && r <= d_->st->rowCount(); ++r) n += w.passesKnown(r);
     return n + 1;
   }
   const TagOrder& o = t->order;
   bool onIt = false;
   TagOrder::Pos stop = w.current(&onIt);
-  std::string none;
   for (TagOrder::Pos p = w.first(); p != stop && !o.isEnd(p); p = o.next(p)) {
-    uint32_t r = o.at(p);
-    if (filtered && !pass[r - 1]) continue;
-    if (w.entryVisible(p, r, &none, false)) ++n;
+    if (w.entryVisible(p, o.at(p))) ++n;
   }
   return n + 1;
 }
@@ -359,23 +342,17 @@ uint32_t Table::keyCount() {
   if (!d_->sync()) return 0;
   const TagRuntime* t = d_->tag();
   Walker w(d_.get());
-  std::vector<uint8_t> pass;
+  if (!w.passesAll()) return 0;
+  uint32_t n = 0;
   if (!t) {
-    if (!w.filterPasses(&pass)) return 0;
-    uint32_t n = 0;
-    for (uint8_t v : pass) n += v;
+    for (uint32_t r = 1; r <= d_->st->rowCount(); ++r) n += w.passesKnown(r);
     return n;
   }
-  bool filtered = !d_->filter.isEmpty();
-  if (filtered && !w.filterPasses(&pass)) return 0;
   const TagOrder& o = t->order;
-  uint32_t n = 0;
-  std::string none;
   for (TagOrder::Pos p = w.first(); !o.isEnd(p); p = o.next(p)) {
     uint32_t r = o.at(p);
     if (d_->scoped() && comparePrefix(o.keyOf(r), d_->scopeHigh) > 0) break;
-    if (filtered && !pass[r - 1]) continue;
-    if (w.entryVisible(p, r, &none, false)) ++n;
+    if (w.entryVisible(p, r)) ++n;
   }
   return n;
 }
@@ -399,9 +376,9 @@ Status Table::seek(std::string_view value, bool soft) {
   if (!s) return s;
   if (r != 0 && comparePrefix(o.keyOf(r), prefix) == 0) {
     d_->found = true;
-    return d_->land(r);
+    return w.land(r);
   }
-  if (r != 0 && soft) return d_->land(r);
+  if (r != 0 && soft) return w.land(r);
   d_->toEof();
   return Status::ok();
 }
@@ -415,6 +392,7 @@ Status Table::setFilter(std::string_view expression) {
   if (expression.find_first_not_of(' ') == std::string_view::npos) {
     d_->filter = Expression();
     d_->filterText.clear();
+    d_->visible.clear();
     return Status::ok();
   }
   Expression e;
@@ -427,6 +405,7 @@ Status Table::setFilter(std::string_view expression) {
   if (!s) return namingFile(s, d_->path);
   d_->filter = std::move(e);
   d_->filterText = std::string(expression);
+  d_->visible.clear();
   return Status::ok();
 }
 
@@ -456,19 +435,9 @@ Status Table::countWhere(std::string_view expression, uint32_t* count) {
   Expression e;
   Status s = compileCondition(*this, d_.get(), expression, &e);
   if (!s) return s;
-  uint32_t rows = d_->st->rowCount();
-  size_t len = d_->st->rowLength();
-  uint32_t per = uint32_t(std::max<size_t>(1, (size_t(4) << 20) / len));
-  std::string chunk;
-  for (uint32_t r = 1; r <= rows; r += per) {
-    uint32_t n = std::min(per, rows - r + 1);
-    s = d_->st->readRows(r, n, &chunk);
-    if (!s) return s;
-    for (uint32_t i = 0; i < n; ++i) {
-      if (meets(d_.get(), e, chunk.data() + size_t(i) * len)) ++*count;
-    }
-  }
-  return Status::ok();
+  return d_->st->forEachRow(1, d_->st->rowCount(), [&](uint32_t, const char* row) {
+    if (meets(d_.get(), e, row)) ++*count;
+  });
 }
 
 Status Table::deleteWhere(std::string_view expression, uint32_t* count) {
@@ -476,8 +445,13 @@ Status Table::deleteWhere(std::string_view expression, uint32_t* count) {
   Expression e;
   Status s = compileCondition(*this, d_.get(), expression, &e);
   if (!s) return s;
-  uint32_t rows = d_->st->rowCount();
-  for (uint32_t r = 1; r <= rows; ++r) {
+  // The rows that meet it now; each is read again before and after its lock.
+  std::vector<uint32_t> candidates;
+  s = d_->st->forEachRow(1, d_->st->rowCount(), [&](uint32_t r, const char* row) {
+    if (meets(d_.get(), e, row)) candidates.push_back(r);
+  });
+  if (!s) return s;
+  for (uint32_t r : candidates) {
     s = goTo(r);
     if (!s) return s;
     if (!meets(d_.get(), e, d_->row.data())) continue;

@@ -20,14 +20,14 @@ namespace xb {
 
 namespace {
 
-constexpr size_t kScanBytes = size_t(4) << 20;
-
 std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<TableState>>& registry() {
   static std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<TableState>> r;
   return r;
 }
 
-QString shown(const std::filesystem::path& p) { return QString::fromStdString(p.filename().string()); }
+QString shown(const std::filesystem::path& p) {
+  return QString::fromStdString(p.filename().string());
+}
 
 // Runs work(i) for i in [0, n), on several threads when n > 1.
 template <typename F>
@@ -135,31 +135,20 @@ Status TableState::openMemo() {
 }
 
 Status TableState::openIndex() {
-  indexPath_ = siblingFile(dbfPath_, "NSX");
+  index_ = IndexFile(siblingFile(dbfPath_, "NSX"));
   std::error_code ec;
-  if (!std::filesystem::exists(indexPath_, ec)) return refresh();
-  Status s = FileHandle::openAppending(indexPath_, &nsx_);
-  if (!s) return s;
-  char head[kIndexHeaderSize];
+  if (!std::filesystem::exists(index_.path(), ec)) return refresh();
   IndexHeader h;
   std::vector<IndexTagEntry> catalogue;
-  s = nsx_.readAt(0, sizeof head, head);
-  if (s) s = decodeIndexHeader(std::string_view(head, sizeof head), &h);
-  if (s) {
-    std::string cat(std::min<uint64_t>(h.snapshotLength, uint64_t(1) << 20), '\0');
-    size_t got = 0;
-    s = nsx_.readSome(kIndexHeaderSize, cat.size(), cat.data(), &got);
-    size_t consumed = 0;
-    if (s) s = decodeCatalogue(std::string_view(cat.data(), got), h.tagCount, &catalogue, &consumed);
-  }
+  Status s = index_.open(&h, &catalogue);
   if (s) s = compileTags(catalogue);
   if (!s) {
     // Not ours or unreadable: without its tag list nothing can be rebuilt.
     // Removed, so the table's open procedure builds its tags anew.
-    nsx_.close();
+    index_.close();
     tags_.clear();
     if (locks::tryLock(dbf_.fd(), locks::kIndexLock, 1, locks::Kind::Exclusive)) {
-      std::filesystem::remove(indexPath_, ec);
+      std::filesystem::remove(index_.path(), ec);
       locks::unlock(dbf_.fd(), locks::kIndexLock, 1);
     }
     return refresh();
@@ -167,14 +156,9 @@ Status TableState::openIndex() {
   uint32_t count = 0;
   s = readRowCount(&count);
   if (!s) return s;
-  uint64_t size = 0;
-  s = nsx_.size(&size);
-  if (!s) return s;
-  bool usable = h.stamp == header_.stamp && h.rows <= count &&
-                size >= kIndexHeaderSize + h.snapshotLength;
-  if (usable) usable = bool(loadSnapshot(h, &catalogue));
+  bool usable = h.stamp == header_.stamp && h.rows <= count;
+  if (usable) usable = bool(index_.loadSnapshot(h, tags_, &deleted_, &rows_));
   if (usable) {
-    journalStart_ = journalPos_ = kIndexHeaderSize + h.snapshotLength;
     // Rows appended by a writer that died before journalling them.
     s = catchUpRows(count);
     if (!s) return s;
@@ -203,40 +187,6 @@ Status TableState::compileTags(const std::vector<IndexTagEntry>& catalogue) {
   return Status::ok();
 }
 
-Status TableState::loadSnapshot(const IndexHeader& h, std::vector<IndexTagEntry>* catalogue) {
-  std::string snap(h.snapshotLength, '\0');
-  Status s = nsx_.readAt(kIndexHeaderSize, snap.size(), snap.data());
-  if (!s) return s;
-  size_t consumed = 0;
-  s = decodeCatalogue(snap, h.tagCount, catalogue, &consumed);
-  if (!s) return s;
-  ByteReader r(std::string_view(snap).substr(consumed));
-  uint32_t n = h.rows;
-  std::string_view del = r.bytes(n);
-  if (r.failed()) return corruptIndex();
-  deleted_.assign(del.begin(), del.end());
-  for (auto& t : tags_) {
-    size_t w = size_t(t->key.width());
-    std::string_view members = r.bytes(n);
-    std::string_view keys = r.bytes(size_t(n) * w);
-    uint32_t m = r.u32();
-    if (r.failed() || m > n) return corruptIndex();
-    std::string_view entries = r.bytes(size_t(m) * 4);
-    if (r.failed()) return corruptIndex();
-    std::vector<uint32_t> sorted(m);
-    for (uint32_t i = 0; i < m; ++i) sorted[i] = loadU32(entries.data() + size_t(i) * 4);
-    TagOrder order{int(w)};
-    if (!order.load(n, std::vector<char>(keys.begin(), keys.end()),
-                    std::vector<uint8_t>(members.begin(), members.end()), sorted)) {
-      return corruptIndex();
-    }
-    t->order = std::move(order);
-  }
-  if (r.bytes(kIndexEndMark.size()) != kIndexEndMark || r.remaining() != 0) return corruptIndex();
-  rows_ = n;
-  return Status::ok();
-}
-
 Status TableState::readRowCount(uint32_t* count) const {
   char b[4];
   Status s = dbf_.readAt(kDbfCountOffset, 4, b);
@@ -257,9 +207,32 @@ Status TableState::readRow(uint32_t recNo, char* out) const {
   return dbf_.readAt(rowOffset(recNo), header_.rowLength, out);
 }
 
-Status TableState::readRows(uint32_t first, uint32_t n, std::string* out) const {
-  out->resize(size_t(n) * header_.rowLength);
-  return dbf_.readAt(rowOffset(first), out->size(), out->data());
+Status TableState::forEachChunk(uint32_t first, uint32_t last, const ChunkFn& each,
+                                std::string* buffer) const {
+  if (first == 0 || first > last) return Status::ok();
+  uint32_t per = uint32_t(std::max<size_t>(1, kScanBytes / header_.rowLength));
+  std::string own;
+  std::string& chunk = buffer ? *buffer : own;
+  for (uint32_t r = first;;) {
+    uint32_t n = std::min(per, last - r + 1);
+    size_t bytes = size_t(n) * header_.rowLength;
+    if (chunk.size() < bytes) chunk.resize(bytes);  // grown only: no filling again
+    Status s = dbf_.readAt(rowOffset(r), bytes, chunk.data());
+    if (s) s = each(r, n, chunk.data());
+    if (!s || n == last - r + 1) return s;
+    r += n;
+  }
+}
+
+Status TableState::forEachRow(uint32_t first, uint32_t last, const RowFn& each,
+                              std::string* buffer) const {
+  return forEachChunk(
+      first, last,
+      [&](uint32_t from, uint32_t n, const char* rows) {
+        for (uint32_t i = 0; i < n; ++i) each(from + i, rows + size_t(i) * header_.rowLength);
+        return Status::ok();
+      },
+      buffer);
 }
 
 void TableState::keyOf(const TagRuntime& tag, const char* row, std::string* key, bool* member) {
@@ -274,6 +247,24 @@ void TableState::keyOf(const TagRuntime& tag, const char* row, std::string* key,
 
 void TableState::applyRow(uint32_t recNo, const char* row) {
   if (recNo == 0 || recNo > rows_) return;
+  keyRow(recNo, row);
+  noteChanged(recNo);
+}
+
+void TableState::noteChanged(uint32_t recNo) {
+  if (recentChanges_.empty()) recentChanges_.resize(kRememberedChanges);
+  recentChanges_[changes_ % kRememberedChanges] = recNo;
+  ++changes_;
+}
+
+bool TableState::changedSince(const ChangeMark& mark,
+                              const std::function<void(uint32_t)>& each) const {
+  if (mark.epoch != epoch_ || changes_ - mark.count > kRememberedChanges) return false;
+  for (uint64_t c = mark.count; c < changes_; ++c) each(recentChanges_[c % kRememberedChanges]);
+  return true;
+}
+
+void TableState::keyRow(uint32_t recNo, const char* row) {
   deleted_[recNo - 1] = row[0] == kRowDeleted ? 1 : 0;
   std::string key;
   bool member = false;
@@ -302,11 +293,14 @@ void TableState::forgetRowsAfter(uint32_t count) {
   if (count >= rows_) return;
   for (auto& t : tags_) t->order.resizeRows(count);
   deleted_.resize(count);
-  pending_.erase(pending_.upper_bound(count), pending_.end());
+  index_.forgetPendingAfter(count);
+  // Cursors drop what they read ahead of those rows.
+  for (uint32_t r = count + 1; r <= rows_; ++r) noteChanged(r);
   rows_ = count;
 }
 
 void TableState::resetRows(uint32_t count) {
+  ++epoch_;
   rows_ = count;
   deleted_.assign(count, 0);
   for (auto& t : tags_) t->order = TagOrder(t->key.width());
@@ -317,22 +311,15 @@ Status TableState::growTo(uint32_t count) {
   uint64_t size = 0;
   Status s = dbf_.size(&size);
   if (!s) return s;
-  uint64_t fit = size > header_.headerLength ? (size - header_.headerLength) / header_.rowLength : 0;
+  uint64_t fit =
+      size > header_.headerLength ? (size - header_.headerLength) / header_.rowLength : 0;
   count = uint32_t(std::min<uint64_t>(count, fit));
   if (count <= rows_) return Status::ok();
   uint32_t from = rows_ + 1;
   rows_ = count;
   deleted_.resize(count, 0);
   for (auto& t : tags_) t->order.resizeRows(count);
-  std::string chunk;
-  uint32_t per = uint32_t(std::max<size_t>(1, kScanBytes / header_.rowLength));
-  for (uint32_t r = from; r <= count; r += per) {
-    uint32_t n = std::min(per, count - r + 1);
-    s = readRows(r, n, &chunk);
-    if (!s) return s;
-    for (uint32_t i = 0; i < n; ++i) applyRow(r + i, chunk.data() + size_t(i) * header_.rowLength);
-  }
-  return Status::ok();
+  return forEachRow(from, count, [this](uint32_t r, const char* row) { keyRow(r, row); });
 }
 
 Status TableState::buildPendingTags() {
@@ -352,14 +339,8 @@ Status TableState::buildTags(const std::vector<size_t>& which) {
     keys[i].resize(size_t(rows_) * size_t(tags_[which[i]]->key.width()));
     members[i].resize(rows_);
   }
-  std::string chunk;
-  uint32_t per = uint32_t(std::max<size_t>(1, kScanBytes / header_.rowLength));
-  for (uint32_t r = 1; r <= rows_; r += per) {
-    uint32_t n = std::min(per, rows_ - r + 1);
-    Status s = readRows(r, n, &chunk);
-    if (!s) return s;
-    const char* base = chunk.data();
-    size_t len = header_.rowLength;
+  size_t len = header_.rowLength;
+  Status s = forEachChunk(1, rows_, [&](uint32_t r, uint32_t n, const char* base) {
     for (uint32_t i = 0; i < n; ++i) deleted_[r - 1 + i] = base[i * len] == kRowDeleted ? 1 : 0;
     forEachParallel(building, [&](size_t t) {
       const TagRuntime& tag = *tags_[which[t]];
@@ -375,7 +356,9 @@ Status TableState::buildTags(const std::vector<size_t>& which) {
         members[t][r - 1 + i] = tag.condition.isEmpty() || tag.condition.test(row);
       }
     });
-  }
+    return Status::ok();
+  });
+  if (!s) return s;
   forEachParallel(building, [&](size_t t) {
     tags_[which[t]]->order.build(rows_, std::move(keys[t]), std::move(members[t]));
     tags_[which[t]]->built = true;
@@ -385,9 +368,9 @@ Status TableState::buildTags(const std::vector<size_t>& which) {
 
 Status TableState::refresh() {
   Status s;
-  if (nsx_.isOpen()) {
+  if (index_.isOpen()) {
     // Every append and commit is journalled: no new entry, nothing to do.
-    s = replayJournal();
+    s = index_.replay(*this);
   } else {
     uint32_t count = 0;
     s = readRowCount(&count);
@@ -396,9 +379,9 @@ Status TableState::refresh() {
   if (!s) return s;
   s = buildPendingTags();
   if (!s) return s;
-  if (!pending_.empty()) {
+  if (!index_.pending().empty()) {
     std::string row(header_.rowLength, '\0');
-    for (uint32_t r : pending_) {
+    for (uint32_t r : index_.pending()) {
       if (r <= rows_ && readRow(r, row.data())) applyRow(r, row.data());
     }
   }
@@ -411,98 +394,37 @@ Status TableState::catchUpRows(uint32_t count) {
   return count > rows_ ? growTo(count) : Status::ok();
 }
 
-Status TableState::replayJournal() {
-  // Most calls find nothing new: a small first read, larger ones after.
-  size_t batch = 512;
-  std::string bytes;
-  bool rowsChecked = false;
-  for (;;) {
-    if (bytes.size() < batch) bytes.resize(batch);
-    size_t got = 0;
-    Status s = nsx_.readSome(journalPos_, batch, bytes.data(), &got);
-    batch = 64 * 1024;
-    if (!s) return s;
-    got = got / kJournalEntrySize * kJournalEntrySize;
-    if (got == 0) return Status::ok();
-    if (!rowsChecked) {
-      // New entries may name rows appended since: take them in first.
-      uint32_t count = 0;
-      s = readRowCount(&count);
-      if (s) s = catchUpRows(count);
-      if (!s) return s;
-      rowsChecked = true;
-    }
-    std::set<uint32_t> touched;
-    bool replaced = false;
-    size_t used = 0;
-    for (; used < got; used += kJournalEntrySize) {
-      uint32_t r = 0;
-      JournalKind kind;
-      if (!decodeJournalEntry(std::string_view(bytes.data() + used, kJournalEntrySize), &r, &kind)) {
-        return rebuildDamaged();
-      }
-      if (kind == JournalKind::Replaced) {
-        used += kJournalEntrySize;
-        replaced = true;
-        break;
-      }
-      if (kind == JournalKind::Begin) pending_.insert(r); else pending_.erase(r);
-      touched.insert(r);
-    }
-    if (!touched.empty() && *touched.rbegin() > rows_) {
-      // Entries of rows appended after the count was read.
-      uint32_t count = 0;
-      s = readRowCount(&count);
-      if (s) s = catchUpRows(count);
-      if (!s) return s;
-    }
-    std::string row(header_.rowLength, '\0');
-    for (uint32_t r : touched) {
-      if (r >= 1 && r <= rows_) {
-        s = readRow(r, row.data());
-        if (!s) return s;
-        applyRow(r, row.data());
-      }
-    }
-    journalPos_ += used;
-    if (replaced) {
-      s = switchToNewIndexFile();
-      if (!s) return s;
-    }
-  }
+Status TableState::takeInAppended() {
+  uint32_t count = 0;
+  Status s = readRowCount(&count);
+  if (s) s = catchUpRows(count);
+  return s;
+}
+
+Status TableState::reread(uint32_t recNo) {
+  std::string row(header_.rowLength, '\0');
+  Status s = readRow(recNo, row.data());
+  if (!s) return s;
+  applyRow(recNo, row.data());
+  return Status::ok();
 }
 
 Status TableState::rebuildDamaged() {
   if (!locks::lockWaiting(dbf_.fd(), locks::kIndexLock, 1, locks::Kind::Exclusive,
                           std::chrono::seconds(60))) {
-    return Status::error(StatusCode::LockBusy,
-                         QStringLiteral("인덱스를 다시 만들 수 없습니다: %1").arg(shown(indexPath_)));
+    return Status::error(
+        StatusCode::LockBusy,
+        QStringLiteral("인덱스를 다시 만들 수 없습니다: %1").arg(shown(index_.path())));
   }
   Status s = rebuildAndSave();
   locks::unlock(dbf_.fd(), locks::kIndexLock, 1);
   return s;
 }
 
-Status TableState::switchToNewIndexFile() {
-  FileHandle next;
-  Status s = FileHandle::openAppending(indexPath_, &next);
-  if (!s) return s;
-  char head[kIndexHeaderSize];
-  IndexHeader h;
-  s = next.readAt(0, sizeof head, head);
-  if (s) s = decodeIndexHeader(std::string_view(head, sizeof head), &h);
-  if (!s) return s;
-  nsx_ = std::move(next);
-  journalStart_ = journalPos_ = kIndexHeaderSize + h.snapshotLength;
-  return Status::ok();
-}
-
 Status TableState::maybeCompact() {
-  if (!nsx_.isOpen()) return Status::ok();
-  uint64_t entries = (journalPos_ - journalStart_) / kJournalEntrySize;
-  if (entries < 8192 + uint64_t(rows_) / 4) return Status::ok();
+  if (!index_.wantsCompaction(rows_)) return Status::ok();
   if (!locks::tryLock(dbf_.fd(), locks::kIndexLock, 1, locks::Kind::Exclusive)) return Status::ok();
-  Status s = replayJournal();
+  Status s = index_.replay(*this);
   if (s) s = saveIndex();
   locks::unlock(dbf_.fd(), locks::kIndexLock, 1);
   return s;
@@ -513,14 +435,7 @@ Status TableState::journal(uint32_t recNo, JournalKind kind) {
     Status s = saveIndex();
     if (!s) return s;
   }
-  if (!nsx_.isOpen()) return Status::ok();
-  uint64_t end = 0;
-  Status s = nsx_.append(encodeJournalEntry(recNo, kind), &end);
-  if (!s) return s;
-  // Directly after what we have read: our own entry, for a row the writer
-  // applies itself, so there is nothing to replay.
-  if (end == journalPos_ + kJournalEntrySize) journalPos_ = end;
-  return Status::ok();
+  return index_.append(recNo, kind);
 }
 
 Status TableState::addTag(const TagDef& def) {
@@ -528,27 +443,31 @@ Status TableState::addTag(const TagDef& def) {
   t->def = def;
   t->def.name = cp949::upperAscii(def.name);
   if (t->def.name.empty() || t->def.name.size() > 10) {
-    return Status::error(StatusCode::InvalidArgument, QStringLiteral("태그 이름이 잘못되었습니다."));
+    return Status::error(StatusCode::InvalidArgument,
+                         QStringLiteral("태그 이름이 잘못되었습니다."));
   }
   Status s = Expression::compile(def.key, header_.fields, &t->key);
-  if (s && !def.condition.empty()) s = Expression::compile(def.condition, header_.fields, &t->condition);
+  if (s && !def.condition.empty())
+    s = Expression::compile(def.condition, header_.fields, &t->condition);
   if (!s) return s;
   if (t->key.width() <= 0) {
-    return Status::error(StatusCode::BadExpression,
-                         QStringLiteral("인덱스 키의 길이를 알 수 없습니다: %1")
-                             .arg(cp949::toQString(def.key)));
+    return Status::error(
+        StatusCode::BadExpression,
+        QStringLiteral("인덱스 키의 길이를 알 수 없습니다: %1").arg(cp949::toQString(def.key)));
   }
   if (!t->condition.isEmpty() && t->condition.type() != ValueType::Logical) {
-    return Status::error(StatusCode::BadExpression,
-                         QStringLiteral("조건식이 논리값이 아닙니다: %1")
-                             .arg(cp949::toQString(def.condition)));
+    return Status::error(
+        StatusCode::BadExpression,
+        QStringLiteral("조건식이 논리값이 아닙니다: %1").arg(cp949::toQString(def.condition)));
   }
   t->order = TagOrder(t->key.width());
   t->builder = KeyBuilder(t->def.key, header_.fields, header_.offsets, &t->key);
-  auto same = std::find_if(tags_.begin(), tags_.end(), [&](const auto& x) {
-    return x->def.name == t->def.name;
-  });
-  if (same != tags_.end()) *same = std::move(t); else tags_.push_back(std::move(t));
+  auto same = std::find_if(tags_.begin(), tags_.end(),
+                           [&](const auto& x) { return x->def.name == t->def.name; });
+  if (same != tags_.end())
+    *same = std::move(t);
+  else
+    tags_.push_back(std::move(t));
   indexUnsaved_ = true;
   return Status::ok();
 }
@@ -570,72 +489,7 @@ Status TableState::saveIndex() {
     indexUnsaved_ = true;
     return s;
   }
-  std::vector<IndexTagEntry> catalogue;
-  for (const auto& t : tags_) catalogue.push_back({t->def, uint32_t(t->key.width())});
-  std::string body = encodeCatalogue(catalogue);
-  uint64_t length = body.size() + rows_ + kIndexEndMark.size();
-  for (const auto& t : tags_) {
-    length += rows_ + uint64_t(rows_) * uint64_t(t->key.width()) + 4 + 4 * t->order.size();
-  }
-  IndexHeader h;
-  h.tagCount = uint32_t(tags_.size());
-  h.stamp = header_.stamp;
-  h.rows = rows_;
-  h.snapshotLength = length;
-  h.generation = newStamp();
-
-  std::filesystem::path temp = temporaryBeside(indexPath_);
-  FileHandle out;
-  s = FileHandle::open(temp, true, &out);
-  if (!s) return s;
-  uint64_t at = 0;
-  std::string buffer = encodeIndexHeader(h) + body;
-  auto flush = [&](bool force) -> Status {
-    if (buffer.size() < (size_t(1) << 20) && !force) return Status::ok();
-    Status w = out.writeAt(at, buffer);
-    at += buffer.size();
-    buffer.clear();
-    return w;
-  };
-  auto writeBytes = [&](const char* p, size_t n) -> Status {
-    while (n > 0) {
-      size_t take = std::min(n, size_t(1) << 20);
-      buffer.append(p, take);
-      p += take;
-      n -= take;
-      Status w = flush(false);
-      if (!w) return w;
-    }
-    return Status::ok();
-  };
-  s = writeBytes(reinterpret_cast<const char*>(deleted_.data()), rows_);
-  for (size_t i = 0; s && i < tags_.size(); ++i) {
-    const TagOrder& o = tags_[i]->order;
-    s = writeBytes(reinterpret_cast<const char*>(o.members().data()), rows_);
-    if (s) s = writeBytes(o.keys().data(), size_t(rows_) * size_t(o.width()));
-    std::vector<uint32_t> entries = o.sortedEntries();
-    std::string count;
-    putU32(&count, uint32_t(entries.size()));
-    if (s) s = writeBytes(count.data(), count.size());
-    std::string packed(entries.size() * 4, '\0');
-    for (size_t k = 0; k < entries.size(); ++k) storeU32(packed.data() + k * 4, entries[k]);
-    if (s) s = writeBytes(packed.data(), packed.size());
-  }
-  if (s) s = writeBytes(kIndexEndMark.data(), kIndexEndMark.size());
-  if (s) s = flush(true);
-  out.close();
-  if (s) s = renameFile(temp, indexPath_);
-  if (!s) {
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    return s;
-  }
-  if (nsx_.isOpen()) (void)nsx_.append(encodeJournalEntry(0, JournalKind::Replaced));
-  s = FileHandle::openAppending(indexPath_, &nsx_);
-  if (!s) return s;
-  journalStart_ = journalPos_ = kIndexHeaderSize + length;
-  pending_.clear();
-  return Status::ok();
+  return index_.save(header_.stamp, rows_, deleted_, tags_);
 }
 
 Status TableState::reopenAfterReplace(const FileHandle& dbf) {
@@ -644,12 +498,10 @@ Status TableState::reopenAfterReplace(const FileHandle& dbf) {
   std::vector<IndexTagEntry> catalogue;
   for (const auto& t : tags_) catalogue.push_back({t->def, uint32_t(t->key.width())});
   memo_.close();
-  nsx_.close();
+  index_.close();
   dbf_.close();
   tags_.clear();
-  rows_ = 0;
-  deleted_.clear();
-  pending_.clear();
+  resetRows(0);
   Status s = openDbf();
   if (s) s = openMemo();
   if (!s) return s;
@@ -659,7 +511,7 @@ Status TableState::reopenAfterReplace(const FileHandle& dbf) {
     registryKey_[1] = uint64_t(st.st_ino);
     registry()[std::make_pair(registryKey_[0], registryKey_[1])] = weak_from_this();
   }
-  indexPath_ = siblingFile(dbfPath_, "NSX");
+  index_ = IndexFile(siblingFile(dbfPath_, "NSX"));
   if (catalogue.empty()) return refresh();
   s = compileTags(catalogue);
   if (!s) return s;

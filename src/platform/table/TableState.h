@@ -10,33 +10,22 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/table/DbfFormat.h"
-#include "platform/table/Expression.h"
 #include "platform/table/FileHandle.h"
-#include "platform/table/IndexFormat.h"
-#include "platform/table/KeyBuilder.h"
+#include "platform/table/IndexFile.h"
 #include "platform/table/MemoFile.h"
 #include "platform/table/Schema.h"
 #include "platform/table/Status.h"
-#include "platform/table/TagOrder.h"
+#include "platform/table/TagRuntime.h"
 
 namespace xb {
 
-struct TagRuntime {
-  TagDef def;
-  Expression key;
-  Expression condition;  // empty: every row
-  KeyBuilder builder;    // over `key`; set once the tag sits in its place
-  TagOrder order;
-  bool built = false;  // false until the rows were keyed (builds are batched)
-};
-
-class TableState : public std::enable_shared_from_this<TableState> {
+class TableState : public std::enable_shared_from_this<TableState>, private JournalTarget {
  public:
   // The state of the table whose .DBF `dbf` is open at `path` (any
   // descriptor of that file), shared with other cursors of this process.
@@ -68,21 +57,53 @@ class TableState : public std::enable_shared_from_this<TableState> {
   // Forgets the rows after `count` (a dropped append): they leave the tags.
   void forgetRowsAfter(uint32_t count);
   Status readRow(uint32_t recNo, char* out) const;
-  // Rows first..first+n-1 into *out (n * rowLength bytes).
-  Status readRows(uint32_t first, uint32_t n, std::string* out) const;
+
+  // --- Row walk --------------------------------------------------------------
+  // How many bytes of rows a scan reads at once: few reads, bounded memory.
+  static constexpr size_t kScanBytes = size_t(4) << 20;
+  using ChunkFn = std::function<Status(uint32_t first, uint32_t count, const char* rows)>;
+  using RowFn = std::function<void(uint32_t recNo, const char* row)>;
+  // Every scan of the rows goes through here: reads rows first..last
+  // (1-based, inclusive) from the .DBF in chunks of at most kScanBytes and
+  // hands each chunk to `each`: its first record number, its row count and
+  // the rows' bytes, valid until `each` returns. Stops at the first failed
+  // read or failure `each` returns, and returns it; a range beyond the end
+  // of the file fails with Corrupt. Nothing is read when first > last.
+  // `buffer` (optional) is where the rows are read, kept from call to call
+  // so that its memory is not filled anew.
+  Status forEachChunk(uint32_t first, uint32_t last, const ChunkFn& each,
+                      std::string* buffer = nullptr) const;
+  // The same, one row at a time.
+  Status forEachRow(uint32_t first, uint32_t last, const RowFn& each,
+                    std::string* buffer = nullptr) const;
 
   // Memo file; fails with NotFound when the layout has no memo field.
   bool hasMemo() const { return memo_.isOpen(); }
   const MemoFile& memo() const { return memo_; }
 
   // --- Index ---------------------------------------------------------------
-  bool hasIndexFile() const { return nsx_.isOpen(); }
-  const std::vector<std::unique_ptr<TagRuntime>>& tags() const { return tags_; }
+  bool hasIndexFile() const { return index_.isOpen(); }
+  const TagList& tags() const { return tags_; }
   // Stored-form key of `row` for `tag` (inverted when descending) and
   // whether the row satisfies the tag's condition.
   static void keyOf(const TagRuntime& tag, const char* row, std::string* key, bool* member);
-  // Re-keys one row in every tag after this process wrote it.
+  // Re-keys one row in every tag after this process wrote it (or read
+  // another's change to it), and notes the change.
   void applyRow(uint32_t recNo, const char* row);
+
+  // --- Changes, for cursors that keep what they read ahead ---------------------
+  struct ChangeMark {
+    uint64_t epoch = 0;  // counts replacements of all rows (pack, zap, rebuild)
+    uint64_t count = 0;  // counts applyRow() calls
+  };
+  ChangeMark changeMark() const { return {epoch_, changes_}; }
+  // Calls each(recNo) for every row changed by applyRow() or dropped by
+  // forgetRowsAfter() since `mark` (a
+  // row may come more than once). False, calling nothing, when that is no
+  // longer known: all rows were replaced since, or more rows changed than
+  // are remembered; whatever was read before `mark` is then stale. Rows
+  // appended since are not named: they lie beyond what was read.
+  bool changedSince(const ChangeMark& mark, const std::function<void(uint32_t)>& each) const;
 
   // Journals a change of row recNo. REQUIRES: the index lock held shared
   // (an append's entry may go without: should a compaction swallow it, the
@@ -111,30 +132,37 @@ class TableState : public std::enable_shared_from_this<TableState> {
   Status openDbf();
   Status openMemo();
   Status openIndex();
-  Status loadSnapshot(const IndexHeader& h, std::vector<IndexTagEntry>* catalogue);
   Status compileTags(const std::vector<IndexTagEntry>& catalogue);
   Status buildTags(const std::vector<size_t>& which);  // keys those tags from the rows
   Status buildPendingTags();
   Status growTo(uint32_t count);
   Status catchUpRows(uint32_t count);
-  Status replayJournal();
-  Status switchToNewIndexFile();
   // Rebuilds a damaged .NSX under the exclusive index lock.
   Status rebuildDamaged();
   Status maybeCompact();
   void resetRows(uint32_t count);
+  void keyRow(uint32_t recNo, const char* row);  // applyRow() without the note
+  void noteChanged(uint32_t recNo);
 
-  std::filesystem::path dbfPath_, memoPath_, indexPath_;
+  // JournalTarget: what the index file's replay does to the rows.
+  uint32_t knownRows() const override { return rows_; }
+  Status takeInAppended() override;
+  Status reread(uint32_t recNo) override;
+  Status rebuildIndex() override { return rebuildDamaged(); }
+
+  std::filesystem::path dbfPath_, memoPath_;
   FileHandle dbf_;
   DbfHeader header_;
   MemoFile memo_;
-  FileHandle nsx_;
-  uint64_t journalPos_ = 0;
-  uint64_t journalStart_ = 0;
-  std::set<uint32_t> pending_;  // rows a writer began but was not seen done
-  std::vector<std::unique_ptr<TagRuntime>> tags_;
+  IndexFile index_;
+  TagList tags_;
   std::vector<uint8_t> deleted_;
   uint32_t rows_ = 0;
+  // The last rows applyRow() changed, a ring indexed by change number.
+  static constexpr size_t kRememberedChanges = 4096;
+  std::vector<uint32_t> recentChanges_;
+  uint64_t changes_ = 0;
+  uint64_t epoch_ = 0;
   bool indexUnsaved_ = false;
   uint64_t registryKey_[2] = {0, 0};
 };

@@ -2,6 +2,7 @@
 #include "platform/table/TagOrder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace xb {
@@ -17,7 +18,15 @@ uint64_t wordOf(const char* key, int width, int at) {
   for (int i = at; i < at + 8; ++i) v = (v << 8) | (i < width ? uint8_t(key[i]) : 0);
   return v;
 }
+// Versions of every order of the process (tags are built on several
+// threads at once).
+std::atomic<uint64_t> gVersions{0};
 }  // namespace
+
+void TagOrder::countsChanged() {
+  countsValid_ = false;
+  version_ = ++gVersions;
+}
 
 void TagOrder::resizeRows(uint32_t rows) {
   for (uint32_t r = rows + 1; r <= rows_; ++r) {
@@ -38,13 +47,15 @@ TagOrder::Pos TagOrder::locate(std::string_view key, uint32_t recNo) const {
   size_t lo = 0, hi = blocks_.size();
   while (lo < hi) {
     size_t mid = (lo + hi) / 2;
-    if (less(blocks_[mid].back(), key, recNo)) lo = mid + 1; else hi = mid;
+    if (less(blocks_[mid].back(), key, recNo))
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   if (lo == blocks_.size()) return end();
   const auto& b = blocks_[lo];
-  auto it = std::lower_bound(b.begin(), b.end(), recNo, [&](uint32_t e, uint32_t r) {
-    return less(e, key, r);
-  });
+  auto it = std::lower_bound(b.begin(), b.end(), recNo,
+                             [&](uint32_t e, uint32_t r) { return less(e, key, r); });
   return Pos{lo, size_t(it - b.begin())};
 }
 
@@ -57,7 +68,10 @@ TagOrder::Pos TagOrder::lowerBound(std::string_view prefix, bool after) const {
   size_t lo = 0, hi = blocks_.size();
   while (lo < hi) {
     size_t mid = (lo + hi) / 2;
-    if (before(blocks_[mid].back())) lo = mid + 1; else hi = mid;
+    if (before(blocks_[mid].back()))
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   if (lo == blocks_.size()) return end();
   const auto& b = blocks_[lo];

@@ -24,9 +24,12 @@ class TagOrder {
     bool operator==(const Pos&) const = default;
   };
 
-  explicit TagOrder(int width = 1) : width_(width) {}
+  explicit TagOrder(int width = 1) : width_(width) { countsChanged(); }
 
   int width() const { return width_; }
+  // Changes whenever an entry moves, and differs between orders: a Pos
+  // taken at one version stays valid while the version is the same.
+  uint64_t version() const { return version_; }
   uint32_t rows() const { return rows_; }
   size_t size() const { return size_; }
   // Sets the key array to `rows` rows: new rows are not members, rows cut
@@ -75,7 +78,7 @@ class TagOrder {
   bool less(uint32_t a, std::string_view key, uint32_t recNo) const;
   void insertEntry(uint32_t recNo);
   void eraseEntry(uint32_t recNo);
-  void countsChanged() { countsValid_ = false; }
+  void countsChanged();
 
   int width_;
   uint32_t rows_ = 0;
@@ -85,6 +88,7 @@ class TagOrder {
   std::vector<std::vector<uint32_t>> blocks_;
   mutable std::vector<size_t> before_;  // entries before each block
   mutable bool countsValid_ = false;
+  uint64_t version_ = 0;
 };
 
 }  // namespace xb

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <tuple>
 
 using namespace std::string_literals;
 
@@ -46,13 +47,13 @@ TEST(TableCreate, RefusesBadLayoutsAndWritesNothing) {
     xb::Layout layout;
     int capacity;
   } cases[] = {
-      {tripLayout(), 5},                                     // over capacity
-      {{{"A", 'C', 0, 0}}, 5},                                // zero width
-      {{{"A", 'C', 255, 0}}, 5},                              // too wide
-      {{{"A", 'X', 5, 0}}, 5},                                // unknown type
-      {{{"A", 'C', 5, 0}, {"a", 'N', 5, 0}}, 5},              // duplicate
-      {{{"TOOLONGNAME", 'C', 5, 0}}, 5},                      // name over 10
-      {{{"N", 'N', 5, 4}}, 5},                                // decimals too many
+      {tripLayout(), 5},                          // over capacity
+      {{{"A", 'C', 0, 0}}, 5},                    // zero width
+      {{{"A", 'C', 255, 0}}, 5},                  // too wide
+      {{{"A", 'X', 5, 0}}, 5},                    // unknown type
+      {{{"A", 'C', 5, 0}, {"a", 'N', 5, 0}}, 5},  // duplicate
+      {{{"TOOLONGNAME", 'C', 5, 0}}, 5},          // name over 10
+      {{{"N", 'N', 5, 4}}, 5},                    // decimals too many
       {{}, 5},
   };
   for (const auto& c : cases) {
@@ -93,8 +94,9 @@ class TablePack : public ::testing::Test {
     for (int i = 1; i <= 40; ++i) {
       char no[11];
       std::snprintf(no, sizeof no, "%10d", (i * 7) % 41);
-      trips.push_back({no, "2024.03.01", "09:00", "D" + std::to_string(i % 3), i,
-                       i % 4 == 0 ? std::string() : cp949::fromUtf8Lossy("메모 ") + std::to_string(i)});
+      trips.push_back(
+          {no, "2024.03.01", "09:00", "D" + std::to_string(i % 3), i,
+           i % 4 == 0 ? std::string() : cp949::fromUtf8Lossy("메모 ") + std::to_string(i)});
     }
     makeTrips(path, {{"NO", "NO", "", false, false}, {"DRV", "DRV+NO", "", true, false}}, trips);
   }
@@ -178,14 +180,71 @@ TEST_F(TablePack, CopyFileMakesAnIndependentTable) {
   EXPECT_EQ(c.getMemo("NOTE"), cp949::fromUtf8Lossy("메모 ") + "2");
 }
 
+// Rows wide enough (about 4 KB) that 2,500 of them fill three chunks of the
+// engine's row walk: pack and copy stream through their new files a chunk
+// at a time and must lose nothing at the chunk borders.
+TEST(TableLarge, PackAndCopyKeepEveryRowAndMemoAcrossChunks) {
+  TempDir dir;
+  auto path = dir.path() / "WIDE.DBF";
+  xb::Layout layout = {{"NO", 'C', 10, 0}, {"NOTE", 'M', 10, 0}};
+  for (int i = 0; i < 16; ++i) layout.push_back({"PAD" + std::to_string(i), 'C', 250, 0});
+  XB_ASSERT_OK(xb::createTable(path, layout, 20));
+  constexpr int kRows = 2500;
+  auto memoOf = [](int i) { return i % 3 == 0 ? std::string() : "memo " + std::to_string(i); };
+  {
+    Table t;
+    XB_ASSERT_OK(t.open(path, OpenMode::Exclusive));
+    XB_ASSERT_OK(t.indexTag({"NO", "NO", "", false, false}));
+    for (int i = 1; i <= kRows; ++i) {
+      XB_ASSERT_OK(t.appendBlank());
+      XB_ASSERT_OK(t.setString("NO", numberKey(i)));
+      XB_ASSERT_OK(t.setString("PAD15", "end " + std::to_string(i)));
+      if (!memoOf(i).empty()) {
+        XB_ASSERT_OK(t.setMemo("NOTE", memoOf(i)));
+      }
+      if (i % 7 == 0) {
+        XB_ASSERT_OK(t.deleteRecord());
+      }
+      XB_ASSERT_OK(t.unlock());
+    }
+  }
+  // Every row of `t`, in natural order, as its number, deleted flag and memo.
+  auto rowsOf = [](Table& t) {
+    std::vector<std::tuple<std::string, bool, std::string, std::string>> rows;
+    for (uint32_t r = 1; r <= t.recCount(); ++r) {
+      EXPECT_TRUE(t.goTo(r).isOk());
+      rows.emplace_back(t.getString("NO"), t.deleted(), t.getMemo("NOTE"), t.getTrimmed("PAD15"));
+    }
+    return rows;
+  };
+  std::vector<std::tuple<std::string, bool, std::string, std::string>> all, live;
+  for (int i = 1; i <= kRows; ++i) {
+    all.emplace_back(numberKey(i), i % 7 == 0, memoOf(i), "end " + std::to_string(i));
+    if (!std::get<1>(all.back())) live.push_back(all.back());
+  }
+
+  Table t;
+  XB_ASSERT_OK(t.open(path, OpenMode::Exclusive));
+  auto copy = dir.path() / "COPY.DBF";
+  XB_ASSERT_OK(t.copyFile(copy));
+  XB_ASSERT_OK(t.pack());
+  EXPECT_EQ(rowsOf(t), live);
+  t.setOrder(1);
+  EXPECT_EQ(t.keyCount(), live.size());
+  Table c;
+  XB_ASSERT_OK(c.open(copy));
+  EXPECT_EQ(rowsOf(c), all);
+}
+
 TEST(TableFiles, AnIndependentDbaseReaderReadsTheRows) {
   if (std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") != 0) {
     GTEST_SKIP() << "python3-dbfread is not installed";
   }
   TempDir dir;
   auto path = dir.path() / "TRIP.DBF";
-  makeTrips(path, {}, {{"         1", "2024.03.01", "09:00", cp949::fromUtf8Lossy("김기사"), -25, "x"},
-                       {"        22", "2024.03.02", "10:00", "LEE", 1234567, ""}});
+  makeTrips(path, {},
+            {{"         1", "2024.03.01", "09:00", cp949::fromUtf8Lossy("김기사"), -25, "x"},
+             {"        22", "2024.03.02", "10:00", "LEE", 1234567, ""}});
   {
     Table t;
     XB_ASSERT_OK(t.open(path));

@@ -11,12 +11,6 @@
 namespace xb::expr {
 namespace {
 
-std::vector<NodePtr> one(NodePtr a) {
-  std::vector<NodePtr> v;
-  v.push_back(std::move(a));
-  return v;
-}
-
 QLatin1String latin1(std::string_view s) { return QLatin1String(s.data(), qsizetype(s.size())); }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }

@@ -52,4 +52,11 @@ class Node {
   std::vector<NodePtr> args_;
 };
 
+// The operand list of a node with one operand.
+inline std::vector<NodePtr> one(NodePtr a) {
+  std::vector<NodePtr> v;
+  v.push_back(std::move(a));
+  return v;
+}
+
 }  // namespace xb::expr

@@ -33,12 +33,6 @@ std::vector<NodePtr> pair(NodePtr a, NodePtr b) {
   return v;
 }
 
-std::vector<NodePtr> one(NodePtr a) {
-  std::vector<NodePtr> v;
-  v.push_back(std::move(a));
-  return v;
-}
-
 // A constant of any type.
 class Literal : public Node {
  public:

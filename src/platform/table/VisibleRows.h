@@ -1,0 +1,102 @@
+// Which rows of a table one cursor's filter lets through, read ahead in
+// chunks and evaluated a chunk at a time, so a filtered walk reads each row
+// once instead of once per positioning call.
+//
+// What was read is kept only while it is known to be current: sync(), at
+// the start of every positioning call, drops the rows changed since the
+// last call (by any cursor of this process, or by another process as its
+// journal told), and drops everything when the table's changes are not all
+// told (no .NSX and shared use: another PC may have written unseen) or too
+// many happened. So a committed change is seen at the next positioning
+// call, as Table.h promises.
+//
+// Used by one thread, with its cursor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/table/Expression.h"
+#include "platform/table/Status.h"
+#include "platform/table/TableState.h"
+
+namespace xb {
+
+class VisibleRows {
+ public:
+  // Brings what is kept up to date with `st` after its refresh(). `told`:
+  // every change to the table reaches `st` (an .NSX journal, or exclusive
+  // use), so what was read may be kept from one call to the next.
+  void sync(const TableState& st, bool told);
+  // Forgets everything (the filter changed).
+  void clear();
+
+  // Whether row recNo (1..st.rowCount()) is live and passes `filter` (an
+  // empty filter passes every row). When not known, reads a run of rows
+  // around recNo: going on after it (dir > 0), ending at it (dir < 0), or
+  // the aligned block holding it (dir 0, for the random rows of an index
+  // order). Runs grow with what was read since the last clearing, up to
+  // one chunk of the row walk. Fails with the read's Status.
+  // REQUIRES: sync() in this positioning call.
+  Status test(const TableState& st, const Expression& filter, uint32_t recNo, int dir,
+              bool* visible) {
+    if (known(recNo)) {
+      *visible = passes(recNo);
+      return Status::ok();
+    }
+    return testUnknown(st, filter, recNo, dir, visible);
+  }
+  // Reads every row not known yet (for counts and positions); `indexOrder`:
+  // the cursor walks an index order next, so rows that pass are kept.
+  Status testAll(const TableState& st, const Expression& filter, bool indexOrder);
+  // The answer for a known row. REQUIRES: test() or testAll() read it.
+  bool passes(uint32_t recNo) const { return bit(pass_, recNo); }
+  // The bytes of row recNo as read, when they are still at hand (the last
+  // chunk read, or a row of an index order that passed) and current (no
+  // change applied to `st` since sync(), every change told); else null.
+  const char* row(const TableState& st, uint32_t recNo) const;
+
+ private:
+  // Rows of an index order that passed are kept up to this many bytes, so
+  // that landing on them needs no second read; the latest chunks' rows win.
+  // A walk in natural order lands within the last chunk read.
+  static constexpr size_t kKeptBytes = 2 * TableState::kScanBytes;
+  // Rows added to an index order's read block per unknown row asked for.
+  static constexpr uint64_t kBlockGrowth = 4;
+
+  Status testUnknown(const TableState& st, const Expression& filter, uint32_t recNo, int dir,
+                     bool* visible);
+  Status read(const TableState& st, const Expression& filter, uint32_t first, uint32_t last,
+              bool keepPassing);
+  static bool letsThrough(const Expression& filter, const char* row) {
+    return row[0] != kRowDeleted && (filter.isEmpty() || filter.test(row));
+  }
+  void keep(uint32_t recNo, const char* row, size_t length);
+  std::vector<std::pair<uint32_t, uint32_t>>::const_iterator keptAt(uint32_t recNo) const;
+  void set(uint32_t recNo, bool pass);
+  void forget(uint32_t recNo);
+  void cover(uint32_t rows);  // sizes the bits to `rows` rows, new ones unknown
+  static bool bit(const std::vector<uint64_t>& bits, uint32_t recNo) {
+    return (bits[(recNo - 1) >> 6] >> ((recNo - 1) & 63)) & 1;
+  }
+  bool known(uint32_t recNo) const { return recNo <= rows_ && bit(known_, recNo); }
+
+  // One bit per row, so an index order's random rows stay in the cache.
+  std::vector<uint64_t> known_, pass_;
+  uint32_t rows_ = 0;  // rows the bits cover
+  // The rows read since the last clearing: lowRead_..highRead_.
+  uint32_t lowRead_ = UINT32_MAX, highRead_ = 0;
+  uint64_t readSinceClear_ = 0;
+  uint64_t missesSinceClear_ = 0;  // unknown rows asked for in an index order
+  bool told_ = false;
+  TableState::ChangeMark mark_;
+  std::string buffer_;                         // reused by every read; holds the last chunk read:
+  uint32_t windowFirst_ = 0, windowRows_ = 0;  // its rows
+  std::string kept_;                           // rows that passed, one after another
+  // (record number, row index in kept_), sorted by record number.
+  std::vector<std::pair<uint32_t, uint32_t>> keptRow_;
+};
+
+}  // namespace xb
