@@ -158,8 +158,8 @@ void TFormPostMain::showEvent(QShowEvent* event) {
   if (opened_) return;
   opened_ = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  autoFill_->setChecked(FoundSettingLoad(kAutoFillOption, false) == 1);
-  autoNext_->setChecked(FoundSettingLoad(kAutoNextOption, false) == 1);
+  autoFill_->setChecked(FoundSettingLoad(context_.programLogFolder(), kAutoFillOption) == 1);
+  autoNext_->setChecked(FoundSettingLoad(context_.programLogFolder(), kAutoNextOption) == 1);
   xb::Status opened = open_(table_, context_.dataFolder());
   if (opened) (void)table_.goTop();
   applySort();
@@ -395,8 +395,10 @@ bool TFormPostMain::handleKey(int key) {
 
 void TFormPostMain::done(int result) {
   table_.close();
-  (void)FoundSettingSave(kAutoFillOption, autoFill_->isChecked() ? 1 : 0, false);
-  (void)FoundSettingSave(kAutoNextOption, autoNext_->isChecked() ? 1 : 0, false);
+  (void)FoundSettingSave(context_.programLogFolder(), kAutoFillOption,
+                         autoFill_->isChecked() ? 1 : 0);
+  (void)FoundSettingSave(context_.programLogFolder(), kAutoNextOption,
+                         autoNext_->isChecked() ? 1 : 0);
   (void)FormPositionSave(this, kMainPositionKey, y(), x());
   QDialog::done(result);
 }

@@ -14,6 +14,7 @@
 #include "common/ScreenCentre.h"
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
+#include "platform/Paths.h"
 #include "platform/table/Table.h"
 
 namespace {
@@ -59,7 +60,7 @@ void TFormChangeNo::showEvent(QShowEvent* event) {
     NextRecNo = nextRecNo(*Table);
   }
   result_->clear();
-  move_->setChecked(FoundSettingLoad(kMoveOption, false) != 0);
+  move_->setChecked(FoundSettingLoad(paths::programLogFolder(), kMoveOption) != 0);
   oldNo_->SetText(OldNumber);
   newNo_->Clear();
   newNo_->setFocus();
@@ -85,7 +86,7 @@ void TFormChangeNo::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormChangeNo::done(int result) {
-  (void)FoundSettingSave(kMoveOption, move_->isChecked() ? 1 : 0, false);
+  (void)FoundSettingSave(paths::programLogFolder(), kMoveOption, move_->isChecked() ? 1 : 0);
   MoveToNext = move_->isChecked();
   QDialog::done(result);
 }

@@ -123,7 +123,7 @@ ShopSaveResult ShopCard::save(const ShopEntry& edited, const RenumberAsk& ask,
   }
   mode_ = ShopMode::Browse;
   (void)t_.slc.goTo(r.recNo);
-  saveShopMailChoice(StrToIntLoose(labelChoice(edited)));
+  saveShopMailChoice(programLog_, StrToIntLoose(labelChoice(edited)));
   saveShopAreaCode(rememberedAreaCode(edited));
   return r;
 }

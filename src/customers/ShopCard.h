@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -42,7 +43,10 @@ class ShopCard {
   // Answers the renumber question: true saves under the next free number.
   using RenumberAsk = std::function<bool()>;
 
-  explicit ShopCard(ShopTables& tables) : t_(tables) {}
+  // `programLog` is the program's LOG folder, where a save leaves the D.M
+  // choice for the next new shop.
+  ShopCard(ShopTables& tables, std::filesystem::path programLog)
+      : t_(tables), programLog_(std::move(programLog)) {}
 
   ShopMode mode() const { return mode_; }
   bool editing() const { return mode_ != ShopMode::Browse; }
@@ -91,6 +95,7 @@ class ShopCard {
 
  private:
   ShopTables& t_;
+  std::filesystem::path programLog_;
   ShopMode mode_ = ShopMode::Browse;
   uint32_t editRow_ = 0;
   std::string editNumber_;  // the number shown when change mode began

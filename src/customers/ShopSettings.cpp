@@ -64,7 +64,11 @@ void saveShopOrder(const std::filesystem::path& programLog, int order) {
   (void)corpMainIni(programLog).writeInteger("SET", "INDEX", order);
 }
 
-int loadShopMailChoice() { return FoundSettingLoad("SLC", false); }
-void saveShopMailChoice(int choice) { (void)FoundSettingSave("SLC", choice, false); }
+int loadShopMailChoice(const std::filesystem::path& programLog) {
+  return FoundSettingLoad(programLog, "SLC");
+}
+void saveShopMailChoice(const std::filesystem::path& programLog, int choice) {
+  (void)FoundSettingSave(programLog, "SLC", choice);
+}
 std::string loadShopAreaCode() { return StringSettingLoad("SLC", "SLCDDD", ""); }
 void saveShopAreaCode(const std::string& code) { (void)StringSettingSave("SLC", "SLCDDD", code); }

@@ -34,8 +34,9 @@ int loadShopOrder(const std::filesystem::path& programLog);
 void saveShopOrder(const std::filesystem::path& programLog, int order);
 
 // The D.M choice of the last saved shop (0 none, 1 branch, 2 head office,
-// 3 both) and the remembered area code (upper-cased, may be empty).
-int loadShopMailChoice();
-void saveShopMailChoice(int choice);
+// 3 both), in SLFOUND.INI of the program's LOG folder `programLog`, and
+// the remembered area code (upper-cased, may be empty).
+int loadShopMailChoice(const std::filesystem::path& programLog);
+void saveShopMailChoice(const std::filesystem::path& programLog, int choice);
 std::string loadShopAreaCode();
 void saveShopAreaCode(const std::string& code);

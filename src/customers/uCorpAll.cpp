@@ -17,6 +17,7 @@
 #include "customers/ShopTables.h"
 #include "customers/uCorpSeek.h"
 #include "customers/uCorpSort.h"
+#include "customers/uSLPrt21.h"
 #include "platform/MessageBoxes.h"
 
 namespace {
@@ -120,6 +121,17 @@ void TFormCorpAll::SortShops() {
   refreshList();
 }
 
+void TFormCorpAll::PrintShops() {
+  followGrid();
+  if (tables_.slc.eof() || model_->rowCount() == 0) return;
+  TSLPrt21 print;
+  print.Table = &tables_.slc;
+  print.DataFolder = context_.dataFolder();
+  print.RangeChoice = true;
+  print.Execute(QStringLiteral("업체카드 인쇄"));
+  refreshList();
+}
+
 void TFormCorpAll::keyReleaseEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_F4:
@@ -130,6 +142,9 @@ void TFormCorpAll::keyReleaseEvent(QKeyEvent* event) {
       return;
     case Qt::Key_F6:
       SortShops();
+      return;
+    case Qt::Key_F9:
+      PrintShops();
       return;
     case Qt::Key_Escape:
       accept();

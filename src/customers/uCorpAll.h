@@ -1,7 +1,8 @@
 // TFormCorpAll "전체보기": every shop in a grid over the partner-shop card's
 // own cursor, so the row chosen here is the card's row when the list
 // closes. The column of the current order is yellow. F4 deletes (with the
-// change log), F5 searches, F6 sorts; a double click or Esc closes.
+// change log), F5 searches, F6 sorts, F9 prints cards; a double click or
+// Esc closes.
 #pragma once
 
 #include <QDialog>
@@ -21,6 +22,7 @@ class TFormCorpAll : public QDialog {
   void DeleteShop();  // F4
   void SearchShop();  // F5
   void SortShops();   // F6
+  void PrintShops();  // F9
   QTableView* grid() const { return DBGrid1; }
   QString positionText() const;
 

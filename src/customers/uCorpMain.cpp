@@ -25,6 +25,7 @@
 #include "customers/uCorpSeek.h"
 #include "customers/uCorpSort.h"
 #include "customers/uDRCorpHistory.h"
+#include "customers/uSLPrt21.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 
@@ -73,7 +74,7 @@ TFormCorpMain::TFormCorpMain(AppContext& context, ShopCardLinks links, QWidget* 
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
       context_(context),
       links_(std::move(links)),
-      card_(tables_) {
+      card_(tables_, context.programLogFolder()) {
   setObjectName(QStringLiteral("FormCorpMain"));
   setWindowTitle(QStringLiteral("업소(업체) 관리"));
   setAutoFillBackground(true);
@@ -233,6 +234,7 @@ void TFormCorpMain::buildWidgets() {
   connect(SpeedButtonSeek, &QPushButton::clicked, this, &TFormCorpMain::SearchShop);
   connect(SpeedButtonSort, &QPushButton::clicked, this, &TFormCorpMain::SortShops);
   connect(SpeedButtonAll, &QPushButton::clicked, this, &TFormCorpMain::ShowAllShops);
+  connect(SpeedButtonPrnt, &QPushButton::clicked, this, &TFormCorpMain::PrintShop);
   connect(BitBtnSaveOk, &QPushButton::clicked, this, &TFormCorpMain::SaveShop);
   connect(BitBtnSaveCancel, &QPushButton::clicked, this, &TFormCorpMain::CancelEntry);
   connect(BitBtnExit, &QPushButton::clicked, this, &QWidget::close);
@@ -385,11 +387,11 @@ void TFormCorpMain::EndShopEdit() {
   StaticTextHead->setText(mode());
   for (QPushButton* n : {NavFirst, NavPrior, NavNext, NavLast, SpeedButtonNew, SpeedButtonRep,
                          SpeedButtonDel, SpeedButtonSet, SpeedButtonHisAll, SpeedButtonSeek,
-                         SpeedButtonSort, SpeedButtonAll, BitBtnExit})
+                         SpeedButtonSort, SpeedButtonAll, SpeedButtonPrnt, BitBtnExit})
     n->setEnabled(true);
   // Commands whose windows have not landed yet stay disabled.
-  for (QPushButton* n : {SpeedButtonPrnt, SpeedButtonMemo, SpeedButtonImage, SpeedButtonLst,
-                         SpeedButtonSawon, SpeedButtonCom, BitBtnSaveOk, BitBtnSaveCancel})
+  for (QPushButton* n : {SpeedButtonMemo, SpeedButtonImage, SpeedButtonLst, SpeedButtonSawon,
+                         SpeedButtonCom, BitBtnSaveOk, BitBtnSaveCancel})
     n->setEnabled(false);
   for (QGroupBox* g :
        {GroupBoxBasic, GroupBoxBranch, GroupBoxHead, GroupBoxOther, GroupBoxExtra, GroupBoxPay})
@@ -431,8 +433,9 @@ void TFormCorpMain::NewShop() {
   if (card_.editing() || !tables_.isOpen()) return;
   ShopEntry blank;
   std::string highest;
-  if (xb::Status s = card_.beginNew(loadShopAreaCode(), loadShopMailChoice(), context_.now().date(),
-                                    &blank, &highest);
+  if (xb::Status s =
+          card_.beginNew(loadShopAreaCode(), loadShopMailChoice(context_.programLogFolder()),
+                         context_.now().date(), &blank, &highest);
       !s) {
     ShowError(s.message());
     return;
@@ -536,6 +539,17 @@ void TFormCorpMain::ShowAllShops() {
   ShowShop();
 }
 
+void TFormCorpMain::PrintShop() {
+  if (card_.editing() || !view_.hasRow) return;
+  TSLPrt21 print;
+  print.Table = &tables_.slc;
+  print.DataFolder = context_.dataFolder();
+  print.Execute(QStringLiteral("업체카드 인쇄"));
+  (void)tables_.slc.goTo(view_.recNo);
+  ShowShop();
+  setFocus();
+}
+
 void TFormCorpMain::SeekShopNumber(const std::string& number) {
   if (!tables_.isOpen()) return;
   const bool wasEditing = card_.editing();
@@ -625,11 +639,11 @@ bool TFormCorpMain::handleKey(int key, Qt::KeyboardModifiers modifiers) {
     return true;
   }
   const std::pair<int, std::function<void()>> browseKeys[] = {
-      {Qt::Key_F2, [this] { NewShop(); }},        {Qt::Key_F3, [this] { ChangeShop(); }},
-      {Qt::Key_F4, [this] { DeleteShop(); }},     {Qt::Key_F5, [this] { SearchShop(); }},
-      {Qt::Key_F6, [this] { SortShops(); }},      {Qt::Key_F7, [this] { ShowAllShops(); }},
-      {Qt::Key_PageUp, [this] { StepShop(-1); }}, {Qt::Key_PageDown, [this] { StepShop(1); }},
-      {Qt::Key_Escape, [this] { close(); }}};
+      {Qt::Key_F2, [this] { NewShop(); }},         {Qt::Key_F3, [this] { ChangeShop(); }},
+      {Qt::Key_F4, [this] { DeleteShop(); }},      {Qt::Key_F5, [this] { SearchShop(); }},
+      {Qt::Key_F6, [this] { SortShops(); }},       {Qt::Key_F7, [this] { ShowAllShops(); }},
+      {Qt::Key_F9, [this] { PrintShop(); }},       {Qt::Key_PageUp, [this] { StepShop(-1); }},
+      {Qt::Key_PageDown, [this] { StepShop(1); }}, {Qt::Key_Escape, [this] { close(); }}};
   for (const auto& [browseKey, command] : browseKeys) {
     if (browseKey != key) continue;
     command();

@@ -61,6 +61,7 @@ class TFormCorpMain : public QWidget {
   void SearchShop();         // F5
   void SortShops();          // F6
   void ShowAllShops();       // F7
+  void PrintShop();          // F9
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -103,7 +103,8 @@ void TFormCorpSeek::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous() || slc_.isOpen()) return;
   if (xb::Status s = SLCTableOpen(slc_, context_.dataFolder()); !s) ShowError(s.message());
-  SetItem(std::clamp(FoundSettingLoad("slCorpSeek", false), 0, int(std::size(kShopSeekItems)) - 1));
+  SetItem(std::clamp(FoundSettingLoad(context_.programLogFolder(), "slCorpSeek"), 0,
+                     int(std::size(kShopSeekItems)) - 1));
   showList(false);
   if (!TrimStr(SeekText).empty()) {
     EditData->SetText(SeekText);
@@ -120,7 +121,7 @@ void TFormCorpSeek::showEvent(QShowEvent* event) {
 void TFormCorpSeek::done(int result) {
   (void)slc_.setFilter("");
   slc_.close();
-  FoundSettingSave("slCorpSeek", item(), false);
+  FoundSettingSave(context_.programLogFolder(), "slCorpSeek", item());
   FormPositionSave(this, "SLCorpSeek", y(), x());
   QDialog::done(result);
 }

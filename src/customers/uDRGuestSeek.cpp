@@ -107,7 +107,8 @@ void TFormDRGuestSeek::showEvent(QShowEvent* event) {
   // Server mode has no table server on this system: the table is opened
   // from the data folder either way.
   if (xb::Status s = DRMTableOpen(drm_, context_.dataFolder()); !s) ShowError(s.message());
-  SetItem(std::clamp(FoundSettingLoad("DRGuestSeek", false), 0, int(std::size(kItems)) - 1));
+  SetItem(std::clamp(FoundSettingLoad(context_.programLogFolder(), "DRGuestSeek"), 0,
+                     int(std::size(kItems)) - 1));
   showList(false);
   EditData->SetText(Spaces(40));
   LabelRet->clear();
@@ -117,7 +118,7 @@ void TFormDRGuestSeek::showEvent(QShowEvent* event) {
 
 void TFormDRGuestSeek::done(int result) {
   drm_.close();
-  FoundSettingSave("DRGuestSeek", item(), false);
+  FoundSettingSave(context_.programLogFolder(), "DRGuestSeek", item());
   FormPositionSave(this, "DRGuestSeek", y(), x());
   QDialog::done(result);
 }

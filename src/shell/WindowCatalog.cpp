@@ -83,7 +83,9 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   });
   registry.addLongLived("TFormCorpMain", [](QWidget*, AppContext& context) {
     ShopCardLinks links;
-    links.askUserPassword = [] { return CheckPassword(false, false); };
+    links.askUserPassword = [&context] {
+      return CheckPassword(context.dataLogFolder(), false, false);
+    };
     return new TFormCorpMain(context, std::move(links));
   });
 }

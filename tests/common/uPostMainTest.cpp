@@ -24,6 +24,7 @@
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "common/xProgress.h"
+#include "platform/Paths.h"
 #include "platform/table/Table.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST_F(PostMainWindow, ShowsTheDirectoryInPostcodeOrderAndSwitchesToAddressOrder
 }
 
 TEST_F(PostMainWindow, AddWithAutoFillStartsFromTheCurrentRowAndAppends) {
-  ASSERT_TRUE(FoundSettingSave("POSTAUTO", 1, false));
+  ASSERT_TRUE(FoundSettingSave(paths::programLogFolder(), "POSTAUTO", 1));
   open();
   ASSERT_TRUE(form->autoFillBox()->isChecked());
   QTest::keyClick(form->grid(), Qt::Key_F2);
@@ -109,7 +110,7 @@ TEST_F(PostMainWindow, AddWithoutAutoFillKeepsThePostcodeAndBlanksTheRest) {
 }
 
 TEST_F(PostMainWindow, SaveOfAChangeWithAutoNextMovesToTheNextRowOrStaysOnTheLast) {
-  ASSERT_TRUE(FoundSettingSave("POSTMODI", 1, false));
+  ASSERT_TRUE(FoundSettingSave(paths::programLogFolder(), "POSTMODI", 1));
   open();
   select(0);  // 135-080, then 135-090
   QTest::keyClick(form->grid(), Qt::Key_F3);
@@ -251,8 +252,8 @@ TEST_F(PostMainWindow, ClosingStoresTheOptions) {
   QTest::keyClick(form->grid(), Qt::Key_Escape);
   EXPECT_FALSE(form->isVisible());
   EXPECT_FALSE(form->table().isOpen());
-  EXPECT_EQ(FoundSettingLoad("POSTAUTO", false), 1);
-  EXPECT_EQ(FoundSettingLoad("POSTMODI", false), 1);
+  EXPECT_EQ(FoundSettingLoad(paths::programLogFolder(), "POSTAUTO"), 1);
+  EXPECT_EQ(FoundSettingLoad(paths::programLogFolder(), "POSTMODI"), 1);
 }
 
 TEST(ProgressWindow, TitleRangeAndValue) {

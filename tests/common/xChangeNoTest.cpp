@@ -13,6 +13,7 @@
 #include "common/xChangeNo.h"
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
+#include "platform/Paths.h"
 #include "platform/table/Table.h"
 
 namespace {
@@ -81,14 +82,14 @@ TEST_F(ChangeNoDialog, CancelStoresTheCheckBoxForTheNextTime) {
   form->reject();
   EXPECT_TRUE(form->NewNumber.empty());
   EXPECT_TRUE(form->MoveToNext);
-  EXPECT_EQ(FoundSettingLoad("xChangeNo", false), 1);
+  EXPECT_EQ(FoundSettingLoad(paths::programLogFolder(), "xChangeNo"), 1);
   auto again = open(2);
   EXPECT_TRUE(again->moveBox()->isChecked());
   again->moveBox()->setChecked(false);
   again->newNumberEdit()->setText(QStringLiteral("9"));
   again->BitBtnOKClick();
   EXPECT_FALSE(again->MoveToNext);
-  EXPECT_EQ(FoundSettingLoad("xChangeNo", false), 0);
+  EXPECT_EQ(FoundSettingLoad(paths::programLogFolder(), "xChangeNo"), 0);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ TEST(ShopCard, SeekWithAPendingNewShopAnsweredNoStaysInNewModeAndDoesNotMove) {
   ShopFolder f;
   addShop(f.tables.slc, sampleShop(1, cp("가나식당")));
   addShop(f.tables.slc, sampleShop(2, cp("다라식당")));
-  ShopCard card(f.tables);
+  ShopCard card(f.tables, f.programLog());
   XB_ASSERT_OK(f.tables.slc.goTo(2));
   ShopEntry typed;
   std::string highest;
@@ -41,7 +41,7 @@ TEST(ShopCard, SeekKeepsTheOrderAndIgnoresBlankOrMissingNumbers) {
   addShop(f.tables.slc, sampleShop(3, cp("나")));
   f.tables.slc.setOrder(1);
   XB_ASSERT_OK(f.tables.slc.goTo(2));
-  ShopCard card(f.tables);
+  ShopCard card(f.tables, f.programLog());
   for (const char* missing : {"", "   ", "4", "2"}) {
     SCOPED_TRACE(missing);
     EXPECT_FALSE(card.seekShopNumber(missing, {}, {}, kShopClock));
@@ -56,7 +56,7 @@ TEST(ShopCard, DeleteStandsOnThePreviousLiveShopElseTheNext) {
   ShopFolder f;
   for (int i = 1; i <= 3; ++i) addShop(f.tables.slc, sampleShop(i));
   f.tables.slc.setOrder("SLM05");
-  ShopCard card(f.tables);
+  ShopCard card(f.tables, f.programLog());
   XB_ASSERT_OK(f.tables.slc.goTo(2));
   XB_ASSERT_OK(card.remove(kShopClock));
   EXPECT_EQ(card.draw().entry.number, shopKey(1));

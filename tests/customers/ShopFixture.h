@@ -36,6 +36,8 @@ struct ShopFolder {
   ProgramFolderOverride home{dir.path()};
   ShopTables tables;
   ShopFolder();
+  // The program's LOG folder, for the settings a save leaves.
+  std::filesystem::path programLog() const { return dir.path() / "LOG"; }
 };
 
 }  // namespace shoptest

@@ -15,7 +15,7 @@ namespace {
 
 // Saves `e` as a new shop through the card (F2, fields, F12); answers the row.
 uint32_t saveNew(ShopTables& t, ShopEntry e) {
-  ShopCard card(t);
+  ShopCard card(t, t.folder / "LOG");
   ShopEntry blank;
   std::string highest;
   EXPECT_TRUE(card.beginNew("", 0, kShopClock.date(), &blank, &highest).isOk());
@@ -82,12 +82,13 @@ TEST(ShopSave, TheMailBoxesGiveTheLabelChoiceAndItsPostcode) {
     saveNew(f.tables, e);
     EXPECT_EQ(f.tables.slc.getString("SLM39"), c.choice);
     EXPECT_EQ(f.tables.slc.getTrimmed("SLM17"), c.postcode);
-    EXPECT_EQ(loadShopMailChoice(), std::stoi(c.choice));
+    EXPECT_EQ(loadShopMailChoice(f.programLog()), std::stoi(c.choice));
     // The next new shop starts with the boxes of the last one saved.
-    ShopCard card(f.tables);
+    ShopCard card(f.tables, f.programLog());
     ShopEntry next;
     std::string highest;
-    XB_ASSERT_OK(card.beginNew("", loadShopMailChoice(), kShopClock.date(), &next, &highest));
+    XB_ASSERT_OK(
+        card.beginNew("", loadShopMailChoice(f.programLog()), kShopClock.date(), &next, &highest));
     EXPECT_EQ(next.mailBranch, c.branch);
     EXPECT_EQ(next.mailHead, c.head);
   }
@@ -114,7 +115,7 @@ TEST(ShopSave, PaymentRuleAndAmounts) {
 
 TEST(ShopSave, AValueTooWideForItsFieldWritesNothingAndKeepsTheMode) {
   ShopFolder f;
-  ShopCard card(f.tables);
+  ShopCard card(f.tables, f.programLog());
   ShopEntry e;
   std::string highest;
   XB_ASSERT_OK(card.beginNew("", 0, kShopClock.date(), &e, &highest));
@@ -146,7 +147,7 @@ TEST(ShopSave, TheAreaCodeComesFromTheFirstTelephoneThatHoldsOne) {
   e.headTel1 = "02-555-1234";
   saveNew(f.tables, e);
   EXPECT_EQ(loadShopAreaCode(), "031");
-  ShopCard card(f.tables);
+  ShopCard card(f.tables, f.programLog());
   ShopEntry next;
   std::string highest;
   XB_ASSERT_OK(card.beginNew(loadShopAreaCode(), 0, kShopClock.date(), &next, &highest));
@@ -166,7 +167,7 @@ TEST(ShopSave, EveryShopSaveLeavesItsChangeLogRow) {
   ShopFolder f;
   const uint32_t row = saveNew(f.tables, sampleShop(0));
   EXPECT_EQ(f.tables.slc.getString("SLM05"), shopKey(1));  // the first shop of an empty table
-  ShopCard card(f.tables);
+  ShopCard card(f.tables, f.programLog());
   XB_ASSERT_OK(f.tables.slc.goTo(row));
   ASSERT_TRUE(card.beginChange());
   ShopEntry e = readShop(f.tables.slc);
@@ -194,7 +195,7 @@ TEST(ShopSave, EveryShopSaveLeavesItsChangeLogRow) {
 TEST(ShopSave, ATakenNumberAsksAndYesTakesTheNextFreeOne) {
   ShopFolder f;
   addShop(f.tables.slc, sampleShop(7));
-  ShopCard card(f.tables);
+  ShopCard card(f.tables, f.programLog());
   ShopEntry e;
   std::string highest;
   XB_ASSERT_OK(card.beginNew("", 0, kShopClock.date(), &e, &highest));

@@ -20,7 +20,7 @@ namespace {
 int saveShops(const std::filesystem::path& folder, int count) {
   ShopTables t;
   if (xb::Status s = t.open(folder); !s) return count;
-  ShopCard card(t);
+  ShopCard card(t, t.folder / "LOG");
   int failures = 0;
   for (int i = 0; i < count; ++i) {
     ShopEntry e;
@@ -73,7 +73,7 @@ TEST(ShopTwoPcs, FiftyNewShopsEachAtOnceGetAHundredDistinctNumbers) {
 TEST(ShopTwoPcs, AShopChangedThenDeletedElsewhereBeforeF12IsNotOverwritten) {
   ShopFolder f;
   addShop(f.tables.slc, sampleShop(5, cp("가나식당")));
-  ShopCard card(f.tables);
+  ShopCard card(f.tables, f.programLog());
   XB_ASSERT_OK(f.tables.slc.goTo(1));
   ASSERT_TRUE(card.beginChange());  // A's F3
   ShopEntry mine = readShop(f.tables.slc);
@@ -84,7 +84,7 @@ TEST(ShopTwoPcs, AShopChangedThenDeletedElsewhereBeforeF12IsNotOverwritten) {
   if (changer == 0) {
     ShopTables t;
     if (!t.open(f.dir.path()).isOk() || !t.slc.goTo(1).isOk()) _exit(1);
-    ShopCard b(t);
+    ShopCard b(t, t.folder / "LOG");
     if (!b.beginChange()) _exit(2);
     ShopEntry theirs = readShop(t.slc);
     theirs.boss = cp("이영희");
@@ -110,7 +110,7 @@ TEST(ShopTwoPcs, AShopChangedThenDeletedElsewhereBeforeF12IsNotOverwritten) {
   if (deleter == 0) {
     ShopTables t;
     if (!t.open(f.dir.path()).isOk() || !t.slc.goTo(1).isOk()) _exit(1);
-    ShopCard b(t);
+    ShopCard b(t, t.folder / "LOG");
     if (!b.beginChange()) _exit(2);
     ShopEntry theirs = readShop(t.slc);
     theirs.contact = cp("최담당");

@@ -20,6 +20,7 @@
 #include "customers/uCorpMain.h"
 #include "customers/uCorpSeek.h"
 #include "customers/uCorpSort.h"
+#include "platform/Paths.h"
 
 using namespace shoptest;
 
@@ -79,13 +80,13 @@ TEST_F(ShopDialogs, OrderSevenCountsBranchPostcodesAndReopensOnItsLastShop) {
 }
 
 TEST_F(ShopDialogs, QuickSearchReturnsASingleHitAtOnceAndRemembersItsItem) {
-  FoundSettingSave("slCorpSeek", 2, false);
+  FoundSettingSave(paths::programLogFolder(), "slCorpSeek", 2);
   TFormCorpSeek seek(context);
   seek.SeekText = "3";
   ASSERT_EQ(seek.exec(), QDialog::Accepted);
   EXPECT_EQ(seek.ResultRecNo, 3u);
   EXPECT_EQ(seek.ResultNumber, shopKey(3));
-  EXPECT_EQ(FoundSettingLoad("slCorpSeek", false), 2);
+  EXPECT_EQ(FoundSettingLoad(paths::programLogFolder(), "slCorpSeek"), 2);
 
   TFormCorpSeek list(context);
   list.show();

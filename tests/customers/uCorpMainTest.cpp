@@ -61,7 +61,7 @@ TEST_F(ShopWindow, CommandsOnAnEmptyTableDoNothing) {
 
 TEST_F(ShopWindow, ANewShopStartsFromTheRememberedDefaultsAndIsShownAfterSaving) {
   saveShopAreaCode("031");
-  saveShopMailChoice(3);
+  saveShopMailChoice(context.programLogFolder(), 3);
   open();
   form->NewShop();
   EXPECT_EQ(form->mode(), QStringLiteral("입력"));
