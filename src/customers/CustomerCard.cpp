@@ -7,7 +7,7 @@
 #include "customers/CardTables.h"
 #include "customers/CustomerTrips.h"
 #include "data/NumberAllocator.h"
-#include "data/UnitOfWork.h"
+#include "platform/table/RowEdit.h"
 
 namespace {
 
@@ -70,12 +70,8 @@ xb::Status CustomerCard::proposeNumber(std::string* highest, std::string* next) 
 xb::Status CustomerCard::bumpTripCount(const std::string& number, int delta) {
   if (TrimStr(number).empty()) return xb::Status::ok();
   if (xb::Status s = seekStats(t_.drs, number); !s || !t_.drs.found()) return s;
-  const uint32_t recNo = t_.drs.recNo();
-  data::UnitOfWork unit(t_.folder);
-  unit.lockRow(t_.drs, recNo);
-  xb::Status s = unit.begin();
-  if (s) s = t_.drs.goTo(recNo);
-  if (s) s = unit.update(t_.drs, data::RowChange().add("DRS07", delta));
-  if (s) s = unit.commit();
-  return s;
+  xb::RowEdit edit(t_.drs);  // re-reads the count under the lock
+  if (!edit.ok()) return edit.status();
+  if (xb::Status s = t_.drs.setInt("DRS07", t_.drs.getInt("DRS07") + delta); !s) return s;
+  return edit.commit();
 }

@@ -7,6 +7,7 @@
 #include "common/xModuleText.h"
 #include "customers/CustomerEntry.h"
 #include "customers/FieldFit.h"
+#include "platform/table/RowEdit.h"
 #include "platform/table/Table.h"
 
 namespace {
@@ -47,14 +48,14 @@ xb::Status refreshPerformance(xb::Table& drm, xb::Table& drs, Performance which,
   for (const Refresh& r : plan) {
     s = drm.goTo(r.recNo);
     if (s && !drm.deleted() && drm.getInt(target) != r.value) {
-      s = drm.setInt(target, r.value);
-      if (s) s = drm.commit();
+      xb::RowEdit edit(drm);  // under the table lock, which it leaves held
+      s = edit.ok() ? drm.setInt(target, r.value) : edit.status();
+      if (s) s = edit.commit();
     }
     if (!s) break;
     ++done;
     if (step) step();
   }
-  if (!s) drm.discard();
   (void)drm.unlock();
   if (s) return s;
   return xb::Status::error(

@@ -1,6 +1,8 @@
 // The snapshot grid model of a list of rows.
 #include "customers/RecordListModel.h"
 
+#include <QColor>
+
 #include "platform/table/Table.h"
 
 RecordListModel::RecordListModel(std::vector<TableColumn> columns, QObject* parent)
@@ -41,6 +43,7 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const {
   const TableColumn& c = columns_[size_t(index.column())];
   if (role == Qt::DisplayRole) return cells_[size_t(index.row())][size_t(index.column())];
   if (role == Qt::TextAlignmentRole) return int(c.alignment);
+  if (role == Qt::BackgroundRole && index.column() == highlighted_) return QColor(Qt::yellow);
   return {};
 }
 

@@ -23,6 +23,8 @@ class RecordListModel : public QAbstractTableModel {
   // the grid.
   void load(xb::Table& table, const std::vector<uint32_t>& records);
   uint32_t recNo(int row) const;
+  // The column drawn on a yellow background; -1 (the default) for none.
+  void setHighlightedColumn(int column) { highlighted_ = column; }
   const std::vector<TableColumn>& columns() const { return columns_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -34,4 +36,5 @@ class RecordListModel : public QAbstractTableModel {
   std::vector<TableColumn> columns_;
   std::vector<uint32_t> records_;
   std::vector<std::vector<QString>> cells_;
+  int highlighted_ = -1;
 };

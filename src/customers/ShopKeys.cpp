@@ -81,3 +81,7 @@ std::string wholeKeyAny(std::initializer_list<const char*> fields, const std::st
   }
   return "(" + condition + ")";
 }
+
+std::string shopLedgerKey(const std::string& storedNumber) {
+  return PadLeft(TrimStr(storedNumber), 10, ' ') + "C";
+}

@@ -52,6 +52,9 @@ std::string rememberedAreaCode(const ShopEntry& e);
 // or-ed together in brackets.
 std::string wholeKeyAny(std::initializer_list<const char*> fields, const std::string& value);
 
+// The cash-ledger owner key of a shop: its number (width 10) and "C".
+std::string shopLedgerKey(const std::string& storedNumber);
+
 // Every SLC field of the card with its derived keys; SLM05 only when
 // `withNumber` (a new row).
 data::RowChange shopChange(const ShopEntry& e, bool withNumber);

@@ -19,12 +19,15 @@
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
+#include "customers/KeyCommands.h"
+#include "customers/ShopKeys.h"
 #include "customers/ShopWarnings.h"
 #include "customers/uCorpAll.h"
 #include "customers/uCorpMainSet.h"
 #include "customers/uCorpSeek.h"
 #include "customers/uCorpSort.h"
 #include "customers/uDRCorpHistory.h"
+#include "customers/uLstMain.h"
 #include "customers/uSLPrt21.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -235,6 +238,7 @@ void TFormCorpMain::buildWidgets() {
   connect(SpeedButtonSort, &QPushButton::clicked, this, &TFormCorpMain::SortShops);
   connect(SpeedButtonAll, &QPushButton::clicked, this, &TFormCorpMain::ShowAllShops);
   connect(SpeedButtonPrnt, &QPushButton::clicked, this, &TFormCorpMain::PrintShop);
+  connect(SpeedButtonLst, &QPushButton::clicked, this, &TFormCorpMain::ShowLedger);
   connect(BitBtnSaveOk, &QPushButton::clicked, this, &TFormCorpMain::SaveShop);
   connect(BitBtnSaveCancel, &QPushButton::clicked, this, &TFormCorpMain::CancelEntry);
   connect(BitBtnExit, &QPushButton::clicked, this, &QWidget::close);
@@ -385,13 +389,14 @@ ShopEntry TFormCorpMain::entryFromFields() const {
 
 void TFormCorpMain::EndShopEdit() {
   StaticTextHead->setText(mode());
-  for (QPushButton* n : {NavFirst, NavPrior, NavNext, NavLast, SpeedButtonNew, SpeedButtonRep,
-                         SpeedButtonDel, SpeedButtonSet, SpeedButtonHisAll, SpeedButtonSeek,
-                         SpeedButtonSort, SpeedButtonAll, SpeedButtonPrnt, BitBtnExit})
+  for (QPushButton* n :
+       {NavFirst, NavPrior, NavNext, NavLast, SpeedButtonNew, SpeedButtonRep, SpeedButtonDel,
+        SpeedButtonSet, SpeedButtonHisAll, SpeedButtonSeek, SpeedButtonSort, SpeedButtonAll,
+        SpeedButtonPrnt, SpeedButtonLst, BitBtnExit})
     n->setEnabled(true);
   // Commands whose windows have not landed yet stay disabled.
-  for (QPushButton* n : {SpeedButtonMemo, SpeedButtonImage, SpeedButtonLst, SpeedButtonSawon,
-                         SpeedButtonCom, BitBtnSaveOk, BitBtnSaveCancel})
+  for (QPushButton* n : {SpeedButtonMemo, SpeedButtonImage, SpeedButtonSawon, SpeedButtonCom,
+                         BitBtnSaveOk, BitBtnSaveCancel})
     n->setEnabled(false);
   for (QGroupBox* g :
        {GroupBoxBasic, GroupBoxBranch, GroupBoxHead, GroupBoxOther, GroupBoxExtra, GroupBoxPay})
@@ -539,6 +544,15 @@ void TFormCorpMain::ShowAllShops() {
   ShowShop();
 }
 
+void TFormCorpMain::ShowLedger() {
+  if (card_.editing() || !view_.hasRow) return;
+  TFormLstMain ledger(context_, this);
+  ledger.OwnerKey = shopLedgerKey(view_.entry.number);
+  ledger.OwnerName = view_.entry.name;
+  ledger.exec();
+  ShowShop();
+}
+
 void TFormCorpMain::PrintShop() {
   if (card_.editing() || !view_.hasRow) return;
   TSLPrt21 print;
@@ -638,16 +652,14 @@ bool TFormCorpMain::handleKey(int key, Qt::KeyboardModifiers modifiers) {
       return false;
     return true;
   }
-  const std::pair<int, std::function<void()>> browseKeys[] = {
-      {Qt::Key_F2, [this] { NewShop(); }},         {Qt::Key_F3, [this] { ChangeShop(); }},
-      {Qt::Key_F4, [this] { DeleteShop(); }},      {Qt::Key_F5, [this] { SearchShop(); }},
-      {Qt::Key_F6, [this] { SortShops(); }},       {Qt::Key_F7, [this] { ShowAllShops(); }},
-      {Qt::Key_F9, [this] { PrintShop(); }},       {Qt::Key_PageUp, [this] { StepShop(-1); }},
-      {Qt::Key_PageDown, [this] { StepShop(1); }}, {Qt::Key_Escape, [this] { close(); }}};
-  for (const auto& [browseKey, command] : browseKeys) {
-    if (browseKey != key) continue;
-    command();
-    return true;
-  }
-  return false;
+  return runKeyCommand(key, {{Qt::Key_F2, [this] { NewShop(); }},
+                             {Qt::Key_F3, [this] { ChangeShop(); }},
+                             {Qt::Key_F4, [this] { DeleteShop(); }},
+                             {Qt::Key_F5, [this] { SearchShop(); }},
+                             {Qt::Key_F6, [this] { SortShops(); }},
+                             {Qt::Key_F7, [this] { ShowAllShops(); }},
+                             {Qt::Key_F9, [this] { PrintShop(); }},
+                             {Qt::Key_PageUp, [this] { StepShop(-1); }},
+                             {Qt::Key_PageDown, [this] { StepShop(1); }},
+                             {Qt::Key_Escape, [this] { close(); }}});
 }

@@ -62,6 +62,7 @@ class TFormCorpMain : public QWidget {
   void SortShops();          // F6
   void ShowAllShops();       // F7
   void PrintShop();          // F9
+  void ShowLedger();         // the cash-ledger button
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -21,13 +21,24 @@
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
+#include "common/xPostCode.h"
+#include "common/xTable.h"
 #include "customers/CardSettings.h"
+#include "customers/CashLedger.h"
 #include "customers/CustomerDelete.h"
 #include "customers/CustomerSave.h"
 #include "customers/DuplicateCheck.h"
+#include "customers/KeyCommands.h"
+#include "customers/PictureFile.h"
 #include "customers/RecordListModel.h"
+#include "customers/uBPImage.h"
+#include "customers/uDRGuestAll.h"
+#include "customers/uDRGuestHistory.h"
 #include "customers/uDRGuestSeek.h"
 #include "customers/uDRGuestSort.h"
+#include "customers/uDRPrtA0.h"
+#include "customers/uLstMain.h"
+#include "data/CodeTables.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 
@@ -184,7 +195,7 @@ void TFormDRGuest::buildWidgets() {
   QPushButton* labelSLM51 = aidLabel("*기념일-1\n(본인생일)", "LabelSLM51");
   QPushButton* labelSLM52 = aidLabel("*기념일-2\n(결혼기념일)", "LabelSLM52");
   QPushButton* labelSLM53 = aidLabel("*기념일-3\n(배우자생일)", "LabelSLM53");
-  labelSLM04->setEnabled(false);  // the class picker comes with the code lists
+  connect(labelSLM04, &QPushButton::clicked, this, &TFormDRGuest::pickClass);
   connect(labelSLM07, &QPushButton::clicked, this, [this] { pickDate(xEditSLM07); });
   connect(labelSLM51, &QPushButton::clicked, this, [this] { pickDate(xEditSLM51); });
   connect(labelSLM52, &QPushButton::clicked, this, [this] { pickDate(xEditSLM52); });
@@ -305,6 +316,11 @@ void TFormDRGuest::buildWidgets() {
   connect(BitBtnNew, &QPushButton::clicked, this, &TFormDRGuest::NewCustomer);
   connect(BitBtnRep, &QPushButton::clicked, this, &TFormDRGuest::ChangeCustomer);
   connect(BitBtnDel, &QPushButton::clicked, this, &TFormDRGuest::DeleteCustomer);
+  connect(BitBtnAll, &QPushButton::clicked, this, &TFormDRGuest::ShowAllCustomers);
+  connect(BitBtnHisAll, &QPushButton::clicked, this, &TFormDRGuest::ShowHistory);
+  connect(BitBtnImage, &QPushButton::clicked, this, &TFormDRGuest::ShowPicture);
+  connect(BitBtnPrtOn, &QPushButton::clicked, this, &TFormDRGuest::PrintCard);
+  connect(SpeedButtonLst, &QPushButton::clicked, this, &TFormDRGuest::ShowLedger);
   connect(BitBtnSeek, &QPushButton::clicked, this, &TFormDRGuest::SearchCustomer);
   connect(BitBtnSort, &QPushButton::clicked, this, &TFormDRGuest::SortCustomers);
   connect(BitBtnSaveOk, &QPushButton::clicked, this, &TFormDRGuest::SaveCustomer);
@@ -506,13 +522,12 @@ CustomerStats TFormDRGuest::statsFromFields() const {
 void TFormDRGuest::LeaveEditMode() {
   mode_ = kViewing;
   StaticTextHead->setText(mode_);
-  // Commands whose windows have not landed yet stay disabled.
-  for (QPushButton* b : {NavFirst, NavPrior, NavNext, NavLast, BitBtnINC, BitBtnDEC, BitBtnNew,
-                         BitBtnRep, BitBtnDel, BitBtnSeek, BitBtnSort, BitBtnExit})
+  for (QPushButton* b :
+       {NavFirst, NavPrior, NavNext, NavLast, BitBtnINC, BitBtnDEC, BitBtnNew, BitBtnRep, BitBtnDel,
+        BitBtnSeek, BitBtnSort, BitBtnHisAll, BitBtnImage, BitBtnPrtOn, SpeedButtonLst, BitBtnExit})
     b->setEnabled(true);
-  for (QPushButton* b : {BitBtnImage, BitBtnHisAll, SpeedButtonLst, BitBtnAll, BitBtnPrtOn,
-                         BitBtnReferrer, BitBtnSaveOk, BitBtnSaveCancel})
-    b->setEnabled(false);
+  BitBtnAll->setEnabled(bool(adminCheck_));
+  for (QPushButton* b : {BitBtnReferrer, BitBtnSaveOk, BitBtnSaveCancel}) b->setEnabled(false);
   for (QGroupBox* g : {GroupBoxCustomer, GroupBoxReferrer, GroupBoxPoints}) g->setEnabled(false);
   Memo88->setReadOnly(true);
   QPalette p = Memo88->palette();
@@ -663,6 +678,54 @@ void TFormDRGuest::SortCustomers() {
   ShowCustomer();
 }
 
+void TFormDRGuest::ShowAllCustomers() {
+  if (editing() || !tables_.isOpen() || !adminCheck_ || !adminCheck_()) return;
+  TFormDRGuestAll list(context_, tables_, this);
+  list.exec();
+  ShowCustomer();
+}
+
+void TFormDRGuest::ShowPicture() {
+  // A card without a number has no picture of its own.
+  if (editing() || !view_.hasRow || TrimStr(view_.entry.number).empty()) return;
+  const std::string number = TrimStr(xEditSLM05->Text());
+  if (std::filesystem::exists(picturePath(context_.dataFolder(), "M" + number, ".OLE"))) {
+    ShowInfo(QStringLiteral("이 고객의 그림은 이전 형식(M%1.OLE)으로 저장되어 있어 이 "
+                            "프로그램에서는 볼 수 없습니다.")
+                 .arg(q(number)));
+    return;
+  }
+  TFormBPImage picture(context_, this);
+  picture.PictureKey = "M" + number;
+  picture.OwnerName = xEditSLM01->Text();
+  picture.exec();
+}
+
+void TFormDRGuest::ShowLedger() {
+  // A card without a number has no ledger of its own.
+  if (editing() || !view_.hasRow || TrimStr(view_.entry.number).empty()) return;
+  TFormLstMain ledger(context_, this);
+  ledger.OwnerKey = customerLedgerKey(view_.entry.number);
+  ledger.OwnerName = view_.entry.name;
+  ledger.exec();
+}
+
+void TFormDRGuest::PrintCard() {
+  if (editing() || !view_.hasRow) return;
+  const int order = tables_.drs.order();
+  TDRPrtA0 print(tables_);
+  print.PrintCustomerCard(QStringLiteral("고객카드 인쇄"));
+  tables_.drs.setOrder(order);
+  (void)tables_.drm.goTo(view_.recNo);
+  ShowCustomer();
+}
+
+void TFormDRGuest::ShowHistory() {
+  if (editing() || !tables_.isOpen()) return;
+  TFormDRGuestHistory history(xEditSLM01->Text(), tables_.drh, view_.trips, this);
+  history.exec();
+}
+
 bool TFormDRGuest::PickReferrer() {
   if (!editing()) return false;
   TFormDRGuestSeek seek(context_, this);
@@ -686,6 +749,25 @@ void TFormDRGuest::pickDate(TxEdit* target) {
   if (!GroupBoxCustomer->isEnabled()) return;
   TxCalendar calendar;
   if (calendar.Execute(this)) target->SetText(calendar.sDate);
+}
+
+void TFormDRGuest::pickClass() {
+  if (!GroupBoxCustomer->isEnabled()) return;
+  TxTable picker(context_, SLWITHTableOpen);
+  if (picker.Execute("SLM04", this)) xEditSLM04->SetText(picker.Value);
+}
+
+void TFormDRGuest::lookUpPostcode(bool byZip) {
+  if (!editing() || CheckBoxExPost->isChecked()) return;
+  if (byZip && TrimStr(xEditSLM21->Text()) == "-") return;
+  TxPostCode directory(context_, POSTCODETableOpen, this);
+  const bool accepted = byZip ? directory.FindByZip(xEditSLM21->Text(), xEditSLM22->Text())
+                              : directory.FindByAddress(xEditSLM22->Text());
+  if (!accepted) return;
+  xEditSLM21->SetText(directory.Zip);
+  xEditSLM22->SetText(directory.Address);
+  // A telephone not typed yet starts with the area's code.
+  if (DigitsOnly(xEditSLM27->Text()).size() < 5) xEditSLM27->SetText(TrimStr(directory.DDD) + "-");
 }
 
 void TFormDRGuest::warnDuplicate(QObject* field, bool pressed) {
@@ -725,9 +807,11 @@ bool TFormDRGuest::eventFilter(QObject* watched, QEvent* event) {
     }
     const bool dateField = watched == xEditSLM07 || watched == xEditSLM51 ||
                            watched == xEditSLM52 || watched == xEditSLM53;
-    if (event->type() == QEvent::KeyRelease && dateField && editing() &&
-        xEditSLM07->Text() == "    .  .  ") {
-      pickDate(xEditSLM07);
+    if (event->type() == QEvent::KeyRelease && editing()) {
+      if (dateField && xEditSLM07->Text() == "    .  .  ") pickDate(xEditSLM07);
+      if (watched == xEditSLM04 && IsBlankDate(xEditSLM04->Text())) pickClass();
+      if (watched == xEditSLM22) lookUpPostcode(false);
+      if (watched == xEditSLM21) lookUpPostcode(true);
     }
     return false;
   }
@@ -741,34 +825,17 @@ void TFormDRGuest::keyReleaseEvent(QKeyEvent* event) {
 
 bool TFormDRGuest::handleKey(int key) {
   if (editing()) {
-    if (key == Qt::Key_F12)
-      SaveCustomer();
-    else if (key == Qt::Key_Escape)
-      CancelEntry();
-    else
-      return false;
-    return true;
+    return runKeyCommand(key, {{Qt::Key_F12, [this] { SaveCustomer(); }},
+                               {Qt::Key_Escape, [this] { CancelEntry(); }}});
   }
-  switch (key) {
-    case Qt::Key_F2:
-      NewCustomer();
-      return true;
-    case Qt::Key_F3:
-      ChangeCustomer();
-      return true;
-    case Qt::Key_F4:
-      DeleteCustomer();
-      return true;
-    case Qt::Key_PageUp:
-      StepCustomer(-1);
-      return true;
-    case Qt::Key_PageDown:
-      StepCustomer(1);
-      return true;
-    case Qt::Key_Escape:
-      close();
-      return true;
-    default:
-      return false;
-  }
+  return runKeyCommand(key, {{Qt::Key_F2, [this] { NewCustomer(); }},
+                             {Qt::Key_F3, [this] { ChangeCustomer(); }},
+                             {Qt::Key_F4, [this] { DeleteCustomer(); }},
+                             {Qt::Key_F5, [this] { SearchCustomer(); }},
+                             {Qt::Key_F6, [this] { SortCustomers(); }},
+                             {Qt::Key_F7, [this] { ShowAllCustomers(); }},
+                             {Qt::Key_F9, [this] { PrintCard(); }},
+                             {Qt::Key_PageUp, [this] { StepCustomer(-1); }},
+                             {Qt::Key_PageDown, [this] { StepCustomer(1); }},
+                             {Qt::Key_Escape, [this] { close(); }}});
 }

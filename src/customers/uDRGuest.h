@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,10 @@ class TFormDRGuest : public QWidget {
   // window shown (callers show it first).
   void SeekCustomerNumber(const std::string& number);
 
+  // The administrator's password check the all-customers list needs
+  // (granted: true); without one the list stays closed.
+  void setAdminCheck(std::function<bool()> check) { adminCheck_ = std::move(check); }
+
   // The mode text: "조회", "입력" or "수정".
   QString mode() const { return mode_; }
 
@@ -51,6 +56,13 @@ class TFormDRGuest : public QWidget {
   void StepCustomer(long rows);  // PgUp / PgDn
   void SearchCustomer();         // F5
   void SortCustomers();          // F6
+  void ShowAllCustomers();       // F7
+  void ShowHistory();
+  void PrintCard();   // F9: the current customer's card
+  void ShowLedger();  // the customer's cash ledger
+  // The customer's picture: the JPEG picture window, unless an older
+  // .OLE picture exists, which this system cannot show.
+  void ShowPicture();
   // The referrer through the quick search; true when one was chosen.
   bool PickReferrer();
   void ChangeTripCount(int delta);
@@ -72,6 +84,11 @@ class TFormDRGuest : public QWidget {
   void NumberFieldLeft();
   void warnDuplicate(QObject* field, bool pressed);
   void pickDate(TxEdit* target);
+  // The code-list picker for the class field.
+  void pickClass();
+  // The postcode directory by the first address line or by the postcode,
+  // unless the card leaves it out.
+  void lookUpPostcode(bool byZip);
   CustomerEntry entryFromFields() const;
   CustomerStats statsFromFields() const;
   void fillFields(const CardView& view);
@@ -86,6 +103,7 @@ class TFormDRGuest : public QWidget {
   CustomerEntry shownEntry_;
   CustomerStats shownStats_;
   QString mode_;
+  std::function<bool()> adminCheck_;
 
   QLabel* StaticTextHead;
   QLabel* StaticTextRec;

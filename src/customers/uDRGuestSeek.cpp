@@ -18,6 +18,7 @@
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
+#include "customers/CustomerColumns.h"
 #include "customers/CustomerSearch.h"
 #include "customers/RecordListModel.h"
 #include "data/CustomerTables.h"
@@ -30,19 +31,6 @@ constexpr int kListHeight = 330;
 
 const char* const kItems[] = {"1.고객성명+차량번호+휴대폰+전화번호(F/4)", "2.기타사항 (시간소요)",
                               "3.고객주소 (시간소요)", "4.회원번호", "5.고객번호"};
-
-std::vector<TableColumn> seekColumns() {
-  return {{"SLM05", QStringLiteral("고객번호"), 8},
-          {"SLM01", QStringLiteral("고객성명"), 10},
-          {"SLM02", QStringLiteral("차량정보"), 12},
-          {"SLM04", QStringLiteral("고객분류"), 8},
-          {"SLM07", QStringLiteral("등록일자"), 10},
-          {"DRM05", QStringLiteral("회원번호"), 10},
-          {"SLM27", QStringLiteral("전화번호"), 13},
-          {"SLM12", QStringLiteral("휴대폰번호"), 13},
-          {"SLM22", QStringLiteral("고객주소(시,구,동)"), 20},
-          {"SLM23", QStringLiteral("고객주소(번지,호)"), 20}};
-}
 
 }  // namespace
 
@@ -75,8 +63,8 @@ TFormDRGuestSeek::TFormDRGuestSeek(AppContext& context, QWidget* parent)
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->verticalHeader()->hide();
-  filtered_ = new TableModel(drm_, seekColumns(), this);
-  listed_ = new RecordListModel(seekColumns(), this);
+  filtered_ = new TableModel(drm_, customerListColumns(false), this);
+  listed_ = new RecordListModel(customerListColumns(false), this);
   connect(DBGrid1, &QTableView::doubleClicked, this, &TFormDRGuestSeek::takeCurrent);
   BitBtnOK = new QPushButton(QStringLiteral("확인"));
   BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));

@@ -69,8 +69,11 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     return window.exec();
   });
   registry.setDatePicker(pickDate);
-  registry.addLongLived("TFormDRGuest",
-                        [](QWidget*, AppContext& context) { return new TFormDRGuest(context); });
+  registry.addLongLived("TFormDRGuest", [](QWidget*, AppContext& context) {
+    auto* card = new TFormDRGuest(context);
+    card->setAdminCheck([&context] { return CheckPassword(context.dataLogFolder(), false, true); });
+    return card;
+  });
   registry.addLongLived("TFormDRCIDLOG", [&station, &registry](QWidget*, AppContext& context) {
     CidLogLinks links;
     links.showCustomer = [&registry](const std::string& number) {

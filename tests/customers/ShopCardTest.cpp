@@ -4,6 +4,7 @@
 
 #include "ShopFixture.h"
 #include "customers/ShopCard.h"
+#include "customers/ShopKeys.h"
 
 using namespace shoptest;
 
@@ -81,4 +82,9 @@ TEST(ShopCard, OrderNames) {
   EXPECT_EQ(shopOrderName(8), QStringLiteral("본사순"));
   EXPECT_TRUE(shopOrderName(9).isEmpty());
   EXPECT_TRUE(shopOrderName(0).isEmpty());
+}
+
+TEST(ShopCard, TheLedgerOwnerKeyIsTheNumberAndC) {
+  EXPECT_EQ(shopLedgerKey(shopKey(7)), "         7C");
+  EXPECT_EQ(shopLedgerKey("12"), "        12C");
 }

@@ -10,7 +10,6 @@
 #include "common/AppContext.h"
 #include "common/xModuleSettings.h"
 #include "customers/uDRGuestSeek.h"
-#include "platform/Paths.h"
 
 using namespace cardtest;
 
@@ -58,7 +57,7 @@ TEST_F(SeekWindow, NoneOneAndManyHits) {
   EXPECT_EQ(form->SelectedRecNo, 1u);
   EXPECT_EQ(form->SelectedName, cp("김철수"));
   EXPECT_EQ(form->SelectedNumber, key(1));
-  EXPECT_EQ(FoundSettingLoad(paths::programLogFolder(), "DRGuestSeek"), 0);
+  EXPECT_EQ(FoundSettingLoad(context.programLogFolder(), "DRGuestSeek"), 0);
 }
 
 TEST_F(SeekWindow, CustomerNumberItem) {
@@ -70,7 +69,7 @@ TEST_F(SeekWindow, CustomerNumberItem) {
   search(4, "12");
   EXPECT_EQ(form->result(), QDialog::Accepted);
   EXPECT_EQ(form->SelectedNumber, key(12));
-  EXPECT_EQ(FoundSettingLoad(paths::programLogFolder(), "DRGuestSeek"), 4);
+  EXPECT_EQ(FoundSettingLoad(context.programLogFolder(), "DRGuestSeek"), 4);
 }
 
 }  // namespace

@@ -139,3 +139,23 @@ TEST_F(CardWindow, TheBrowseOrderIsKeptAcrossShowings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CardWindow, ViewingOffersEveryCommandAndEditingOnlySaveAndCancel) {
+  open();
+  for (const char* name : {"BitBtnNew", "BitBtnSeek", "BitBtnSort", "BitBtnPrtOn", "BitBtnImage",
+                           "BitBtnHisAll", "SpeedButtonLst", "BitBtnINC"})
+    EXPECT_TRUE(form->findChild<QWidget*>(name)->isEnabled()) << name;
+  EXPECT_FALSE(form->findChild<QWidget*>("BitBtnSaveOk")->isEnabled());
+  form->NewCustomer();
+  for (const char* name : {"BitBtnNew", "BitBtnPrtOn", "SpeedButtonLst", "BitBtnExit"})
+    EXPECT_FALSE(form->findChild<QWidget*>(name)->isEnabled()) << name;
+  for (const char* name : {"BitBtnSaveOk", "BitBtnSaveCancel", "BitBtnReferrer"})
+    EXPECT_TRUE(form->findChild<QWidget*>(name)->isEnabled()) << name;
+  form->CancelEntry();
+  EXPECT_EQ(form->mode(), QStringLiteral("조회"));
+  EXPECT_EQ(rows("DRM.DBF"), 0u);
+}
+
+}  // namespace
