@@ -6,7 +6,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev
   libicu-dev
-  libxlsxwriter-dev libzip-dev
+  libxlsxwriter-dev libzip-dev unzip
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum fonts-nanum-coding
   socat poppler-utils python3-dbfread python3-dbf

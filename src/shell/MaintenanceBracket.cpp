@@ -2,6 +2,7 @@
 #include "shell/MaintenanceBracket.h"
 
 void MaintenanceBracket::release() {
+  for (TableHolder* holder : holders_) holder->releaseTables();
   if (ports_) {
     for (int port = 1; port <= CallerIdPorts::kPortCount; ++port) {
       wasConnected_[port - 1] = ports_->connected(port);
@@ -13,10 +14,12 @@ void MaintenanceBracket::release() {
 
 void MaintenanceBracket::restore() {
   if (tables_) tables_->openTables();
-  if (!ports_) return;
-  for (int port = 1; port <= CallerIdPorts::kPortCount; ++port) {
-    if (wasConnected_[port - 1]) ports_->connect(port);
+  if (ports_) {
+    for (int port = 1; port <= CallerIdPorts::kPortCount; ++port) {
+      if (wasConnected_[port - 1]) ports_->connect(port);
+    }
   }
+  for (TableHolder* holder : holders_) holder->reopenTables();
 }
 
 int MaintenanceBracket::run(const std::function<int()>& window,

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
+#include "common/TableHolder.h"
 #include "dispatch/CallerIdLink.h"
 
 class MaintenanceBracket {
@@ -14,13 +16,16 @@ class MaintenanceBracket {
   MaintenanceBracket(CallerIdPorts* ports, CallerIdTables* tables)
       : ports_(ports), tables_(tables) {}
 
+  // The long-lived windows that hold tables; they let go of them for the
+  // time of the window, before the ports, and take them again last.
+  void setHolders(std::vector<TableHolder*> holders) { holders_ = std::move(holders); }
+
   // Notes which ports are connected, disconnects all four, closes the
   // caller-ID tables, runs `window` (which answers its modal result), then
   // runs `beforeReopen` with that result, reopens the tables and reconnects
   // exactly the ports that were connected. The ports and tables come back
   // even when the window throws; the exception then goes on to the caller.
-  int run(const std::function<int()>& window,
-          const std::function<void(int)>& beforeReopen = {});
+  int run(const std::function<int()>& window, const std::function<void(int)>& beforeReopen = {});
 
  private:
   void release();
@@ -28,5 +33,6 @@ class MaintenanceBracket {
 
   CallerIdPorts* ports_;
   CallerIdTables* tables_;
+  std::vector<TableHolder*> holders_;
   std::array<bool, CallerIdPorts::kPortCount> wasConnected_{};
 };

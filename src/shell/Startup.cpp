@@ -7,7 +7,9 @@
 
 #include "common/AppContext.h"
 #include "common/xModuleArchive.h"
+#include "data/MoveList.h"
 #include "data/TripTables.h"
+#include "platform/MessageBoxes.h"
 #include "shell/uLogo.h"
 #include "shell/uMainZOR.h"
 
@@ -29,6 +31,9 @@ Program::~Program() {
 }
 
 void Program::start() {
+  // A restore cut off half-way is finished before any table opens.
+  if (xb::Status s = data::finishInterruptedRestore(context_.dataFolder()); !s)
+    ShowError(s.message());
   MainWindowContext context;
   context.app = &context_;
   context.windows = &windows_;

@@ -1,6 +1,8 @@
 // The windows built so far, registered for the main menu; a module that
 // lands adds its windows here.
 #include <QDialog>
+#include <filesystem>
+#include <memory>
 
 #include "common/AppContext.h"
 #include "common/uPostMain.h"
@@ -8,6 +10,12 @@
 #include "customers/uCorpMain.h"
 #include "customers/uDRGuest.h"
 #include "data/CodeTables.h"
+#include "data/RestoreRun.h"
+#include "data/TableRegistry.h"
+#include "data/xBackDiskette.h"
+#include "data/xBackHard.h"
+#include "data/xDBClear.h"
+#include "data/xSystem.h"
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
@@ -67,6 +75,38 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormPostMain", [](QWidget* owner, AppContext& context) {
     TFormPostMain window(context, POSTCODETableOpen, owner);
     return window.exec();
+  });
+  registry.addModal("TFormBackDiskette", [](QWidget* owner, AppContext& context) {
+    TFormBackDiskette window(
+        context, [&context] { return CheckPassword(context.dataLogFolder(), false, true); }, owner);
+    window.TableNames = data::backupTables();
+    return window.exec();
+  });
+  registry.addModal("TFormSystem", [](QWidget* owner, AppContext& context) {
+    TFormSystem window(context, owner);
+    window.Tables = data::systemCheckTables();
+    return window.exec();
+  });
+  registry.addModal("TFormDBClear", [](QWidget* owner, AppContext& context) {
+    TFormDBClear window(context, owner);
+    window.Tables = data::deleteAllTables();
+    return window.exec();
+  });
+  // The restore window hands the tables it replaced to the index clean-up
+  // the main window runs after it: only their indexes go, never those of
+  // tables the archive did not touch, which another PC may hold open.
+  auto restored = std::make_shared<std::vector<std::filesystem::path>>();
+  registry.addModal("TFormBackHard", [restored](QWidget* owner, AppContext& context) {
+    TFormBackHard window(
+        context, data::backupTables(),
+        [&context] { return CheckPassword(context.dataLogFolder(), false, true); }, owner);
+    int result = window.exec();
+    *restored = window.RestoredTables();
+    return result;
+  });
+  registry.addAction("DeleteAllIndexFiles", [restored] {
+    data::DeleteIndexFiles(*restored);
+    restored->clear();
   });
   registry.setDatePicker(pickDate);
   registry.addLongLived("TFormDRGuest", [](QWidget*, AppContext& context) {

@@ -1,6 +1,10 @@
 // The registry of windows by name; see WindowRegistry.h.
 #include "shell/WindowRegistry.h"
 
+#include <QWidget>
+
+#include "common/TableHolder.h"
+
 void WindowRegistry::addModal(const std::string& name, ModalRunner run) {
   modal_[name] = std::move(run);
 }
@@ -40,4 +44,11 @@ void WindowRegistry::createLongLived(const std::vector<std::string>& order, QWid
 QWidget* WindowRegistry::longLived(const std::string& name) const {
   auto it = created_.find(name);
   return it == created_.end() ? nullptr : it->second;
+}
+
+std::vector<TableHolder*> WindowRegistry::tableHolders() const {
+  std::vector<TableHolder*> out;
+  for (const auto& [name, window] : created_)
+    if (auto* holder = dynamic_cast<TableHolder*>(window)) out.push_back(holder);
+  return out;
 }

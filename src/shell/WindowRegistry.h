@@ -13,6 +13,7 @@
 #include <vector>
 
 class AppContext;
+class TableHolder;
 class QWidget;
 
 class WindowRegistry {
@@ -45,6 +46,8 @@ class WindowRegistry {
   void createLongLived(const std::vector<std::string>& order, QWidget* main, AppContext& context);
   // The created long-lived window, or null.
   QWidget* longLived(const std::string& name) const;
+  // The created long-lived windows that hold tables (TableHolder.h).
+  std::vector<TableHolder*> tableHolders() const;
 
  private:
   std::map<std::string, ModalRunner> modal_;

@@ -234,6 +234,7 @@ void TFormMain::runMaintenance(const std::string& window, bool closesLogWindow,
       log->close();
   }
   MaintenanceBracket bracket(context_.callerId, context_.callerId);
+  bracket.setHolders(context_.windows->tableHolders());
   bracket.run([&] { return context_.windows->runModal(window, this, app_); }, beforeReopen);
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 constexpr auto kRunFor = std::chrono::seconds(20);
 constexpr auto kTimeout = std::chrono::seconds(10);
@@ -26,21 +26,21 @@ struct Tally {
 };
 
 // Units until the end time, each adding 1 to STAT row 1 and RECV row 1.
-Tally crossUnits(const std::filesystem::path& folder, bool statFirst, Clock::time_point end) {
+Tally crossUnits(const std::filesystem::path& folder, bool statFirst, SteadyClock::time_point end) {
   Tally tally;
   std::mt19937 random(statFirst ? 1 : 2);
   std::uniform_int_distribution<int> pause(5000, 25000);
   unitfx::Tables t;
   if (!t.open(folder)) return {0, 1, 0};
-  while (Clock::now() < end) {
+  while (SteadyClock::now() < end) {
     data::UnitOfWork unit(folder);
     if (statFirst) unit.lockRow(t.stat, 1);
     unit.lockRow(t.recv, 1);
     if (!statFirst) unit.lockRow(t.stat, 1);
-    const Clock::time_point asked = Clock::now();
+    const SteadyClock::time_point asked = SteadyClock::now();
     xb::Status s = unit.begin();
-    const long waited =
-        long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count());
+    const long waited = long(
+        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - asked).count());
     tally.longestWaitMs = std::max(tally.longestWaitMs, waited);
     if (s) s = t.stat.goTo(1);
     if (s) s = unit.update(t.stat, data::RowChange().add("CNT", 1));
@@ -62,7 +62,7 @@ TEST(UnitOfWorkCrossing, OppositeDeclarationOrdersNeitherDeadlockNorLoseAnIncrem
   XB_ASSERT_OK(unitfx::makeTables(dir.path()));
   const auto savedTimeout = xb::lockTimeout();
   xb::setLockTimeout(kTimeout);
-  const Clock::time_point end = Clock::now() + kRunFor;
+  const SteadyClock::time_point end = SteadyClock::now() + kRunFor;
   int report[2];
   ASSERT_EQ(pipe(report), 0);
   const pid_t pid = fork();

@@ -52,3 +52,30 @@ TEST(MaintenanceBracket, WithoutCallerIdOnlyRunsTheWindow) {
   MaintenanceBracket bracket(nullptr, nullptr);
   EXPECT_EQ(bracket.run([] { return 2; }), 2);
 }
+
+namespace {
+
+struct FakeHolder : TableHolder {
+  std::vector<std::string>* calls;
+  explicit FakeHolder(std::vector<std::string>* c) : calls(c) {}
+  void releaseTables() override { calls->push_back("release window tables"); }
+  void reopenTables() override { calls->push_back("reopen window tables"); }
+};
+
+}  // namespace
+
+TEST(MaintenanceBracket, LongLivedWindowsLetGoOfTheirTablesForTheWindowEvenWhenItFails) {
+  FakeCallerIdLink link;
+  link.portConnected = {true, false, false, false};
+  FakeHolder holder(&link.calls);
+  MaintenanceBracket bracket(&link, &link);
+  bracket.setHolders({&holder});
+  std::vector<std::string> seenByWindow;
+  EXPECT_THROW(bracket.run([&]() -> int {
+    seenByWindow = link.calls;
+    throw std::runtime_error("window failed");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(seenByWindow.front(), "release window tables");
+  EXPECT_EQ(link.calls.back(), "reopen window tables");
+}

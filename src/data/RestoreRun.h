@@ -1,0 +1,52 @@
+// The restore itself, without its window: checks a backup archive, unpacks
+// it beside the data folder and puts it in place table by table.
+//
+// Order of work: every member is judged (ArchiveCheck.h) and the free space
+// checked before anything is written; all members are extracted into
+// TMP/RESTORE with their CRC checked; each table to be replaced is then
+// held exclusively (none held elsewhere, or nothing is replaced); the
+// renames, and the removal of each restored table's index and of a memo
+// file the archive does not pair with it, go through the move list
+// (MoveList.h). A refused or failed run leaves the data folder as it was.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/RunProgress.h"
+#include "platform/table/Status.h"
+
+namespace data {
+
+class RestoreRun {
+ public:
+  // `tableNames`: the registry's file texts of the tables a backup takes.
+  RestoreRun(std::filesystem::path dataFolder, std::vector<std::string> tableNames,
+             RunProgress& progress);
+
+  // Fails, with a Korean message and the data folder untouched, for an
+  // archive that cannot be read or holds anything a backup does not write,
+  // too little free space, a damaged member, or a table held elsewhere
+  // (all such tables named).
+  xb::Status run(const std::filesystem::path& archive);
+
+  // Files put in place by the last run.
+  int restoredCount() const { return restored_; }
+  // The .DBF files of the tables it replaced (their indexes removed).
+  const std::vector<std::filesystem::path>& restoredTables() const { return tables_; }
+
+ private:
+  std::filesystem::path data_;
+  std::vector<std::string> tableNames_;
+  RunProgress& progress_;
+  int restored_ = 0;
+  std::vector<std::filesystem::path> tables_;
+};
+
+// Deletes the .NSX of each table in `tables` (a missing one is no
+// failure): narrowed to what a restore replaced, because the indexes of
+// tables it did not touch (CIDLOG, DRL, ...) may be open on another PC.
+void DeleteIndexFiles(const std::vector<std::filesystem::path>& tables);
+
+}  // namespace data

@@ -1,0 +1,105 @@
+// The maintenance tests' data folder; see MaintenanceFolder.h.
+#include "MaintenanceFolder.h"
+
+#include <gtest/gtest.h>
+
+#include "TableRows.h"
+#include "TempDir.h"
+#include "TestText.h"
+#include "platform/table/Table.h"
+
+namespace fs = std::filesystem;
+
+namespace fixture {
+
+namespace {
+
+void makeTable(const fs::path& dbf, bool memo, int rows) {
+  xb::Layout layout = {{"NAME", 'C', 20, 0}};
+  if (memo) layout.push_back({"NOTE", 'M', 10, 0});
+  fs::create_directories(dbf.parent_path());
+  ASSERT_TRUE(xb::createTable(dbf, layout, 10));
+  xb::Table t;
+  ASSERT_TRUE(t.open(dbf));
+  for (int i = 0; i < rows; ++i) {
+    FieldValues fields = {{"NAME", cp("손님 ") + std::to_string(i)}};
+    if (memo) fields.push_back({"NOTE", cp("메모 내용 ") + std::string(i * 7, 'x')});
+    addRow(t, fields);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> maintenanceTableNames() {
+  return {"DRM.DBF/SMT", "DRS.DBF", "SLC.DBF/SMT"};
+}
+
+void buildMaintenanceFolder(const fs::path& folder) {
+  makeTable(folder / "DRM.DBF", true, 5);
+  makeTable(folder / "DRS.DBF", false, 3);
+  makeTable(folder / "COIN/DB202405.DBF", true, 2);
+  makeTable(folder / "TIME/SL2024.DBF", false, 2);
+  makeTable(folder / "DATA/거래처명단2024년도.DBF", false, 1);
+  makeTable(folder / "MONTH/M202405.DBF", false, 2);
+  xb::Table month;
+  ASSERT_TRUE(month.open(folder / "MONTH/M202405.DBF", xb::OpenMode::Exclusive));
+  ASSERT_TRUE(month.indexTag({"M1", "NAME", "", false, false}));
+  month.close();
+  writeFile(folder / "MONTH/xCIDLOG20240515.DAT", "0101234567820240515");
+  writeFile(folder / "MONTH/SCRATCH.BAK", "left out");
+  writeFile(folder / "IMAGE/LOGO.BMP", std::string(3000, 'B'));
+  writeFile(folder / "CIDLOG.DBF", "not registered for the backup");
+}
+
+AppFolders officeFolders(const fs::path& root) {
+  AppFolders folders;
+  folders.program = root / "prog";
+  folders.programLog = root / "prog/LOG";
+  folders.data = root / "data";
+  folders.dataText = folders.data.string();
+  folders.dataLog = root / "data/LOG";
+  return folders;
+}
+
+AppFolders maintenanceFolders(const fs::path& root) {
+  AppFolders folders = officeFolders(root);
+  buildMaintenanceFolder(folders.data);
+  return folders;
+}
+
+std::vector<std::string> expectedBackupMembers() {
+  return {"COIN/DB202405.DBF",
+          "COIN/DB202405.SMT",
+          "TIME/SL2024.DBF",
+          "DATA/거래처명단2024년도.DBF",
+          "MONTH/M202405.DBF",
+          "MONTH/M202405.NSX",
+          "MONTH/xCIDLOG20240515.DAT",
+          "IMAGE/LOGO.BMP",
+          "DRM.DBF",
+          "DRM.SMT",
+          "DRS.DBF"};
+}
+
+uint32_t physicalRows(const fs::path& dbf) {
+  xb::Table t;
+  EXPECT_TRUE(t.open(dbf));
+  return t.recCount();
+}
+
+std::map<std::string, std::string> snapshot(const fs::path& folder,
+                                            const std::vector<std::string>& skip) {
+  std::map<std::string, std::string> out;
+  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator();
+       ++it) {
+    std::string name = fs::relative(it->path(), folder).generic_string();
+    if (it->is_directory() && std::find(skip.begin(), skip.end(), name) != skip.end()) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file()) out[name] = readFile(it->path());
+  }
+  return out;
+}
+
+}  // namespace fixture

@@ -1,0 +1,39 @@
+// A small office data folder for the backup and restore tests: two
+// registered tables (one with memos), a table in each of COIN, TIME and a
+// long Korean-named one in DATA, caller-ID day files and a monthly table
+// with its index in MONTH, a picture in IMAGE.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/AppContext.h"
+
+namespace fixture {
+
+// The registry entries the folder's top-level tables answer to.
+std::vector<std::string> maintenanceTableNames();
+
+// Builds the folder; every table opens through the engine.
+void buildMaintenanceFolder(const std::filesystem::path& folder);
+
+// Program folder `root`/prog and data folder `root`/data, nothing made.
+AppFolders officeFolders(const std::filesystem::path& root);
+// The same, with the data folder built as above.
+AppFolders maintenanceFolders(const std::filesystem::path& root);
+
+// The archive names a backup of that folder holds, in the order it takes them.
+std::vector<std::string> expectedBackupMembers();
+
+// Rows of the table at `dbf`, deleted ones included.
+uint32_t physicalRows(const std::filesystem::path& dbf);
+
+// Relative name ('/'-separated) -> bytes of every regular file below `folder`,
+// leaving out the sub-folders named in `skip`.
+std::map<std::string, std::string> snapshot(const std::filesystem::path& folder,
+                                            const std::vector<std::string>& skip = {});
+
+}  // namespace fixture
