@@ -16,10 +16,14 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/xCalendar.h"
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
+#include "common/xPostCode.h"
+#include "common/xTable.h"
 #include "customers/KeyCommands.h"
+#include "customers/ShopAddressTidy.h"
 #include "customers/ShopKeys.h"
 #include "customers/ShopWarnings.h"
 #include "customers/uCorpAll.h"
@@ -29,6 +33,7 @@
 #include "customers/uDRCorpHistory.h"
 #include "customers/uLstMain.h"
 #include "customers/uSLPrt21.h"
+#include "data/CodeTables.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 
@@ -56,6 +61,13 @@ QPushButton* corpButton(const char* text, const char* name, const char* hint) {
 }
 
 QLabel* corpLabel(const char* text) { return new QLabel(QString::fromUtf8(text)); }
+
+// A caption that opens an aid when clicked (the starred labels).
+QPushButton* corpAid(const char* text, const char* name) {
+  QPushButton* b = corpButton(text, name, "");
+  b->setFlat(true);
+  return b;
+}
 
 void tint(QWidget* w, bool browsing) {
   QPalette p = w->palette();
@@ -148,15 +160,29 @@ void TFormCorpMain::buildWidgets() {
   Memo88 = new QPlainTextEdit;
   Memo88->setObjectName(QStringLiteral("Memo88"));
 
+  QPushButton* aidSLM07 = corpAid("*구분일자", "StaticTextSLM07");
+  QPushButton* aidSLM04 = corpAid("*고객분류", "StaticTextSLM04");
+  QPushButton* aidSLC19 = corpAid("*직    책", "StaticTextSLC19");
+  QPushButton* aidSLC14 = corpAid("*업    태", "StaticTextSLC14");
+  QPushButton* aidSLC15 = corpAid("*종    목", "StaticTextSLC15");
+  connect(aidSLM07, &QPushButton::clicked, this, &TFormCorpMain::PickDate);
+  for (auto [aid, field] : {std::pair{aidSLM04, xEditSLM04}, std::pair{aidSLC19, xEditSLC19},
+                            std::pair{aidSLC14, xEditSLC14}, std::pair{aidSLC15, xEditSLC15}}) {
+    connect(aid, &QPushButton::clicked, this, [this, field] {
+      PickCode(field);
+      focusNextChild();
+    });
+  }
+
   GroupBoxBasic = new QGroupBox(QStringLiteral("기본항목"));
   auto* b = new QGridLayout(GroupBoxBasic);
-  corpRow(b, 0, 0, corpLabel("*구분일자"), xEditSLM07);
-  corpRow(b, 0, 2, corpLabel("*고객분류"), xEditSLM04);
+  corpRow(b, 0, 0, aidSLM07, xEditSLM07);
+  corpRow(b, 0, 2, aidSLM04, xEditSLM04);
   corpRow(b, 1, 0, StaticText7, xEditSLM01, 3);
   corpRow(b, 2, 0, corpLabel("대표자명"), xEditSLC08);
   corpRow(b, 2, 2, corpLabel("구분코드"), xEditSLC06);
   corpRow(b, 3, 0, corpLabel("담당자명"), xEditSLC18);
-  corpRow(b, 3, 2, corpLabel("*직    책"), xEditSLC19);
+  corpRow(b, 3, 2, aidSLC19, xEditSLC19);
   corpRow(b, 4, 0, corpLabel("휴 대 폰"), xEditSLM12);
   b->addWidget(xEditSLM13, 4, 3);
 
@@ -185,8 +211,8 @@ void TFormCorpMain::buildWidgets() {
   corpRow(o, 0, 2, corpLabel("년매출액"), xEditSLC12);
   corpRow(o, 1, 0, corpLabel("사업번호"), xEditSLC11);
   corpRow(o, 1, 2, corpLabel("종업원수"), xEditSLC13);
-  corpRow(o, 2, 0, corpLabel("*업    태"), xEditSLC14, 3);
-  corpRow(o, 3, 0, corpLabel("*종    목"), xEditSLC15, 3);
+  corpRow(o, 2, 0, aidSLC14, xEditSLC14, 3);
+  corpRow(o, 3, 0, aidSLC15, xEditSLC15, 3);
 
   GroupBoxExtra = new QGroupBox(QStringLiteral("기타사항"));
   auto* x = new QGridLayout(GroupBoxExtra);
@@ -598,8 +624,18 @@ bool TFormCorpMain::eventFilter(QObject* watched, QEvent* event) {
   auto* key = static_cast<QKeyEvent*>(event);
   const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
   if (event->type() == QEvent::KeyPress) {
-    if (enter && !key->isAutoRepeat()) warnDuplicate(watched);
+    if (enter && !key->isAutoRepeat()) {
+      warnDuplicate(watched);
+      for (TxEdit* coded : {xEditSLM04, xEditSLC19, xEditSLC14, xEditSLC15}) {
+        if (watched == coded && TrimStr(coded->Text()).empty()) PickCode(coded);
+      }
+    }
     return false;
+  }
+  if (enter && !key->isAutoRepeat()) {
+    if (watched == xEditSLM21 || watched == xEditSLM22)
+      LookUpPostcode(false, watched == xEditSLM21);
+    if (watched == xEditSLM31 || watched == xEditSLM32) LookUpPostcode(true, watched == xEditSLM31);
   }
   return handleKey(key->key(), key->modifiers());
 }
@@ -616,6 +652,62 @@ void TFormCorpMain::warnDuplicate(QObject* field) {
     }
   }
   if (!text.empty()) ShowInfo(corpText(text));
+}
+
+void TFormCorpMain::TidyBranchAddresses() {
+  if (card_.editing() || !tables_.isOpen()) return;
+  if (!AskYesNo(QStringLiteral("사업부 주소를 정리하시겠습니까?"))) return;
+  const QString caption = windowTitle();
+  const int order = tables_.slc.order();
+  const uint32_t recNo = tables_.slc.recNo();
+  TidyRun run;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const xb::Status s = tidyBranchAddresses(
+      tables_,
+      [this](const TidyRun& r) {
+        setWindowTitle(QStringLiteral("%1 / %2").arg(r.position).arg(r.total));
+      },
+      &run);
+  QApplication::restoreOverrideCursor();
+  // The card comes back as the operator left it: same order, same shop.
+  setWindowTitle(caption);
+  tables_.slc.setOrder(order);
+  (void)tables_.slc.goTo(recNo);
+  ShowShop();
+  if (!s) ShowError(tidyStoppedText(run, s));
+}
+
+void TFormCorpMain::PickDate() {
+  if (!card_.editing()) return;
+  TxCalendar calendar;
+  if (calendar.Execute(this)) xEditSLM07->SetText(calendar.sDate);
+}
+
+void TFormCorpMain::PickCode(TxEdit* field) {
+  if (!card_.editing()) return;
+  // The position field takes its list from the employees' positions.
+  const bool position = field == xEditSLC19;
+  const std::string key = position ? "SLM26" : cp949::fromQStringLossy(field->objectName().mid(5));
+  TxTable picker(context_, SLWITHTableOpen);
+  if (!picker.Execute(key, this)) return;
+  field->SetText(position ? LeftBytesMbcs(picker.Value, 10) : picker.Value);
+}
+
+void TFormCorpMain::LookUpPostcode(bool headOffice, bool byZip) {
+  if (!card_.editing()) return;
+  TxEdit* zip = headOffice ? xEditSLM31 : xEditSLM21;
+  TxEdit* line1 = headOffice ? xEditSLM32 : xEditSLM22;
+  if (byZip && TrimStr(zip->Text()) == "-") return;  // an empty postcode mask
+  TxPostCode directory(context_, POSTCODETableOpen, this);
+  const bool accepted = byZip ? directory.FindByZip(zip->Text(), line1->Text())
+                              : directory.FindByAddress(line1->Text());
+  if (!accepted) return;
+  zip->SetText(directory.Zip);
+  line1->SetText(directory.Address);
+  // A telephone or fax not typed yet starts with the area's code.
+  for (TxEdit* tel : {headOffice ? xEditSLM34 : xEditSLM27, headOffice ? xEditSLM35 : xEditSLM28}) {
+    if (DigitsOnly(tel->Text()).size() < 5) tel->SetText(TrimStr(directory.DDD) + "-");
+  }
 }
 
 void TFormCorpMain::placeCaret(QObject* field) {
@@ -643,6 +735,10 @@ void TFormCorpMain::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool TFormCorpMain::handleKey(int key, Qt::KeyboardModifiers modifiers) {
+  if (key == Qt::Key_F12 && (modifiers & Qt::AltModifier)) {
+    if (!card_.editing()) TidyBranchAddresses();
+    return true;
+  }
   if (card_.editing()) {
     if (key == Qt::Key_F12 && !(modifiers & Qt::AltModifier))
       SaveShop();

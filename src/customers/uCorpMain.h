@@ -63,6 +63,14 @@ class TFormCorpMain : public QWidget {
   void ShowAllShops();       // F7
   void PrintShop();          // F9
   void ShowLedger();         // the cash-ledger button
+  // Entry aids: the calendar into the date, a code list into `field`
+  // (xEditSLM04, xEditSLC19, xEditSLC14 or xEditSLC15), the postcode
+  // directory into the branch or head-office group.
+  void PickDate();
+  // Alt+F12: the branch-address tidy command, after its question.
+  void TidyBranchAddresses();
+  void PickCode(TxEdit* field);
+  void LookUpPostcode(bool headOffice, bool byZip);
 
  protected:
   void showEvent(QShowEvent* event) override;
