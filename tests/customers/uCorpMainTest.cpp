@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "../common/PostcodeFixture.h"
 #include "ScriptedMessageBoxes.h"
 #include "ShopFixture.h"
 #include "common/AppContext.h"
@@ -196,4 +197,22 @@ TEST_F(ShopWindow, EnterInTheNameOrATelephoneOfANewShopWarnsAndLeavesTheCardWher
   form->CancelEntry();
   EXPECT_EQ(field("xEditSLM05")->Text(), shopKey(2));
   EXPECT_EQ(label("StaticTextLAST"), QStringLiteral("관리번호순"));
+}
+
+TEST_F(ShopWindow, APostcodeFillsTheAddressAndTheAreaCodeOfTelephonesNotTypedYet) {
+  buildPostcodeFixture(dir.path());
+  saveShopAreaCode("031");
+  open();
+  form->activateWindow();
+  QApplication::setActiveWindow(form.get());
+  form->NewShop();
+  field("xEditSLM28")->SetText("031-222-3333");  // a fax already typed stays
+  field("xEditSLM21")->SetText("612-020");
+  field("xEditSLM21")->setFocus();
+  QTest::keyClick(field("xEditSLM21"), Qt::Key_Return);
+  EXPECT_EQ(field("xEditSLM21")->Text(), "612-020");
+  EXPECT_EQ(TrimStr(field("xEditSLM22")->Text()), cp("부산 해운대구 우동"));
+  EXPECT_EQ(DigitsOnly(field("xEditSLM27")->Text()), "051");
+  EXPECT_EQ(DigitsOnly(field("xEditSLM28")->Text()), "0312223333");
+  EXPECT_EQ(DigitsOnly(field("xEditSLM34")->Text()), "031");  // the head office is untouched
 }
