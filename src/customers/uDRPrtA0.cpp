@@ -15,6 +15,7 @@ void TDRPrtA0::PrintCustomerCard(const QString& title) {
   TxDBReport2 report;
   report.Title = title;
   report.FormId = "DRPRT#A0";
+  report.DataFolder = tables_.folder;
   report.Table = &tables_.drm;
   report.RangeChoice = RangeChoice;
   report.OnRecord = [&] {

@@ -21,6 +21,9 @@
 #include "common/xTable.h"
 #include "customers/CashLedger.h"
 #include "customers/KeyCommands.h"
+#include "customers/LedgerStatement.h"
+#include "customers/uSLPrt06.h"
+#include "customers/xSLScope01.h"
 #include "data/CodeTables.h"
 #include "data/LedgerTables.h"
 #include "platform/CodePage.h"
@@ -119,6 +122,9 @@ TFormLstMain::TFormLstMain(AppContext& context, QWidget* parent)
   SpeedButtonRep->setToolTip(QStringLiteral("현재 위치의 거래내역을 변경합니다."));
   SpeedButtonDel = new QPushButton(QStringLiteral("삭제(F4)"));
   SpeedButtonDel->setToolTip(QStringLiteral("현재 위치의 거래내역을 삭제합니다."));
+  SpeedButtonPrt = new QPushButton(QStringLiteral("인쇄"));
+  SpeedButtonPrt->setToolTip(QStringLiteral("거래내역 보고서를 인쇄합니다."));
+  connect(SpeedButtonPrt, &QPushButton::clicked, this, &TFormLstMain::PrintStatement);
   BitBtnExit = new QPushButton(QStringLiteral("종료"));
   for (QPushButton* b : {SpeedButtonAdd, SpeedButtonVie, SpeedButtonRep, SpeedButtonDel, BitBtnSave,
                          BitBtnCancel, BitBtnExit}) {
@@ -138,7 +144,8 @@ TFormLstMain::TFormLstMain(AppContext& context, QWidget* parent)
   head->addStretch();
   head->addWidget(StaticTextRec);
   auto* jobs = new QHBoxLayout;
-  for (QPushButton* b : {SpeedButtonAdd, SpeedButtonVie, SpeedButtonRep, SpeedButtonDel})
+  for (QPushButton* b :
+       {SpeedButtonAdd, SpeedButtonVie, SpeedButtonRep, SpeedButtonDel, SpeedButtonPrt})
     jobs->addWidget(b);
   jobs->addStretch();
   jobs->addWidget(BitBtnExit);
@@ -206,7 +213,8 @@ void TFormLstMain::setEditing(const QString& mode) {
   editing_ = !mode.isEmpty();
   StaticTextHead->setText(editing_ ? mode : QStringLiteral("자료조회"));
   DBGridSLLST->setEnabled(!editing_);
-  for (QPushButton* b : {SpeedButtonAdd, SpeedButtonVie, SpeedButtonRep, SpeedButtonDel})
+  for (QPushButton* b :
+       {SpeedButtonAdd, SpeedButtonVie, SpeedButtonRep, SpeedButtonDel, SpeedButtonPrt})
     b->setEnabled(!editing_);
   GroupBoxEntry->setEnabled(editing_);
   for (TxEdit* e : GroupBoxEntry->findChildren<TxEdit*>()) {
@@ -287,6 +295,23 @@ void TFormLstMain::Recalculate() {
   QApplication::restoreOverrideCursor();
   if (!s) ShowError(s.message());
   refresh(recNo);
+}
+
+void TFormLstMain::PrintStatement() {
+  if (editing_ || !sllst_.isOpen()) return;
+  TxSLScope01 scope(context_);
+  if (!scope.Execute(this)) return;
+  const StatementScope chosen =
+      statementScope(OwnerKey, OwnerName, scope.Kind, scope.From, scope.To);
+  const uint32_t recNo = currentRecNo();
+  DBGridSLLST->setEnabled(false);
+  const xb::Status s = sllst_.setFilter(chosen.filter);
+  if (s)
+    TSLPrt06(sllst_, context_.dataFolder()).PrintLedgerStatement(cp949::toQString(chosen.title));
+  (void)sllst_.setFilter("");
+  DBGridSLLST->setEnabled(true);
+  refresh(recNo);
+  if (!s) ShowError(s.message());
 }
 
 void TFormLstMain::pickDescription() {

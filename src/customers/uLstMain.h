@@ -1,6 +1,6 @@
 // TFormLstMain, "거래내역": the cash ledger of one owner, its entries with
 // their running balance, and adding, changing and deleting entries. What
-// it writes lives in CashLedger. The printed statement is not built yet.
+// it writes lives in CashLedger, the statement in LedgerStatement.
 #pragma once
 
 #include <QDialog>
@@ -33,6 +33,8 @@ class TFormLstMain : public QDialog {
   void CancelEntry();  // Esc while editing
   // The button "잔액을 다시 계산합니다.".
   void Recalculate();
+  // The statement of a period the operator chooses.
+  void PrintStatement();
   QString mode() const;
   int entries() const;
 
@@ -57,6 +59,6 @@ class TFormLstMain : public QDialog {
   QLabel* StaticTextRec;
   QGroupBox* GroupBoxEntry;
   TxEdit *xEditLST02, *xEditLST03, *xEditLST09, *xEditLST04, *xEditLST06, *xEditLST05;
-  QPushButton *SpeedButtonAdd, *SpeedButtonVie, *SpeedButtonRep, *SpeedButtonDel, *BitBtnSave,
-      *BitBtnCancel, *BitBtnExit;
+  QPushButton *SpeedButtonAdd, *SpeedButtonVie, *SpeedButtonRep, *SpeedButtonDel, *SpeedButtonPrt,
+      *BitBtnSave, *BitBtnCancel, *BitBtnExit;
 };
