@@ -32,6 +32,7 @@
 #include "customers/uCorpSort.h"
 #include "customers/uDRCorpHistory.h"
 #include "customers/uLstMain.h"
+#include "customers/uSLMemo.h"
 #include "customers/uSLPrt21.h"
 #include "data/CodeTables.h"
 #include "platform/CodePage.h"
@@ -265,6 +266,7 @@ void TFormCorpMain::buildWidgets() {
   connect(SpeedButtonAll, &QPushButton::clicked, this, &TFormCorpMain::ShowAllShops);
   connect(SpeedButtonPrnt, &QPushButton::clicked, this, &TFormCorpMain::PrintShop);
   connect(SpeedButtonLst, &QPushButton::clicked, this, &TFormCorpMain::ShowLedger);
+  connect(SpeedButtonMemo, &QPushButton::clicked, this, &TFormCorpMain::EditMemo);
   connect(BitBtnSaveOk, &QPushButton::clicked, this, &TFormCorpMain::SaveShop);
   connect(BitBtnSaveCancel, &QPushButton::clicked, this, &TFormCorpMain::CancelEntry);
   connect(BitBtnExit, &QPushButton::clicked, this, &QWidget::close);
@@ -418,11 +420,11 @@ void TFormCorpMain::EndShopEdit() {
   for (QPushButton* n :
        {NavFirst, NavPrior, NavNext, NavLast, SpeedButtonNew, SpeedButtonRep, SpeedButtonDel,
         SpeedButtonSet, SpeedButtonHisAll, SpeedButtonSeek, SpeedButtonSort, SpeedButtonAll,
-        SpeedButtonPrnt, SpeedButtonLst, BitBtnExit})
+        SpeedButtonPrnt, SpeedButtonLst, SpeedButtonMemo, BitBtnExit})
     n->setEnabled(true);
   // Commands whose windows have not landed yet stay disabled.
-  for (QPushButton* n : {SpeedButtonMemo, SpeedButtonImage, SpeedButtonSawon, SpeedButtonCom,
-                         BitBtnSaveOk, BitBtnSaveCancel})
+  for (QPushButton* n :
+       {SpeedButtonImage, SpeedButtonSawon, SpeedButtonCom, BitBtnSaveOk, BitBtnSaveCancel})
     n->setEnabled(false);
   for (QGroupBox* g :
        {GroupBoxBasic, GroupBoxBranch, GroupBoxHead, GroupBoxOther, GroupBoxExtra, GroupBoxPay})
@@ -567,6 +569,18 @@ void TFormCorpMain::ShowAllShops() {
   if (card_.editing() || !tables_.isOpen()) return;
   TFormCorpAll list(context_, tables_, this);
   list.exec();
+  ShowShop();
+}
+
+void TFormCorpMain::EditMemo() {
+  if (card_.editing() || !view_.hasRow) return;
+  (void)tables_.slc.goTo(view_.recNo);
+  TFormSLMemo memo(this);
+  memo.MemoTable = &tables_.slc;
+  memo.MemoField = "SLM88";
+  memo.SourceMemo = Memo88;
+  memo.exec();
+  (void)tables_.slc.goTo(view_.recNo);
   ShowShop();
 }
 

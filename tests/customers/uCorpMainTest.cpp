@@ -55,6 +55,11 @@ TEST_F(ShopWindow, CommandsOnAnEmptyTableDoNothing) {
   form->DeleteShop();
   form->ChangeShop();
   form->StepShop(1);
+  // Without a row the row's windows do not open (they would wait here).
+  form->EditMemo();
+  form->ShowLedger();
+  form->ShowHistory();
+  form->PrintShop();
   EXPECT_TRUE(boxes.shown().empty());
   EXPECT_EQ(form->mode(), QStringLiteral("조회"));
   EXPECT_EQ(rows("SLEVENT.DBF"), 0u);
