@@ -2,6 +2,7 @@
 #include "customers/ShopCardPrint.h"
 
 #include "common/xModuleText.h"
+#include "customers/MemoLines.h"
 #include "platform/table/Table.h"
 #include "print/ReportTemplate.h"
 
@@ -12,22 +13,6 @@ const char* const kShopCardFields[] = {
     "SLC12", "SLC11", "SLC13", "SLC14", "SLC15", "SLM21", "SLM22", "SLM23",
     "SLM27", "SLM28", "SLM31", "SLM32", "SLM33", "SLM34", "SLM35", "SLM04",
     "SLC41", "SLC42", "SLC43", "SLC44", "SLC16", "SLC17", "SLM12", "SLM13"};
-
-// The memo's lines: split at line ends, a carriage return before one dropped.
-std::vector<std::string> memoLines(const std::string& memo) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start <= memo.size()) {
-    size_t end = memo.find('\n', start);
-    if (end == std::string::npos) end = memo.size();
-    std::string line = memo.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-    start = end + 1;
-  }
-  if (!out.empty() && out.back().empty()) out.pop_back();
-  return out;
-}
 
 }  // namespace
 
