@@ -7,13 +7,6 @@
 
 namespace {
 
-std::string digitsOf(std::string_view text) {
-  std::string digits;
-  for (char c : text)
-    if (c >= '0' && c <= '9') digits += c;
-  return digits;
-}
-
 // "lit $ a .or. lit $ b": the text anywhere in either field.
 std::string containedIn(const std::string& literal, const char* field, const char* detail) {
   return "(" + literal + " $ " + field + " .or. " + literal + " $ " + detail + ")";
@@ -24,7 +17,7 @@ std::string condition(ReceptionSearchItem item, const std::string& text) {
   switch (item) {
     case ReceptionSearchItem::Telephone: {
       // A text without a digit must find nothing, not every blank number.
-      const std::string digits = digitsOf(text);
+      const std::string digits = DigitsOnly(text);
       return "CID12 = " + xb::quoteLiteral(digits.empty() ? "X" : digits);
     }
     case ReceptionSearchItem::Name:

@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include "common/xModuleSettings.h"
 #include "dispatch/DeskDialogButtons.h"
 #include "dispatch/ReceptionSearch.h"
+#include "dispatch/SearchGrid.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
@@ -98,13 +98,7 @@ TFormDRDaySeek::TFormDRDaySeek(xb::Table& receptions, const AppContext& context,
   layout->addWidget(result_);
 
   model_ = new TableModel(drd_, seekColumns(), this);
-  grid_ = new QTableView;
-  grid_->setModel(model_);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->verticalHeader()->hide();
-  model_->applyColumnWidths(*grid_);
+  grid_ = searchGrid(model_);
   grid_->installEventFilter(this);
   connect(grid_, &QTableView::doubleClicked, this, &TFormDRDaySeek::BitBtnOKClick);
   layout->addWidget(grid_);
@@ -216,9 +210,7 @@ bool TFormDRDaySeek::eventFilter(QObject* watched, QEvent* event) {
   }
   // Up and Down in the edits step the list and hand it the focus.
   if ((key == Qt::Key_Up || key == Qt::Key_Down) && grid_->isVisible()) {
-    const int row = grid_->currentIndex().row() + (key == Qt::Key_Down ? 1 : -1);
-    if (row >= 0 && row < model_->rowCount()) grid_->selectRow(row);
-    grid_->setFocus();
+    stepSearchGrid(grid_, key == Qt::Key_Down ? 1 : -1);
     return true;
   }
   return false;

@@ -35,7 +35,7 @@ class ReceptionSearchTest : public ReceptionFixture {
   }
 };
 
-struct Case {
+struct SearchCase {
   ReceptionSearchItem item;
   const char* text;
   uint32_t found;
@@ -43,7 +43,7 @@ struct Case {
 
 TEST_F(ReceptionSearchTest, EachItemFindsItsLiveReceptionsInThePeriod) {
   using I = ReceptionSearchItem;
-  const Case cases[] = {
+  const SearchCase cases[] = {
       {I::Telephone, "010-1234-5678", 1},  // 11.30 outside, 12.07 deleted
       {I::Telephone, "없음", 0},           // no digit: "X", never the blank numbers
       {I::Name, "김철수", 1},
@@ -59,7 +59,7 @@ TEST_F(ReceptionSearchTest, EachItemFindsItsLiveReceptionsInThePeriod) {
       {I::ShopName, "' $ DRD13 .or. .T. .or. '", 0},
       {I::Driver, "x') .or. (.T.", 0},
   };
-  for (const Case& c : cases) {
+  for (const SearchCase& c : cases) {
     SCOPED_TRACE(c.text);
     const ReceptionSearchResult r = run(c.item, c.text);
     EXPECT_EQ(r.count, c.found);
