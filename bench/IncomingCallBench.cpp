@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 
+#include "BenchTables.h"
 #include "data/CustomerTables.h"
 #include "data/ShopSalesTables.h"
 #include "data/ShopTables.h"
@@ -25,23 +26,6 @@ std::string number(const char* area, int n) {
   std::snprintf(text, sizeof text, "%s%08d", area, n);
   return text;
 }
-std::string key10(int n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%10d", n);
-  return text;
-}
-
-void fill(const fs::path& dbf, int rows, const std::function<void(xb::Table&, int)>& row) {
-  xb::Table table;
-  if (!table.open(dbf, xb::OpenMode::Exclusive).isOk() || !table.lockTable().isOk()) std::abort();
-  for (int i = 1; i <= rows; ++i) {
-    if (!table.appendBlank().isOk()) std::abort();
-    row(table, i);
-    if (!table.commit().isOk()) std::abort();
-  }
-  (void)table.unlock();
-}
-
 fs::path makeFolder() {
   fs::path dir = fs::temp_directory_path() / "pelmor-bench-cid";
   fs::remove_all(dir);

@@ -1,41 +1,9 @@
 // Dataset conveniences; see xModuleDataset.h.
 #include "common/xModuleDataset.h"
 
+#include "common/CursorKeeper.h"
 #include "common/xModuleText.h"
 #include "platform/table/Table.h"
-
-namespace {
-
-// Remembers a cursor's order and row and puts them back when it goes.
-class CursorKeeper {
- public:
-  explicit CursorKeeper(xb::Table& table)
-      : table_(table), order_(table.order()), recNo_(table.recNo()), eof_(table.eof()) {}
-  ~CursorKeeper() {
-    if (released_) return;
-    table_.setOrder(order_);
-    (void)(eof_ ? table_.goBottom() : table_.goTo(recNo_));
-    if (eof_ && !table_.eof()) (void)table_.skip(1);
-  }
-  // Keeps the current row; only the order is put back.
-  void keepRow() {
-    uint32_t here = table_.recNo();
-    table_.setOrder(order_);
-    (void)table_.goTo(here);
-    released_ = true;
-  }
-  CursorKeeper(const CursorKeeper&) = delete;
-  CursorKeeper& operator=(const CursorKeeper&) = delete;
-
- private:
-  xb::Table& table_;
-  int order_;
-  uint32_t recNo_;
-  bool eof_;
-  bool released_ = false;
-};
-
-}  // namespace
 
 uint32_t RecordCount(xb::Table& table, bool inIndexOrder) {
   return inIndexOrder ? table.keyCount() : table.recCount();

@@ -21,8 +21,8 @@ size_t clampCount(int n) { return n <= 0 ? 0 : static_cast<size_t>(n); }
 template <typename F>
 void forEachChar(std::string_view text, F f) {
   for (size_t i = 0; i < text.size();) {
-    size_t len = (cp949::isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size())
-                     ? 2 : 1;
+    size_t len =
+        (cp949::isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
     f(i, len);
     i += len;
   }
@@ -167,7 +167,7 @@ std::string DigitsOnly(std::string_view text) {
 }
 
 bool IsNumeric(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c); });
 }
 
 bool StrIsDigit(char c) { return isDigit(c); }

@@ -1,6 +1,8 @@
 // The change log table and its append procedure.
 #include "data/ChangeLog.h"
 
+#include <vector>
+
 #include "data/TableProcedures.h"
 #include "platform/table/RowEdit.h"
 
@@ -16,6 +18,37 @@ const TableDef& sleventTable() {
                             OpenUse::Plain,
                             {}};
   return def;
+}
+
+namespace {
+
+struct LogValue {
+  const char* field;
+  std::string value;
+};
+
+std::vector<LogValue> logValues(std::string_view table, std::string_view job,
+                                std::string_view before, std::string_view after,
+                                const QDateTime& now) {
+  return {
+      {"SLEVENT01", now.toString(QStringLiteral("yyyy.MM.dd")).toStdString()},
+      {"SLEVENT02", now.toString(QStringLiteral("HH:mm")).toStdString()},
+      {"SLEVENT03", std::string(table)},
+      {"SLEVENT04", std::string(job)},
+      {"SLEVENT05", std::string(before)},
+      {"SLEVENT06", std::string(after)},
+  };
+}
+
+}  // namespace
+
+RowChange changeLogRow(std::string_view table, std::string_view job, std::string_view before,
+                       std::string_view after, const QDateTime& now) {
+  RowChange change;
+  for (const LogValue& v : logValues(table, job, before, after, now)) {
+    change.setText(v.field, v.value);
+  }
+  return change;
 }
 
 }  // namespace data
@@ -34,15 +67,7 @@ xb::Status AppendChangeLog(std::string_view table, std::string_view job, std::st
                            std::string_view after, xb::Table& log, const QDateTime& now) {
   xb::RowEdit edit = xb::RowEdit::append(log);
   if (!edit.ok()) return edit.status();
-  const std::pair<const char*, std::string> values[] = {
-      {"SLEVENT01", now.toString(QStringLiteral("yyyy.MM.dd")).toStdString()},
-      {"SLEVENT02", now.toString(QStringLiteral("HH:mm")).toStdString()},
-      {"SLEVENT03", std::string(table)},
-      {"SLEVENT04", std::string(job)},
-      {"SLEVENT05", std::string(before)},
-      {"SLEVENT06", std::string(after)},
-  };
-  for (const auto& [field, value] : values) {
+  for (const auto& [field, value] : logValues(table, job, before, after, now)) {
     if (xb::Status s = log.setString(field, value); !s) return s;
   }
   return edit.commit();

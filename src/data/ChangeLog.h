@@ -7,10 +7,16 @@
 #include <filesystem>
 #include <string_view>
 
+#include "data/RowChange.h"
 #include "data/TableDef.h"
 
 namespace data {
 const TableDef& sleventTable();
+
+// The same row as AppendChangeLog writes, for a unit of work that appends it
+// with the rest of its writes (UnitOfWork::append on the open log).
+RowChange changeLogRow(std::string_view table, std::string_view job, std::string_view before,
+                       std::string_view after, const QDateTime& now);
 }  // namespace data
 
 xb::Status SLEVENTTableCreate(const std::filesystem::path& dbf);

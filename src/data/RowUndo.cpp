@@ -22,10 +22,6 @@ bool sameRowButMemos(const xb::Layout& layout, std::string_view a, std::string_v
   return offset == a.size();
 }
 
-bool isBlankRow(std::string_view row) {
-  return row.find_first_not_of(' ') == std::string_view::npos;
-}
-
 xb::Status undoAppend(xb::Table& t, const intent::Record& r) {
   if (r.recNo == t.recCount()) return t.dropLastRow(r.recNo);
   std::string deleted = t.rowBytes();

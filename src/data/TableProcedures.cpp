@@ -2,14 +2,21 @@
 // description.
 #include "data/TableProcedures.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "data/MemoLossNotice.h"
 #include "data/UnitRecovery.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "platform/table/FileHandle.h"
 #include "platform/table/RowEdit.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +50,26 @@ xb::Status buildTags(const TableDef& def, xb::Table& table, const fs::path& dbf)
   return xb::Status::ok();
 }
 
+// Builds the tags when the index file is missing, then opens shared.
+// Another PC opening the same new table may hold it exclusively for a moment
+// to build them: wait for it (up to about 5 s) rather than fail.
+xb::Status openSharedAfterTags(const TableDef& def, xb::Table& table, const fs::path& dbf) {
+  for (int tries = 0;; ++tries) {
+    xb::Status s;
+    if (!def.tags.empty() && !fileExists(indexPathOf(dbf))) {
+      s = table.open(dbf, xb::OpenMode::Exclusive);
+      if (s) {
+        s = buildTags(def, table, dbf);
+        table.close();
+        if (!s) return s;
+      }
+    }
+    if (s) s = table.open(dbf, xb::OpenMode::Shared);
+    if (s || s.code() != xb::StatusCode::NotExclusive || tries >= 100) return s;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
 }  // namespace
 
 xb::Status openTableFile(const TableDef& def, xb::Table& table, const fs::path& dbf) {
@@ -63,12 +90,7 @@ xb::Status openTableFile(const TableDef& def, xb::Table& table, const fs::path& 
       }
       break;
     case OpenUse::Shared:
-      if (needsTags) {
-        if (xb::Status s = table.open(dbf, xb::OpenMode::Exclusive); !s) return s;
-        if (xb::Status s = buildTags(def, table, dbf); !s) return s;
-        table.close();
-      }
-      if (xb::Status s = table.open(dbf, xb::OpenMode::Shared); !s) return s;
+      if (xb::Status s = openSharedAfterTags(def, table, dbf); !s) return s;
       break;
   }
   table.setOrder(def.orderAfterOpen);
@@ -79,15 +101,69 @@ xb::Status openTable(const TableDef& def, xb::Table& table, const fs::path& fold
   return openTableFile(def, table, paths::resolve(folder, def.fileName));
 }
 
+namespace {
+
+// Gives `from` the name `to` unless `to` exists; false (and errno EEXIST)
+// when it does. A hard link, unlike a rename, never replaces.
+bool linkNoReplace(const fs::path& from, const fs::path& to) {
+  return ::link(from.c_str(), to.c_str()) == 0;
+}
+
+xb::Status publishFailed(const fs::path& target) {
+  return xb::Status::error(xb::StatusCode::IoError,
+                           QStringLiteral("파일을 만들 수 없습니다: ") +
+                               QString::fromStdString(target.filename().string()));
+}
+
+// Copies the template to `target` only when nobody has made it yet. Two PCs
+// opening a new month at once both copy the template under names of their
+// own; the first to link its copy into place wins and the other throws its
+// copy away, so rows already added to the month are never replaced. The
+// memo file goes into place before the table, so whoever sees the table sees
+// its memo file too.
+xb::Status copyTemplateOnce(xb::Table& table, const fs::path& templ, const fs::path& target) {
+  static std::atomic<int> serial{0};
+  const fs::path own = target.parent_path() /
+                       ("~" + std::to_string(::getpid()) + "_" + std::to_string(serial++) + ".DBF");
+  const fs::path ownMemo = xb::siblingFile(own, "SMT");
+  const fs::path targetMemo = xb::siblingFile(target, "SMT");
+  if (xb::Status s = table.open(templ); !s) return s;
+  xb::Status copied = table.copyFile(own);
+  table.close();
+  auto cleanUp = [&] {
+    std::error_code ec;
+    fs::remove(own, ec);
+    fs::remove(ownMemo, ec);
+  };
+  if (!copied) {
+    cleanUp();
+    return copied;
+  }
+  if (fileExists(ownMemo) && !linkNoReplace(ownMemo, targetMemo) && errno == EEXIST) {
+    // Another PC is putting its copy in place: wait for its table. A memo
+    // file left alone by a PC that stopped half-way is taken over.
+    for (int i = 0; i < 40 && !fileExists(target); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!fileExists(target)) {
+      std::error_code ec;
+      fs::rename(ownMemo, targetMemo, ec);
+    }
+  }
+  const bool placed = linkNoReplace(own, target) || errno == EEXIST;
+  cleanUp();
+  return placed ? xb::Status::ok() : publishFailed(target);
+}
+
+}  // namespace
+
 xb::Status openFromTemplate(const TableDef& def, xb::Table& table, const fs::path& folder,
                             std::string_view templateName, std::string_view tableName) {
   table.close();
   const fs::path target = paths::resolve(folder, tableName);
   if (!fileExists(target)) {
-    if (xb::Status s = table.open(paths::resolve(folder, templateName)); !s) return s;
-    xb::Status copied = table.copyFile(target);
-    table.close();
-    if (!copied) return copied;
+    xb::Status s = copyTemplateOnce(table, paths::resolve(folder, templateName), target);
+    if (!s) return s;
   }
   return openTableFile(def, table, target);
 }

@@ -39,7 +39,8 @@ xb::Status openTable(const TableDef& def, xb::Table& table, const std::filesyste
 // Opens a table made from a template in `folder` (attendance months, cash
 // book months, planner years): when `tableName` does not exist there, the
 // template `templateName` (which must exist) is copied to it with its rows;
-// then the table is opened as openTableFile says.
+// then the table is opened as openTableFile says. A table that appears
+// meanwhile (another PC made it first) is never replaced.
 xb::Status openFromTemplate(const TableDef& def, xb::Table& table,
                             const std::filesystem::path& folder, std::string_view templateName,
                             std::string_view tableName);

@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "common/AppContext.h"
+#include "common/uPostMain.h"
 #include "common/xCalendar.h"
+#include "customers/uDRGuest.h"
+#include "data/CodeTables.h"
 #include "data/RestoreRun.h"
 #include "data/TableRegistry.h"
 #include "data/xBackDiskette.h"
@@ -31,6 +34,16 @@ WindowRegistry::ModalRunner modal() {
   };
 }
 
+// Shows the customer card on `number`, as the caller-ID log's F5 asks.
+void showCustomerCard(const WindowRegistry& registry, const std::string& number) {
+  auto* card = qobject_cast<TFormDRGuest*>(registry.longLived("TFormDRGuest"));
+  if (!card) return;
+  card->show();
+  card->raise();
+  card->activateWindow();
+  card->SeekCustomerNumber(number);
+}
+
 std::optional<QDate> pickDate(QWidget* owner, QDate initial) {
   TxCalendar calendar;
   calendar.Date = initial;
@@ -48,6 +61,10 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   });
   registry.addModal("TFormServer", modal<TFormServer>());
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
+  registry.addModal("TFormPostMain", [](QWidget* owner, AppContext& context) {
+    TFormPostMain window(context, POSTCODETableOpen, owner);
+    return window.exec();
+  });
   registry.addModal("TFormBackDiskette", [](QWidget* owner, AppContext& context) {
     TFormBackDiskette window(
         context, [&context] { return CheckPassword(context.dataLogFolder(), false, true); }, owner);
@@ -81,8 +98,17 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     restored->clear();
   });
   registry.setDatePicker(pickDate);
-  registry.addLongLived("TFormDRCIDLOG", [&station](QWidget*, AppContext& context) {
-    auto* log = new TFormDRCIDLOG(context);
+  registry.addLongLived("TFormDRGuest", [](QWidget*, AppContext& context) {
+    auto* card = new TFormDRGuest(context);
+    card->setAdminCheck([&context] { return CheckPassword(context.dataLogFolder(), false, true); });
+    return card;
+  });
+  registry.addLongLived("TFormDRCIDLOG", [&station, &registry](QWidget*, AppContext& context) {
+    CidLogLinks links;
+    links.showCustomer = [&registry](const std::string& number) {
+      showCustomerCard(registry, number);
+    };
+    auto* log = new TFormDRCIDLOG(context, std::move(links));
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
     return log;
   });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QDateTime>
 #include <QHostAddress>
 #include <QTableView>
@@ -15,6 +16,9 @@
 #include "TableRows.h"
 #include "TempDir.h"
 #include "common/AppContext.h"
+#include "common/xEdit.h"
+#include "customers/uDRGuest.h"
+#include "data/ChangeLog.h"
 #include "data/CustomerTables.h"
 #include "data/ShopSalesTables.h"
 #include "data/ShopTables.h"
@@ -52,7 +56,6 @@ struct ProgramStartup : ::testing::Test {
     program.start();
   }
 };
-
 
 TEST_F(ProgramStartup, ANightStartWorksOnYesterdayWithTodayInTheCaption) {
   struct Case {
@@ -98,6 +101,32 @@ TEST_F(ProgramStartup, ACallOnAPortShowsTheLogWindowWithItsRow) {
   ASSERT_EQ(log->grid()->model()->rowCount(), 1);
   EXPECT_EQ(log->grid()->currentIndex().row(), 0);
   EXPECT_TRUE(log->cardText().contains(QStringLiteral("홍길동"))) << log->cardText().toStdString();
+}
+
+TEST_F(ProgramStartup, TheLogsCustomerKeyOpensTheCustomerCardOnTheCaller) {
+  ASSERT_TRUE(DRHTableCreate(dir / "DRH.DBF").isOk());
+  ASSERT_TRUE(SLEVENTTableCreate(dir / "SLEVENT.DBF").isOk());
+  for (const char* number : {"         7", "         8"}) {
+    addRow(dir / "DRM.DBF", {{"SLM05", number}, {"SLM01", number}});
+  }
+  addRow(dir / "CIDLOG.DBF", {{"DATE", "2024.05.06"},
+                              {"TIME", "10:00:01"},
+                              {"TEL", "0311234567"},
+                              {"DBNAME", "DRM"},
+                              {"CODE", "         7"}});
+  AppContext context(resolveAppFolders(), at(10));
+  Program program(context);
+  start(program);
+  auto* log = qobject_cast<TFormDRCIDLOG*>(program.windows().longLived("TFormDRCIDLOG"));
+  auto* card = qobject_cast<TFormDRGuest*>(program.windows().longLived("TFormDRGuest"));
+  ASSERT_NE(log, nullptr);
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(program.mainWindow().menuItem("MenuDRGuest")->isEnabled());
+  log->ShowLastRow();
+  log->ShowCallerCard();
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_EQ(card->findChild<TxEdit*>("xEditSLM05")->Text(), "         7");
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 }  // namespace

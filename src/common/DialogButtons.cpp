@@ -1,0 +1,22 @@
+// The dialogs' OK and cancel buttons; see DialogButtons.h.
+#include "common/DialogButtons.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+QHBoxLayout* okCancelButtons(QDialog* dialog, std::function<void()> ok) {
+  auto* okButton = new QPushButton(QStringLiteral("확인[F12]"));
+  auto* cancelButton = new QPushButton(QStringLiteral("취소[Esc]"));
+  for (QPushButton* b : {okButton, cancelButton}) {
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+  }
+  QObject::connect(okButton, &QPushButton::clicked, dialog, std::move(ok));
+  QObject::connect(cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(okButton);
+  row->addWidget(cancelButton);
+  return row;
+}

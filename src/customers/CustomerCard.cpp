@@ -1,0 +1,81 @@
+// Drawing, browsing and seeking on the customer card.
+#include "customers/CustomerCard.h"
+
+#include "common/xModuleDataset.h"
+#include "common/xModuleText.h"
+#include "customers/CardTables.h"
+#include "customers/CustomerTrips.h"
+#include "data/NumberAllocator.h"
+#include "platform/table/RowEdit.h"
+
+namespace {
+
+bool onLiveRow(const xb::Table& t) { return !t.eof() && !t.bof() && !t.deleted(); }
+
+}  // namespace
+
+QString customerOrderName(int order) {
+  static const char* const kNames[] = {"고객성명순", "차량번호순", "고객분류순", "고객번호순",
+                                       "등록일자순", "우편번호순", "실적횟수순", "실적금액순",
+                                       "회원번호순", "출발지순",   "도착지순"};
+  if (order < 1 || order > int(std::size(kNames))) return {};
+  return QString::fromUtf8(kNames[order - 1]);
+}
+
+xb::Status CustomerCard::draw(CardView* view) {
+  *view = CardView();
+  view->count = RecordCount(t_.drm, true);
+  if (!onLiveRow(t_.drm)) return xb::Status::ok();
+  view->hasRow = true;
+  view->recNo = t_.drm.recNo();
+  view->position = t_.drm.keyPosition();
+  view->entry = readCustomer(t_.drm);
+  const std::string& number = view->entry.number;
+  if (!TrimStr(number).empty() && seekStats(t_.drs, number).isOk() && t_.drs.found()) {
+    view->stats = readStats(t_.drs);
+    view->hasStats = true;
+  }
+  if (xb::Status s =
+          collectTrips(t_.drh, number, view->entry.mobile, view->entry.phone, &view->trips);
+      !s)
+    return s;
+  return collectReferrals(t_.drs, number, &view->referrals, &view->referralTrips);
+}
+
+bool CustomerCard::seekCustomerNumber(const std::string& number) {
+  const std::string key = PadLeft(TrimStr(number), 10, ' ');
+  if (TrimStr(key).empty()) return false;
+  if (SeekRecNo(t_.drm, "SLM05", key, true) == 0) return false;
+  if (!t_.drm.deleted()) return true;
+  return false;
+}
+
+xb::Status CustomerCard::step(long rows) {
+  if (xb::Status s = t_.drm.skip(rows); !s) return s;
+  if (t_.drm.eof()) return t_.drm.goBottom();
+  if (t_.drm.bof()) return t_.drm.goTop();
+  return xb::Status::ok();
+}
+
+xb::Status CustomerCard::proposeNumber(std::string* highest, std::string* next) {
+  const int order = t_.drm.order();
+  const uint32_t recNo = t_.drm.recNo();
+  xb::Status s = t_.drm.lockTable();
+  if (s) s = data::nextNumber(t_.drm, "SLM05", next);
+  (void)t_.drm.unlock();
+  t_.drm.setOrder(order);
+  (void)t_.drm.goTo(recNo);
+  if (!s) return s;
+  const int64_t n = std::stoll(TrimStr(*next)) - 1;
+  *highest = PadLeft(std::to_string(n), 10, ' ');
+  return s;
+}
+
+xb::Status CustomerCard::bumpTripCount(const std::string& number, int delta) {
+  if (TrimStr(number).empty()) return xb::Status::ok();
+  if (xb::Status s = seekStats(t_.drs, number); !s || !t_.drs.found()) return s;
+  xb::RowEdit edit(t_.drs);  // re-reads the count under the lock
+  if (!edit.ok()) return edit.status();
+  if (xb::Status s = t_.drs.setInt("DRS07", t_.drs.getInt("DRS07") + delta); !s) return s;
+  return edit.commit();
+}

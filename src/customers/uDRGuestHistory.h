@@ -1,0 +1,29 @@
+// TFormDRGuestHistory, "과거내역": a read-only grid of the closed trips the
+// opener collected for one customer.
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace xb {
+class Table;
+}
+
+class TFormDRGuestHistory : public QDialog {
+  Q_OBJECT
+ public:
+  // Shows the rows `trips` of `drh` (read when the window is made) under
+  // the caption "과거내역 ( name )"; `customerName` is CP949.
+  TFormDRGuestHistory(const std::string& customerName, xb::Table& drh,
+                      const std::vector<uint32_t>& trips, QWidget* parent = nullptr);
+
+  int rows() const;
+
+ protected:
+  void done(int result) override;
+
+ private:
+  int rows_ = 0;
+};

@@ -1,0 +1,41 @@
+// The windows the main menu reaches: the postcode directory window is
+// registered and opens over the data folder's directory.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "ScriptedMessageBoxes.h"
+#include "StatusAssertions.h"
+#include "TempDir.h"
+#include "common/AppContext.h"
+#include "common/uPostMain.h"
+#include "data/CodeTables.h"
+#include "dispatch/CallerIdStation.h"
+#include "shell/WindowRegistry.h"
+
+namespace {
+
+TEST(WindowCatalog, PostcodeDirectoryWindowIsRegisteredAndOpensTheDirectory) {
+  TempDir dir;
+  ProgramFolderOverride home{dir.path()};
+  ScriptedMessageBoxes boxes;
+  AppContext context{resolveAppFolders()};
+  XB_ASSERT_OK(POSTCODETableCreate(dir / "POSTCODE.DBF"));
+  CallerIdStation station(context);
+  WindowRegistry registry;
+  registerBuiltWindows(registry, station);
+  ASSERT_TRUE(registry.has("TFormPostMain"));
+  bool opened = false;
+  QTimer::singleShot(0, [&opened] {
+    auto* window = qobject_cast<TFormPostMain*>(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr);
+    opened = window->table().isOpen();
+    window->reject();
+  });
+  registry.runModal("TFormPostMain", nullptr, context);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+}  // namespace
