@@ -45,3 +45,12 @@ void installKeyPreview(QWidget* window, KeyHandler handler) {
   window->installEventFilter(preview);
   for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(preview);
 }
+
+bool runKeyAction(std::initializer_list<KeyAction> actions, int key) {
+  for (const KeyAction& action : actions) {
+    if (action.key != key) continue;
+    action.run();
+    return true;
+  }
+  return false;
+}

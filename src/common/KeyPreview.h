@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 class QKeyEvent;
 class QObject;
@@ -16,3 +17,11 @@ using KeyHandler = std::function<bool(QObject* target, QKeyEvent* key)>;
 // now) to `handler` first, once per press, also when the control passes the
 // key on to the window. The window owns what this installs.
 void installKeyPreview(QWidget* window, KeyHandler handler);
+
+// A key and the command it runs, for windows whose keys are plain commands.
+struct KeyAction {
+  int key;
+  std::function<void()> run;
+};
+// Runs the command listed for `key`; false when none is.
+bool runKeyAction(std::initializer_list<KeyAction> actions, int key);

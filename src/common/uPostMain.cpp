@@ -358,39 +358,16 @@ void TFormPostMain::Rebuild() {
 }
 
 bool TFormPostMain::handleKey(int key) {
-  if (mode_ == Mode::Browse) {
-    switch (key) {
-      case Qt::Key_F2:
-        Add();
-        return true;
-      case Qt::Key_F3:
-        Change();
-        return true;
-      case Qt::Key_F4:
-        Delete();
-        return true;
-      case Qt::Key_F5:
-        Find();
-        return true;
-      case Qt::Key_F7:
-        Rebuild();
-        return true;
-      case Qt::Key_Escape:
-        reject();
-        return true;
-      default:
-        return false;
-    }
-  }
-  if (key == Qt::Key_F12) {
-    Save();
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    Cancel();
-    return true;
-  }
-  return false;
+  if (mode_ == Mode::Browse)
+    return runKeyAction({{Qt::Key_F2, [this] { Add(); }},
+                         {Qt::Key_F3, [this] { Change(); }},
+                         {Qt::Key_F4, [this] { Delete(); }},
+                         {Qt::Key_F5, [this] { Find(); }},
+                         {Qt::Key_F7, [this] { Rebuild(); }},
+                         {Qt::Key_Escape, [this] { reject(); }}},
+                        key);
+  return runKeyAction({{Qt::Key_F12, [this] { Save(); }}, {Qt::Key_Escape, [this] { Cancel(); }}},
+                      key);
 }
 
 void TFormPostMain::done(int result) {

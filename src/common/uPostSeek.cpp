@@ -68,27 +68,22 @@ void TFormPostSeek::ChooseRow() {
 }
 
 bool TFormPostSeek::handleKey(QObject* watched, int key) {
-  switch (key) {
-    case Qt::Key_F8:
-      search_->setFocus();
-      search_->selectAll();
-      return true;
-    case Qt::Key_F12:
+  auto enter = [this, watched] {
+    if (watched == search_)
+      SearchTyped();
+    else
       ChooseRow();
-      return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (watched == search_)
-        SearchTyped();
-      else
-        ChooseRow();
-      return true;
-    case Qt::Key_Escape:
-      reject();
-      return true;
-    default:
-      return false;
-  }
+  };
+  return runKeyAction({{Qt::Key_F8,
+                        [this] {
+                          search_->setFocus();
+                          search_->selectAll();
+                        }},
+                       {Qt::Key_F12, [this] { ChooseRow(); }},
+                       {Qt::Key_Return, enter},
+                       {Qt::Key_Enter, enter},
+                       {Qt::Key_Escape, [this] { reject(); }}},
+                      key);
 }
 
 void TFormPostSeek::done(int result) {

@@ -8,13 +8,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "common/AppContext.h"
 #include "common/DialogButtons.h"
 #include "common/NextRow.h"
 #include "common/NumberChange.h"
 #include "common/ScreenCentre.h"
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
-#include "platform/Paths.h"
 #include "platform/table/Table.h"
 
 namespace {
@@ -22,7 +22,8 @@ namespace {
 constexpr const char* kMoveOption = "xChangeNo";
 }  // namespace
 
-TFormChangeNo::TFormChangeNo(QWidget* parent) : QDialog(parent) {
+TFormChangeNo::TFormChangeNo(AppContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
   setObjectName(QStringLiteral("FormChangeNo"));
   setWindowTitle(QStringLiteral("고유번호(관리번호,고객번호,접수번호)변경"));
   oldNo_ = new TxEdit;
@@ -60,7 +61,7 @@ void TFormChangeNo::showEvent(QShowEvent* event) {
     NextRecNo = nextRecNo(*Table);
   }
   result_->clear();
-  move_->setChecked(FoundSettingLoad(paths::programLogFolder(), kMoveOption) != 0);
+  move_->setChecked(FoundSettingLoad(context_.programLogFolder(), kMoveOption) != 0);
   oldNo_->SetText(OldNumber);
   newNo_->Clear();
   newNo_->setFocus();
@@ -86,7 +87,7 @@ void TFormChangeNo::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormChangeNo::done(int result) {
-  (void)FoundSettingSave(paths::programLogFolder(), kMoveOption, move_->isChecked() ? 1 : 0);
+  (void)FoundSettingSave(context_.programLogFolder(), kMoveOption, move_->isChecked() ? 1 : 0);
   MoveToNext = move_->isChecked();
   QDialog::done(result);
 }

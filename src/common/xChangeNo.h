@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+class AppContext;
 class QCheckBox;
 class QLabel;
 class TxEdit;
@@ -19,7 +20,9 @@ class Table;
 class TFormChangeNo : public QDialog {
   Q_OBJECT
  public:
-  explicit TFormChangeNo(QWidget* parent = nullptr);
+  // The check box's option is kept in the context's program LOG folder;
+  // `context` outlives the dialog.
+  explicit TFormChangeNo(AppContext& context, QWidget* parent = nullptr);
 
   // In, set before showing. `Table` is open, on the record to renumber, and
   // outlives the dialog; it has the tag `KeyTag` ("SLM05").
@@ -46,6 +49,7 @@ class TFormChangeNo : public QDialog {
   void done(int result) override;
 
  private:
+  AppContext& context_;
   TxEdit* oldNo_;
   TxEdit* newNo_;
   QLabel* result_;

@@ -78,16 +78,9 @@ void TFormPostCode::AcceptRow() {
 }
 
 bool TFormPostCode::handleKey(int key) {
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F12:
-      AcceptRow();
-      return true;
-    case Qt::Key_Escape:
-      reject();
-      return true;
-    default:
-      return false;
-  }
+  return runKeyAction({{Qt::Key_Return, [this] { AcceptRow(); }},
+                       {Qt::Key_Enter, [this] { AcceptRow(); }},
+                       {Qt::Key_F12, [this] { AcceptRow(); }},
+                       {Qt::Key_Escape, [this] { reject(); }}},
+                      key);
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/RunPoint.h"
 #include "platform/AtomicFile.h"
 
 namespace fs = std::filesystem;
@@ -28,11 +29,13 @@ xb::Status run(const std::vector<MoveStep>& steps) {
     if (step.kind == MoveStep::Remove) {
       fs::remove(step.from, ec);
       if (ec) return stepFailed(step.from, ec);
+      reachRunPoint(RunPoint::MoveDone);
       continue;
     }
     if (!fs::exists(step.from, ec) && fs::exists(step.to, ec)) continue;
     fs::rename(step.from, step.to, ec);
     if (ec) return stepFailed(step.to, ec);
+    reachRunPoint(RunPoint::MoveDone);
   }
   return xb::Status::ok();
 }

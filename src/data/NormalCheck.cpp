@@ -4,6 +4,7 @@
 #include "data/BookTables.h"
 #include "data/CodeTables.h"
 #include "data/LedgerTables.h"
+#include "data/RunPoint.h"
 #include "data/TableProcedures.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
@@ -59,7 +60,9 @@ void NormalCheck::check(const fs::path& dbf, const std::string& shown, Work work
   }
   xb::Status s = work == Work::Pack ? table.pack() : xb::Status::ok();
   if (work == Work::Test) fs::remove(index, ec);  // held: nobody reads it
+  reachRunPoint(RunPoint::TablePacked);
   table.close();
+  reachRunPoint(RunPoint::TableReleased);
   if (s && reopen && !fs::exists(index, ec)) {
     xb::Table opened;
     s = reopen(opened);

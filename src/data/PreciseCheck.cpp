@@ -7,6 +7,7 @@
 #include "data/AttendanceTables.h"
 #include "data/BookTables.h"
 #include "data/LedgerTables.h"
+#include "data/RunPoint.h"
 #include "data/TableProcedures.h"
 #include "platform/CodePage.h"
 #include "platform/FileCopy.h"
@@ -137,6 +138,7 @@ bool PreciseCheck::copyAside(const std::vector<Item>& items) {
         failure_ = s.message();
         return false;
       }
+      reachRunPoint(RunPoint::FileCopiedAside);
     }
   }
   return true;
@@ -175,9 +177,12 @@ bool PreciseCheck::rebuild(const Item& item) {
   fs::path freshMemo = sideFile(fresh, ".SMT");
   fs::path memoAside = memo;
   memoAside += ".new";
+  reachRunPoint(RunPoint::TableBuilt);
   bool hasMemo = fs::exists(freshMemo, ec);
   if (hasMemo) fs::rename(freshMemo, memoAside, ec);
+  reachRunPoint(RunPoint::FileRenamed);
   if (!ec) fs::rename(sideFile(fresh, ".DBF"), item.dbf, ec);
+  reachRunPoint(RunPoint::FileRenamed);
   if (!ec && hasMemo) fs::rename(memoAside, memo, ec);
   if (!ec && !hasMemo) fs::remove(memo, ec);
   fs::remove(sideFile(item.dbf, ".NSX"), ec);

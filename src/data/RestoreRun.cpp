@@ -5,6 +5,7 @@
 
 #include "data/ArchiveCheck.h"
 #include "data/MoveList.h"
+#include "data/RunPoint.h"
 #include "platform/Paths.h"
 #include "platform/ZipArchive.h"
 #include "platform/table/Table.h"
@@ -29,6 +30,12 @@ fs::path sibling(const fs::path& dbf, const char* ext) {
   return paths::resolve(dbf.parent_path(), p.filename().string());
 }
 
+uint64_t fileSystemFreeSpace(const fs::path& folder) {
+  std::error_code ec;
+  fs::space_info space = fs::space(folder, ec);
+  return ec ? 0 : space.available;
+}
+
 xb::Status refused(const QString& why) {
   return xb::Status::error(xb::StatusCode::Corrupt,
                            QStringLiteral("이 백업파일로는 복구할 수 없습니다.\r") + why +
@@ -46,7 +53,10 @@ void DeleteIndexFiles(const std::vector<fs::path>& tables) {
 
 RestoreRun::RestoreRun(fs::path dataFolder, std::vector<std::string> tableNames,
                        RunProgress& progress)
-    : data_(std::move(dataFolder)), tableNames_(std::move(tableNames)), progress_(progress) {}
+    : data_(std::move(dataFolder)),
+      tableNames_(std::move(tableNames)),
+      progress_(progress),
+      freeSpace_(fileSystemFreeSpace) {}
 
 xb::Status RestoreRun::run(const fs::path& archive) {
   restored_ = 0;
@@ -58,12 +68,11 @@ xb::Status RestoreRun::run(const fs::path& archive) {
 
   uint64_t needed = kSpaceMargin;
   for (const RestoreItem& item : plan.items) needed += reader.members()[item.index].size;
-  std::error_code ec;
-  fs::space_info space = fs::space(data_, ec);
-  if (ec || space.available < needed)
+  if (freeSpace_(data_) < needed)
     return refused(QStringLiteral("디스크 공간이 부족합니다 (필요: %1 바이트)").arg(needed));
 
   fs::path staging = data_ / "TMP" / "RESTORE";
+  std::error_code ec;
   fs::remove_all(staging, ec);
   fs::create_directories(staging, ec);
   struct Cleanup {
@@ -88,6 +97,7 @@ xb::Status RestoreRun::run(const fs::path& archive) {
         [&](const std::string&, int percent, int) { progress_.file(label, percent); });
     if (!s) return refused(s.message());
     unpacked.push_back(out);
+    reachRunPoint(RunPoint::MemberUnpacked);
   }
 
   // Targets, matched to existing names without regard to case.

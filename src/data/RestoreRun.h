@@ -10,7 +10,9 @@
 // (MoveList.h). A refused or failed run leaves the data folder as it was.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,12 @@ class RestoreRun {
   // (all such tables named).
   xb::Status run(const std::filesystem::path& archive);
 
+  // Free bytes for new files in a folder (0 when unknown).
+  using FreeSpace = std::function<uint64_t(const std::filesystem::path& folder)>;
+  // Replaces the file system's own figure (the default) for the data
+  // folder: the tests' way to a disk too small for the archive.
+  void setFreeSpace(FreeSpace freeSpace) { freeSpace_ = std::move(freeSpace); }
+
   // Files put in place by the last run.
   int restoredCount() const { return restored_; }
   // The .DBF files of the tables it replaced (their indexes removed).
@@ -40,6 +48,7 @@ class RestoreRun {
   std::filesystem::path data_;
   std::vector<std::string> tableNames_;
   RunProgress& progress_;
+  FreeSpace freeSpace_;
   int restored_ = 0;
   std::vector<std::filesystem::path> tables_;
 };

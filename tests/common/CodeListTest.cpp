@@ -1,13 +1,12 @@
 // The code lists without a window: captions, free slots, where an add
 // writes, the locked save between processes, search, the collection.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "StatusAssertions.h"
 #include "TableRows.h"
 #include "TempDir.h"
@@ -36,16 +35,6 @@ struct CodeListTest : ::testing::Test {
     return t.getTrimmed(field);
   }
 };
-
-// Runs `body` in a child process; answers its exit code.
-template <typename F>
-int inChild(F body) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
 
 TEST(CodeListCaption, ByFieldAndDefault) {
   EXPECT_EQ(codeListCaption("SLM04"), QStringLiteral("분류"));

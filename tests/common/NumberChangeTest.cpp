@@ -2,8 +2,8 @@
 // numbers, the caller's filter and order, the row after the current one.
 #include <gtest/gtest.h>
 
+#include "RegisterFixture.h"
 #include "StatusAssertions.h"
-#include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
 #include "common/NextRow.h"
@@ -19,15 +19,7 @@ struct NumberChangeTest : ::testing::Test {
   xb::Table table;
 
   void SetUp() override {
-    XB_ASSERT_OK(xb::createTable(dbf, {{"SLM02", 'C', 26}, {"SLM05", 'C', 10}}, 2));
-    {
-      xb::Table t;
-      XB_ASSERT_OK(t.open(dbf, xb::OpenMode::Exclusive));
-      XB_ASSERT_OK(t.indexTag({"SLM05", "SLM05", "", false, false}));
-      XB_ASSERT_OK(t.indexTag({"SLM02", "SLM02", "", false, false}));
-    }
-    for (auto [no, name] : {std::pair{"1", "김"}, {"5", "이"}, {"12", "박"}, {"7", "가"}})
-      addRow(dbf, {{"SLM05", std::string(10 - strlen(no), ' ') + no}, {"SLM02", cp(name)}});
+    buildRegister(dbf, {{"1", "김"}, {"5", "이"}, {"12", "박"}, {"7", "가"}});
     XB_ASSERT_OK(table.open(dbf));
     XB_ASSERT_OK(table.goTo(3));
     XB_ASSERT_OK(table.lock());

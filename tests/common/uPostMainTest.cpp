@@ -24,7 +24,6 @@
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "common/xProgress.h"
-#include "platform/Paths.h"
 #include "platform/table/Table.h"
 
 namespace {
@@ -79,7 +78,7 @@ TEST_F(PostMainWindow, ShowsTheDirectoryInPostcodeOrderAndSwitchesToAddressOrder
 }
 
 TEST_F(PostMainWindow, AddWithAutoFillStartsFromTheCurrentRowAndAppends) {
-  ASSERT_TRUE(FoundSettingSave(paths::programLogFolder(), "POSTAUTO", 1));
+  ASSERT_TRUE(FoundSettingSave(context.programLogFolder(), "POSTAUTO", 1));
   open();
   ASSERT_TRUE(form->autoFillBox()->isChecked());
   QTest::keyClick(form->grid(), Qt::Key_F2);
@@ -110,7 +109,7 @@ TEST_F(PostMainWindow, AddWithoutAutoFillKeepsThePostcodeAndBlanksTheRest) {
 }
 
 TEST_F(PostMainWindow, SaveOfAChangeWithAutoNextMovesToTheNextRowOrStaysOnTheLast) {
-  ASSERT_TRUE(FoundSettingSave(paths::programLogFolder(), "POSTMODI", 1));
+  ASSERT_TRUE(FoundSettingSave(context.programLogFolder(), "POSTMODI", 1));
   open();
   select(0);  // 135-080, then 135-090
   QTest::keyClick(form->grid(), Qt::Key_F3);
@@ -252,8 +251,8 @@ TEST_F(PostMainWindow, ClosingStoresTheOptions) {
   QTest::keyClick(form->grid(), Qt::Key_Escape);
   EXPECT_FALSE(form->isVisible());
   EXPECT_FALSE(form->table().isOpen());
-  EXPECT_EQ(FoundSettingLoad(paths::programLogFolder(), "POSTAUTO"), 1);
-  EXPECT_EQ(FoundSettingLoad(paths::programLogFolder(), "POSTMODI"), 1);
+  EXPECT_EQ(FoundSettingLoad(context.programLogFolder(), "POSTAUTO"), 1);
+  EXPECT_EQ(FoundSettingLoad(context.programLogFolder(), "POSTMODI"), 1);
 }
 
 TEST(ProgressWindow, TitleRangeAndValue) {

@@ -5,15 +5,15 @@
 #include <QCheckBox>
 #include <QTest>
 
+#include "RegisterFixture.h"
 #include "ScriptedMessageBoxes.h"
 #include "StatusAssertions.h"
-#include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
+#include "common/AppContext.h"
 #include "common/xChangeNo.h"
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
-#include "platform/Paths.h"
 #include "platform/table/Table.h"
 
 namespace {
@@ -21,25 +21,18 @@ namespace {
 struct ChangeNoDialog : ::testing::Test {
   TempDir dir;
   ProgramFolderOverride home{dir.path()};
+  AppContext context{resolveAppFolders()};
   std::filesystem::path dbf = dir / "REG.DBF";
   xb::Table table;
 
   void SetUp() override {
-    XB_ASSERT_OK(xb::createTable(dbf, {{"SLM02", 'C', 26}, {"SLM05", 'C', 10}}, 2));
-    {
-      xb::Table t;
-      XB_ASSERT_OK(t.open(dbf, xb::OpenMode::Exclusive));
-      XB_ASSERT_OK(t.indexTag({"SLM02", "SLM02", "", false, false}));
-      XB_ASSERT_OK(t.indexTag({"SLM05", "SLM05", "", false, false}));
-    }
-    addRow(dbf, {{"SLM05", "         1"}, {"SLM02", cp("이")}});
-    addRow(dbf, {{"SLM05", "         5"}, {"SLM02", cp("가")}});
+    buildRegister(dbf, {{"1", "이"}, {"5", "가"}});
     XB_ASSERT_OK(table.open(dbf));
     table.setOrder("SLM02");  // 가 2, 이 1
   }
   std::unique_ptr<TFormChangeNo> open(uint32_t recNo) {
     XB_EXPECT_OK(table.goTo(recNo));
-    auto form = std::make_unique<TFormChangeNo>();
+    auto form = std::make_unique<TFormChangeNo>(context);
     form->Table = &table;
     form->KeyTag = "SLM05";
     form->OldNumber = table.getString("SLM05");
@@ -82,14 +75,14 @@ TEST_F(ChangeNoDialog, CancelStoresTheCheckBoxForTheNextTime) {
   form->reject();
   EXPECT_TRUE(form->NewNumber.empty());
   EXPECT_TRUE(form->MoveToNext);
-  EXPECT_EQ(FoundSettingLoad(paths::programLogFolder(), "xChangeNo"), 1);
+  EXPECT_EQ(FoundSettingLoad(context.programLogFolder(), "xChangeNo"), 1);
   auto again = open(2);
   EXPECT_TRUE(again->moveBox()->isChecked());
   again->moveBox()->setChecked(false);
   again->newNumberEdit()->setText(QStringLiteral("9"));
   again->BitBtnOKClick();
   EXPECT_FALSE(again->MoveToNext);
-  EXPECT_EQ(FoundSettingLoad(paths::programLogFolder(), "xChangeNo"), 0);
+  EXPECT_EQ(FoundSettingLoad(context.programLogFolder(), "xChangeNo"), 0);
 }
 
 }  // namespace

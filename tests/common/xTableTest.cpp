@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "ScriptedMessageBoxes.h"
 #include "StatusAssertions.h"
@@ -29,6 +30,9 @@ struct PickerWindow : ::testing::Test {
   ScriptedMessageBoxes boxes;
   AppContext context{resolveAppFolders()};
   std::filesystem::path dbf = dir / "SLWITH.DBF";
+  xb::Table table;
+  std::unique_ptr<CodeList> list;
+  std::unique_ptr<TFormTable> form;
 
   void SetUp() override {
     XB_ASSERT_OK(SLWITHTableCreate(dbf));
@@ -40,6 +44,13 @@ struct PickerWindow : ::testing::Test {
     XB_EXPECT_OK(t.open(dbf));
     XB_EXPECT_OK(t.goTo(recNo));
     return t.getTrimmed(field);
+  }
+  // The picker's window over the class list (SLM04), not shown yet.
+  TFormTable& picker() {
+    EXPECT_TRUE(SLWITHTableOpen(table, dir.path()).isOk());
+    list = std::make_unique<CodeList>(table, "SLM04");
+    form = std::make_unique<TFormTable>(*list, false);
+    return *form;
   }
   // Runs `act` on the picker once it is shown modally.
   static void whenShown(std::function<void(TFormTable&)> act) {
@@ -58,10 +69,7 @@ struct PickerWindow : ::testing::Test {
 };
 
 TEST_F(PickerWindow, GridShowsTheYellowRecordNumberAndTheList) {
-  xb::Table table;
-  XB_ASSERT_OK(SLWITHTableOpen(table, dir.path()));
-  CodeList list(table, "SLM04");
-  TFormTable form(list, false);
+  TFormTable& form = picker();
   EXPECT_EQ(cellText(form, 0, 0), QStringLiteral(" 1"));
   EXPECT_EQ(cellText(form, 0, 1), QStringLiteral("현금"));
   EXPECT_EQ(form.grid()
@@ -78,10 +86,7 @@ TEST_F(PickerWindow, GridShowsTheYellowRecordNumberAndTheList) {
 }
 
 TEST_F(PickerWindow, AddEditsASlotWithSwappedCaptionsAndSavesIt) {
-  xb::Table table;
-  XB_ASSERT_OK(SLWITHTableOpen(table, dir.path()));
-  CodeList list(table, "SLM04");
-  TFormTable form(list, false);
+  TFormTable& form = picker();
   form.show();
   key(form, Qt::Key_F2);  // "나" (two bytes) is the first free slot after row 1
   ASSERT_TRUE(form.editing());
@@ -105,10 +110,7 @@ TEST_F(PickerWindow, AddEditsASlotWithSwappedCaptionsAndSavesIt) {
 }
 
 TEST_F(PickerWindow, ChangeThenF3LeavesTheRowUnsaved) {
-  xb::Table table;
-  XB_ASSERT_OK(SLWITHTableOpen(table, dir.path()));
-  CodeList list(table, "SLM04");
-  TFormTable form(list, false);
+  TFormTable& form = picker();
   form.show();
   key(form, Qt::Key_F3);
   ASSERT_TRUE(form.editing());
@@ -121,10 +123,7 @@ TEST_F(PickerWindow, ChangeThenF3LeavesTheRowUnsaved) {
 }
 
 TEST_F(PickerWindow, SearchMovesTheGridOrLeavesItWhereItIs) {
-  xb::Table table;
-  XB_ASSERT_OK(SLWITHTableOpen(table, dir.path()));
-  CodeList list(table, "SLM04");
-  TFormTable form(list, false);
+  TFormTable& form = picker();
   form.show();
   form.searchEdit()->setText(QStringLiteral("/3"));
   EXPECT_EQ(form.currentRecNo(), 3u);

@@ -106,14 +106,6 @@ TEST(KilledRuns, APreciseCheckKeepsEveryRowAndARerunFinishes) {
     });
     EXPECT_EQ(liveRows(data), rows);
   }
-  std::map<fs::path, std::map<std::string, std::string>> copies;
-  for (const auto& entry : fs::directory_iterator(data))
-    if (entry.path().filename().string().rfind("OLD", 0) == 0)
-      copies[entry.path()] = fixture::snapshot(entry.path());
-  data::SilentProgress quiet;
-  data::PreciseCheck rerun(data, data::systemCheckTables(), true, quiet);
-  ASSERT_TRUE(rerun.run(now)) << rerun.failure().toStdString();
-  EXPECT_EQ(copies.count(rerun.copyFolder()), 0u);
-  for (const auto& [folder, files] : copies) EXPECT_EQ(fixture::snapshot(folder), files);
+  fixture::expectRerunFinishesBesideEarlierCopies(data, now);
   EXPECT_EQ(liveRows(data), rows);
 }

@@ -6,6 +6,8 @@
 #include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
+#include "data/PreciseCheck.h"
+#include "data/TableRegistry.h"
 #include "platform/table/Table.h"
 
 namespace fs = std::filesystem;
@@ -100,6 +102,23 @@ std::map<std::string, std::string> snapshot(const fs::path& folder,
     if (it->is_regular_file()) out[name] = readFile(it->path());
   }
   return out;
+}
+
+std::map<fs::path, std::map<std::string, std::string>> copyFolders(const fs::path& data) {
+  std::map<fs::path, std::map<std::string, std::string>> out;
+  for (const auto& entry : fs::directory_iterator(data))
+    if (entry.path().filename().string().rfind("OLD", 0) == 0)
+      out[entry.path()] = snapshot(entry.path());
+  return out;
+}
+
+void expectRerunFinishesBesideEarlierCopies(const fs::path& data, const QDateTime& now) {
+  auto copies = copyFolders(data);
+  data::SilentProgress quiet;
+  data::PreciseCheck rerun(data, data::systemCheckTables(), true, quiet);
+  ASSERT_TRUE(rerun.run(now)) << rerun.failure().toStdString();
+  EXPECT_EQ(copies.count(rerun.copyFolder()), 0u);
+  for (const auto& [folder, files] : copies) EXPECT_EQ(snapshot(folder), files);
 }
 
 }  // namespace fixture

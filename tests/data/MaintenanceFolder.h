@@ -4,6 +4,7 @@
 // with its index in MONTH, a picture in IMAGE.
 #pragma once
 
+#include <QDateTime>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -35,5 +36,14 @@ uint32_t physicalRows(const std::filesystem::path& dbf);
 // leaving out the sub-folders named in `skip`.
 std::map<std::string, std::string> snapshot(const std::filesystem::path& folder,
                                             const std::vector<std::string>& skip = {});
+
+// Snapshot (as above) of each copy folder ("OLD...") directly in `data`.
+std::map<std::filesystem::path, std::map<std::string, std::string>> copyFolders(
+    const std::filesystem::path& data);
+
+// Runs a full precise check of `data` at `now` that must finish in a copy
+// folder of its own, every earlier copy folder left byte for byte.
+void expectRerunFinishesBesideEarlierCopies(const std::filesystem::path& data,
+                                            const QDateTime& now);
 
 }  // namespace fixture

@@ -9,6 +9,7 @@
 #include "ScriptedMessageBoxes.h"
 #include "TableRows.h"
 #include "TempDir.h"
+#include "data/MemoLossNotice.h"
 #include "data/PreciseCheck.h"
 #include "data/TableRegistry.h"
 #include "platform/table/Table.h"
@@ -17,23 +18,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// SLBANK as an older version wrote it: the same fields without the memo.
-void makeOldBankBook(const fs::path& data, int rows) {
+// `name` (SLBANK, SLC, ...) as an older version wrote it: the same fields
+// without the memo, and no rows.
+void makeOldLayoutWithoutMemo(const fs::path& data, const std::string& name) {
   xb::Layout layout;
   {
     xb::Table current;
-    ASSERT_TRUE(current.open(data / "SLBANK.DBF"));
+    ASSERT_TRUE(current.open(data / (name + ".DBF")));
     for (const xb::FieldDef& f : current.layout())
       if (f.type != 'M') layout.push_back(f);
   }
-  fs::remove(data / "SLBANK.DBF");
-  fs::remove(data / "SLBANK.SMT");
-  fs::remove(data / "SLBANK.NSX");
-  ASSERT_TRUE(xb::createTable(data / "SLBANK.DBF", layout, 100));
+  for (const char* ext : {".DBF", ".SMT", ".NSX"}) fs::remove(data / (name + ext));
+  ASSERT_TRUE(xb::createTable(data / (name + ".DBF"), layout, 100));
+}
+
+void makeOldBankBook(const fs::path& data, int rows) {
+  makeOldLayoutWithoutMemo(data, "SLBANK");
   xb::Table old;
   ASSERT_TRUE(old.open(data / "SLBANK.DBF"));
   for (int i = 0; i < rows; ++i)
-    addRow(old, {{layout.front().name, "2024.05.0" + std::to_string(i + 1)}});
+    addRow(old, {{old.layout().front().name, "2024.05.0" + std::to_string(i + 1)}});
 }
 
 const QDateTime kNow(QDate(2024, 5, 15), QTime(10, 20));
@@ -66,6 +70,61 @@ TEST(PreciseCheck, RebuildsAnOldLayoutAndLeavesCurrentTablesAlone) {
   EXPECT_EQ(readFile(check.copyFolder() / "SLBANK.DBF"), oldBank);
   EXPECT_EQ(readFile(check.copyFolder() / "DRM.DBF"), customers);
   EXPECT_FALSE(fs::exists(data / "SLBANK.SMT.new"));
+}
+
+TEST(PreciseCheck, MigratesOldShopAndCustomerTablesWithoutMemoBesideCurrentOnes) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  ASSERT_TRUE(fixture::buildSampleDataFolder(data));
+  // Keys as the oldest versions stored them: zero-filled to the full width.
+  const std::vector<std::pair<std::string, std::string>> oldRows = {
+      {"0000000007", cp("옛날호텔")}, {"0000000012", cp("옛날주점")}, {"0000000100", "ABC"}};
+  for (const char* name : {"SLC", "SLM"}) {
+    makeOldLayoutWithoutMemo(data, name);
+    xb::Table old;
+    ASSERT_TRUE(old.open(data / (std::string(name) + ".DBF")));
+    for (const auto& [key, shopName] : oldRows)
+      addRow(old, {{"SLM01", shopName}, {"SLM04", key}, {"SLM05", key}});
+  }
+  // The registered tables of the current layout; the CID tables and those
+  // of the sub-folders are rebuilt by every run.
+  auto others = [&] {
+    auto files = fixture::snapshot(data, {"TMP", "COIN", "TIME", "DATA", "MONTH"});
+    for (auto it = files.begin(); it != files.end();) {
+      const std::string& n = it->first;
+      bool rebuilt = n.rfind("SLC.", 0) == 0 || n.rfind("SLM.", 0) == 0 || n.rfind("CID", 0) == 0;
+      it = rebuilt || n.rfind("OLD", 0) == 0 ? files.erase(it) : std::next(it);
+    }
+    return files;
+  };
+  const auto current = others();
+  ASSERT_TRUE(current.count("DRM.DBF"));
+
+  ScriptedMessageBoxes boxes;
+  data::SilentProgress quiet;
+  data::PreciseCheck check(data, data::systemCheckTables(), false, quiet);
+  ASSERT_TRUE(check.run(kNow)) << check.failure().toStdString();
+
+  for (const char* name : {"SLC", "SLM"}) {
+    SCOPED_TRACE(name);
+    xb::Table migrated;
+    ASSERT_TRUE(migrated.open(data / (std::string(name) + ".DBF")));
+    EXPECT_EQ(migrated.fieldType("SLM88"), 'M');
+    std::vector<std::pair<std::string, std::string>> rows;
+    migrated.setOrder(0);
+    for (xb::Status at = migrated.goTop(); at && !migrated.eof(); at = migrated.skip()) {
+      EXPECT_EQ(migrated.getTrimmed("SLM04"), migrated.getTrimmed("SLM05"));
+      EXPECT_EQ(migrated.getMemo("SLM88"), "");
+      rows.emplace_back(migrated.getTrimmed("SLM05"), migrated.getTrimmed("SLM01"));
+    }
+    EXPECT_EQ(rows, oldRows);  // every row, keys as stored
+  }
+  // One notice a migrated table, as the copier words it; none for the rest.
+  const QStringList expected = {
+      data::memoLossNoticeText(cp("업체관리(SLC.DBF)"), check.copyFolder()),
+      data::memoLossNoticeText(cp("고객관리(SLM.DBF)"), check.copyFolder())};
+  EXPECT_EQ(boxes.texts(), expected);
+  EXPECT_EQ(others(), current);
 }
 
 TEST(PreciseCheck, ASecondRunInTheSameMinuteTakesTheNextFreeStamp) {

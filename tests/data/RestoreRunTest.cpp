@@ -139,6 +139,49 @@ TEST(RestoreRun, HostileOrDamagedArchivesLeaveTheDataFolderAsItWas) {
   }
 }
 
+TEST(RestoreRun, AnArchiveLargerThanTheFreeSpaceIsRefusedBeforeAnythingIsWritten) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  writeFile(data / "IMAGE/PHOTO.BMP", std::string(8 << 20, 'p'));  // packs to almost nothing
+  fs::path archive = backUp(data, dir / "SL.ZIP2");
+  writeFile(data / "DRM.DBF", "rows written after the backup");
+  auto before = fixture::snapshot(data);
+  const uint64_t archiveSize = fs::file_size(archive);
+
+  struct Case {
+    const char* what;
+    uint64_t free;
+    bool restored;
+  };
+  // Room for the archive is not room for what it unpacks to.
+  const Case cases[] = {{"no room", 0, false},
+                        {"room for the archive only", archiveSize, false},
+                        {"room for twice the unpacked files", 2 * (8 << 20) + (64 << 10), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    data::SilentProgress quiet;
+    data::RestoreRun run(data, fixture::maintenanceTableNames(), quiet);
+    std::vector<fs::path> asked;
+    run.setFreeSpace([&](const fs::path& folder) {
+      asked.push_back(folder);
+      return c.free;
+    });
+    xb::Status s = run.run(archive);
+    EXPECT_EQ(asked, std::vector<fs::path>{data});
+    if (c.restored) {
+      EXPECT_TRUE(s) << s.message().toStdString();
+      EXPECT_GT(run.restoredCount(), 0);
+      continue;
+    }
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(s.message().startsWith(QStringLiteral("이 백업파일로는 복구할 수 없습니다.")));
+    EXPECT_TRUE(s.message().contains(QStringLiteral("디스크 공간이 부족합니다")));
+    EXPECT_EQ(run.restoredCount(), 0);
+    EXPECT_EQ(fixture::snapshot(data), before);
+  }
+}
+
 TEST(RestoreRun, ATableOpenElsewhereRefusesNamingItAndChangesNothing) {
   TempDir dir;
   fs::path data = dir / "data";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "StatusAssertions.h"
 #include "TableRows.h"
 #include "TempDir.h"
@@ -54,16 +55,8 @@ inline void makeTrips(const std::filesystem::path& path, const std::vector<xb::T
   for (const auto& trip : trips) appendTrip(t, trip);
 }
 
-// Runs `body` in a child process, another PC as far as locks go; returns its
-// exit code.
-template <typename F>
-int inChild(F body) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
+// Runs a body in a child process, another PC as far as locks go.
+using ::inChild;
 
 // Record numbers of the rows visible in the current order, top to bottom.
 inline std::vector<uint32_t> walk(xb::Table& t) {
