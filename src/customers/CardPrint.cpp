@@ -4,6 +4,7 @@
 #include "common/xModuleText.h"
 #include "customers/CardTables.h"
 #include "customers/CustomerEntry.h"
+#include "customers/MemoLines.h"
 #include "print/ReportTemplate.h"
 
 namespace {
@@ -58,21 +59,6 @@ std::vector<uint32_t> rowsOf(xb::Table& table, const char* tagName, const char* 
        s && !table.eof() && table.getString(field) == number; s = table.skip(1))
     rows.push_back(table.recNo());
   return rows;
-}
-
-std::vector<std::string> memoLines(const std::string& memo) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start <= memo.size()) {
-    size_t end = memo.find('\n', start);
-    if (end == std::string::npos) end = memo.size();
-    std::string line = memo.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();  // a closing line break
-  return lines;
 }
 
 std::string seq(int n) { return PadLeft(std::to_string(n), 4, ' '); }

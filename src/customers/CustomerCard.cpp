@@ -1,6 +1,7 @@
 // Drawing, browsing and seeking on the customer card.
 #include "customers/CustomerCard.h"
 
+#include "common/NextRow.h"
 #include "common/xModuleDataset.h"
 #include "common/xModuleText.h"
 #include "customers/CardTables.h"
@@ -50,12 +51,7 @@ bool CustomerCard::seekCustomerNumber(const std::string& number) {
   return false;
 }
 
-xb::Status CustomerCard::step(long rows) {
-  if (xb::Status s = t_.drm.skip(rows); !s) return s;
-  if (t_.drm.eof()) return t_.drm.goBottom();
-  if (t_.drm.bof()) return t_.drm.goTop();
-  return xb::Status::ok();
-}
+xb::Status CustomerCard::step(long rows) { return stepWithinTable(t_.drm, rows); }
 
 xb::Status CustomerCard::proposeNumber(std::string* highest, std::string* next) {
   const int order = t_.drm.order();

@@ -8,6 +8,7 @@
 #include "data/TableProcedures.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "platform/table/ScanProgress.h"
 #include "platform/table/Table.h"
 
 namespace fs = std::filesystem;
@@ -44,7 +45,13 @@ NormalCheck::NormalCheck(fs::path dataFolder, std::vector<TableEntry> tables, bo
 void NormalCheck::check(const fs::path& dbf, const std::string& shown, Work work,
                         const Reopen& reopen) {
   progress_.overall(++step_, maximum_);
-  progress_.file(QStringLiteral("인덱스검사: ") + QString::fromStdString(shown), 0);
+  const QString label = QStringLiteral("인덱스검사: ") + QString::fromStdString(shown);
+  progress_.file(label, 0);
+  // A large table's pack and tag builds keep the file gauge moving, so the
+  // window repaints while they run.
+  xb::ScanProgressScope scanning([&](uint32_t done, uint32_t total) {
+    progress_.file(label, int(uint64_t(done) * 100 / total));
+  });
   std::error_code ec;
   fs::path index = indexPathOf(dbf);
   if (!fs::exists(dbf, ec)) {

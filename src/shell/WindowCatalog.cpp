@@ -7,6 +7,7 @@
 #include "common/AppContext.h"
 #include "common/uPostMain.h"
 #include "common/xCalendar.h"
+#include "customers/uCorpMain.h"
 #include "customers/uDRGuest.h"
 #include "data/CodeTables.h"
 #include "data/RestoreRun.h"
@@ -42,6 +43,16 @@ void showCustomerCard(const WindowRegistry& registry, const std::string& number)
   card->raise();
   card->activateWindow();
   card->SeekCustomerNumber(number);
+}
+
+// Shows the partner-shop card on `number`, as the caller-ID log asks.
+void showShopCard(const WindowRegistry& registry, const std::string& number) {
+  auto* card = qobject_cast<TFormCorpMain*>(registry.longLived("TFormCorpMain"));
+  if (!card) return;
+  card->show();
+  card->raise();
+  card->activateWindow();
+  card->SeekShopNumber(number);
 }
 
 std::optional<QDate> pickDate(QWidget* owner, QDate initial) {
@@ -108,8 +119,16 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     links.showCustomer = [&registry](const std::string& number) {
       showCustomerCard(registry, number);
     };
+    links.showShop = [&registry](const std::string& number) { showShopCard(registry, number); };
     auto* log = new TFormDRCIDLOG(context, std::move(links));
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
     return log;
+  });
+  registry.addLongLived("TFormCorpMain", [](QWidget*, AppContext& context) {
+    ShopCardLinks links;
+    links.askUserPassword = [&context] {
+      return CheckPassword(context.dataLogFolder(), false, false);
+    };
+    return new TFormCorpMain(context, std::move(links));
   });
 }

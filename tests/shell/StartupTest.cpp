@@ -17,6 +17,7 @@
 #include "TempDir.h"
 #include "common/AppContext.h"
 #include "common/xEdit.h"
+#include "customers/uCorpMain.h"
 #include "customers/uDRGuest.h"
 #include "data/ChangeLog.h"
 #include "data/CustomerTables.h"
@@ -126,6 +127,31 @@ TEST_F(ProgramStartup, TheLogsCustomerKeyOpensTheCustomerCardOnTheCaller) {
   log->ShowCallerCard();
   EXPECT_TRUE(card->isVisible());
   EXPECT_EQ(card->findChild<TxEdit*>("xEditSLM05")->Text(), "         7");
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(ProgramStartup, TheLogsShopKeyOpensTheShopCardOnTheCallingShop) {
+  ASSERT_TRUE(SLEVENTTableCreate(dir / "SLEVENT.DBF").isOk());
+  for (const char* number : {"         3", "         4"}) {
+    addRow(dir / "SLC.DBF", {{"SLM05", number}, {"SLM01", number}});
+  }
+  addRow(dir / "CIDLOG.DBF", {{"DATE", "2024.05.06"},
+                              {"TIME", "10:00:01"},
+                              {"TEL", "0311234567"},
+                              {"DBNAME", "SLC"},
+                              {"CODE", "         3"}});
+  AppContext context(resolveAppFolders(), at(10));
+  Program program(context);
+  start(program);
+  auto* log = qobject_cast<TFormDRCIDLOG*>(program.windows().longLived("TFormDRCIDLOG"));
+  auto* card = qobject_cast<TFormCorpMain*>(program.windows().longLived("TFormCorpMain"));
+  ASSERT_NE(log, nullptr);
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(program.mainWindow().menuItem("MenuCorpMain")->isEnabled());
+  log->ShowLastRow();
+  log->ShowCallerCard();
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_EQ(card->findChild<TxEdit*>("xEditSLM05")->Text(), "         3");
   EXPECT_TRUE(boxes.shown().empty());
 }
 

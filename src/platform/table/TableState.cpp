@@ -1,6 +1,8 @@
 // Shared per-process state of one table: files, layout and current tags.
 #include "platform/table/TableState.h"
 
+#include "platform/table/ScanProgress.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -219,6 +221,7 @@ Status TableState::forEachChunk(uint32_t first, uint32_t last, const ChunkFn& ea
     if (chunk.size() < bytes) chunk.resize(bytes);  // grown only: no filling again
     Status s = dbf_.readAt(rowOffset(r), bytes, chunk.data());
     if (s) s = each(r, n, chunk.data());
+    if (s) reportScanProgress(r + n - first, last - first + 1);
     if (!s || n == last - r + 1) return s;
     r += n;
   }

@@ -10,6 +10,7 @@ using namespace std::string_literals;
 
 #include "TableFixture.h"
 #include "platform/CodePage.h"
+#include "platform/table/ScanProgress.h"
 
 using namespace tabletest;
 using xb::OpenMode;
@@ -227,7 +228,20 @@ TEST(TableLarge, PackAndCopyKeepEveryRowAndMemoAcrossChunks) {
   XB_ASSERT_OK(t.open(path, OpenMode::Exclusive));
   auto copy = dir.path() / "COPY.DBF";
   XB_ASSERT_OK(t.copyFile(copy));
-  XB_ASSERT_OK(t.pack());
+  std::vector<std::pair<uint32_t, uint32_t>> reports;  // done, total
+  {
+    xb::ScanProgressScope scanning(
+        [&](uint32_t done, uint32_t total) { reports.emplace_back(done, total); });
+    XB_ASSERT_OK(t.pack());
+  }
+  // The pack tells a waiting window its progress chunk by chunk, to the end.
+  ASSERT_GE(reports.size(), 3u);
+  for (size_t i = 1; i < reports.size(); ++i) {
+    if (reports[i].second == reports[i - 1].second) {
+      EXPECT_GT(reports[i].first, reports[i - 1].first);
+    }
+  }
+  EXPECT_EQ(reports.back().first, reports.back().second);
   EXPECT_EQ(rowsOf(t), live);
   t.setOrder(1);
   EXPECT_EQ(t.keyCount(), live.size());
