@@ -73,10 +73,16 @@ TEST(KilledRuns, ARestoreIsWhollyOldOrWhollyNew) {
   auto current = tableFiles(data);
 
   int sawOld = 0, sawNew = 0;
-  for (int i = 0; i < 24; ++i) {
+  // Kills spread over the first 0.35 s; on a loaded machine the restore may
+  // outlast them all, so later rounds wait longer until one finishes whole.
+  auto delayOf = [](int i) {
+    return i < 24 ? std::chrono::microseconds(i * 15000)
+                  : std::chrono::microseconds((i - 23) * 500000);
+  };
+  for (int i = 0; i < 24 || (sawNew == 0 && i < 40); ++i) {
     fs::path copy = dir / ("run" + std::to_string(i));
     fs::copy(data, copy, fs::copy_options::recursive);
-    killedAfter(std::chrono::microseconds(i * 15000), [&] {
+    killedAfter(delayOf(i), [&] {
       data::SilentProgress silent;
       (void)data::RestoreRun(copy, fixture::maintenanceTableNames(), silent).run(archive);
     });
