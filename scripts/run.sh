@@ -11,6 +11,11 @@ mkdir -p "$home"
 if [[ -x "$build/pelmor-mkdata" && ! -e "$home/DRD.DBF" ]]; then
   "$build/pelmor-mkdata" "$home"
 fi
+# The shipped report templates; an office's own edited copies are kept.
+mkdir -p "$home/sys"
+for template in "$root"/sys/*.txt; do
+  [[ -e "$home/sys/$(basename "$template")" ]] || cp "$template" "$home/sys/"
+done
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
   echo "No display: starting offscreen." >&2
   export QT_QPA_PLATFORM=offscreen

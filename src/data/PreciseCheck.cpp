@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileCopy.h"
 #include "platform/Paths.h"
+#include "platform/table/ScanProgress.h"
 #include "platform/table/Table.h"
 
 namespace fs = std::filesystem;
@@ -155,7 +156,12 @@ bool PreciseCheck::rebuild(const Item& item) {
   xb::Status s = item.create(fresh);
   fs::path copied = (item.folder.empty() ? copy_ : copy_ / item.folder) / name;
   if (s && item.exists) {
-    progress_.file(QStringLiteral("추가: ") + shown, 0);
+    const QString label = QStringLiteral("추가: ") + shown;
+    progress_.file(label, 0);
+    // The copier's walk over a large old table keeps the gauge moving.
+    xb::ScanProgressScope scanning([&](uint32_t done, uint32_t total) {
+      progress_.file(label, int(uint64_t(done) * 100 / total));
+    });
     xb::Table newTable, oldTable;
     s = newTable.open(fresh, xb::OpenMode::Exclusive);
     if (s) s = oldTable.open(copied);
