@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <algorithm>
 
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
@@ -33,8 +34,7 @@ TxEdit::TxEdit(QWidget* parent) : QLineEdit(parent) {
   resize(62, sizeHint().height());
   connect(this, &QLineEdit::textEdited, this, &TxEdit::checkEdited);
   connect(this, &QLineEdit::textChanged, this, [this](const QString& shown) {
-    if (mode_ == Mode::Mask && !rendering_ &&
-        shown != cp949::toQString(editor_.editText())) {
+    if (mode_ == Mode::Mask && !rendering_ && shown != cp949::toQString(editor_.editText())) {
       render();  // a platform path changed the text behind the mask's back
     } else if (mode_ != Mode::Mask) {
       shownBefore_ = shownNow_;
@@ -262,9 +262,14 @@ void TxEdit::typeText(const QString& typed) {
   }
   for (std::string_view ch : splitCharacters(bytes)) {
     switch (editor_.type(ch)) {
-      case MaskEditor::Typed::Accepted: modified_ = true; break;
-      case MaskEditor::Typed::Skipped: break;
-      case MaskEditor::Typed::Refused: QApplication::beep(); break;
+      case MaskEditor::Typed::Accepted:
+        modified_ = true;
+        break;
+      case MaskEditor::Typed::Skipped:
+        break;
+      case MaskEditor::Typed::Refused:
+        QApplication::beep();
+        break;
     }
   }
   render();
@@ -317,9 +322,12 @@ void TxEdit::contextMenuEvent(QContextMenuEvent* e) {
     if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-paste") ||
         name == QLatin1String("edit-delete")) {
       action->disconnect();
-      if (name == QLatin1String("edit-cut")) connect(action, &QAction::triggered, this, &TxEdit::maskCut);
-      if (name == QLatin1String("edit-paste")) connect(action, &QAction::triggered, this, &TxEdit::maskPaste);
-      if (name == QLatin1String("edit-delete")) connect(action, &QAction::triggered, this, &TxEdit::maskDelete);
+      if (name == QLatin1String("edit-cut"))
+        connect(action, &QAction::triggered, this, &TxEdit::maskCut);
+      if (name == QLatin1String("edit-paste"))
+        connect(action, &QAction::triggered, this, &TxEdit::maskPaste);
+      if (name == QLatin1String("edit-delete"))
+        connect(action, &QAction::triggered, this, &TxEdit::maskDelete);
     } else if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo")) {
       action->setEnabled(false);
     }
@@ -337,9 +345,19 @@ void TxEdit::focusInEvent(QFocusEvent* e) {
   }
   returning_ = false;
   if (e->reason() != Qt::MouseFocusReason) {
-    editor_.fitCaret(0);
+    const int length = static_cast<int>(editor_.editText().size());
+    if (entryLength_ > 0 && entryStart_ < length) {
+      editor_.select(entryStart_, std::min(entryStart_ + entryLength_, length), false);
+    } else {
+      editor_.fitCaret(0);
+    }
     render();
   }
+}
+
+void TxEdit::SetEntrySelection(int start, int length) {
+  entryStart_ = std::max(start, 0);
+  entryLength_ = std::max(length, 0);
 }
 
 void TxEdit::focusOutEvent(QFocusEvent* e) {

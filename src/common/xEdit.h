@@ -53,6 +53,11 @@ class TxEdit : public QLineEdit {
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int bytes);
 
+  // Mask mode: `length` bytes from `start` are selected whenever the focus
+  // arrives other than by a click, instead of the first editable position
+  // (typing then replaces that part). A length of 0 restores the default.
+  void SetEntrySelection(int start, int length);
+
  protected:
   bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
@@ -88,10 +93,12 @@ class TxEdit : public QLineEdit {
   std::string format_;
   MaskEditor editor_;
   int maxLength_ = 0;
+  int entryStart_ = 0;
+  int entryLength_ = 0;
   bool keyEnter_ = true;
   bool keyArrow_ = true;
-  bool modified_ = false;     // mask mode: changed since the focus arrived
-  bool returning_ = false;    // focus comes back after a failed validation
+  bool modified_ = false;   // mask mode: changed since the focus arrived
+  bool returning_ = false;  // focus comes back after a failed validation
   bool validating_ = false;
   bool rendering_ = false;
   bool enterPressed_ = false;  // the Enter press reached this field and passed

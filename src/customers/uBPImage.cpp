@@ -14,6 +14,7 @@
 #include "common/AppContext.h"
 #include "common/xModuleText.h"
 #include "customers/PictureFile.h"
+#include "customers/PictureView.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 
@@ -68,10 +69,7 @@ void TFormBPImage::showEvent(QShowEvent* event) {
 }
 
 void TFormBPImage::drawPicture() {
-  scroll_->setWidgetResizable(CheckBoxFit->isChecked());
-  Image1->setScaledContents(CheckBoxFit->isChecked());
-  Image1->setPixmap(image_.isNull() ? QPixmap() : QPixmap::fromImage(image_));
-  if (!CheckBoxFit->isChecked()) Image1->adjustSize();
+  drawPictureIn(scroll_, Image1, image_, CheckBoxFit->isChecked());
 }
 
 void TFormBPImage::PickFile(const std::filesystem::path& file) {

@@ -38,6 +38,7 @@
 #include "customers/uDRGuestSort.h"
 #include "customers/uDRPrtA0.h"
 #include "customers/uLstMain.h"
+#include "customers/uSLImage.h"
 #include "data/CodeTables.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -160,6 +161,10 @@ void TFormDRGuest::buildWidgets() {
   xEditDRM05 = edit("xEditDRM05", "", 14);
   xEditSLM12 = edit("xEditSLM12", "###-##########", 14);
   xEditSLM27 = edit("xEditSLM27", "###-##########", 14);
+  // Entering a telephone selects the number after its area code, so typing
+  // replaces the number and keeps the area.
+  xEditSLM12->SetEntrySelection(2, 10);
+  xEditSLM27->SetEntrySelection(4, 10);
   xEditSLM22 = edit("xEditSLM22", "", 40);
   xEditSLM23 = edit("xEditSLM23", "", 40);
   xEditSLM21 = edit("xEditSLM21", "999-999", 7);
@@ -614,8 +619,27 @@ void TFormDRGuest::DeleteCustomer() {
   ShowCustomer();
 }
 
+bool TFormDRGuest::freeTextStorable() {
+  // The other fields refuse such characters as they are typed; these two
+  // plain widgets would otherwise store them as "?".
+  const std::pair<QWidget*, QString> fields[] = {
+      {Memo88, QStringLiteral("메모")},
+      {ComboBoxMailSite, QStringLiteral("이메일 도메인")},
+  };
+  for (const auto& [widget, name] : fields) {
+    const QString text = widget == Memo88 ? Memo88->toPlainText() : ComboBoxMailSite->currentText();
+    std::string bytes;
+    if (!cp949::fromQString(text, &bytes)) {
+      ShowError(QStringLiteral("%1: %2").arg(name, cp949::unencodableMessage()));
+      widget->setFocus();
+      return false;
+    }
+  }
+  return true;
+}
+
 void TFormDRGuest::SaveCustomer() {
-  if (!editing()) return;
+  if (!editing() || !freeTextStorable()) return;
   const CustomerEntry entry = entryFromFields();
   const CustomerStats stats = statsFromFields();
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -690,9 +714,10 @@ void TFormDRGuest::ShowPicture() {
   if (editing() || !view_.hasRow || TrimStr(view_.entry.number).empty()) return;
   const std::string number = TrimStr(xEditSLM05->Text());
   if (std::filesystem::exists(picturePath(context_.dataFolder(), "M" + number, ".OLE"))) {
-    ShowInfo(QStringLiteral("이 고객의 그림은 이전 형식(M%1.OLE)으로 저장되어 있어 이 "
-                            "프로그램에서는 볼 수 없습니다.")
-                 .arg(q(number)));
+    TFormSLImage older(context_, this);
+    older.PictureKey = number;
+    older.OwnerName = xEditSLM01->Text();
+    older.exec();
     return;
   }
   TFormBPImage picture(context_, this);

@@ -60,8 +60,8 @@ class TFormDRGuest : public QWidget {
   void ShowHistory();
   void PrintCard();   // F9: the current customer's card
   void ShowLedger();  // the customer's cash ledger
-  // The customer's picture: the JPEG picture window, unless an older
-  // .OLE picture exists, which this system cannot show.
+  // The customer's picture: the older picture window when an .OLE picture
+  // exists, else the JPEG picture window.
   void ShowPicture();
   // The referrer through the quick search; true when one was chosen.
   bool PickReferrer();
@@ -89,6 +89,9 @@ class TFormDRGuest : public QWidget {
   // The postcode directory by the first address line or by the postcode,
   // unless the card leaves it out.
   void lookUpPostcode(bool byZip);
+  // False, after telling which one in Korean, when the memo or the e-mail
+  // domain holds a character the code page cannot store.
+  bool freeTextStorable();
   CustomerEntry entryFromFields() const;
   CustomerStats statsFromFields() const;
   void fillFields(const CardView& view);

@@ -3,7 +3,11 @@
 // the caller-ID log while an entry is open.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 
 #include "CardFixture.h"
 #include "ScriptedMessageBoxes.h"
@@ -68,6 +72,51 @@ TEST_F(CardWindow, NewCustomerGetsTheNextNumberAndIsShownAfterSaving) {
   EXPECT_EQ(label("StaticTextRec"), QStringLiteral("1 / 1"));
   EXPECT_EQ(rows("DRS.DBF"), 1u);
   EXPECT_EQ(rows("SLEVENT.DBF"), 1u);
+}
+
+TEST_F(CardWindow, EnteringATelephoneSelectsTheNumberAfterItsAreaCode) {
+  open();
+  form->NewCustomer();
+  struct Case {
+    const char* field;
+    int start;
+    int length;
+  };
+  for (const Case& c : {Case{"xEditSLM27", 4, 10}, Case{"xEditSLM12", 2, 10}}) {
+    SCOPED_TRACE(c.field);
+    TxEdit* edit = field(c.field);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &in);
+    EXPECT_EQ(edit->selectionStart(), c.start);
+    EXPECT_EQ(edit->selectedText().size(), c.length);
+  }
+  // Any other masked field still starts on its first position.
+  TxEdit* date = field("xEditSLM07");
+  QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(date, &in);
+  EXPECT_EQ(date->selectionStart(), 0);
+  EXPECT_EQ(date->selectedText().size(), 1);
+}
+
+TEST_F(CardWindow, AMemoOrMailDomainTheCodePageCannotHoldIsRefusedNotSaved) {
+  const QString unstorable = QStringLiteral("맛집 \U0001F600");  // an emoji has no CP949 form
+  for (const char* widget : {"Memo88", "ComboBoxMailSite"}) {
+    SCOPED_TRACE(widget);
+    const qsizetype told = boxes.texts().size();
+    open();
+    form->NewCustomer();
+    field("xEditSLM01")->SetText(cp("홍길동"));
+    if (QString(widget) == "Memo88") {
+      form->findChild<QPlainTextEdit*>(widget)->setPlainText(unstorable);
+    } else {
+      form->findChild<QComboBox*>(widget)->setEditText(unstorable);
+    }
+    form->SaveCustomer();
+    EXPECT_EQ(form->mode(), QStringLiteral("입력"));
+    ASSERT_EQ(boxes.texts().size(), told + 1);
+    EXPECT_TRUE(boxes.texts().last().contains(QStringLiteral("저장할 수 없는 문자")));
+    EXPECT_EQ(rows("DRM.DBF"), 0u);
+  }
 }
 
 TEST_F(CardWindow, ATakenNumberAsksAndYesSavesUnderTheNextOne) {
