@@ -23,15 +23,18 @@
 #include "common/xPostCode.h"
 #include "common/xTable.h"
 #include "customers/KeyCommands.h"
+#include "customers/PictureFile.h"
 #include "customers/ShopAddressTidy.h"
 #include "customers/ShopKeys.h"
 #include "customers/ShopWarnings.h"
+#include "customers/uBPImage.h"
 #include "customers/uCorpAll.h"
 #include "customers/uCorpMainSet.h"
 #include "customers/uCorpSeek.h"
 #include "customers/uCorpSort.h"
 #include "customers/uDRCorpHistory.h"
 #include "customers/uLstMain.h"
+#include "customers/uSLImage.h"
 #include "customers/uSLMemo.h"
 #include "customers/uSLPrt21.h"
 #include "data/CodeTables.h"
@@ -267,6 +270,7 @@ void TFormCorpMain::buildWidgets() {
   connect(SpeedButtonPrnt, &QPushButton::clicked, this, &TFormCorpMain::PrintShop);
   connect(SpeedButtonLst, &QPushButton::clicked, this, &TFormCorpMain::ShowLedger);
   connect(SpeedButtonMemo, &QPushButton::clicked, this, &TFormCorpMain::EditMemo);
+  connect(SpeedButtonImage, &QPushButton::clicked, this, &TFormCorpMain::ShowPicture);
   connect(BitBtnSaveOk, &QPushButton::clicked, this, &TFormCorpMain::SaveShop);
   connect(BitBtnSaveCancel, &QPushButton::clicked, this, &TFormCorpMain::CancelEntry);
   connect(BitBtnExit, &QPushButton::clicked, this, &QWidget::close);
@@ -420,11 +424,10 @@ void TFormCorpMain::EndShopEdit() {
   for (QPushButton* n :
        {NavFirst, NavPrior, NavNext, NavLast, SpeedButtonNew, SpeedButtonRep, SpeedButtonDel,
         SpeedButtonSet, SpeedButtonHisAll, SpeedButtonSeek, SpeedButtonSort, SpeedButtonAll,
-        SpeedButtonPrnt, SpeedButtonLst, SpeedButtonMemo, BitBtnExit})
+        SpeedButtonPrnt, SpeedButtonLst, SpeedButtonMemo, SpeedButtonImage, BitBtnExit})
     n->setEnabled(true);
   // Commands whose windows have not landed yet stay disabled.
-  for (QPushButton* n :
-       {SpeedButtonImage, SpeedButtonSawon, SpeedButtonCom, BitBtnSaveOk, BitBtnSaveCancel})
+  for (QPushButton* n : {SpeedButtonSawon, SpeedButtonCom, BitBtnSaveOk, BitBtnSaveCancel})
     n->setEnabled(false);
   for (QGroupBox* g :
        {GroupBoxBasic, GroupBoxBranch, GroupBoxHead, GroupBoxOther, GroupBoxExtra, GroupBoxPay})
@@ -582,6 +585,23 @@ void TFormCorpMain::EditMemo() {
   memo.exec();
   (void)tables_.slc.goTo(view_.recNo);
   ShowShop();
+}
+
+void TFormCorpMain::ShowPicture() {
+  // A shop without a number has no picture of its own.
+  if (card_.editing() || !view_.hasRow || TrimStr(view_.entry.number).empty()) return;
+  const std::string key = "C" + TrimStr(view_.entry.number);
+  if (std::filesystem::exists(picturePath(context_.dataFolder(), "M" + key, ".OLE"))) {
+    TFormSLImage older(context_, this);
+    older.PictureKey = key;
+    older.OwnerName = view_.entry.name;
+    older.exec();
+    return;
+  }
+  TFormBPImage picture(context_, this);
+  picture.PictureKey = key;
+  picture.OwnerName = view_.entry.name;
+  picture.exec();
 }
 
 void TFormCorpMain::ShowLedger() {

@@ -64,6 +64,7 @@ class TFormCorpMain : public QWidget {
   void PrintShop();          // F9
   void ShowLedger();         // the cash-ledger button
   void EditMemo();           // the memo button
+  void ShowPicture();        // the picture button
   // Entry aids: the calendar into the date, a code list into `field`
   // (xEditSLM04, xEditSLC19, xEditSLC14 or xEditSLC15), the postcode
   // directory into the branch or head-office group.

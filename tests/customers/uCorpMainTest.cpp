@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <fstream>
 
 #include "../common/PostcodeFixture.h"
 #include "ScriptedMessageBoxes.h"
@@ -17,7 +19,9 @@
 #include "common/xEdit.h"
 #include "common/xModuleText.h"
 #include "customers/ShopSettings.h"
+#include "customers/uBPImage.h"
 #include "customers/uCorpMain.h"
+#include "customers/uSLImage.h"
 
 using namespace shoptest;
 
@@ -57,6 +61,7 @@ TEST_F(ShopWindow, CommandsOnAnEmptyTableDoNothing) {
   form->StepShop(1);
   // Without a row the row's windows do not open (they would wait here).
   form->EditMemo();
+  form->ShowPicture();
   form->ShowLedger();
   form->ShowHistory();
   form->PrintShop();
@@ -220,4 +225,25 @@ TEST_F(ShopWindow, APostcodeFillsTheAddressAndTheAreaCodeOfTelephonesNotTypedYet
   EXPECT_EQ(DigitsOnly(field("xEditSLM27")->Text()), "051");
   EXPECT_EQ(DigitsOnly(field("xEditSLM28")->Text()), "0312223333");
   EXPECT_EQ(DigitsOnly(field("xEditSLM34")->Text()), "031");  // the head office is untouched
+}
+
+TEST_F(ShopWindow, ThePictureButtonOpensTheOlderPictureWhenOneExistsElseTheJpegWindow) {
+  addShops({sampleShop(7)});
+  open();
+  // The window the button opens, as its class and picture key; closed with Esc.
+  auto opened = [&] {
+    std::string seen;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (auto* older = qobject_cast<TFormSLImage*>(dialog)) seen = "older " + older->PictureKey;
+      if (auto* jpeg = qobject_cast<TFormBPImage*>(dialog)) seen = "jpeg " + jpeg->PictureKey;
+      if (dialog) dialog->close();
+    });
+    form->findChild<QPushButton*>(QStringLiteral("SpeedButtonImage"))->click();
+    return seen;
+  };
+  EXPECT_EQ(opened(), "jpeg C7");
+  std::filesystem::create_directories(dir / "IMAGE");
+  std::ofstream(dir / "IMAGE" / "MC7.OLE") << "not a compound file";
+  EXPECT_EQ(opened(), "older C7");
 }
