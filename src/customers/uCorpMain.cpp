@@ -34,6 +34,7 @@
 #include "customers/uCorpSort.h"
 #include "customers/uDRCorpHistory.h"
 #include "customers/uLstMain.h"
+#include "customers/uSLCom.h"
 #include "customers/uSLImage.h"
 #include "customers/uSLMemo.h"
 #include "customers/uSLPrt21.h"
@@ -271,6 +272,7 @@ void TFormCorpMain::buildWidgets() {
   connect(SpeedButtonLst, &QPushButton::clicked, this, &TFormCorpMain::ShowLedger);
   connect(SpeedButtonMemo, &QPushButton::clicked, this, &TFormCorpMain::EditMemo);
   connect(SpeedButtonImage, &QPushButton::clicked, this, &TFormCorpMain::ShowPicture);
+  connect(SpeedButtonCom, &QPushButton::clicked, this, &TFormCorpMain::ShowOtherDetails);
   connect(BitBtnSaveOk, &QPushButton::clicked, this, &TFormCorpMain::SaveShop);
   connect(BitBtnSaveCancel, &QPushButton::clicked, this, &TFormCorpMain::CancelEntry);
   connect(BitBtnExit, &QPushButton::clicked, this, &QWidget::close);
@@ -611,6 +613,12 @@ void TFormCorpMain::ShowLedger() {
   ledger.OwnerName = view_.entry.name;
   ledger.exec();
   ShowShop();
+}
+
+void TFormCorpMain::ShowOtherDetails() {
+  if (card_.editing() || !view_.hasRow) return;
+  TFormSLCom sheet(context_, shopLedgerKey(view_.entry.number), view_.entry.name, this);
+  if (sheet.ready()) sheet.exec();
 }
 
 void TFormCorpMain::PrintShop() {
