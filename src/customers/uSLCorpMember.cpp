@@ -53,6 +53,9 @@ TFormSLCorpMember::TFormSLCorpMember(AppContext& context, EmployeeShop shop, QWi
   xEditSLCMem03 = edit("xEditSLCMem03", 14);
   xEditSLCMem04 = edit("xEditSLCMem04", 10);
   xEditSLCMem03->installEventFilter(this);
+  connect(xEditSLCMem01, &QLineEdit::editingFinished, this, [this] {
+    if (mode_ == Mode::Add) xEditSLCMem01->SetText(padEmployeeNumber(xEditSLCMem01->Text()));
+  });
   ComboBoxSLCMem05 = new QComboBox;
   ComboBoxSLCMem05->addItems({QStringLiteral("등록"), QStringLiteral("안함 ")});
   connect(ComboBoxSLCMem05, &QComboBox::activated, this, [this](int index) {

@@ -44,6 +44,10 @@ TEST_F(EmployeeWindow, AnAddedEmployeeIsSavedWithTheNextNumberAndDeletedAfterYes
   form.Add();
   EXPECT_EQ(form.LabelMode->text(), QStringLiteral("신규입력"));
   EXPECT_EQ(form.xEditSLCMem01->Text(), "         1");
+  form.xEditSLCMem01->SetText("7");
+  emit form.xEditSLCMem01->editingFinished();  // leaving the field pads it
+  EXPECT_EQ(form.xEditSLCMem01->Text(), "         7");
+  form.xEditSLCMem01->SetText("1");
   form.xEditSLCMem04->SetText(cp("홍길동"));
   form.Save();
   EXPECT_FALSE(form.editing());
