@@ -1,8 +1,10 @@
 // The dialogs' OK and cancel buttons; see DialogButtons.h.
 #include "common/DialogButtons.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 QHBoxLayout* okCancelButtons(QDialog* dialog, std::function<void()> ok) {
@@ -19,4 +21,16 @@ QHBoxLayout* okCancelButtons(QDialog* dialog, std::function<void()> ok) {
   row->addWidget(okButton);
   row->addWidget(cancelButton);
   return row;
+}
+
+QHBoxLayout* tickToApplyNote() {
+  auto* sample = new QCheckBox;
+  sample->setChecked(true);
+  sample->setEnabled(false);
+  auto* note = new QHBoxLayout;
+  note->addWidget(new QLabel(QStringLiteral("적용시 체크박스(")));
+  note->addWidget(sample);
+  note->addWidget(new QLabel(QStringLiteral(")에 표시하면 됩니다.")));
+  note->addStretch();
+  return note;
 }

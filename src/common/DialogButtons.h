@@ -10,3 +10,7 @@ class QHBoxLayout;
 // dialog closes) and "취소[Esc]" (rejects). Neither takes the focus or
 // answers Enter by itself: the dialogs' keys decide.
 QHBoxLayout* okCancelButtons(QDialog* dialog, std::function<void()> ok);
+
+// The settings dialogs' note "적용시 체크박스( [v] )에 표시하면 됩니다.",
+// with a ticked, disabled sample box, as a left-aligned row.
+QHBoxLayout* tickToApplyNote();

@@ -34,6 +34,8 @@
 #include "customers/uCorpSort.h"
 #include "customers/uDRCorpHistory.h"
 #include "customers/uLstMain.h"
+#include "customers/uSLCom.h"
+#include "customers/uSLCorpMember.h"
 #include "customers/uSLImage.h"
 #include "customers/uSLMemo.h"
 #include "customers/uSLPrt21.h"
@@ -271,6 +273,8 @@ void TFormCorpMain::buildWidgets() {
   connect(SpeedButtonLst, &QPushButton::clicked, this, &TFormCorpMain::ShowLedger);
   connect(SpeedButtonMemo, &QPushButton::clicked, this, &TFormCorpMain::EditMemo);
   connect(SpeedButtonImage, &QPushButton::clicked, this, &TFormCorpMain::ShowPicture);
+  connect(SpeedButtonCom, &QPushButton::clicked, this, &TFormCorpMain::ShowOtherDetails);
+  connect(SpeedButtonSawon, &QPushButton::clicked, this, &TFormCorpMain::ShowEmployees);
   connect(BitBtnSaveOk, &QPushButton::clicked, this, &TFormCorpMain::SaveShop);
   connect(BitBtnSaveCancel, &QPushButton::clicked, this, &TFormCorpMain::CancelEntry);
   connect(BitBtnExit, &QPushButton::clicked, this, &QWidget::close);
@@ -611,6 +615,24 @@ void TFormCorpMain::ShowLedger() {
   ledger.OwnerName = view_.entry.name;
   ledger.exec();
   ShowShop();
+}
+
+void TFormCorpMain::ShowOtherDetails() {
+  if (card_.editing() || !view_.hasRow) return;
+  TFormSLCom sheet(context_, shopLedgerKey(view_.entry.number), view_.entry.name, this);
+  if (sheet.ready()) sheet.exec();
+}
+
+void TFormCorpMain::ShowEmployees() {
+  if (card_.editing() || !view_.hasRow) return;
+  const ShopEntry& e = view_.entry;
+  const EmployeeShop shop =
+      e.mailHead ? EmployeeShop{e.number,    e.name,     e.headZip, e.headLine1,
+                                e.headLine2, e.headTel1, e.headFax}
+                 : EmployeeShop{e.number,      e.name,       e.branchZip, e.branchLine1,
+                                e.branchLine2, e.branchTel1, e.branchFax};
+  TFormSLCorpMember employees(context_, shop, this);
+  if (employees.ready()) employees.exec();
 }
 
 void TFormCorpMain::PrintShop() {

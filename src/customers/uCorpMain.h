@@ -63,6 +63,8 @@ class TFormCorpMain : public QWidget {
   void ShowAllShops();       // F7
   void PrintShop();          // F9
   void ShowLedger();         // the cash-ledger button
+  void ShowOtherDetails();   // the other-details button (kept hidden)
+  void ShowEmployees();      // the employees button (kept hidden)
   void EditMemo();           // the memo button
   void ShowPicture();        // the picture button
   // Entry aids: the calendar into the date, a code list into `field`

@@ -19,15 +19,6 @@ TFormCorpMainSet::TFormCorpMainSet(std::filesystem::path programLog, QWidget* pa
   setWindowTitle(QStringLiteral("환경설정"));
   const CorpMainSettings s = loadCorpMainSettings(programLog_);
 
-  auto* sample = new QCheckBox;
-  sample->setChecked(true);
-  sample->setEnabled(false);
-  auto* note = new QHBoxLayout;
-  note->addWidget(new QLabel(QStringLiteral("적용시 체크박스(")));
-  note->addWidget(sample);
-  note->addWidget(new QLabel(QStringLiteral(")에 표시하면 됩니다.")));
-  note->addStretch();
-
   auto* user = new QGroupBox(QStringLiteral("사용자 환경에 맞게끔 설정값을 변경합니다."));
   CheckBoxDup01 =
       new QCheckBox(QStringLiteral("1. ( 업체명 )항목 신규입력시 중복검사를 합니다."), user);
@@ -58,7 +49,7 @@ TFormCorpMainSet::TFormCorpMainSet(std::filesystem::path programLog, QWidget* pa
   }
 
   auto* all = new QVBoxLayout(this);
-  all->addLayout(note);
+  all->addLayout(tickToApplyNote());
   all->addWidget(user);
   all->addWidget(hangul);
   all->addWidget(captions);
