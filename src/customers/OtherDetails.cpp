@@ -4,6 +4,7 @@
 #include "common/xModuleText.h"
 #include "data/LedgerTables.h"
 #include "platform/IniFile.h"
+#include "platform/table/RowEdit.h"
 
 namespace {
 
@@ -69,16 +70,13 @@ xb::Status OtherDetailSheet::save(const OtherDetailValues& values) {
   OtherDetailValues fitted;
   for (int i = 0; i < kOtherDetailCount; ++i) fitted[size_t(i)] = fitOtherDetail(values[size_t(i)]);
   if (xb::Status s = seekOwner(); !s.isOk()) return s;
-  if (!table_.found() || table_.deleted()) {
-    if (xb::Status s = table_.appendBlank(); !s.isOk()) return s;
-  }
-  if (xb::Status s = table_.lock(); !s.isOk()) return s;
+  xb::RowEdit edit =
+      table_.found() && !table_.deleted() ? xb::RowEdit(table_) : xb::RowEdit::append(table_);
+  if (!edit.ok()) return edit.status();
   xb::Status s = table_.setString("SLCOM01", ownerKey_);
   for (int i = 0; s.isOk() && i < kOtherDetailCount; ++i)
     s = table_.setString(otherDetailField("SLCOM", i), fitted[size_t(i)]);
-  if (s.isOk()) s = table_.commit();
-  if (!s.isOk()) table_.discard();
-  (void)table_.unlock();
+  if (s.isOk()) s = edit.commit();
   if (s.isOk()) values_ = fitted;
   return s;
 }
