@@ -28,7 +28,9 @@ struct EmployeeSaveTest : ::testing::Test {
     XB_ASSERT_OK(slm.lock());
     XB_ASSERT_OK(slm.setString("SLM05", number));
     XB_ASSERT_OK(slm.setString("SLM01", "keep"));
-    if (deleted) XB_ASSERT_OK(slm.deleteRecord());
+    if (deleted) {
+      XB_ASSERT_OK(slm.deleteRecord());
+    }
     XB_ASSERT_OK(slm.commit());
     XB_ASSERT_OK(slm.unlock());
   }

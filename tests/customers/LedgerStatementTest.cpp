@@ -36,7 +36,9 @@ TEST(LedgerStatement, EachPeriodTitlesAndFiltersTheOwnersEntries) {
   };
   for (const auto& c : cases) {
     const StatementScope s = statementScope(kOwner, cp("홍길동 "), c.kind, c.from, c.to);
-    if (!c.title.empty()) EXPECT_EQ(s.title, c.title);
+    if (!c.title.empty()) {
+      EXPECT_EQ(s.title, c.title);
+    }
     uint32_t rows = 0;
     XB_ASSERT_OK(t.countWhere(s.filter, &rows));
     EXPECT_EQ(rows, c.rows) << s.filter;

@@ -59,7 +59,9 @@ std::vector<int> trips(xb::Table& table, bool checkMemo) {
   std::vector<int> out;
   for (xb::Status s = table.goTop(); s && !table.eof(); s = table.skip()) {
     int trip = static_cast<int>(table.getInt("TRIP"));
-    if (checkMemo) EXPECT_EQ(table.getMemo("NOTE"), memoOf(trip)) << trip;
+    if (checkMemo) {
+      EXPECT_EQ(table.getMemo("NOTE"), memoOf(trip)) << trip;
+    }
     out.push_back(trip);
   }
   return out;
@@ -92,7 +94,9 @@ TEST(BackupWhileWriting, EachMovedTripIsInExactlyOneTableAndEveryMemoReads) {
     ASSERT_TRUE(s) << s.message().toStdString();
     archives.push_back(archive);
   }
-  if (waitpid(writer, &status, WNOHANG) == 0) ASSERT_EQ(waitpid(writer, &status, 0), writer);
+  if (waitpid(writer, &status, WNOHANG) == 0) {
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+  }
   xb::setLockTimeout(old);
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);
