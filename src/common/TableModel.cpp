@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
@@ -36,6 +37,15 @@ QString formatTrimmed(std::string_view raw, const xb::Table&) {
 }
 
 QString formatRaw(std::string_view raw, const xb::Table&) { return cp949::toQString(raw); }
+
+TableColumn amountColumn(std::string field, QString caption, int width) {
+  return TableColumn{std::move(field),
+                     std::move(caption),
+                     width,
+                     WidthUnit::Characters,
+                     Qt::AlignRight | Qt::AlignVCenter,
+                     formatNumber};
+}
 
 QString formatNumber(std::string_view raw, const xb::Table& row) {
   std::string_view t = trimmedView(raw);

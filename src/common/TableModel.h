@@ -60,6 +60,9 @@ struct TableColumn {
   CellFormat format = formatTrimmed;
 };
 
+// A right-aligned column of amounts grouped by thousands, `width` characters.
+TableColumn amountColumn(std::string field, QString caption, int width);
+
 class TableModel : public QAbstractTableModel {
   Q_OBJECT
  public:

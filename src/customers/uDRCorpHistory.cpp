@@ -18,10 +18,8 @@
 namespace {
 
 std::vector<TableColumn> shopTripColumns() {
-  const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-  auto amount = [&](const char* field, const char* caption) {
-    return TableColumn{field,       QString::fromUtf8(caption), 9, WidthUnit::Characters, right,
-                       formatNumber};
+  auto amount = [](const char* field, const char* caption) {
+    return amountColumn(field, QString::fromUtf8(caption), 9);
   };
   return {{"DRH04", QStringLiteral("접수일자"), 10},
           {"DRH15", QStringLiteral("시간"), 5},

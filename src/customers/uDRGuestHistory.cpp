@@ -14,10 +14,8 @@
 namespace {
 
 std::vector<TableColumn> historyColumns() {
-  const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-  auto amount = [&](const char* field, const char* caption) {
-    return TableColumn{field,       QString::fromUtf8(caption), 9, WidthUnit::Characters, right,
-                       formatNumber};
+  auto amount = [](const char* field, const char* caption) {
+    return amountColumn(field, QString::fromUtf8(caption), 9);
   };
   return {{"DRH41", QStringLiteral("서비스"), 4},
           {"DRH04", QStringLiteral("접수일자"), 10},

@@ -34,10 +34,8 @@ namespace {
 const QColor kLedgerViewingColour(0xDF, 0xEA, 0xFA);  // Windows FAEADF
 
 std::vector<TableColumn> ledgerColumns() {
-  const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-  auto amount = [&](const char* field, const char* caption) {
-    return TableColumn{field,       QString::fromUtf8(caption), 11, WidthUnit::Characters, right,
-                       formatNumber};
+  auto amount = [](const char* field, const char* caption) {
+    return amountColumn(field, QString::fromUtf8(caption), 11);
   };
   return {{"SLLST02", QStringLiteral("적요일자"), 10},
           {"SLLST03", QStringLiteral("거래내용"), 24},
