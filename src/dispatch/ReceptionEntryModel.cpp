@@ -108,6 +108,25 @@ xb::Status ReceptionEntryModel::startUnknownCaller(
   return xb::Status::ok();
 }
 
+xb::Status ReceptionEntryModel::startFoundCustomer(const std::string& date,
+                                                   const std::string& nowHHMM, uint32_t drmRecNo) {
+  if (xb::Status s = openNew(date, nowHHMM); !s) return s;
+  if (!t_.drm.goTo(drmRecNo).isOk() || t_.drm.eof() || t_.drm.deleted()) return xb::Status::ok();
+  fillFromCard(TrimStr(t_.drm.getString("SLM12")));
+  loadStatistics(panel_.customerNo);
+  return xb::Status::ok();
+}
+
+xb::Status ReceptionEntryModel::startNewCaller(const std::string& date, const std::string& nowHHMM,
+                                               const std::string& text) {
+  if (xb::Status s = openNew(date, nowHHMM); !s) return s;
+  if (text.size() > 5 && text[0] == '0')
+    entry_.phone = PhoneFormat(text);
+  else
+    entry_.name = text;
+  return xb::Status::ok();
+}
+
 xb::Status ReceptionEntryModel::openChange() {
   xb::Table& d = t_.drd;
   if (d.eof() || d.bof() || d.deleted() || TrimStr(d.getString("DRD04")).empty())
@@ -184,6 +203,22 @@ std::optional<QString> ReceptionEntryModel::vehicleEntered() {
   if (TrimStr(entry_.vehicle).empty()) return std::nullopt;
   return duplicate("SLM02", TrimStr(entry_.vehicle) + " ",
                    "이미 존재하는 차량번호입니다.\r\r고객번호 : ", false);
+}
+
+bool ReceptionEntryModel::wantsCustomerSearch() const {
+  return mode_ != Mode::Browse && TrimStr(entry_.name).empty() &&
+         !TrimStr(panel_.customerNo).empty();
+}
+
+bool ReceptionEntryModel::customerChosen(const std::string& number) {
+  if (!seekNumberRow(t_.drm, number)) return false;
+  xb::Table& m = t_.drm;
+  panel_.customerNo = m.getString("SLM05");
+  entry_.name = m.getTrimmed("SLM01");
+  entry_.vehicle = TrimStr(m.getString("SLM02"));
+  entry_.phone = TrimStr(m.getString("SLM12"));
+  entry_.memberNo = m.getTrimmed("DRM05");
+  return true;
 }
 
 void ReceptionEntryModel::routeEntered() {

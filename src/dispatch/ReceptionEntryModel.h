@@ -26,6 +26,8 @@ class ReceptionEntryModel {
   const ReceptionPanel& panel() const { return panel_; }
   // "0" while no card is loaded, else the points the statistics hold.
   bool pointsEnabled() const { return pointsEnabled_; }
+  // Deposit rule "4": assignment sets the deposit, new receptions leave it.
+  bool depositFixedByDriver() const { return s_.depositType == "4"; }
 
   // --- Opening ------------------------------------------------------------
   // A cleared new reception of `date` at `nowHHMM` with the next number.
@@ -39,6 +41,13 @@ class ReceptionEntryModel {
   xb::Status startUnknownCaller(const std::string& date, const std::string& nowHHMM,
                                 const std::string& callerNo, const std::string& name,
                                 const std::string& category, const std::string& address);
+  // The customer search popup's answers: the card found (`drmRecNo`), with
+  // its mobile as the telephone; or a new caller typed as `text` (CP949),
+  // a telephone when it is longer than 5 and begins with "0", else a name.
+  xb::Status startFoundCustomer(const std::string& date, const std::string& nowHHMM,
+                                uint32_t drmRecNo);
+  xb::Status startNewCaller(const std::string& date, const std::string& nowHHMM,
+                            const std::string& text);
   // The current row of tables.drd in mode "수정". Fails with the desk's
   // message when there is no current reception.
   xb::Status openChange();
@@ -50,6 +59,13 @@ class ReceptionEntryModel {
   std::optional<QString> memberNoEntered();
   std::optional<QString> phoneEntered();
   std::optional<QString> vehicleEntered();
+  // Name Enter: the customer quick search opens for a blank name while a
+  // card is loaded.
+  bool wantsCustomerSearch() const;
+  // The quick search's choice, customer `number`: the panel's customer with
+  // the card's name, vehicle, mobile and member number. False (nothing
+  // changed) when the number has no card.
+  bool customerChosen(const std::string& number);
   // Departure/destination Enter: the route fare, looked up both ways.
   void routeEntered();
   void fareLeft();

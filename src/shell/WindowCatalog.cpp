@@ -19,6 +19,7 @@
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
+#include "dispatch/uDRDay.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uLogoZOR.h"
 #include "shell/xPass.h"
@@ -53,6 +54,32 @@ void showShopCard(const WindowRegistry& registry, const std::string& number) {
   card->raise();
   card->activateWindow();
   card->SeekShopNumber(number);
+}
+
+// The reception desk, once created; the log's commands reach it through
+// these links.
+TFormDRDay* desk(const WindowRegistry& registry) {
+  return qobject_cast<TFormDRDay*>(registry.longLived("TFormDRDay"));
+}
+
+void linkLogToDesk(CidLogLinks& links, const WindowRegistry& registry) {
+  links.deskIdle = [&registry] {
+    TFormDRDay* d = desk(registry);
+    return d && d->idle();
+  };
+  links.startKnownCallerReception = [&registry](const std::string& code, const std::string& dbName,
+                                                const std::string& tel) {
+    if (TFormDRDay* d = desk(registry)) d->StartKnownCallerReception(code, dbName, tel);
+  };
+  links.startUnknownCallerReception = [&registry](const std::string& tel, const std::string& name,
+                                                  const std::string& category,
+                                                  const std::string& address) {
+    if (TFormDRDay* d = desk(registry))
+      d->StartUnknownCallerReception(tel, name, category, address);
+  };
+  links.gotoReception = [&registry](const std::string& cancelled, int64_t row) {
+    if (TFormDRDay* d = desk(registry)) d->GotoReception(cancelled, row);
+  };
 }
 
 std::optional<QDate> pickDate(QWidget* owner, QDate initial) {
@@ -114,12 +141,28 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     card->setAdminCheck([&context] { return CheckPassword(context.dataLogFolder(), false, true); });
     return card;
   });
+  registry.addLongLived("TFormDRDay", [&registry](QWidget*, AppContext& context) {
+    DeskLinks links;
+    links.checkPassword = [&context] {
+      return CheckPassword(context.dataLogFolder(), false, false);
+    };
+    links.showCustomer = [&registry](const std::string& number) {
+      showCustomerCard(registry, number);
+    };
+    links.showShop = [&registry](const std::string& number) {
+      if (QWidget* card = registry.longLived("TFormCorpMain"))
+        card->setWindowTitle(QStringLiteral("업소(업체) 관리"));
+      showShopCard(registry, number);
+    };
+    return new TFormDRDay(context, std::move(links));
+  });
   registry.addLongLived("TFormDRCIDLOG", [&station, &registry](QWidget*, AppContext& context) {
     CidLogLinks links;
     links.showCustomer = [&registry](const std::string& number) {
       showCustomerCard(registry, number);
     };
     links.showShop = [&registry](const std::string& number) { showShopCard(registry, number); };
+    linkLogToDesk(links, registry);
     auto* log = new TFormDRCIDLOG(context, std::move(links));
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
     return log;
