@@ -186,8 +186,8 @@ void DeskEntryPanel::readEntry() {
   e.fare = panelAmountOf(fare_->text());
   e.deposit = panelAmountOf(deposit_->text());
   e.minutes = panelAmountOf(minutes_->currentText());
-  e.receptionTime = panelBytes(receptionTime_->text());
-  e.reservationTime = panelBytes(reservation_->text());
+  e.receptionTime = panelBytes(receptionTime_->displayText());
+  e.reservationTime = panelBytes(reservation_->displayText());
   e.via = panelBytes(via_->currentText());
   e.extraFare = panelAmountOf(extraFare_->text());
   e.remarks = panelBytes(remarks_->text());

@@ -99,6 +99,8 @@ TEST_F(uDRDayTest, SpaceNewCallerF12SavesAWaitingReceptionWithItsNumber) {
   EXPECT_EQ(drd(1, "DRD02"), cp("박영희"));
   EXPECT_EQ(drdInt(1, "DRD11"), 12000);
   EXPECT_EQ(drd(1, "DRD31"), "");
+  EXPECT_EQ(drd(1, "DRD15"), "10:05");
+  EXPECT_EQ(t.drd.getString("DRD07"), "  :  ");  // no reservation: not drawn red
   EXPECT_EQ(counters(), (std::array<int64_t, 3>{1, 0, 0}));
   EXPECT_EQ(rows(), 1);
   EXPECT_EQ(desk->countLabel(DeskList::Waiting)->text(), QStringLiteral("대기 1"));
