@@ -111,15 +111,38 @@ DeskEntryPanel::DeskEntryPanel(ReceptionEntryModel& model, Links links, QWidget*
   put("잔여포인트", points_);
   grid->addWidget(freeService_, row / 2 + 1, 0, 1, 2);
   grid->addWidget(noSms_, row / 2 + 1, 3, 1, 2);
+  lastTrip_ = new QLabel;
+  referrals_ = new QLabel;
+  trips_ = new QLabel;
+  sum_ = new QLabel;
+  auto* statistics = new QHBoxLayout;
+  for (auto [caption, label] : {std::pair{"최근거래", lastTrip_},
+                                {"추천실적", referrals_},
+                                {"거래횟수", trips_},
+                                {"누적금액", sum_}}) {
+    statistics->addWidget(new QLabel(QString::fromUtf8(caption)));
+    statistics->addWidget(label);
+  }
 
   continue_ = panelButton("계속", "BitBtnContinue", "접수를 계속 입력(자동저장)할수 있습니다.");
   save_ = panelButton("저장[F12]", "BitBtnSave", "접수 자료를 저장합니다");
   cancel_ = panelButton("취소[Esc]", "BitBtnCancel", "작업을 취소합니다");
+  paste_ = panelButton("붙여넣기", "BitBtnPaste", "");
+  address_ = panelButton("주소적용", "BitBtnAddress", "");
+  setHistoryShown(false);
+  connect(address_, &QPushButton::clicked, this, [this] {
+    readEntry();
+    model_.applyAddress();
+    showEntry();
+    destinationDetail_->setFocus();
+  });
   auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {paste_, address_}) buttons->addWidget(b);
   buttons->addStretch();
   for (QPushButton* b : {continue_, save_, cancel_}) buttons->addWidget(b);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
+  layout->addLayout(statistics);
   layout->addLayout(buttons);
 
   connect(freeService_, &QCheckBox::toggled, this, [this](bool on) {
@@ -169,7 +192,17 @@ void DeskEntryPanel::showEntry() {
   deposit_->setEnabled(model_.mode() != ReceptionEntryModel::Mode::New ||
                        !model_.depositFixedByDriver());
   continue_->setVisible(model_.mode() != ReceptionEntryModel::Mode::Change);
+  const CustomerStatistics& st = model_.statistics();
+  lastTrip_->setText(panelText(st.lastTrip));
+  referrals_->setText(panelAmount(st.referrals));
+  trips_->setText(panelAmount(st.trips));
+  sum_->setText(panelAmount(st.total));
   showTotal();
+}
+
+void DeskEntryPanel::setHistoryShown(bool shown) {
+  paste_->setEnabled(shown);
+  address_->setEnabled(shown);
 }
 
 void DeskEntryPanel::readEntry() {

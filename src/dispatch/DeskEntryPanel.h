@@ -50,6 +50,10 @@ class DeskEntryPanel : public QGroupBox {
   QPushButton* continueButton() const { return continue_; }
   QPushButton* saveButton() const { return save_; }
   QPushButton* cancelButton() const { return cancel_; }
+  // "붙여넣기" and "주소적용", enabled only while the history shows.
+  QPushButton* pasteButton() const { return paste_; }
+  QPushButton* addressButton() const { return address_; }
+  void setHistoryShown(bool shown);
 
  private:
   QLineEdit* addEdit(const char* name, int maxLength);
@@ -68,5 +72,6 @@ class DeskEntryPanel : public QGroupBox {
   QComboBox *minutes_, *via_;
   QCheckBox *freeService_, *noSms_;
   QLabel *shopNo_, *total_;
-  QPushButton *continue_, *save_, *cancel_;
+  QLabel *lastTrip_, *referrals_, *trips_, *sum_;
+  QPushButton *continue_, *save_, *cancel_, *paste_, *address_;
 };

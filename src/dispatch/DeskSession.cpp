@@ -2,6 +2,7 @@
 #include "dispatch/DeskSession.h"
 
 #include "data/TripTables.h"
+#include "dispatch/ReceptionHistory.h"
 #include "dispatch/ReceptionMarks.h"
 #include "platform/IniFile.h"
 
@@ -18,6 +19,7 @@ xb::Status DeskSession::open(const std::filesystem::path& dataFolder) {
   loadSettings();
   xb::Status s = t_.open(dataFolder);
   if (s) s = DRDTableOpen(list_, dataFolder);
+  if (s) s = DRHTableOpen(history_, dataFolder);
   if (!s) {
     close();
     return s;
@@ -30,6 +32,7 @@ xb::Status DeskSession::open(const std::filesystem::path& dataFolder) {
 void DeskSession::close() {
   entry_.close();
   list_.close();
+  history_.close();
   t_.close();
 }
 
@@ -100,4 +103,15 @@ xb::Status DeskSession::settingsConfirmed(std::string_view date, int* changed) {
   loadSettings();
   if (!settings_.notice || settings_.noticeMinutes == minutesBefore) return xb::Status::ok();
   return recomputeNoticeTimes(t_.drd, date, settings_.noticeMinutes, changed);
+}
+
+xb::Status DeskSession::showHistory(std::string_view customerNo, std::string_view phone,
+                                    bool* shown) {
+  *shown = false;
+  if (!history_.isOpen()) return xb::Status::ok();
+  return showReceptionHistory(history_, customerNo, phone, shown);
+}
+
+void DeskSession::hideHistory() {
+  if (history_.isOpen()) (void)history_.setFilter("");
 }

@@ -39,6 +39,12 @@ class DeskSession {
   const ReceptionSettings& settings() const { return settings_; }
   ReceptionTables& tables() { return t_; }
   xb::Table& list() { return list_; }
+  // The caller's closed trips under the panel, on a DRH cursor of its own.
+  xb::Table& history() { return history_; }
+  // Shows the trips of `customerNo` or `phone` (ReceptionHistory.h);
+  // *shown false when there are none.
+  xb::Status showHistory(std::string_view customerNo, std::string_view phone, bool* shown);
+  void hideHistory();
   ReceptionEntryModel& entry() { return entry_; }
 
   // Shows `list`: its filter on the list cursor, on its last row, then the
@@ -82,6 +88,7 @@ class DeskSession {
   std::filesystem::path settingsFile_;
   ReceptionTables t_;
   xb::Table list_;
+  xb::Table history_;
   ReceptionSettings settings_;
   ReceptionEntryModel entry_{t_, settings_};
   DeskList shown_ = DeskList::Waiting;

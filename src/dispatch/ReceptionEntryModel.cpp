@@ -31,6 +31,7 @@ void ReceptionEntryModel::clear(const std::string& nowHHMM) {
   entry_.receptionTime = nowHHMM;
   entry_.reservationTime = kNoReservation;
   pointsEnabled_ = false;
+  statistics_ = {};
 }
 
 xb::Status ReceptionEntryModel::openNew(const std::string& date, const std::string& nowHHMM) {
@@ -43,6 +44,10 @@ xb::Status ReceptionEntryModel::openNew(const std::string& date, const std::stri
 void ReceptionEntryModel::loadStatistics(const std::string& customerNo) {
   pointsEnabled_ = seekNumberRow(t_.drs, customerNo);
   entry_.points = pointsEnabled_ ? t_.drs.getInt("DRS03") : 0;
+  statistics_ = {};
+  if (pointsEnabled_)
+    statistics_ = {t_.drs.getTrimmed("DRS06"), t_.drs.getInt("DRS04"), t_.drs.getInt("DRS07"),
+                   t_.drs.getInt("DRS08")};
   panel_.loadedPoints = entry_.points;
 }
 
@@ -159,6 +164,7 @@ xb::Status ReceptionEntryModel::openChange() {
   entry_.freeService = !TrimStr(d.getString("DRD41")).empty();
   if (TrimStr(panel_.customerNo).empty()) {
     pointsEnabled_ = false;
+    statistics_ = {};
   } else {
     loadStatistics(panel_.customerNo);
   }
@@ -306,6 +312,16 @@ bool ReceptionEntryModel::shopNameEntered() {
 
 void ReceptionEntryModel::shopChosen(uint32_t slcRecNo) {
   if (t_.slc.goTo(slcRecNo).isOk() && !t_.slc.eof()) applyShop();
+}
+
+void ReceptionEntryModel::pasteFromHistory(const xb::Table& drh) {
+  entry_.departure = TrimStr(drh.getString("DRH06"));
+  entry_.departureDetail = drh.getTrimmed("DRM01");
+}
+
+void ReceptionEntryModel::applyAddress() {
+  entry_.destinationDetail = cp949::leftBytes(entry_.remarks, 28);
+  entry_.destination.clear();
 }
 
 xb::Status ReceptionEntryModel::save(const std::string& date, std::string* number) {

@@ -15,6 +15,12 @@
 #include "dispatch/ReceptionTables.h"
 #include "platform/table/Status.h"
 
+// The customer's statistics the panel shows beside the points (DRS).
+struct CustomerStatistics {
+  std::string lastTrip;                         // DRS06, empty for none
+  int64_t referrals = 0, trips = 0, total = 0;  // DRS04, DRS07, DRS08
+};
+
 class ReceptionEntryModel {
  public:
   enum class Mode { Browse, New, Change };
@@ -26,6 +32,7 @@ class ReceptionEntryModel {
   const ReceptionPanel& panel() const { return panel_; }
   // "0" while no card is loaded, else the points the statistics hold.
   bool pointsEnabled() const { return pointsEnabled_; }
+  const CustomerStatistics& statistics() const { return statistics_; }
   // Deposit rule "4": assignment sets the deposit, new receptions leave it.
   bool depositFixedByDriver() const { return s_.depositType == "4"; }
 
@@ -79,6 +86,11 @@ class ReceptionEntryModel {
   // shopChosen() with its choice or clears the name on cancel).
   bool shopNameEntered();
   void shopChosen(uint32_t slcRecNo);
+  // "붙여넣기": the departure and its detail of the history's row `drh`.
+  void pasteFromHistory(const xb::Table& drh);
+  // "주소적용": the remarks (the customer's address) become the destination
+  // detail, cut to its 28 bytes on a character boundary; no destination.
+  void applyAddress();
 
   // --- Saving -------------------------------------------------------------
   // The shop check, then the save of the new or changed reception; the
@@ -109,4 +121,5 @@ class ReceptionEntryModel {
   ReceptionPanel panel_;
   LoadedReception loaded_;
   bool pointsEnabled_ = false;
+  CustomerStatistics statistics_;
 };

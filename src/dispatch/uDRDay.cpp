@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFont>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,6 +28,7 @@
 #include "dispatch/DeskListModel.h"
 #include "dispatch/DeskSession.h"
 #include "dispatch/ReceptionCancel.h"
+#include "dispatch/ReceptionHistory.h"
 #include "dispatch/uDRDayCancel.h"
 #include "dispatch/uDRDaySeek.h"
 #include "dispatch/uDRDaySet.h"
@@ -173,6 +175,21 @@ void TFormDRDay::buildWidgets() {
   connect(panel_->continueButton(), &QPushButton::clicked, this, &TFormDRDay::ContinueEntry);
   connect(panel_->cancelButton(), &QPushButton::clicked, this, &TFormDRDay::CancelEntry);
 
+  historyModel_ = new TableModel(session_->history(), receptionHistoryColumns(), this);
+  historyGrid_ = new QTableView;
+  historyGrid_->setModel(historyModel_);
+  historyGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  historyGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  historyGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  historyGrid_->verticalHeader()->hide();
+  historyGrid_->setFocusPolicy(Qt::NoFocus);
+  historyModel_->applyColumnWidths(*historyGrid_);
+  auto* historyBox = new QGroupBox(QStringLiteral("거래내역(상세정보)"));
+  (new QVBoxLayout(historyBox))->addWidget(historyGrid_);
+  historyBox_ = historyBox;
+  historyBox_->hide();
+  connect(panel_->pasteButton(), &QPushButton::clicked, this, &TFormDRDay::pasteFromHistory);
+
   auto* bar = new QHBoxLayout;
   bar->addWidget(addButton("신규접수", "접수된 내용을 입력합니다", [this] { NewReception(); }));
   bar->addWidget(addButton("접수변경[F2]   ", "", [this] { ChangeReception(); }));
@@ -209,6 +226,7 @@ void TFormDRDay::buildWidgets() {
   layout->addLayout(countBar);
   layout->addWidget(grid_, 1);
   layout->addWidget(panel_);
+  layout->addWidget(historyBox_);
   layout->addLayout(bar);
   layout->addLayout(bar2);
 }

@@ -31,6 +31,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTableView;
+class TableModel;
 
 // A command of a later window on the desk's current reception: it opens
 // its window over `owner` and works on the session's tables and settings;
@@ -99,6 +100,8 @@ class TFormDRDay : public QWidget, public TableHolder {
   DeskSession& session() { return *session_; }
   DeskEntryPanel* panel() const { return panel_; }
   QTableView* grid() const { return grid_; }
+  // The caller's closed trips under the panel (hidden unless shown).
+  QTableView* historyGrid() const { return historyGrid_; }
   QPushButton* countLabel(DeskList list) const { return counts_[int(list)]; }
   // The information lines of the right-click menu for the current row.
   QStringList menuInfoLines();
@@ -144,7 +147,11 @@ class TFormDRDay : public QWidget, public TableHolder {
   // Puts the list cursor on the grid's current row (the last when none).
   void takeGridRow();
   void runCommand(const DeskCommand& command);
-  void startEntry(const std::function<bool()>& open);
+  // Opens the panel when `open` (the model's opening) succeeds.
+  bool startEntry(const std::function<bool()>& open);
+  void showHistory(const std::string& customerNo, const std::string& phone);
+  void hideHistory();
+  void pasteFromHistory();
   void EnterEditMode();
   void LeaveEditMode();
   void showContextMenu(const QPoint& pos);
@@ -156,6 +163,9 @@ class TFormDRDay : public QWidget, public TableHolder {
   DeskListModel* model_ = nullptr;
   QTableView* grid_ = nullptr;
   DeskEntryPanel* panel_ = nullptr;
+  QWidget* historyBox_ = nullptr;
+  TableModel* historyModel_ = nullptr;
+  QTableView* historyGrid_ = nullptr;
   QLabel *year_ = nullptr, *month_ = nullptr, *day_ = nullptr, *weekday_ = nullptr;
   QLabel* time_ = nullptr;
   QPushButton* counts_[4] = {};                         // by DeskList

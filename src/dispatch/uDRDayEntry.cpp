@@ -17,6 +17,32 @@ bool TFormDRDay::idle() const {
   return session_->entry().mode() == ReceptionEntryModel::Mode::Browse;
 }
 
+void TFormDRDay::showHistory(const std::string& customerNo, const std::string& phone) {
+  bool shown = false;
+  told(session_->showHistory(customerNo, phone, &shown));
+  historyModel_->refresh();
+  historyBox_->setVisible(shown);
+  panel_->setHistoryShown(shown);
+  if (shown) historyGrid_->selectRow(historyModel_->rowCount() - 1);
+}
+
+void TFormDRDay::hideHistory() {
+  session_->hideHistory();
+  historyModel_->refresh();
+  historyBox_->hide();
+  panel_->setHistoryShown(false);
+}
+
+void TFormDRDay::pasteFromHistory() {
+  const QModelIndex current = historyGrid_->currentIndex();
+  const uint32_t recNo = current.isValid() ? historyModel_->recNo(current.row()) : 0;
+  xb::Table& history = session_->history();
+  if (recNo == 0 || !history.goTo(recNo).isOk() || history.eof()) return;
+  panel_->readEntry();
+  session_->entry().pasteFromHistory(history);
+  panel_->showEntry();
+}
+
 void TFormDRDay::EnterEditMode() {
   context_.setPopupEnabled(false);
   grid_->setEnabled(false);
@@ -33,6 +59,7 @@ void TFormDRDay::EnterEditMode() {
 
 void TFormDRDay::LeaveEditMode() {
   session_->entry().close();
+  hideHistory();
   context_.setPopupEnabled(true);
   if (!panel_->isVisible()) return;
   panel_->continueButton()->setVisible(true);
@@ -46,13 +73,15 @@ void TFormDRDay::LeaveEditMode() {
   grid_->setFocus();
 }
 
-void TFormDRDay::startEntry(const std::function<bool()>& open) {
-  if (!session_->isOpen()) return;
+bool TFormDRDay::startEntry(const std::function<bool()>& open) {
+  if (!session_->isOpen()) return false;
+  hideHistory();
   {
     Pause pause(*this);
-    if (!open()) return;
+    if (!open()) return false;
   }
   EnterEditMode();
+  return true;
 }
 
 void TFormDRDay::NewReception() {
@@ -71,28 +100,33 @@ void TFormDRDay::NewReception() {
   }
   if (code == QLatin1String("CANCEL")) return;
   ReceptionEntryModel& entry = session_->entry();
-  startEntry([&] {
+  const bool opened = startEntry([&] {
     if (code == QLatin1String("FOUND")) return !told(entry.startFoundCustomer(date, now, found));
     if (code == QLatin1String("NEW"))
       return !told(entry.startNewCaller(date, now, cp949::fromQStringLossy(text)));
     return !told(entry.openNew(date, now));
   });
-  if (code == QLatin1String("FOUND"))
+  if (!opened) return;
+  if (code == QLatin1String("FOUND")) {
+    showHistory(entry.panel().customerNo, entry.entry().phone);
     panel_->focusDeparture();
-  else if (code == QLatin1String("NEW"))
+  } else if (code == QLatin1String("NEW")) {
     panel_->focusMemberNo();
-  else
+  } else {
     panel_->focusNumber();
+  }
 }
 
 void TFormDRDay::StartKnownCallerReception(const std::string& number, const std::string& table,
                                            const std::string& callerNo) {
   bringForward();
   ReceptionEntryModel& entry = session_->entry();
-  startEntry([&] {
+  const bool opened = startEntry([&] {
     return !told(
         entry.startKnownCaller(context_.operatingDate(), nowHHMM(), number, table, callerNo));
   });
+  if (!opened) return;
+  if (table == "DRM") showHistory(number, callerNo);
   panel_->focusDeparture();
 }
 
@@ -115,8 +149,7 @@ void TFormDRDay::ChangeReception() {
     ShowInfo(QString::fromUtf8(ReceptionEntryModel::kNothingToChangeMessage));
     return;
   }
-  startEntry([&] { return !told(session_->entry().openChange()); });
-  panel_->focusNumber();
+  if (startEntry([&] { return !told(session_->entry().openChange()); })) panel_->focusNumber();
 }
 
 void TFormDRDay::SaveEntry() {
@@ -154,6 +187,7 @@ void TFormDRDay::ContinueEntry() {
     s = entry.saveAndContinue(context_.operatingDate(), nowHHMM(), &number);
   }
   if (told(s)) return;
+  hideHistory();
   panel_->showEntry();
   panel_->focusNumber();
   showChanges();

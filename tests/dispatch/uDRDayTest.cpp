@@ -132,6 +132,27 @@ TEST_F(uDRDayTest, TheLogsKnownCallerIsPrefilledAndSavedWithTheCallerNumber) {
   EXPECT_EQ(counters(), (std::array<int64_t, 3>{1, 0, 0}));
 }
 
+TEST_F(uDRDayTest, AKnownCallersTripsShowUnderThePanelForPastingAndTheAddress) {
+  addRow(t.drh, {{"DRH01", std::string(customerNo())},
+                 {"CID12", std::string("0212345678")},
+                 {"DRH06", cp("터미널")},
+                 {"DRM01", cp("3번 출구")}});
+  desk->StartKnownCallerReception(customerNo(), "DRM", "0212345678");
+  ASSERT_TRUE(desk->historyGrid()->isVisibleTo(desk.get()));
+  EXPECT_EQ(desk->historyGrid()->model()->rowCount(), 1);
+  desk->panel()->pasteButton()->click();
+  EXPECT_EQ(field("xEditDRD06")->text(), QStringLiteral("터미널"));
+  EXPECT_EQ(field("xEditDRM01")->text(), QStringLiteral("3번 출구"));
+  // 15 two-byte characters: the 28 bytes of the destination detail end
+  // on the 14th.
+  field("xEditDRD21")->setText(QString(15, QChar(0xAC00)));
+  desk->panel()->addressButton()->click();
+  EXPECT_EQ(field("xEditDRM02")->text(), QString(14, QChar(0xAC00)));
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(desk->historyGrid()->isVisibleTo(desk.get()));
+  EXPECT_FALSE(desk->panel()->pasteButton()->isEnabled());
+}
+
 TEST_F(uDRDayTest, EnterStepsThroughTheFieldsAndLooksTheRouteUpBothWays) {
   addRow(t.drc, {{"DRC12", cp("시청")}, {"DRC22", cp("역전")}, {"DRC05", int64_t(17000)}});
   desk->StartUnknownCallerReception("0311112222", "", "", "");
