@@ -18,6 +18,7 @@
 
 #include "common/AppContext.h"
 #include "common/KeyPreview.h"
+#include "common/RowGrid.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "customers/uCorpSeek.h"
@@ -141,12 +142,7 @@ void TFormDRDay::buildWidgets() {
   countBar->addStretch();
 
   model_ = new DeskListModel(session_->list(), this);
-  grid_ = new QTableView;
-  grid_->setModel(model_);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->verticalHeader()->hide();
+  grid_ = makeRowGrid(model_);
   grid_->setColumnHidden(DeskListModel::kVehicleColumn, true);
   grid_->setToolTip(
       QStringLiteral("선택된 자료에서 마우스 우측 버튼을 누르면 작업메뉴를 선택하실수 있습니다"));
@@ -154,7 +150,6 @@ void TFormDRDay::buildWidgets() {
   connect(grid_, &QWidget::customContextMenuRequested, this, &TFormDRDay::showContextMenu);
   connect(grid_, &QAbstractItemView::doubleClicked, this,
           [this] { runCommand(links_.assignDriver); });
-  model_->applyColumnWidths(*grid_);
 
   DeskEntryPanel::Links panelLinks;
   panelLinks.inform = [](const QString& message) { ShowInfo(message); };
@@ -176,14 +171,8 @@ void TFormDRDay::buildWidgets() {
   connect(panel_->cancelButton(), &QPushButton::clicked, this, &TFormDRDay::CancelEntry);
 
   historyModel_ = new TableModel(session_->history(), receptionHistoryColumns(), this);
-  historyGrid_ = new QTableView;
-  historyGrid_->setModel(historyModel_);
-  historyGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  historyGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  historyGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  historyGrid_->verticalHeader()->hide();
+  historyGrid_ = makeRowGrid(historyModel_);
   historyGrid_->setFocusPolicy(Qt::NoFocus);
-  historyModel_->applyColumnWidths(*historyGrid_);
   auto* historyBox = new QGroupBox(QStringLiteral("거래내역(상세정보)"));
   (new QVBoxLayout(historyBox))->addWidget(historyGrid_);
   historyBox_ = historyBox;
