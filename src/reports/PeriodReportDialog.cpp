@@ -2,15 +2,17 @@
 #include "reports/PeriodReportDialog.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
 #include "common/DialogButtons.h"
-#include "common/KeyPreview.h"
+#include "customers/uCorpSeek.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
 
@@ -25,11 +27,15 @@ PeriodReportDialog::PeriodReportDialog(AppContext& context, const QString& capti
   all->addWidget(scope_);
   all->addLayout(conditions_);
   all->addLayout(okCancelButtons(this, [this] { pressOk(); }));
-  installKeyPreview(this, [this](QObject*, QKeyEvent* key) {
-    if (key->key() != Qt::Key_F12) return false;
-    if (key->type() == QEvent::KeyRelease) pressOk();
-    return true;
-  });
+}
+
+void PeriodReportDialog::keyReleaseEvent(QKeyEvent* event) {
+  // The fields leave F12 alone: its release reaches the dialog.
+  if (event->key() == Qt::Key_F12) {
+    pressOk();
+    return;
+  }
+  QDialog::keyReleaseEvent(event);
 }
 
 void PeriodReportDialog::pressOk() { print(); }
@@ -52,14 +58,50 @@ QLineEdit* PeriodReportDialog::addChoice(const QString& label, const QString& ob
   table->setEnabled(static_cast<bool>(pick));
   if (pick) connect(table, &QPushButton::clicked, this, std::move(pick));
   connect(blank, &QPushButton::clicked, this, std::move(clear));
+  addCondition(label, inRow({shown, table, blank}));
+  return shown;
+}
+
+QWidget* PeriodReportDialog::inRow(std::initializer_list<QWidget*> widgets) {
   auto* row = new QWidget;
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
-  line->addWidget(shown);
-  line->addWidget(table);
-  line->addWidget(blank);
-  addCondition(label, row);
-  return shown;
+  for (QWidget* w : widgets) line->addWidget(w);
+  return row;
+}
+
+QLineEdit* PeriodReportDialog::addShopChoice(
+    std::function<void(const std::string&, const std::string&)> choose) {
+  return addChoice(
+      QStringLiteral("업  소"), QStringLiteral("xEditCorp"),
+      [this, choose] {
+        choose({}, {});
+        TFormCorpSeek search(context_, this);
+        if (search.exec() == QDialog::Accepted) choose(search.ResultNumber, search.ResultName);
+      },
+      [choose] { choose({}, {}); });
+}
+
+QRadioButton* PeriodReportDialog::addSourceChoice() {
+  auto* box = new QGroupBox(QStringLiteral("자료 선택"));
+  auto* receptions = new QRadioButton(QStringLiteral("접수자료"));
+  auto* closed = new QRadioButton(QStringLiteral("마감자료"));
+  receptions->setObjectName(QStringLiteral("RadioButtonDRD"));
+  closed->setObjectName(QStringLiteral("RadioButtonDRH"));
+  receptions->setChecked(true);
+  auto* row = new QHBoxLayout(box);
+  row->addWidget(receptions);
+  row->addWidget(closed);
+  conditions_->addRow(box);
+  return closed;
+}
+
+bool PeriodReportDialog::ensureOpen(xb::Table& table, TableOpen open) {
+  if (table.isOpen()) return true;
+  const xb::Status status = open(table, context_.dataFolder());
+  if (status) return true;
+  ShowError(status.message());
+  return false;
 }
 
 bool PeriodReportDialog::applyFilter(xb::Table& table, const std::string& filter) {

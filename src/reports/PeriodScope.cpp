@@ -36,8 +36,7 @@ PeriodScope::PeriodScope(const QDate& today, std::function<void()> finish, QWidg
   grid->addWidget(month_, 1, 1);
   grid->addWidget(from_, 2, 1);
   grid->addWidget(to_, 2, 2);
-  connect(choices_, &QButtonGroup::idClicked, this,
-          [this](int id) { choose(reports::Scope(id)); });
+  connect(choices_, &QButtonGroup::idClicked, this, [this](int id) { choose(reports::Scope(id)); });
   choose(reports::Scope::Day);
 }
 

@@ -19,7 +19,10 @@ void ReportPrintTest::lastLine(const char* formId, int last) {
   ASSERT_TRUE(ini.writeInteger(formId, "BOTTOMMARGIN", 90 - last));
 }
 
-void ReportPrintTest::toText() { ui.then(chooseText(dir / "out.txt")); }
+void ReportPrintTest::toText() {
+  std::filesystem::remove(dir / "out.txt");
+  ui.then(chooseText(dir / "out.txt"));
+}
 
 std::string ReportPrintTest::output() const {
   std::string text = readFile(dir / "out.txt");
