@@ -62,7 +62,10 @@ std::optional<LoadedReception> DeskSession::current() const {
 
 bool DeskSession::standOnCurrent() {
   const std::optional<LoadedReception> r = current();
-  return r && t_.drd.goTo(r->recNo).isOk() && !t_.drd.eof();
+  if (r && t_.drd.goTo(r->recNo).isOk() && !t_.drd.eof()) return true;
+  // No current reception: the commands find drd at its end.
+  if (t_.drd.goBottom().isOk()) (void)t_.drd.skip(1);
+  return false;
 }
 
 void DeskSession::goToReception(uint32_t recNo) {

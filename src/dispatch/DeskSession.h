@@ -61,7 +61,8 @@ class DeskSession {
   // The list's current reception; none at either end, on a deleted row or
   // on a row without a date.
   std::optional<LoadedReception> current() const;
-  // Puts tables().drd on the current reception; false when there is none.
+  // Puts tables().drd on the current reception; false, with drd at its
+  // end, when there is none.
   bool standOnCurrent();
   // Moves the list to `recNo` when the list shows it, else to its last row.
   void goToReception(uint32_t recNo);

@@ -374,6 +374,7 @@ void TFormDRDay::runCommand(const DeskCommand& command) {
   {
     Pause pause(*this);
     takeGridRow();
+    session_->standOnCurrent();  // the command reads the row of tables().drd
     command(this, *session_);
   }
   showChanges();

@@ -34,8 +34,9 @@ class QTableView;
 class TableModel;
 
 // A command of a later window on the desk's current reception: it opens
-// its window over `owner` and works on the session's tables and settings;
-// the desk shows its list and counts again afterwards.
+// its window over `owner` and works on the session's tables and settings,
+// with tables().drd on the current reception (at its end when there is
+// none); the desk shows its list and counts again afterwards.
 using DeskCommand = std::function<void(QWidget* owner, DeskSession& session)>;
 
 // What the desk starts outside itself. A button or key whose link is unset

@@ -290,6 +290,32 @@ TEST_F(uDRDayTest, TheListsShowTheirReceptionsAndTheMenuTellsTheCurrentOne) {
   EXPECT_EQ(desk->menuInfoLines()[0], QStringLiteral("접수번호 : 2612100001"));
 }
 
+TEST_F(uDRDayTest, ALinkedCommandRunsOnTheCurrentReceptionAndTheListFollows) {
+  addReception("2612100001");
+  addReception("2612100002");
+  std::vector<std::string> seen;
+  DeskLinks links;
+  links.assignDriver = [&](QWidget*, DeskSession& session) {
+    xb::Table& drd = session.tables().drd;
+    seen.push_back(drd.eof() ? "none" : drd.getTrimmed("DRD30"));
+    if (drd.eof()) return;
+    xb::RowEdit row(drd);
+    ASSERT_TRUE(drd.setString("DRD10", "KIM").isOk());
+    ASSERT_TRUE(row.commit().isOk());
+  };
+  desk = std::make_unique<TFormDRDay>(context, links);
+  desk->show();
+  QApplication::setActiveWindow(desk.get());
+  desk->grid()->selectRow(0);
+  key(Qt::Key_F5);
+  EXPECT_EQ(rows(), 1);  // gone from the waiting list
+  key(Qt::Key_F5);
+  EXPECT_EQ(rows(), 0);
+  key(Qt::Key_F5);
+  EXPECT_EQ(seen, (std::vector<std::string>{"2612100001", "2612100002", "none"}));
+  EXPECT_TRUE(context.popupEnabled());  // back on after the command
+}
+
 TEST_F(uDRDayTest, TheLaterWindowsButtonsStayDisabledUntilLinked) {
   for (const char* caption :
        {"드라이버지정[F5]", "운행지시[F8]    ", "현재자료마감", "일괄자료마감", "운행자료 관리 "}) {
