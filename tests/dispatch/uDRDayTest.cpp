@@ -3,6 +3,7 @@
 // row it was loaded from, cancel with a reason, the marks, the lists and
 // the popup flag while the panel is open.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -17,6 +18,7 @@
 #include "dispatch/DeskSession.h"
 #include "dispatch/uDRDay.h"
 #include "dispatch/uDRDayCancel.h"
+#include "dispatch/uDRDaySet.h"
 #include "dispatch/uDRScanDRM.h"
 #include "platform/IniFile.h"
 #include "platform/table/RowEdit.h"
@@ -314,6 +316,50 @@ TEST_F(uDRDayTest, ALinkedCommandRunsOnTheCurrentReceptionAndTheListFollows) {
   key(Qt::Key_F5);
   EXPECT_EQ(seen, (std::vector<std::string>{"2612100001", "2612100002", "none"}));
   EXPECT_TRUE(context.popupEnabled());  // back on after the command
+}
+
+TEST_F(uDRDayTest, AltF12RecalculatesEvenWhileAReceptionIsTyped) {
+  int runs = 0;
+  DeskLinks links;
+  links.shopSalesRecalc = [&](QWidget*, DeskSession&) { ++runs; };
+  desk = std::make_unique<TFormDRDay>(context, links);
+  desk->show();
+  desk->StartUnknownCallerReception("0311112222", "", "", "");
+  QTest::keyClick(field("xEditDRD06"), Qt::Key_F12, Qt::AltModifier);
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(desk->idle());  // not saved by the F12 in it
+  EXPECT_EQ(t.drd.recCount(), 0u);
+}
+
+TEST_F(uDRDayTest, TheSettingsOpenOnlyWithThePasswordAndTheirOkIsShownAtOnce) {
+  bool granted = false;
+  DeskLinks links;
+  links.checkPassword = [&] { return granted; };
+  desk = std::make_unique<TFormDRDay>(context, links);
+  desk->show();
+  bool opened = false, popupWhileOpen = true;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      opened = true;
+      dialog->close();
+    }
+  });
+  desk->OpenSettings();  // refused: the dialog never opens
+  QApplication::processEvents();
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(desk->countLabel(DeskList::Waiting)->text(), QStringLiteral("대기 0"));
+  granted = true;
+  whenOpen<TFormDRDaySet>([&](TFormDRDaySet* settings) {
+    opened = true;
+    popupWhileOpen = context.popupEnabled();
+    settings->check(&DaySetValues::hideCounts)->setChecked(true);
+    QTest::keyClick(settings, Qt::Key_F12);
+  });
+  desk->OpenSettings();
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(popupWhileOpen);
+  EXPECT_TRUE(context.popupEnabled());
+  EXPECT_EQ(desk->countLabel(DeskList::Waiting)->text(), QStringLiteral("대기 -"));
 }
 
 TEST_F(uDRDayTest, TheLaterWindowsButtonsStayDisabledUntilLinked) {
