@@ -1,19 +1,25 @@
 // The reception desk over 100,000 customers: the customer popup's search
 // by the last four digits and by a whole mobile number, and the desk's
-// showing (tables opened, the waiting list filtered, counted and its last
-// screen of rows read for the grid).
+// showing: its session alone (tables opened, the waiting list filtered,
+// counted and its last screen of rows read) and the whole window created
+// and shown offscreen.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QTableView>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 
 #include "BenchTables.h"
+#include "common/AppContext.h"
 #include "data/DefaultDataFolder.h"
 #include "dispatch/CustomerScan.h"
 #include "dispatch/DeskListModel.h"
 #include "dispatch/DeskSession.h"
+#include "dispatch/uDRDay.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -96,6 +102,29 @@ void BM_DeskShowing(benchmark::State& state) {
 }
 BENCHMARK(BM_DeskShowing)->Unit(benchmark::kMillisecond);
 
+void BM_DeskWindowShowing(benchmark::State& state) {
+  AppFolders folders;
+  folders.program = folders.data = folder();
+  folders.programLog = folders.dataLog = folder() / "LOG";
+  folders.dataText = folder().string();
+  AppContext context(folders);
+  for (auto _ : state) {
+    TFormDRDay desk(context);
+    desk.show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(desk.grid()->model()->rowCount());
+    desk.close();
+  }
+}
+BENCHMARK(BM_DeskWindowShowing)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
