@@ -3,11 +3,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/xModuleText.h"
@@ -145,9 +147,27 @@ DeskEntryPanel::DeskEntryPanel(ReceptionEntryModel& model, Links links, QWidget*
   layout->addLayout(statistics);
   layout->addLayout(buttons);
 
+  phone_->installEventFilter(this);
   connect(freeService_, &QCheckBox::toggled, this, [this](bool on) {
     if (on && points_->isEnabled()) points_->setFocus();
   });
+}
+
+bool DeskEntryPanel::eventFilter(QObject* watched, QEvent* event) {
+  // Entering the telephone: the caret after the proposed "01" (or after the
+  // number typed so far) with what follows selected, so the rest is typed
+  // over at once.
+  if (watched == phone_ && event->type() == QEvent::FocusIn) {
+    QTimer::singleShot(0, phone_, [this] {
+      const QString text = phone_->text();
+      const bool proposed = DigitsOnly(text.toStdString()).size() == 2;
+      int caret = int(text.size());
+      while (caret > 0 && (proposed ? !text[caret - 1].isDigit() : text[caret - 1].isSpace()))
+        --caret;
+      phone_->setSelection(caret, 14);
+    });
+  }
+  return QGroupBox::eventFilter(watched, event);
 }
 
 QLineEdit* DeskEntryPanel::addEdit(const char* name, int maxLength) {

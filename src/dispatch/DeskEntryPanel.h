@@ -55,6 +55,9 @@ class DeskEntryPanel : public QGroupBox {
   QPushButton* addressButton() const { return address_; }
   void setHistoryShown(bool shown);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QLineEdit* addEdit(const char* name, int maxLength);
   // The field's leaving step; false when it refused the value (the field

@@ -155,6 +155,25 @@ TEST_F(uDRDayTest, AKnownCallersTripsShowUnderThePanelForPastingAndTheAddress) {
   EXPECT_FALSE(desk->panel()->pasteButton()->isEnabled());
 }
 
+TEST_F(uDRDayTest, EnteringTheTelephoneSelectsWhatFollowsTheProposedDigits) {
+  desk->StartUnknownCallerReception("", "", "", "");
+  struct Case {
+    const char* text;
+    int caret;
+    const char* selected;
+  } cases[] = {{" 01", 3, ""}, {"02-123-4567   ", 11, "   "}};
+  for (const Case& c : cases) {
+    QLineEdit* phone = field("xEditDRD12");
+    phone->setText(QString::fromUtf8(c.text));
+    field("xEditDRD02")->setFocus();
+    phone->setFocus();
+    QTest::qWait(20);
+    EXPECT_EQ(phone->selectedText(), QString::fromUtf8(c.selected)) << c.text;
+    EXPECT_EQ(phone->hasSelectedText() ? phone->selectionStart() : phone->cursorPosition(), c.caret)
+        << c.text;
+  }
+}
+
 TEST_F(uDRDayTest, EnterStepsThroughTheFieldsAndLooksTheRouteUpBothWays) {
   addRow(t.drc, {{"DRC12", cp("시청")}, {"DRC22", cp("역전")}, {"DRC05", int64_t(17000)}});
   desk->StartUnknownCallerReception("0311112222", "", "", "");
