@@ -294,7 +294,7 @@ void TFormDRDay::ShowList(DeskList list) {
 
 void TFormDRDay::markShownList() {
   const DeskList list = session_->shownList();
-  setWindowTitle(deskListCaption(list, QString()));
+  setWindowTitle(deskListCaption(list, links_.officeName));
   for (int i = 0; i < 4; ++i)
     counts_[i]->setStyleSheet(i == int(list) ? QStringLiteral("color: red")
                                              : QStringLiteral("color: black"));

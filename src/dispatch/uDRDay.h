@@ -42,6 +42,8 @@ using DeskCommand = std::function<void(QWidget* owner, DeskSession& session)>;
 // What the desk starts outside itself. A button or key whose link is unset
 // stays disabled.
 struct DeskLinks {
+  // The office's registered name the list captions end with; empty for none.
+  QString officeName;
   // The user password of the settings button (granted: true). Unset: no
   // password is asked.
   std::function<bool()> checkPassword;
