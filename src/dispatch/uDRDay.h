@@ -28,7 +28,6 @@ class DeskEntryPanel;
 class DeskListModel;
 class DeskSession;
 class QLabel;
-class QMenu;
 class QPushButton;
 class QTableView;
 class TableModel;
