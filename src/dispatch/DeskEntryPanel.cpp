@@ -319,6 +319,8 @@ void DeskEntryPanel::moveOn(QWidget* from) {
   // The combo boxes' line edits stand for their boxes in the focus chain.
   QWidget* w = from->nextInFocusChain();
   for (int guard = 0; w && w != from && guard < 200; ++guard, w = w->nextInFocusChain()) {
+    // A combo box's own edit steps past the box it belongs to.
+    if (w == from->parentWidget() || w->focusProxy() == from) continue;
     if (isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus) &&
         !qobject_cast<QPushButton*>(w)) {
       w->setFocus();

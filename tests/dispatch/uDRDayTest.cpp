@@ -4,6 +4,7 @@
 // the popup flag while the panel is open.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -182,6 +183,11 @@ TEST_F(uDRDayTest, EnterStepsThroughTheFieldsAndLooksTheRouteUpBothWays) {
   QTest::keyClick(field("xEditDRD06"), Qt::Key_Return);
   EXPECT_EQ(QApplication::focusWidget(), field("xEditDRM01"));
   EXPECT_EQ(field("xEditDRD11")->text(), QStringLiteral("17,000"));
+  // Through the minutes box to the reception time.
+  auto* minutes = desk->panel()->findChild<QComboBox*>(QStringLiteral("ComboBoxDRD44"));
+  minutes->setFocus();
+  QTest::keyClick(minutes->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), field("xEditDRD15"));
 }
 
 TEST_F(uDRDayTest, AChangeIsSavedToItsRowAndRefusedWhenTheRowWasRenumberedOrDeleted) {
