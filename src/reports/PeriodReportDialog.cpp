@@ -96,6 +96,12 @@ QRadioButton* PeriodReportDialog::addSourceChoice() {
   return closed;
 }
 
+void PeriodReportDialog::orderByDateInScope(xb::Table& table, const std::string& dateTag) {
+  table.setOrder(dateTag);
+  const auto [low, high] = reports::scopeBounds(scope_->scope(), scope_->dates());
+  table.setScope(low, high);
+}
+
 bool PeriodReportDialog::ensureOpen(xb::Table& table, TableOpen open) {
   if (table.isOpen()) return true;
   const xb::Status status = open(table, context_.dataFolder());

@@ -37,7 +37,7 @@ void TFormDRRep80::print() {
   if (oneShop) filter.whole("DRH13C", shopNumber_, 10);
   drh_.clearRowSet();
   if (!applyFilter(drh_, filter.text())) return;
-  drh_.setOrder("DRH04");
+  orderByDateInScope(drh_, "DRH04");
   std::string customerClass = xEditSLM04->Text();
   while (!customerClass.empty() && customerClass.back() == ' ') customerClass.pop_back();
   if (!customerClass.empty() && !narrowToClass(customerClass)) return;
