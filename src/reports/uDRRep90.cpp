@@ -2,7 +2,9 @@
 #include "reports/uDRRep90.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "common/xEdit.h"
 #include "customers/uDRGuestSeek.h"
@@ -61,6 +63,31 @@ TFormDRRep90::TFormDRRep90(AppContext& context, PasswordCheck adminPassword,
     timeTo_->setEnabled(on);
   });
   addCondition(QString(), inRow({CheckBoxTime, timeFrom_, timeTo_}));
+  auto* chart = new QPushButton(QStringLiteral("F11"));
+  chart->setObjectName(QStringLiteral("F11"));
+  chart->setToolTip(QStringLiteral("자료를 그래프로 볼수 있습니다."));
+  chart->setAutoDefault(false);
+  connect(chart, &QPushButton::clicked, this, &TFormDRRep90::showChart);
+  addCondition(QString(), chart);
+}
+
+void TFormDRRep90::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F11) {
+    showChart();
+    return;
+  }
+  PeriodReportDialog::keyReleaseEvent(event);
+}
+
+std::string TFormDRRep90::title() const {
+  return reports::scopeTitle(cp949::fromUtf8Lossy("기간별 매출현황"), scopeBox()->scope(),
+                             scopeBox()->dates());
+}
+
+void TFormDRRep90::showChart() {
+  if (!(adminPassword_ && adminPassword_())) return;
+  if (!ensureOpen(drh_, DRHTableOpen)) return;
+  showDailyChart(drh_, "DRH", filterText(), title(), driver_, "DRH10");
 }
 
 void TFormDRRep90::chooseDriver(const std::string& name) {
@@ -104,6 +131,5 @@ void TFormDRRep90::print() {
   drh_.setOrder("DRH10");
   TDRPrt90 report(context_.dataFolder(), drh_);
   report.SubtotalsAtEnd = driver_.empty() && blank(shopNumber_);
-  report.PrintSalesByDriver(reports::scopeTitle(cp949::fromUtf8Lossy("기간별 매출현황"),
-                                                scopeBox()->scope(), scopeBox()->dates()));
+  report.PrintSalesByDriver(title());
 }
