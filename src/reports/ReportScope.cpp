@@ -54,6 +54,15 @@ std::pair<std::string, std::string> scopeBounds(Scope scope, const ScopeDates& d
   return {};
 }
 
+std::string trimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+bool isBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
 ConditionText& ConditionText::add(std::string_view clause) {
   if (!text_.empty()) text_ += " .and. ";
   text_ += clause;

@@ -39,6 +39,11 @@ std::string scopeCondition(std::string_view dateField, Scope scope, const ScopeD
 // reads only the scope's rows instead of testing every row.
 std::pair<std::string, std::string> scopeBounds(Scope scope, const ScopeDates& dates);
 
+// `text` without its trailing blanks.
+std::string trimRight(std::string text);
+// True when `text` holds nothing but blanks.
+bool isBlank(std::string_view text);
+
 // A filter text built clause by clause, each joined with " .and. ".
 class ConditionText {
  public:

@@ -19,6 +19,7 @@
 #include "data/CustomerTables.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
+#include "reports/ReportScope.h"
 #include "reports/uDRPrt39.h"
 
 namespace {
@@ -35,8 +36,7 @@ const char* orderName(int tag) {
 
 std::string trimmed(std::string text) {
   text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  return reports::trimRight(std::move(text));
 }
 
 }  // namespace
