@@ -19,6 +19,7 @@
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
+#include "reports/uDRRep39.h"
 #include "reports/uDRRep80.h"
 #include "reports/uDRRep90.h"
 #include "reports/uDRRep91.h"
@@ -138,6 +139,10 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     auto* log = new TFormDRCIDLOG(context, std::move(links));
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
     return log;
+  });
+  registry.addModal("TFormDRRep39", [](QWidget* owner, AppContext& context) {
+    TFormDRRep39 window(context, {}, owner);
+    return window.exec();
   });
   registry.addModal("TFormDRRep80", modalInContext<TFormDRRep80>());
   registry.addModal("TFormDRRep90", [](QWidget* owner, AppContext& context) {
