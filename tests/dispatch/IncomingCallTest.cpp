@@ -7,11 +7,11 @@
 
 #include "TableRows.h"
 #include "TempDir.h"
-#include "TestText.h"
 #include "data/CustomerTables.h"
 #include "data/ShopSalesTables.h"
 #include "data/ShopTables.h"
 #include "dispatch/IncomingCall.h"
+#include "TestText.h"
 #include "platform/CodePage.h"
 
 namespace {

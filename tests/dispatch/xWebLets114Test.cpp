@@ -4,9 +4,9 @@
 
 #include <QTest>
 
-#include "TestText.h"
 #include "TinyHttpServer.h"
 #include "dispatch/xWebLets114.h"
+#include "TestText.h"
 #include "platform/CodePage.h"
 
 namespace {
