@@ -9,6 +9,7 @@
 #include <set>
 
 #include "../support/ChildProcess.h"
+#include "../support/WritePointKill.h"
 #include "ClosingFixture.h"
 #include "common/xModuleText.h"
 #include "data/ChangeLog.h"
@@ -18,24 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-int gKillAt = 0;
-int gReached = 0;
-
-void killAtPoint(data::UnitOfWork::WritePoint) {
-  if (++gReached == gKillAt) raise(SIGKILL);
-}
-
-// Runs `body` in a child process: its exit code, or 128 + the signal that
-// ended it.
-template <typename F>
-int killableChild(F body) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-}
 
 constexpr int kRows = 50;
 constexpr int kTooWideRow = 25;  // its extra fare does not fit DRH24
@@ -126,9 +109,8 @@ TEST_F(ClosingCrashTest, KilledAtEveryWritePointARerunEndsAsACleanRun) {
   for (int point = 1;; point += point < 60 ? 1 : 71) {
     SCOPED_TRACE("killed at write point " + std::to_string(point));
     const fs::path run = copyOf("run");
-    const int code = killableChild([&] {
-      gKillAt = point;
-      data::UnitOfWork::setWritePointHook(killAtPoint);
+    const int code = inChild([&] {
+      killAtWritePoint(point);
       closeDay(run);
       return 0;
     });
