@@ -3,9 +3,15 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStringList>
 
 #include "common/xModuleText.h"
+#include "dispatch/LedgerRecalc.h"
+#include "dispatch/uDRStat.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 
@@ -19,6 +25,7 @@ const char* const kNoAssignedReceptionsMessage =
 const char* const kCloseAllDoneMessage =
     "정상적으로 자료마감이 처리되었습니다.\r\r참고 : 주기적으로 자료를 백업(보관)하시기 "
     "바랍니다.\r         자료 백업방법은 {홈페이지-자주하는 질문과 답변} 게시판 참조";
+const char* const kRecalcQuestion = "업체 매출을 재계산하시겠습니까?";
 const char* const kClosedElsewhereMessage =
     "다른 PC에서 이미 마감되었거나 삭제된 접수자료입니다.\r확인 후 다시 작업바랍니다.";
 
@@ -138,4 +145,25 @@ bool closeAllReceptionsCommand(TripClosing& closing, ReceptionTables& t, AppCont
     return ShowInfo(lines.join("\r"));
   });
   return true;
+}
+
+bool recalculateShopSalesCommand(ShopLedgers& ledgers, xb::Table& drh, QWidget* owner) {
+  if (!AskYesNo(QString::fromUtf8(kRecalcQuestion))) return false;
+  TFormDRStat progress(owner);
+  progress.setWindowTitle(QStringLiteral("업체매출 재계산....."));
+  progress.BitBtnCancel->setEnabled(false);
+  progress.setModal(true);  // the desk takes no input until the run ends
+  progress.GaugeData->setRange(0, int(drh.recCount()));
+  progress.LabelMax->setText(QString::number(drh.recCount()));
+  progress.show();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  RecalcCounts counts;
+  xb::Status s = recalculateShopLedgers(ledgers, drh, &counts, [&](uint32_t done, uint32_t) {
+    progress.GaugeData->setValue(int(done));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
+  QApplication::restoreOverrideCursor();
+  progress.hide();
+  if (!s) ShowError(s.message());
+  return s.isOk();
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class QWidget;
+
 #include "common/AppContext.h"
 #include "dispatch/ReceptionTables.h"
 #include "dispatch/TripClosing.h"
@@ -30,3 +32,12 @@ extern const char* const kNothingToCloseMessage;
 extern const char* const kNoAssignedReceptionsMessage;
 extern const char* const kCloseAllDoneMessage;
 extern const char* const kClosedElsewhereMessage;
+
+// The desk's hidden recalculation (Alt+F12, ButtonReCalcClick): asks, then
+// rebuilds the shop ledgers from `drh` behind a modal progress window, so
+// neither a close nor a second recalculation starts in between. True when
+// the ledgers were rebuilt; a failure is told and leaves a second run to
+// mend the ledgers.
+bool recalculateShopSalesCommand(ShopLedgers& ledgers, xb::Table& drh, QWidget* owner);
+
+extern const char* const kRecalcQuestion;

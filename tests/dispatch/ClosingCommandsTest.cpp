@@ -86,3 +86,17 @@ TEST_F(ClosingCommandsTest, CloseAllWithOnlyCancelledRowsStillRemovesThem) {
   EXPECT_EQ(liveCount(t.drd), 0);
   EXPECT_EQ(liveCount(t.drh), 0);
 }
+
+TEST_F(ClosingCommandsTest, TheRecalculationAsksFirstThenRebuildsTheLedgers) {
+  addRow(t.drh, {{"DRH13C", std::string(shopNo())},
+                 {"DRH04", std::string("2024.05.02")},
+                 {"DRH11", int64_t(10000)}});
+  ShopLedgers& l = closing->ledgers();
+  EXPECT_FALSE(recalculateShopSalesCommand(l, t.drh, nullptr));
+  EXPECT_EQ(liveCount(l.plmm), 0);
+  EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8(kRecalcQuestion)});
+  boxes.answer(true);
+  EXPECT_TRUE(recalculateShopSalesCommand(l, t.drh, nullptr));
+  EXPECT_EQ(ledger(l.plmm)[std::string(shopNo()) + "202405"],
+            (std::vector<int64_t>{0, 10000, 10000}));
+}
