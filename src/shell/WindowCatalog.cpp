@@ -18,6 +18,7 @@
 #include "data/xSystem.h"
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
+#include "dispatch/uDRBuffer.h"
 #include "dispatch/uDRCIDLOG.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uLogoZOR.h"
@@ -123,6 +124,18 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     auto* log = new TFormDRCIDLOG(context, std::move(links));
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
     return log;
+  });
+  // The closed-trip archive, opened from the reception desk's button.
+  registry.addModal("TFormDRBuffer", [&registry](QWidget* owner, AppContext& context) {
+    ArchiveLinks links;
+    links.adminPassword = [&context] {
+      return CheckPassword(context.dataLogFolder(), false, true);
+    };
+    links.showCustomer = [&registry](const std::string& number) {
+      showCustomerCard(registry, number);
+    };
+    TFormDRBuffer window(context, std::move(links), owner);
+    return window.exec();
   });
   registry.addLongLived("TFormCorpMain", [](QWidget*, AppContext& context) {
     ShopCardLinks links;
