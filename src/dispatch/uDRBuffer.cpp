@@ -109,10 +109,10 @@ TFormDRBuffer::TFormDRBuffer(AppContext& context, ArchiveLinks links, QWidget* p
     connect(b, &QPushButton::clicked, this, c.slot);
     buttons->addWidget(b);
   }
-  // The period report's window is not built yet: its button stays off.
   report_ = commandButton(QStringLiteral("보고서[F10]"),
                           QStringLiteral("기간별 운행(마감) 보고서를 인쇄합니다"));
-  report_->setEnabled(false);
+  report_->setEnabled(bool(links_.periodReport));
+  connect(report_, &QPushButton::clicked, this, &TFormDRBuffer::SpeedButtonPrtClick);
   buttons->addWidget(report_);
   buttons->addStretch();
   position_ = new QLabel;
@@ -137,7 +137,7 @@ TFormDRBuffer::TFormDRBuffer(AppContext& context, ArchiveLinks links, QWidget* p
                          {Qt::Key_F7, [this] { SpeedButtonViewClick(); }},
                          {Qt::Key_F8, [this] { SpeedButtonGoClick(); }},
                          {Qt::Key_F9, [this] { SpeedButtonDelClick(); }},
-                         {Qt::Key_F10, [] {}}},
+                         {Qt::Key_F10, [this] { SpeedButtonPrtClick(); }}},
                         key->key());
   });
   resize(1000, 600);
@@ -307,6 +307,20 @@ void TFormDRBuffer::SpeedButtonGoClick() {
   const uint32_t recNo = currentRecNo();
   if (recNo == 0 || !t_.drh.goTo(recNo).isOk() || !links_.showCustomer) return;
   links_.showCustomer(t_.drh.getString("DRH01"));
+}
+
+void TFormDRBuffer::SpeedButtonPrtClick() {
+  if (!links_.periodReport) return;
+  if (links_.adminPassword && !links_.adminPassword()) return;
+  // The report reads the closed trips through its own cursors; the list
+  // keeps its order and row.
+  const int order = t_.drh.order();
+  const uint32_t keep = currentRecNo();
+  setEnabled(false);
+  links_.periodReport(this);
+  setEnabled(true);
+  t_.drh.setOrder(order);
+  refreshList(keep);
 }
 
 void TFormDRBuffer::done(int result) {

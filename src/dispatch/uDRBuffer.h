@@ -2,8 +2,8 @@
 // a read-only list, and from it un-close (F4), search (F5), order (F6),
 // detail (F7), the trip's customer card (F8), delete (F9, administrator
 // password) and the hidden erase by date range (Alt+F12, administrator
-// password: it is a mass deletion). The period report (F10) stays disabled
-// until its window exists. What the commands change is decided in
+// password: it is a mass deletion) and the period report (F10,
+// administrator password; off when no report is linked). What the commands change is decided in
 // TripArchive.h; this window asks, runs and tells.
 #pragma once
 
@@ -27,6 +27,7 @@ class QTableView;
 struct ArchiveLinks {
   std::function<bool()> adminPassword;  // CheckPassword in administrator mode
   std::function<void(const std::string& customerNo)> showCustomer;  // the card, on a number
+  std::function<void(QWidget* owner)> periodReport;  // report 80, modal; empty: F10 stays off
 };
 
 class TFormDRBuffer : public QDialog {
@@ -54,6 +55,7 @@ class TFormDRBuffer : public QDialog {
   void SpeedButtonViewClick();  // F7
   void SpeedButtonGoClick();    // F8
   void SpeedButtonDelClick();   // F9
+  void SpeedButtonPrtClick();   // F10
   void ButtonEraseClick();      // Alt+F12
 
  protected:

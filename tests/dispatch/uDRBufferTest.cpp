@@ -97,15 +97,38 @@ TEST_F(uDRBufferTest, AnEmptyListTellsThereIsNothingToUnclose) {
                                         QString::fromUtf8(kNoTripToDeleteMessage)}));
 }
 
-TEST_F(uDRBufferTest, F8ShowsTheTripsCustomerAndTheReportStaysOff) {
+TEST_F(uDRBufferTest, F8ShowsTheTripsCustomer) {
   TFormDRBuffer w(*context, links);
   show(w);
   QTest::keyClick(w.grid(), Qt::Key_F8);
   EXPECT_EQ(shownCustomer, customerNo());
+}
+
+TEST_F(uDRBufferTest, F10RunsTheLinkedReportBehindThePasswordAndKeepsTheRow) {
+  int reports = 0;
+  auto reportButton = [](TFormDRBuffer& w) {
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("보고서[F10]")) return b;
+    return static_cast<QPushButton*>(nullptr);
+  };
+  {
+    TFormDRBuffer w(*context, links);  // no report linked: off
+    show(w);
+    ASSERT_TRUE(reportButton(w));
+    EXPECT_FALSE(reportButton(w)->isEnabled());
+    QTest::keyClick(w.grid(), Qt::Key_F10);
+  }
+  links.periodReport = [&](QWidget*) { ++reports; };
+  TFormDRBuffer w(*context, links);
+  show(w);
+  EXPECT_TRUE(reportButton(w)->isEnabled());
+  w.goToRecord(1);
+  passwordOk = false;
   QTest::keyClick(w.grid(), Qt::Key_F10);
-  EXPECT_TRUE(boxes.texts().isEmpty());
-  bool reportOff = false;
-  for (QPushButton* b : w.findChildren<QPushButton*>())
-    if (b->text() == QStringLiteral("보고서[F10]")) reportOff = !b->isEnabled();
-  EXPECT_TRUE(reportOff);
+  EXPECT_EQ(reports, 0);
+  passwordOk = true;
+  QTest::keyClick(w.grid(), Qt::Key_F10);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(w.currentRecNo(), 1u);
+  EXPECT_EQ(w.closedTrips().orderName(), "DRH04");
 }
