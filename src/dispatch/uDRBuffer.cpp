@@ -1,6 +1,7 @@
 // The closed-trip archive window.
 #include "dispatch/uDRBuffer.h"
 
+#include <QColor>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -54,8 +55,23 @@ std::vector<TableColumn> listColumns() {
           amountColumn("DRH14", QStringLiteral("   입금액"), 10),
           {"DRH16", QStringLiteral("입금일자"), 10},
           {"DRH13", QStringLiteral("업소명"), 16},
-          amountColumn("DRH23", QStringLiteral("업소지급"), 10)};
+          amountColumn("DRH23", QStringLiteral("업소지급"), 10),
+          {"DRH20", QString(), 1}};  // hidden: the cancel mark that colours a row
 }
+
+const int kCancelColumn = 17;
+
+// The list's model: the order's column yellow, a cancelled trip in red.
+class ClosedTripModel : public HighlightModel {
+ public:
+  using HighlightModel::HighlightModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::ForegroundRole &&
+        HighlightModel::data(this->index(index.row(), kCancelColumn), Qt::DisplayRole) == "Y")
+      return QColor(Qt::red);
+    return HighlightModel::data(index, role);
+  }
+};
 
 // The list column of each order's tag; -1 where no column shows it.
 int columnOfOrder(const std::string& tag) {
@@ -119,8 +135,9 @@ TFormDRBuffer::TFormDRBuffer(AppContext& context, ArchiveLinks links, QWidget* p
   buttons->addWidget(position_);
   layout->addLayout(buttons);
 
-  model_ = new HighlightModel(t_.drh, listColumns(), this);
+  model_ = new ClosedTripModel(t_.drh, listColumns(), this);
   grid_ = makeRowGrid(model_);
+  grid_->setColumnHidden(kCancelColumn, true);
   layout->addWidget(grid_);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { ShowRecordPosition(); });

@@ -1,14 +1,21 @@
 // The closed-trip archive window: its keys ask, run and tell; the password
 // guards deletions; the customer jump and the disabled report.
+#include <QApplication>
+#include <QCheckBox>
+#include <QColor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "../support/ScriptedMessageBoxes.h"
 #include "ClosingFixture.h"
 #include "common/HighlightModel.h"
+#include "dispatch/TripArchive.h"
 #include "dispatch/uDRBuffer.h"
+#include "dispatch/uDRbufferErase.h"
 #include "platform/IniFile.h"
 
 class uDRBufferTest : public ClosingFixture {
@@ -131,4 +138,50 @@ TEST_F(uDRBufferTest, F10RunsTheLinkedReportBehindThePasswordAndKeepsTheRow) {
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(w.currentRecNo(), 1u);
   EXPECT_EQ(w.closedTrips().orderName(), "DRH04");
+}
+
+TEST_F(uDRBufferTest, ACancelledTripIsDrawnInRed) {
+  ASSERT_TRUE(t.drh.goTo(1).isOk());
+  XB_ASSERT_OK(t.drh.lock());
+  XB_ASSERT_OK(t.drh.setString("DRH20", "Y"));
+  XB_ASSERT_OK(t.drh.commit());
+  XB_ASSERT_OK(t.drh.unlock());
+  TFormDRBuffer w(*context, links);
+  show(w);
+  HighlightModel* m = w.model();
+  EXPECT_EQ(m->data(m->index(0, 3), Qt::ForegroundRole), QVariant(QColor(Qt::red)));
+  EXPECT_FALSE(m->data(m->index(1, 3), Qt::ForegroundRole).isValid());
+  EXPECT_EQ(m->data(m->index(1, 0), Qt::BackgroundRole), QVariant(QColor(Qt::yellow)));
+}
+
+// The erase dialog, filled and closed by the operator as soon as it shows.
+void answerEraseDialog(const char* from, const char* to, bool customers) {
+  QTimer::singleShot(0, [=] {
+    auto* d = qobject_cast<TFormDRbufferErase*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    d->fromEdit()->setText(from);
+    d->toEdit()->setText(to);
+    d->customersBox()->setChecked(customers);
+    QTest::keyClick(d, Qt::Key_F12);
+  });
+}
+
+TEST_F(uDRBufferTest, AltF12AsksThePasswordRefusesABadRangeAndErases) {
+  TFormDRBuffer w(*context, links);
+  show(w);
+  passwordOk = false;
+  QTest::keyClick(w.grid(), Qt::Key_F12, Qt::AltModifier);  // no dialog at all
+  passwordOk = true;
+  answerEraseDialog("2026.12.31", "2026.12.01", false);
+  QTest::keyClick(w.grid(), Qt::Key_F12, Qt::AltModifier);
+  EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8(kBadEraseRangeMessage)});
+  EXPECT_EQ(liveCount(t.drh), 2);
+  boxes.answer(true);
+  answerEraseDialog("2026.12.01", "2026.12.31", false);
+  QTest::keyClick(w.grid(), Qt::Key_F12, Qt::AltModifier);
+  EXPECT_EQ(boxes.texts().last(),
+            QStringLiteral("거래기간 : 2026.12.01 ~ 2026.12.31\r\r기간에 해당하는 모든 "
+                           "접수내역(운행자료)을 일괄 삭제하시겠습니까?"));
+  EXPECT_EQ(liveCount(t.drh), 0);
+  EXPECT_EQ(w.model()->rowCount(), 0);
 }
