@@ -18,6 +18,7 @@
 #include "data/xSystem.h"
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
+#include "dispatch/uDRBuffer.h"
 #include "dispatch/uDRCIDLOG.h"
 #include "reports/uDRRep39.h"
 #include "reports/uDRRep80.h"
@@ -159,6 +160,21 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   });
   registry.addModal("TFormDRRep94", modalInContext<TFormDRRep94>());
   registry.addModal("TFormDRRep95", modalInContext<TFormDRRep95>());
+  // The closed-trip archive, opened from the reception desk's button.
+  registry.addModal("TFormDRBuffer", [&registry](QWidget* owner, AppContext& context) {
+    ArchiveLinks links;
+    links.adminPassword = [&context] {
+      return CheckPassword(context.dataLogFolder(), false, true);
+    };
+    links.showCustomer = [&registry](const std::string& number) {
+      showCustomerCard(registry, number);
+    };
+    links.periodReport = [&registry, &context](QWidget* parent) {
+      registry.runModal("TFormDRRep80", parent, context);
+    };
+    TFormDRBuffer window(context, std::move(links), owner);
+    return window.exec();
+  });
   registry.addLongLived("TFormCorpMain", [](QWidget*, AppContext& context) {
     ShopCardLinks links;
     links.askUserPassword = [&context] {
