@@ -1,15 +1,18 @@
 // The reception desk's entry panel: opening it for a new reception or a
 // change, saving, continuing and cancelling.
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
 #include "common/AppContext.h"
+#include "common/TableModel.h"
 #include "dispatch/DeskEntryPanel.h"
 #include "dispatch/DeskSession.h"
 #include "dispatch/uDRDay.h"
 #include "dispatch/uDRScanDRM.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
+#include "platform/table/Table.h"
 
 // --- The entry panel ----------------------------------------------------------
 

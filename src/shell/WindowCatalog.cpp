@@ -17,12 +17,16 @@
 #include "data/xDBClear.h"
 #include "data/xSystem.h"
 #include "dispatch/CallerIdStation.h"
+#include "dispatch/ClosingCommands.h"
+#include "dispatch/DeskSession.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRBuffer.h"
 #include "dispatch/uDRCIDLOG.h"
 #include "dispatch/uDRDay.h"
+#include "platform/MessageBoxes.h"
 #include "reports/uDRRep39.h"
 #include "reports/uDRRep80.h"
+#include "reports/uDRRep81.h"
 #include "reports/uDRRep90.h"
 #include "reports/uDRRep91.h"
 #include "reports/uDRRep93.h"
@@ -99,6 +103,50 @@ void linkLogToDesk(CidLogLinks& links, const WindowRegistry& registry) {
   };
 }
 
+// Runs `command` with the closing of the desk's tables opened; an opening
+// failure is told and nothing runs.
+void withClosing(DeskSession& desk, AppContext& context,
+                 const std::function<void(TripClosing&)>& command) {
+  TripClosing closing(desk.tables(), desk.settings(), context.clock());
+  if (xb::Status s = closing.open(); !s) {
+    ShowError(s.message());
+    return;
+  }
+  command(closing);
+}
+
+// The desk's commands of the windows that have landed: closing, the
+// recalculation of the shop ledgers, the archive and report 81.
+void linkDeskCommands(DeskLinks& links, const WindowRegistry& registry, AppContext& context) {
+  links.closeCurrent = [&context](QWidget*, DeskSession& desk) {
+    const std::optional<LoadedReception> current = desk.current();
+    withClosing(desk, context, [&](TripClosing& closing) {
+      closeCurrentReceptionCommand(closing, desk.tables(), current ? current->recNo : 0, context);
+    });
+  };
+  links.closeAll = [&context](QWidget*, DeskSession& desk) {
+    withClosing(desk, context, [&](TripClosing& closing) {
+      closeAllReceptionsCommand(closing, desk.tables(), context);
+    });
+  };
+  links.shopSalesRecalc = [&context](QWidget* owner, DeskSession& desk) {
+    withClosing(desk, context, [&](TripClosing& closing) {
+      recalculateShopSalesCommand(closing.ledgers(), desk.tables().drh, owner);
+    });
+  };
+  links.archive = [&registry, &context](QWidget* owner, DeskSession&) {
+    registry.runModal("TFormDRBuffer", owner, context);
+  };
+  // The office registers no name yet: report 81's message tag stays empty;
+  // its driver picker and text messages wait for their windows.
+  links.report81 = [&context](QWidget* owner, DeskSession& desk) {
+    TFormDRRep81 window(
+        context, desk.tables().drd, std::string(),
+        [&context] { return CheckPassword(context.dataLogFolder(), false, true); }, {}, {}, owner);
+    window.exec();
+  };
+}
+
 std::optional<QDate> pickDate(QWidget* owner, QDate initial) {
   TxCalendar calendar;
   calendar.Date = initial;
@@ -171,6 +219,7 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
         card->setWindowTitle(QStringLiteral("업소(업체) 관리"));
       showShopCard(registry, number);
     };
+    linkDeskCommands(links, registry, context);
     return new TFormDRDay(context, std::move(links));
   });
   registry.addLongLived("TFormDRCIDLOG", [&station, &registry](QWidget*, AppContext& context) {

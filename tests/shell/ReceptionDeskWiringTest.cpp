@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHostAddress>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QUdpSocket>
@@ -124,6 +125,36 @@ TEST_F(DeskWiring, TheLogsF2OpensThePrefilledPanelF12SavesAndF8FindsTheReception
   EXPECT_EQ(desk()->grid()->model()->rowCount(), 1);
   EXPECT_EQ(desk()->menuInfoLines()[2], QStringLiteral("발신번호 : 0311234567"));
   EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
+}
+
+TEST_F(DeskWiring, TheDesksCloseButtonClosesTheCurrentReceptionIntoTheArchive) {
+  addRow(dir / "DRD.DBF", {{"DRD04", "2024.05.06"},
+                           {"DRD30", "2405060001"},
+                           {"DRD02", cp("손님")},
+                           {"DRD10", cp("홍기사")},
+                           {"DRD07", "  :  "},
+                           {"DRD11", int64_t(10000)}});
+  start();
+  desk()->show();
+  desk()->ShowList(DeskList::Driving);
+  auto button = [&](const char* caption) {
+    for (QPushButton* b : desk()->findChildren<QPushButton*>())
+      if (b->text() == QString::fromUtf8(caption)) return b;
+    return static_cast<QPushButton*>(nullptr);
+  };
+  for (const char* caption : {"현재자료마감", "일괄자료마감", "마감자료", "운행자료 관리 "}) {
+    ASSERT_NE(button(caption), nullptr) << caption;
+    EXPECT_TRUE(button(caption)->isEnabled()) << caption;
+  }
+  boxes.answer(true);
+  button("현재자료마감")->click();
+  EXPECT_EQ(desk()->grid()->model()->rowCount(), 0);
+  xb::Table drh;
+  XB_ASSERT_OK(DRHTableOpen(drh, dir.path()));
+  ASSERT_EQ(drh.recCount(), 1u);
+  XB_ASSERT_OK(drh.goTo(1));
+  EXPECT_EQ(drh.getTrimmed("DRH30"), "2405060001");
+  EXPECT_TRUE(context.popupEnabled());
 }
 
 }  // namespace
