@@ -13,8 +13,6 @@ std::string rtrim(std::string_view text) {
   return std::string(text.substr(0, end));
 }
 
-std::string k(const char* utf8) { return cp949::fromUtf8Lossy(utf8); }
-
 std::string namePart(std::string_view name) {
   const std::string n = TrimStr(name);
   return n.empty() ? std::string() : n + ",";
@@ -69,8 +67,8 @@ ShopFacts shopFactsOf(const xb::Table& slc) {
 
 std::string tripPrefix(const TripFacts& trip) {
   const bool known = !TrimStr(trip.shopNo).empty() || !TrimStr(trip.customerNo).empty();
-  std::string prefix = known ? std::string() : k("신규,");
-  if (trip.cancelled) prefix = k("재오더-") + prefix;
+  std::string prefix = known ? std::string() : cp949::fromUtf8Lossy("신규,");
+  if (trip.cancelled) prefix = cp949::fromUtf8Lossy("재오더-") + prefix;
   return prefix;
 }
 
@@ -92,7 +90,7 @@ std::string shortDriverMessage(const TripFacts& trip) {
 }
 
 std::string withShop(const ShopFacts& shop, bool withStreet, std::string_view message) {
-  std::string head = k("업소:") + TrimStr(shop.name);
+  std::string head = cp949::fromUtf8Lossy("업소:") + TrimStr(shop.name);
   if (withStreet) head += "(" + TrimStr(shop.street) + ")";
   return head + "," + std::string(message);
 }
@@ -112,13 +110,15 @@ std::string withPhrase(std::string_view phrase, std::string_view message) {
 
 std::string customerNotice(std::string_view office, std::string_view time,
                            std::string_view destination, std::string_view driver) {
-  return std::string(office) + "," + std::string(time) + k(",도착지:") + std::string(destination) +
-         "," + rtrim(driver) + k("기사가고객님을모십니다.");
+  return std::string(office) + "," + std::string(time) + cp949::fromUtf8Lossy(",도착지:") +
+         std::string(destination) + "," + rtrim(driver) +
+         cp949::fromUtf8Lossy("기사가고객님을모십니다.");
 }
 
 std::string withPoints(bool quotePoints, int64_t points, std::string_view notice) {
   if (!quotePoints || points <= 0) return std::string(notice);
-  return k("누적포인트") + std::to_string(points) + k("점,") + std::string(notice);
+  return cp949::fromUtf8Lossy("누적포인트") + std::to_string(points) + cp949::fromUtf8Lossy("점,") +
+         std::string(notice);
 }
 
 bool noticeGoesByCom(std::string_view callback) {
@@ -128,20 +128,22 @@ bool noticeGoesByCom(std::string_view callback) {
 std::string callerDestination(const CallerFacts& caller) {
   if (caller.source != "DRM" || !caller.found) return {};
   if (caller.destinationDetail.empty()) return caller.destination;
-  return k("최근도착:") + caller.destination + " " + caller.destinationDetail;
+  return cp949::fromUtf8Lossy("최근도착:") + caller.destination + " " + caller.destinationDetail;
 }
 
 std::string priorityMessage(const CallerFacts& caller, std::string_view now,
                             std::optional<int64_t> tripNumber) {
-  if (TrimStr(caller.code).empty()) return k("신규,") + counted(tripNumber) + std::string(now);
+  if (TrimStr(caller.code).empty())
+    return cp949::fromUtf8Lossy("신규,") + counted(tripNumber) + std::string(now);
   const std::string time = std::string(now) + ",";
   if (caller.source != "DRM") {
     const ShopFacts& shop = caller.shop;
-    std::string message = caller.found ? time + k("업소:") + TrimStr(shop.name) : time;
+    std::string message =
+        caller.found ? time + cp949::fromUtf8Lossy("업소:") + TrimStr(shop.name) : time;
     message = counted(tripNumber) + message;
-    if (!caller.found) return message + k(",위치:");
-    return message + k(",위치:") + TrimStr(shop.address1) + TrimStr(shop.street) +
-           TrimStr(shop.headAddress1) + TrimStr(shop.headAddress2);
+    if (!caller.found) return message + cp949::fromUtf8Lossy(",위치:");
+    return message + cp949::fromUtf8Lossy(",위치:") + TrimStr(shop.address1) +
+           TrimStr(shop.street) + TrimStr(shop.headAddress1) + TrimStr(shop.headAddress2);
   }
   const std::string name = caller.found ? caller.name + "," : ",";
   const std::string vehicle = caller.found ? "(" + caller.vehicle + ")," : "(),";
@@ -151,6 +153,6 @@ std::string priorityMessage(const CallerFacts& caller, std::string_view now,
 std::string priorityNotice(const CallerFacts& caller, std::string_view now, std::string_view office,
                            std::string_view driver) {
   const std::string time = TrimStr(caller.code).empty() ? std::string(now) : std::string(now) + ",";
-  return time + std::string(office) + k(",도착지:") + callerDestination(caller) + "," +
-         std::string(driver) + k("기사가고객님을모십니다.");
+  return time + std::string(office) + cp949::fromUtf8Lossy(",도착지:") + callerDestination(caller) +
+         "," + std::string(driver) + cp949::fromUtf8Lossy("기사가고객님을모십니다.");
 }
