@@ -7,13 +7,16 @@
 #include "common/AppContext.h"
 #include "common/xModuleText.h"
 #include "data/DriverTables.h"
+#include "dispatch/DayCounters.h"
 #include "dispatch/DispatchOrders.h"
 #include "dispatch/DriverAssignment.h"
 #include "dispatch/DriverMessages.h"
 #include "dispatch/ReceptionMarks.h"
 #include "dispatch/uDRDriverMenu.h"
 #include "platform/CodePage.h"
+#include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -269,4 +272,23 @@ bool PriorityDispatch(QWidget* owner, DispatchDesk& desk, const std::string& sou
       appendPriorityReception(t, drn, r, desk.context.operatingDate(), now, &number);
   tell(s);
   return s.isOk();
+}
+
+bool PriorityDispatchFromLog(QWidget* owner, AppContext& context, SmsSenderLink sender,
+                             const std::string& source, const std::string& code,
+                             const std::string& telephone) {
+  ReceptionTables tables;
+  if (xb::Status s = tables.open(context.dataFolder()); !s) {
+    tell(s);
+    return false;
+  }
+  const ReceptionSettings settings =
+      LoadReceptionSettings(IniFile(paths::resolve(context.programLogFolder(), "DRTYPE.INI")));
+  DayCounts counts;
+  (void)readDayCounters(tables.drl, tables.drd, tables.drh, context.operatingDate(), &counts);
+  DispatchDesk desk{context, tables, settings};
+  desk.dayTotals = &tables.drd;
+  desk.drivingCount = counts.driving;
+  desk.sender = std::move(sender);
+  return PriorityDispatch(owner, desk, source, code, telephone);
 }

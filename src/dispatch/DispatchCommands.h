@@ -43,3 +43,11 @@ bool SpeedButtonSMSClick(QWidget* owner, DispatchDesk& desk);
 // when a reception was appended (desk.tables.drd is then on it).
 bool PriorityDispatch(QWidget* owner, DispatchDesk& desk, const std::string& source,
                       const std::string& code, const std::string& telephone);
+
+// The priority dispatch as the caller-ID log's F9 starts it: the reception
+// tables of the context's data folder, the settings of the program's
+// DRTYPE.INI and the operating day's driving count, then PriorityDispatch.
+// Opening failures are told. True when a reception was appended.
+bool PriorityDispatchFromLog(QWidget* owner, AppContext& context, SmsSenderLink sender,
+                             const std::string& source, const std::string& code,
+                             const std::string& telephone);

@@ -70,7 +70,7 @@ TFormDRDriverMenu::TFormDRDriverMenu(AppContext& context, QWidget* parent)
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->hide();  // its model comes when the day's columns are known
   connect(grid_, &QTableView::doubleClicked, this, &QDialog::accept);
 
   auto* find = new QGroupBox(QStringLiteral("찾을 자료는[F8]"));

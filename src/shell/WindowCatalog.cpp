@@ -17,8 +17,10 @@
 #include "data/xDBClear.h"
 #include "data/xSystem.h"
 #include "dispatch/CallerIdStation.h"
+#include "dispatch/DispatchCommands.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
+#include "dispatch/uDRDriver.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uLogoZOR.h"
 #include "shell/xPass.h"
@@ -120,9 +122,19 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
       showCustomerCard(registry, number);
     };
     links.showShop = [&registry](const std::string& number) { showShopCard(registry, number); };
+    links.priorityDispatch = [&context](const std::string& dbName, const std::string& code,
+                                        const std::string& tel) {
+      PriorityDispatchFromLog(nullptr, context, {}, dbName, code, tel);
+    };
     auto* log = new TFormDRCIDLOG(context, std::move(links));
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
     return log;
+  });
+  registry.addModal("TFormDRDriver", [](QWidget* owner, AppContext& context) {
+    DriverRegisterLinks links;
+    links.adminCheck = [&context] { return CheckPassword(context.dataLogFolder(), false, true); };
+    TFormDRDriver window(context, std::move(links), owner);
+    return window.exec();
   });
   registry.addLongLived("TFormCorpMain", [](QWidget*, AppContext& context) {
     ShopCardLinks links;
