@@ -41,3 +41,46 @@ std::optional<int64_t> proposeDeposit(const DepositTerms& terms, int64_t fare);
 xb::Status depositDateToStore(std::string_view text, std::string* stored);
 
 extern const char* const kBadDepositDateMessage;
+
+// The deposit list's filters over DRH.DBF: the period's trips not
+// cancelled, with a driver; `driver` (CP949, as the picker returns it) set
+// limits them to that driver's trips, the name taken literally.
+std::string depositBaseFilter(std::string_view date, int span, bool months);
+std::string depositListFilter(std::string_view baseFilter, std::string_view driver);
+
+// One trip's deposit as the list's cursor holds it.
+struct DepositRow {
+  uint32_t recNo = 0;
+  std::string number;  // DRH30, to find the same trip again
+  std::string date;    // DRH04
+};
+DepositRow depositRowOf(const xb::Table& drh);
+
+// Saves `amount` and `dateText` (blank or a valid date; see
+// depositDateToStore) into the trip `row`. A trip without a date is not
+// saved (ok, nothing written). Refused, writing nothing, for a bad date,
+// an amount beyond DRH14's width (kDepositTooLargeMessage), or a trip
+// deleted or renumbered meanwhile (kDepositTripGoneMessage).
+xb::Status saveDeposit(xb::Table& drh, const DepositRow& row, int64_t amount,
+                       std::string_view dateText);
+// Space's one-key settlement: the trip has an amount and no date yet, and
+// gets `date`; *stamped false (nothing written) when it does not qualify.
+xb::Status stampDeposit(xb::Table& drh, const DepositRow& row, std::string_view date,
+                        bool* stamped);
+// From the row after the current one, the first trip not cancelled whose
+// deposit is 0 or not dated; the table is left on it (true) or back on the
+// row it was on (false).
+bool nextOpenDeposit(xb::Table& drh);
+// The rows of the list from its first to its end: count and DRH14 sum; the
+// table is left at its end.
+void depositTotals(xb::Table& drh, int64_t* count, int64_t* sum);
+
+// The fare-to-deposit editor: at least ten rows in SLWITH.DBF (blank rows
+// appended and committed), then `rows` (fare and deposit texts, CP949) as
+// the digits of each into SLCOM12 and SLCOM13 of the first ten rows.
+xb::Status ensureFareDepositRows(xb::Table& slwith);
+using FareDepositText = std::pair<std::string, std::string>;
+xb::Status saveFareDepositTable(xb::Table& slwith, const std::vector<FareDepositText>& rows);
+
+extern const char* const kDepositTooLargeMessage;
+extern const char* const kDepositTripGoneMessage;
