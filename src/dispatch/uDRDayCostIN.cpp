@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/xEdit.h"
+#include "common/xModulePickDate.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "dispatch/ReceptionRules.h"
@@ -138,6 +139,8 @@ bool TFormDRDayCostIN::eventFilter(QObject* watched, QEvent* event) {
   if (watched == date_ && event->type() == QEvent::FocusIn) EnterDate();
   if (event->type() != QEvent::KeyPress) return false;
   const int key = static_cast<QKeyEvent*>(event)->key();
+  if (watched == date_ && (key == Qt::Key_Return || key == Qt::Key_Enter) && PickDateIfBlank(date_))
+    return true;
   if (key == Qt::Key_F12) {
     Ok();
     return true;

@@ -89,3 +89,18 @@ TEST_F(DriverPrintsTest, TheTripHistoryWithItsSeparatorsAndSumsAcrossAPageBreak)
   EXPECT_NE(text.find("290,000"), std::string::npos);
   EXPECT_NE(text.find(" 28,000"), std::string::npos);
 }
+
+TEST_F(DriverPrintsTest, SumsBeyondTheMaskKeepEveryDigit) {
+  xb::Table drh;
+  XB_ASSERT_OK(DRHTableOpen(drh, dir.path()));
+  for (int i = 0; i < 101; ++i)
+    addRow(drh, {{"DRH10", Cp949("박기사")},
+                 {"DRH04", std::string("2024.05.01")},
+                 {"DRH11", int64_t(9999999)},
+                 {"DRH14", int64_t(9999999)}});
+  AppContext context(resolveAppFolders());
+  TFormDRDriverHistory history(context, Cp949("박기사"));
+  history.PrintTrips();
+  const std::string text = readFile(dir / "out.txt");
+  EXPECT_NE(text.find("1,009,999,899   1,009,999,899"), std::string::npos);
+}
