@@ -7,6 +7,7 @@
 #include "common/AppContext.h"
 #include "common/uPostMain.h"
 #include "common/xCalendar.h"
+#include "common/xModuleText.h"
 #include "customers/uCorpMain.h"
 #include "customers/uDRGuest.h"
 #include "data/CodeTables.h"
@@ -21,6 +22,13 @@
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
 #include "dispatch/uDRDriver.h"
+#include "dispatch/uDRDriverMenu.h"
+#include "reports/uDRRep80.h"
+#include "reports/uDRRep90.h"
+#include "reports/uDRRep91.h"
+#include "reports/uDRRep93.h"
+#include "reports/uDRRep94.h"
+#include "reports/uDRRep95.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uLogoZOR.h"
 #include "shell/xPass.h"
@@ -28,6 +36,15 @@
 #include "shell/xServer.h"
 
 namespace {
+
+// A window that takes the application context.
+template <typename Window>
+WindowRegistry::ModalRunner modalInContext() {
+  return [](QWidget* owner, AppContext& context) {
+    Window window(context, owner);
+    return window.exec();
+  };
+}
 
 template <typename Window>
 WindowRegistry::ModalRunner modal() {
@@ -55,6 +72,15 @@ void showShopCard(const WindowRegistry& registry, const std::string& number) {
   card->raise();
   card->activateWindow();
   card->SeekShopNumber(number);
+}
+
+// The report dialogs' driver choice: the picker's driver name, trimmed.
+PeriodReportDialog::DriverPicker pickDriverIn(AppContext& context) {
+  return [&context](QWidget* owner) -> std::optional<std::string> {
+    TFormDRDriverMenu picker(context, owner);
+    if (picker.exec() != QDialog::Accepted) return std::nullopt;
+    return TrimStr(picker.Result.name);
+  };
 }
 
 std::optional<QDate> pickDate(QWidget* owner, QDate initial) {
@@ -136,6 +162,21 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     TFormDRDriver window(context, std::move(links), owner);
     return window.exec();
   });
+  registry.addModal("TFormDRRep80", modalInContext<TFormDRRep80>());
+  registry.addModal("TFormDRRep90", [](QWidget* owner, AppContext& context) {
+    TFormDRRep90 window(
+        context, [&context] { return CheckPassword(context.dataLogFolder(), false, true); },
+        pickDriverIn(context), owner);
+    return window.exec();
+  });
+  registry.addModal("TFormDRRep91", modalInContext<TFormDRRep91>());
+  registry.addModal("TFormDRRep92", modalInContext<TFormDRRep92>());
+  registry.addModal("TFormDRRep93", [](QWidget* owner, AppContext& context) {
+    TFormDRRep93 window(context, pickDriverIn(context), owner);
+    return window.exec();
+  });
+  registry.addModal("TFormDRRep94", modalInContext<TFormDRRep94>());
+  registry.addModal("TFormDRRep95", modalInContext<TFormDRRep95>());
   registry.addLongLived("TFormCorpMain", [](QWidget*, AppContext& context) {
     ShopCardLinks links;
     links.askUserPassword = [&context] {
