@@ -1,11 +1,16 @@
 // The driver register's save: numbers under the lock, the search key, the
 // month row of a new driver, and delete.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
 
 #include "../support/StatusAssertions.h"
 #include "../support/TableRows.h"
 #include "../support/TempDir.h"
 #include "../support/TestText.h"
+#include "common/xModuleDataset.h"
 #include "data/AttendanceTables.h"
 #include "data/DefaultDataFolder.h"
 #include "data/DriverTables.h"
@@ -97,4 +102,42 @@ TEST_F(DriverRegisterTest, BlankNameOrNumberAndDelete) {
   EXPECT_TRUE(drn.deleted());
   // The deleted driver's number is free again.
   EXPECT_FALSE(save(fields("9", "새기사")).duplicate);
+}
+
+// Two PCs adding drivers at once, each with the number its window proposed
+// (the same one, often): the number is decided under the table lock, so no
+// two drivers share one and none is lost.
+TEST_F(DriverRegisterTest, TwoPcsAddingAtOnceNeverShareANumber) {
+  constexpr int kEach = 15;
+  drn.close();
+  std::vector<pid_t> children;
+  for (int pc = 0; pc < 2; ++pc) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      xb::Table mine;
+      if (!DRNTableOpen(mine, dir.path()).isOk()) _exit(2);
+      for (int i = 0; i < kEach; ++i) {
+        mine.setOrder("DRN01");
+        DriverFields f = newDriverFields(kToday);
+        f.number = NextCodeByTag(mine, "DRN01", "DRN01");
+        f.name = "PC" + std::to_string(pc) + "-" + std::to_string(i);
+        DriverSaveResult r;
+        if (!saveDriver(mine, dir.path(), kToday, f, 0, false, &r).isOk()) _exit(3);
+        if (r.duplicate && !saveDriver(mine, dir.path(), kToday, f, 0, true, &r).isOk()) _exit(4);
+        if (r.duplicate) _exit(5);
+      }
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  XB_ASSERT_OK(DRNTableOpen(drn, dir.path()));
+  std::set<std::string> numbers;
+  for (xb::Status s = drn.goTop(); s && !drn.eof(); s = drn.skip())
+    EXPECT_TRUE(numbers.insert(drn.getString("DRN01")).second) << drn.getString("DRN01");
+  EXPECT_EQ(numbers.size(), size_t(1 + 2 * kEach));
 }
