@@ -13,23 +13,24 @@ const char* const kBadDepositDateMessage =
 
 namespace {
 
-QDate parseDate(std::string_view text) {
+QDate parseDepositDate(std::string_view text) {
   const std::string t = TrimStr(text);
   if (t.size() != 10 || t[4] != '.' || t[7] != '.') return {};
   return QDate::fromString(QString::fromLatin1(t.data(), 10), QStringLiteral("yyyy.MM.dd"));
 }
 
-std::string dateText(const QDate& d) {
+std::string depositDateText(const QDate& d) {
   return d.toString(QStringLiteral("yyyy.MM.dd")).toStdString();
 }
 
 }  // namespace
 
 std::string dateRangeFilter(std::string_view date, int span, bool months) {
-  const QDate to = parseDate(date);
+  const QDate to = parseDepositDate(date);
   if (!to.isValid()) return {};
   const QDate from = months ? to.addMonths(-span) : to.addDays(-span);
-  return "(DRH04 >= \"" + dateText(from) + "\" .and. DRH04 <= \"" + dateText(to) + "\")";
+  return "(DRH04 >= \"" + depositDateText(from) + "\" .and. DRH04 <= \"" + depositDateText(to) +
+         "\")";
 }
 
 std::vector<FareDeposit> fareDepositTable(xb::Table& slwith) {
@@ -62,11 +63,11 @@ xb::Status depositDateToStore(std::string_view text, std::string* stored) {
     stored->clear();
     return xb::Status::ok();
   }
-  const QDate d = parseDate(text);
+  const QDate d = parseDepositDate(text);
   if (!d.isValid())
     return xb::Status::error(xb::StatusCode::InvalidArgument,
                              QString::fromUtf8(kBadDepositDateMessage));
-  *stored = dateText(d);
+  *stored = depositDateText(d);
   return xb::Status::ok();
 }
 

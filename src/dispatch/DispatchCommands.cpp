@@ -33,12 +33,12 @@ class PopupOff {
   AppContext& context_;
 };
 
-bool comSender(const ReceptionSettings& s) { return TrimStr(s.smsType) == "1"; }
+bool usesComSender(const ReceptionSettings& s) { return TrimStr(s.smsType) == "1"; }
 
 // One text message to one recipient through the desk's link.
-bool send(QWidget* owner, const DispatchDesk& desk, const std::string& callback,
-          const std::string& message, const std::string& name, const std::string& phone,
-          bool autoSend, xb::Table* dataSet) {
+bool sendDispatchMessage(QWidget* owner, const DispatchDesk& desk, const std::string& callback,
+                         const std::string& message, const std::string& name,
+                         const std::string& phone, bool autoSend, xb::Table* dataSet) {
   if (!desk.sender) return false;
   SmsSendRequest r;
   r.smsType = desk.settings.smsType;
@@ -48,23 +48,23 @@ bool send(QWidget* owner, const DispatchDesk& desk, const std::string& callback,
   r.initialMessage = message;
   r.recipientName = name;
   r.recipientPhone = phone;
-  r.autoSend = comSender(desk.settings) && autoSend;
+  r.autoSend = usesComSender(desk.settings) && autoSend;
   return desk.sender(owner, r);
 }
 
-std::string nowText(const AppContext& context) {
+std::string hhmmNow(const AppContext& context) {
   return context.now().toString(QStringLiteral("HH:mm")).toStdString();
 }
 
 // The picker as the desk opens it: with the day totals under DRS_AUTODRN.
-void preparePicker(TFormDRDriverMenu& picker, const DispatchDesk& desk) {
+void prepareDeskPicker(TFormDRDriverMenu& picker, const DispatchDesk& desk) {
   if (desk.settings.driverDayTotals) {
     picker.ReceptionTable = desk.dayTotals;
     picker.WorkDate = desk.context.operatingDate();
   }
 }
 
-void tell(const xb::Status& s) {
+void showFailure(const xb::Status& s) {
   if (!s) ShowError(s.message());
 }
 
@@ -91,7 +91,7 @@ bool SpeedButtonManClick(QWidget* owner, DispatchDesk& desk) {
   }
 
   TFormDRDriverMenu picker(desk.context, owner);
-  preparePicker(picker, desk);
+  prepareDeskPicker(picker, desk);
   picker.MinutesText = TrimStr(t.drd.getString("DRD44"));
   picker.SearchText = start.driver;
   if (picker.exec() != QDialog::Accepted) return false;
@@ -106,28 +106,29 @@ bool SpeedButtonManClick(QWidget* owner, DispatchDesk& desk) {
   }
   xb::Table drn;
   if (xb::Status s = DRNTableOpen(drn, t.folder); !s) {
-    tell(s);
+    showFailure(s);
     return false;
   }
   AssignmentOutcome out;
   if (xb::Status s =
-          assignDriver(t, drn, desk.settings, start, picked, date, nowText(desk.context), &out);
+          assignDriver(t, drn, desk.settings, start, picked, date, hhmmNow(desk.context), &out);
       !s || !out.written) {
-    tell(s);
+    showFailure(s);
     return false;
   }
 
   if (picked.sendSms) {
-    const bool sent = send(owner, desk, callback, message, out.driver, out.mobile,
-                           picked.sendWithoutAsking, nullptr);
-    if (sent && !trip.instructed) tell(setReceptionMark(t.drd, start.loaded, "DRD32", true));
-    if (desk.settings.messageCustomer && (!comSender(desk.settings) || noticeGoesByCom(callback))) {
+    const bool sent = sendDispatchMessage(owner, desk, callback, message, out.driver, out.mobile,
+                                          picked.sendWithoutAsking, nullptr);
+    if (sent && !trip.instructed) showFailure(setReceptionMark(t.drd, start.loaded, "DRD32", true));
+    if (desk.settings.messageCustomer &&
+        (!usesComSender(desk.settings) || noticeGoesByCom(callback))) {
       std::string notice = customerNotice(desk.officeName, trip.receptionTime,
                                           placeText(trip.to, trip.toDetail), out.driver);
-      if (comSender(desk.settings))
+      if (usesComSender(desk.settings))
         notice = withPoints(desk.settings.quotePoints, trip.points, notice);
-      send(owner, desk, out.mobile, notice, cp949::fromUtf8Lossy("고객발송"), callback, false,
-           nullptr);
+      sendDispatchMessage(owner, desk, out.mobile, notice, cp949::fromUtf8Lossy("고객발송"),
+                          callback, false, nullptr);
     }
   }
   (void)t.drd.goTo(start.loaded.recNo);
@@ -150,7 +151,7 @@ bool SpeedButtonSMSClick(QWidget* owner, DispatchDesk& desk) {
 
   xb::Table drn;
   if (xb::Status s = DRNTableOpen(drn, t.folder); !s) {
-    tell(s);
+    showFailure(s);
     return false;
   }
   drn.setOrder("DRN03");
@@ -166,7 +167,7 @@ bool SpeedButtonSMSClick(QWidget* owner, DispatchDesk& desk) {
     return false;
   }
 
-  const bool com = comSender(desk.settings);
+  const bool com = usesComSender(desk.settings);
   std::string callback = trip.contact;
   std::string message =
       com ? driverMessage(trip, trip.fare,
@@ -179,12 +180,13 @@ bool SpeedButtonSMSClick(QWidget* owner, DispatchDesk& desk) {
     message = withShop(shopFactsOf(t.slc), com, message);
   }
   (void)t.drd.goTo(loaded.recNo);
-  const bool sent = send(owner, desk, callback, message, trip.driver, mobile, false, &t.drd);
+  const bool sent =
+      sendDispatchMessage(owner, desk, callback, message, trip.driver, mobile, false, &t.drd);
   bool written = false;
   if (sent && !trip.instructed) {
     bool restored = false;
     const xb::Status s = markOrderSent(t, loaded, &restored);
-    tell(s);
+    showFailure(s);
     written = s.isOk();
   }
   if (desk.settings.messageCustomer) {
@@ -193,8 +195,8 @@ bool SpeedButtonSMSClick(QWidget* owner, DispatchDesk& desk) {
         customerNotice(desk.officeName, trip.receptionTime, destination, trip.driver);
     if (com) notice = withPoints(desk.settings.quotePoints, trip.points, notice);
     (void)t.drd.goTo(loaded.recNo);
-    send(owner, desk, mobile, notice, cp949::fromUtf8Lossy("고객발송"), trip.contact, false,
-         &t.drd);
+    sendDispatchMessage(owner, desk, mobile, notice, cp949::fromUtf8Lossy("고객발송"), trip.contact,
+                        false, &t.drd);
   }
   (void)t.drd.goTo(loaded.recNo);
   return written;
@@ -205,11 +207,11 @@ bool PriorityDispatch(QWidget* owner, DispatchDesk& desk, const std::string& sou
   ReceptionTables& t = desk.tables;
   PopupOff popup(desk.context);
   TFormDRDriverMenu picker(desk.context, owner);
-  preparePicker(picker, desk);
+  prepareDeskPicker(picker, desk);
   if (picker.exec() != QDialog::Accepted) return false;
   const PickedDriver picked = picker.Result;
   if (TrimStr(picked.name).empty()) return false;  // no driver in the table
-  const std::string now = nowText(desk.context);
+  const std::string now = hhmmNow(desk.context);
 
   CallerFacts caller;
   caller.source = source;
@@ -246,7 +248,7 @@ bool PriorityDispatch(QWidget* owner, DispatchDesk& desk, const std::string& sou
 
   xb::Table drn;
   if (xb::Status s = DRNTableOpen(drn, t.folder); !s) {
-    tell(s);
+    showFailure(s);
     return false;
   }
   std::string mobile;
@@ -256,21 +258,21 @@ bool PriorityDispatch(QWidget* owner, DispatchDesk& desk, const std::string& sou
     mobile = TrimStr(drn.getString("DRN06"));
 
   if (picked.sendSms) {
-    r.sent =
-        send(owner, desk, telephone, message, r.driver, mobile, picked.sendWithoutAsking, nullptr);
+    r.sent = sendDispatchMessage(owner, desk, telephone, message, r.driver, mobile,
+                                 picked.sendWithoutAsking, nullptr);
     if (desk.settings.messageCustomer && source != "SLC") {
       std::string notice = priorityNotice(caller, now, desk.officeName, r.driver);
-      if (comSender(desk.settings))
+      if (usesComSender(desk.settings))
         notice = withPoints(desk.settings.quotePoints, r.points, notice);
-      send(owner, desk, mobile, notice, cp949::fromUtf8Lossy("고객발송"), telephone, false,
-           nullptr);
+      sendDispatchMessage(owner, desk, mobile, notice, cp949::fromUtf8Lossy("고객발송"), telephone,
+                          false, nullptr);
     }
   }
   r.telephone = PhoneFormat(telephone);
   std::string number;
   const xb::Status s =
       appendPriorityReception(t, drn, r, desk.context.operatingDate(), now, &number);
-  tell(s);
+  showFailure(s);
   return s.isOk();
 }
 
@@ -279,7 +281,7 @@ bool PriorityDispatchFromLog(QWidget* owner, AppContext& context, SmsSenderLink 
                              const std::string& telephone) {
   ReceptionTables tables;
   if (xb::Status s = tables.open(context.dataFolder()); !s) {
-    tell(s);
+    showFailure(s);
     return false;
   }
   const ReceptionSettings settings =

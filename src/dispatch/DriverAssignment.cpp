@@ -21,16 +21,16 @@ const char* const kAssignmentChangedMessage =
 
 namespace {
 
-std::string yyyymmOf(std::string_view date) { return SubStr(date, 1, 4) + SubStr(date, 6, 2); }
+std::string monthOfDate(std::string_view date) { return SubStr(date, 1, 4) + SubStr(date, 6, 2); }
 
 // The month table of `date` when its file exists (`create`: made from the
 // template when missing); nullptr when there is none.
-std::unique_ptr<xb::Table> openMonth(const std::filesystem::path& folder, std::string_view date,
-                                     bool create) {
+std::unique_ptr<xb::Table> openMonthTable(const std::filesystem::path& folder,
+                                          std::string_view date, bool create) {
   std::error_code ec;
   if (!create && !std::filesystem::exists(monthTableOf(folder, date), ec)) return nullptr;
   auto month = std::make_unique<xb::Table>();
-  if (!DRMONTableOpen(*month, yyyymmOf(date), folder).isOk()) return nullptr;
+  if (!DRMONTableOpen(*month, monthOfDate(date), folder).isOk()) return nullptr;
   return month;
 }
 
@@ -79,12 +79,12 @@ xb::Status assignDriver(ReceptionTables& t, xb::Table& drn, const ReceptionSetti
   const int64_t drd45 = t.drd.getInt("DRD45");
   const std::string oldDay =
       start.driver.empty() || start.cancelled ? std::string() : postedDay(drd45, date);
-  const bool ownMonth = DigitsOnly(date).rfind(yyyymmOf(operatingDate), 0) == 0;
+  const bool ownMonth = DigitsOnly(date).rfind(monthOfDate(operatingDate), 0) == 0;
   std::unique_ptr<xb::Table> postMonth =
-      ownMonth ? openMonth(t.folder, operatingDate, true) : nullptr;
+      ownMonth ? openMonthTable(t.folder, operatingDate, true) : nullptr;
   std::unique_ptr<xb::Table> backMonth;
-  if (!oldDay.empty() && !(postMonth && yyyymmOf(oldDay) == yyyymmOf(operatingDate)))
-    backMonth = openMonth(t.folder, oldDay, false);
+  if (!oldDay.empty() && !(postMonth && monthOfDate(oldDay) == monthOfDate(operatingDate)))
+    backMonth = openMonthTable(t.folder, oldDay, false);
   xb::Table* takeBackFrom = backMonth                        ? backMonth.get()
                             : (!oldDay.empty() && postMonth) ? postMonth.get()
                                                              : nullptr;

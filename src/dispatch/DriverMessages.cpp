@@ -7,23 +7,23 @@
 
 namespace {
 
-std::string rtrim(std::string_view text) {
+std::string withoutTrailingBlanks(std::string_view text) {
   size_t end = text.size();
   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
   return std::string(text.substr(0, end));
 }
 
-std::string namePart(std::string_view name) {
+std::string messageNamePart(std::string_view name) {
   const std::string n = TrimStr(name);
   return n.empty() ? std::string() : n + ",";
 }
 
-std::string vehiclePart(std::string_view vehicle) {
+std::string messageVehiclePart(std::string_view vehicle) {
   const std::string v = TrimStr(vehicle);
   return v.empty() ? std::string() : "(" + v + "),";
 }
 
-std::string counted(std::optional<int64_t> tripNumber) {
+std::string tripCountText(std::optional<int64_t> tripNumber) {
   return tripNumber ? "[" + std::to_string(*tripNumber) + "]" : std::string();
 }
 
@@ -73,20 +73,21 @@ std::string tripPrefix(const TripFacts& trip) {
 }
 
 std::string placeText(std::string_view place, std::string_view detail) {
-  const std::string d = rtrim(detail);
-  return d.empty() ? rtrim(place) : rtrim(place) + " " + d;
+  const std::string d = withoutTrailingBlanks(detail);
+  return d.empty() ? withoutTrailingBlanks(place) : withoutTrailingBlanks(place) + " " + d;
 }
 
 std::string driverMessage(const TripFacts& trip, int64_t amount,
                           std::optional<int64_t> tripNumber) {
-  return tripPrefix(trip) + counted(tripNumber) + trip.receptionTime + "," +
-         std::to_string(amount) + "," + namePart(trip.name) + vehiclePart(trip.vehicle) +
-         placeText(trip.from, trip.fromDetail) + "->" + placeText(trip.to, trip.toDetail);
+  return tripPrefix(trip) + tripCountText(tripNumber) + trip.receptionTime + "," +
+         std::to_string(amount) + "," + messageNamePart(trip.name) +
+         messageVehiclePart(trip.vehicle) + placeText(trip.from, trip.fromDetail) + "->" +
+         placeText(trip.to, trip.toDetail);
 }
 
 std::string shortDriverMessage(const TripFacts& trip) {
-  return tripPrefix(trip) + trip.receptionTime + "," + trip.fareText + "," + rtrim(trip.from) +
-         "->" + rtrim(trip.to);
+  return tripPrefix(trip) + trip.receptionTime + "," + trip.fareText + "," +
+         withoutTrailingBlanks(trip.from) + "->" + withoutTrailingBlanks(trip.to);
 }
 
 std::string withShop(const ShopFacts& shop, bool withStreet, std::string_view message) {
@@ -111,7 +112,7 @@ std::string withPhrase(std::string_view phrase, std::string_view message) {
 std::string customerNotice(std::string_view office, std::string_view time,
                            std::string_view destination, std::string_view driver) {
   return std::string(office) + "," + std::string(time) + cp949::fromUtf8Lossy(",도착지:") +
-         std::string(destination) + "," + rtrim(driver) +
+         std::string(destination) + "," + withoutTrailingBlanks(driver) +
          cp949::fromUtf8Lossy("기사가고객님을모십니다.");
 }
 
@@ -134,20 +135,20 @@ std::string callerDestination(const CallerFacts& caller) {
 std::string priorityMessage(const CallerFacts& caller, std::string_view now,
                             std::optional<int64_t> tripNumber) {
   if (TrimStr(caller.code).empty())
-    return cp949::fromUtf8Lossy("신규,") + counted(tripNumber) + std::string(now);
+    return cp949::fromUtf8Lossy("신규,") + tripCountText(tripNumber) + std::string(now);
   const std::string time = std::string(now) + ",";
   if (caller.source != "DRM") {
     const ShopFacts& shop = caller.shop;
     std::string message =
         caller.found ? time + cp949::fromUtf8Lossy("업소:") + TrimStr(shop.name) : time;
-    message = counted(tripNumber) + message;
+    message = tripCountText(tripNumber) + message;
     if (!caller.found) return message + cp949::fromUtf8Lossy(",위치:");
     return message + cp949::fromUtf8Lossy(",위치:") + TrimStr(shop.address1) +
            TrimStr(shop.street) + TrimStr(shop.headAddress1) + TrimStr(shop.headAddress2);
   }
   const std::string name = caller.found ? caller.name + "," : ",";
   const std::string vehicle = caller.found ? "(" + caller.vehicle + ")," : "(),";
-  return counted(tripNumber) + time + name + vehicle + callerDestination(caller);
+  return tripCountText(tripNumber) + time + name + vehicle + callerDestination(caller);
 }
 
 std::string priorityNotice(const CallerFacts& caller, std::string_view now, std::string_view office,

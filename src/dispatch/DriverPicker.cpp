@@ -7,7 +7,7 @@
 #include "platform/IniFile.h"
 
 namespace {
-constexpr const char* kSection = "DRIVER";
+constexpr const char* kPickerSection = "DRIVER";
 }
 
 std::filesystem::path pickerSettingsFile(const std::filesystem::path& programLogFolder) {
@@ -17,9 +17,9 @@ std::filesystem::path pickerSettingsFile(const std::filesystem::path& programLog
 PickerSettings loadPickerSettings(const std::filesystem::path& programLogFolder) {
   const IniFile ini(pickerSettingsFile(programLogFolder));
   PickerSettings s;
-  s.byName = ini.readString(kSection, "SORT", "DRN01") == "DRN03";
-  s.autoSms = ini.readString(kSection, "AUTOSMS", "N") == "Y";
-  s.phrase = ini.readString(kSection, "PRESMS", "");
+  s.byName = ini.readString(kPickerSection, "SORT", "DRN01") == "DRN03";
+  s.autoSms = ini.readString(kPickerSection, "AUTOSMS", "N") == "Y";
+  s.phrase = ini.readString(kPickerSection, "PRESMS", "");
   return s;
 }
 
@@ -27,9 +27,9 @@ bool savePickerSettings(const std::filesystem::path& programLogFolder, const Pic
   std::error_code ec;
   std::filesystem::create_directories(programLogFolder, ec);
   IniFile ini(pickerSettingsFile(programLogFolder));
-  return ini.writeString(kSection, "SORT", s.byName ? "DRN03" : "DRN01") &&
-         ini.writeString(kSection, "AUTOSMS", s.autoSms ? "Y" : "N") &&
-         ini.writeString(kSection, "PRESMS", TrimStr(s.phrase));
+  return ini.writeString(kPickerSection, "SORT", s.byName ? "DRN03" : "DRN01") &&
+         ini.writeString(kPickerSection, "AUTOSMS", s.autoSms ? "Y" : "N") &&
+         ini.writeString(kPickerSection, "PRESMS", TrimStr(s.phrase));
 }
 
 DriverDay driverDay(xb::Table& drd, std::string_view name, std::string_view date) {

@@ -18,12 +18,12 @@ const char* const kDriverNameMissingMessage = "관리번호와 성명을 반드�
 
 namespace {
 
-xb::Status refuse(const char* message) {
+xb::Status driverRefusal(const char* message) {
   return xb::Status::error(xb::StatusCode::InvalidArgument, QString::fromUtf8(message));
 }
 
 // The live row other than `self` that holds `number`, 0 when none.
-uint32_t holderOf(xb::Table& drn, const std::string& number, uint32_t self) {
+uint32_t numberHolder(xb::Table& drn, const std::string& number, uint32_t self) {
   drn.setOrder("DRN01");
   for (xb::Status s = drn.seek(number, false); s && drn.found() && !drn.eof(); s = drn.skip()) {
     if (drn.getString("DRN01") != number) break;
@@ -71,7 +71,7 @@ xb::Status saveDriver(xb::Table& drn, const std::filesystem::path& dataFolder,
                       bool renumber, DriverSaveResult* out) {
   *out = {};
   if (TrimStr(f.name).empty() || (!renumber && TrimStr(f.number).empty()))
-    return refuse(kDriverNameMissingMessage);
+    return driverRefusal(kDriverNameMissingMessage);
   const bool isNew = recNo == 0;
   std::unique_ptr<xb::Table> month;
   std::error_code ec;
@@ -88,7 +88,7 @@ xb::Status saveDriver(xb::Table& drn, const std::filesystem::path& dataFolder,
   std::string number = PadLeft(TrimStr(f.number), 10, ' ');
   if (renumber) {
     if (xb::Status s = data::nextNumber(drn, "DRN01", &number); !s) return s;
-  } else if (holderOf(drn, number, recNo) != 0) {
+  } else if (numberHolder(drn, number, recNo) != 0) {
     out->duplicate = true;
     return xb::Status::ok();
   }
@@ -112,7 +112,8 @@ xb::Status saveDriver(xb::Table& drn, const std::filesystem::path& dataFolder,
   if (isNew) {
     if (xb::Status s = unit.append(drn, row); !s) return s;
   } else {
-    if (!drn.goTo(recNo).isOk() || drn.eof() || drn.deleted()) return refuse(kDriverGoneMessage);
+    if (!drn.goTo(recNo).isOk() || drn.eof() || drn.deleted())
+      return driverRefusal(kDriverGoneMessage);
     if (xb::Status s = unit.update(drn, row); !s) return s;
   }
   const uint32_t written = drn.recNo();
@@ -133,8 +134,8 @@ xb::Status saveDriver(xb::Table& drn, const std::filesystem::path& dataFolder,
 }
 
 xb::Status deleteDriver(xb::Table& drn, uint32_t recNo, std::string_view number) {
-  if (!drn.goTo(recNo).isOk() || drn.eof()) return refuse(kDriverGoneMessage);
+  if (!drn.goTo(recNo).isOk() || drn.eof()) return driverRefusal(kDriverGoneMessage);
   xb::RowEdit row(drn);
-  if (!row.ok() || drn.getString("DRN01") != number) return refuse(kDriverGoneMessage);
+  if (!row.ok() || drn.getString("DRN01") != number) return driverRefusal(kDriverGoneMessage);
   return row.remove();
 }

@@ -8,11 +8,11 @@
 
 namespace {
 
-bool digitsAndBlanks(std::string_view text) {
+bool onlyDigitsAndBlanks(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || StrIsDigit(c); });
 }
 
-xb::Status firstOf(xb::Table& drn, std::string_view order) {
+xb::Status firstDriverOf(xb::Table& drn, std::string_view order) {
   drn.setOrder(order);
   return drn.goTop();
 }
@@ -20,11 +20,11 @@ xb::Status firstOf(xb::Table& drn, std::string_view order) {
 }  // namespace
 
 xb::Status findDriver(xb::Table& drn, std::string_view text, std::string_view order) {
-  if (text.empty()) return firstOf(drn, order);
-  if (digitsAndBlanks(text)) {
+  if (text.empty()) return firstDriverOf(drn, order);
+  if (onlyDigitsAndBlanks(text)) {
     drn.setOrder("DRN01");
     const std::string key = PadLeft(TrimStr(text), 10, ' ');
-    if (xb::Status s = drn.seek(key, false); !s || !drn.found()) return firstOf(drn, order);
+    if (xb::Status s = drn.seek(key, false); !s || !drn.found()) return firstDriverOf(drn, order);
     drn.setOrder(order);
     return xb::Status::ok();
   }
@@ -38,7 +38,7 @@ xb::Status findDriver(xb::Table& drn, std::string_view text, std::string_view or
     (void)drn.setFilter("");
   }
   if (!s || chosen == 0) {
-    xb::Status first = firstOf(drn, order);
+    xb::Status first = firstDriverOf(drn, order);
     return s ? first : s;
   }
   drn.setOrder(order);
