@@ -34,18 +34,27 @@
 
 namespace {
 
-// An edit of the panel: its field, caption and width in bytes.
+// An edit of the panel: its field, caption, width in bytes and edit mask.
 struct DriverEditSpec {
   const char* field;
   const char* caption;
   int bytes;
+  const char* mask = "";
 };
-const DriverEditSpec kDriverEdits[] = {
-    {"DRN01", "직원번호", 10}, {"DRN02", "등록일자", 10}, {"DRN03", "성    명", 10},
-    {"DRN04", "차    종", 20}, {"DRN05", "차량번호", 20}, {"DRN06", "휴 대 폰", 14},
-    {"DRN07", "면허번호", 20}, {"DRN08", "적성검사", 20}, {"DRN09", "주민번호", 14},
-    {"DRN31", "우편번호", 7},  {"DRN32", "주    소", 40}, {"DRN33", "", 40},
-    {"DRN34", "전화번호", 14}, {"DRN40", "입금액", 2}};
+const DriverEditSpec kDriverEdits[] = {{"DRN01", "직원번호", 10},
+                                       {"DRN02", "등록일자", 10, "9999.99.99"},
+                                       {"DRN03", "성    명", 10},
+                                       {"DRN04", "차    종", 20},
+                                       {"DRN05", "차량번호", 20},
+                                       {"DRN06", "휴 대 폰", 14},
+                                       {"DRN07", "면허번호", 20},
+                                       {"DRN08", "적성검사", 20},
+                                       {"DRN09", "주민번호", 14, "999999-9999999"},
+                                       {"DRN31", "우편번호", 7, "999-999"},
+                                       {"DRN32", "주    소", 40},
+                                       {"DRN33", "", 40},
+                                       {"DRN34", "전화번호", 14, "####-#########"},
+                                       {"DRN40", "입금액", 2, "99"}};
 
 // Which edit shows which value of the panel.
 const std::pair<const char*, std::string DriverFields::*> kDriverFieldMembers[] = {
@@ -124,6 +133,7 @@ TFormDRDriver::TFormDRDriver(AppContext& context, DriverRegisterLinks links, QWi
     auto* e = new TxEdit;
     e->setObjectName(QStringLiteral("xEdit%1").arg(QLatin1String(spec.field)));
     e->SetMaxLength(spec.bytes);
+    if (*spec.mask) e->SetTextFormat(spec.mask);
     edits_[spec.field] = e;
     form->addWidget(new QLabel(QString::fromUtf8(spec.caption)), at / 2, (at % 2) * 2);
     form->addWidget(e, at / 2, (at % 2) * 2 + 1);

@@ -104,6 +104,13 @@ TEST_F(DriverWindowTest, ChangeEscapeDeleteAndF9) {
   window->edit("DRN04")->SetText(cp("소나타"));
   window->SaveDriver();
   EXPECT_EQ(text("DRN04"), cp("소나타"));
+  {
+    xb::Table drn;
+    XB_ASSERT_OK(DRNTableOpen(drn, dir.path()));
+    XB_ASSERT_OK(drn.goTo(2));
+    EXPECT_EQ(drn.getTrimmed("DRN09"), "8501011234567");  // shown masked, kept as digits
+    EXPECT_EQ(drn.getTrimmed("DRN04"), cp("소나타"));
+  }
 
   window->SendMessage();
   ASSERT_EQ(sent.size(), 1u);
