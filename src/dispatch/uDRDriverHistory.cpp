@@ -15,10 +15,10 @@
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "data/TripTables.h"
+#include "dispatch/TripArchive.h"
 #include "dispatch/uDRPrt03.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
-#include "platform/table/RowEdit.h"
 
 namespace {
 
@@ -114,23 +114,17 @@ void TFormDRDriverHistory::DeleteTrip() {
                        "정확히 지정하거나 자료가 존재하는지 확인하십시오\r\r"));
     return;
   }
-  const std::string number = drh_.getString("DRH30");
-  const std::string date = drh_.getString("DRH04");
   if (!AskYesNo(cp949::toQString(
-          cp949::fromUtf8Lossy("접수번호 : ") + number + "\r" +
+          cp949::fromUtf8Lossy("접수번호 : ") + drh_.getString("DRH30") + "\r" +
           cp949::fromUtf8Lossy("고객성명 : ") + drh_.getString("DRH02") + "\r" +
           cp949::fromUtf8Lossy("업 소 명 : ") + drh_.getString("DRH13") + "\r" +
           cp949::fromUtf8Lossy("비     고 : ") + LeftBytesMbcs(drh_.getMemo("DRH21"), 24) +
           "\r\r\r" + cp949::fromUtf8Lossy("확실히 현재위치의 운행이력을 삭제하겠습니까 ?"))))
     return;
-  (void)drh_.goTo(recNo);
-  xb::RowEdit row(drh_);
-  // The row asked about, not one another PC put in its place meanwhile.
-  if (!row.ok() || drh_.getString("DRH30") != number || drh_.getString("DRH04") != date) {
-    ShowError(QStringLiteral("다른 PC에서 바뀐 운행이력입니다. 확인 후 다시 작업바랍니다."));
-  } else if (xb::Status s = row.remove(); !s) {
-    ShowError(s.message());
-  }
+  xb::Status s = trips_.drh.isOpen() ? xb::Status::ok() : trips_.open(context_.dataFolder());
+  if (s) s = ledgers_.open(context_.dataFolder());
+  if (s) s = deleteClosedTrip(trips_, ledgers_, recNo);
+  if (!s) ShowError(s.message());
   (void)drh_.goBottom();
   refresh(drh_.eof() ? 0 : drh_.recNo());
 }

@@ -1,7 +1,8 @@
 // TFormDRDriverHistory "드라이버 운행이력": the closed trips of one driver,
 // on its own DRH cursor in tag DRH10 limited to the driver's whole padded
 // name, the latest current. F4 deletes the current trip after the
-// administrator password, F7 prints the list (TDRPrt03).
+// administrator password, taking its amount back from the shop's ledgers as
+// the archive's delete does; F7 prints the list (TDRPrt03).
 #pragma once
 
 #include <QDialog>
@@ -9,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "dispatch/ReceptionTables.h"
+#include "dispatch/ShopLedgers.h"
 #include "platform/table/Table.h"
 
 class AppContext;
@@ -40,6 +43,9 @@ class TFormDRDriverHistory : public QDialog {
   std::string name_;  // trimmed
   std::function<bool()> adminCheck_;
   xb::Table drh_;
+  // The delete's tables, opened at the first delete.
+  ReceptionTables trips_;
+  ShopLedgers ledgers_;
   std::unique_ptr<TableModel> model_;
   QTableView* grid_;
 };

@@ -18,6 +18,8 @@
 #include "data/DefaultDataFolder.h"
 #include "data/DriverTables.h"
 #include "data/TripTables.h"
+#include "data/UnitOfWork.h"
+#include "dispatch/ShopLedgers.h"
 #include "dispatch/uDRDriver.h"
 #include "dispatch/uDRDriverHistory.h"
 #include "dispatch/uDRDriverSeek.h"
@@ -164,8 +166,29 @@ TEST_F(DriverWindowTest, TheHistoryListsTheWholeNameAndDeletesOnlyWithThePasswor
   addRow(drh,
          {{"DRH10", cp("김")}, {"DRH04", std::string("2024.05.01")}, {"DRH30", std::string("1")}});
   addRow(drh, {{"DRH10", cp("김철수")}, {"DRH04", std::string("2024.05.02")}});
-  addRow(drh,
-         {{"DRH10", cp("김")}, {"DRH04", std::string("2024.05.03")}, {"DRH30", std::string("3")}});
+  addRow(drh, {{"DRH10", cp("김")},
+               {"DRH04", std::string("2024.05.03")},
+               {"DRH30", std::string("3")},
+               {"DRH13C", std::string("         3")},
+               {"DRH11", int64_t(10000)}});
+  // The shop's month as closing left it.
+  {
+    ShopLedgers ledgers;
+    XB_ASSERT_OK(ledgers.open(dir.path()));
+    data::UnitOfWork unit(dir.path());
+    ledgers.declareLocks(unit);
+    XB_ASSERT_OK(unit.begin());
+    XB_ASSERT_OK(postShopSales(unit, ledgers, "         3", "2024.05.03", 10000, "SHOP"));
+    XB_ASSERT_OK(unit.commit());
+  }
+  auto monthSales = [&] {
+    ShopLedgers ledgers;
+    EXPECT_TRUE(ledgers.open(dir.path()).isOk());
+    ledgers.plmm.setOrder("PL02");
+    EXPECT_TRUE(ledgers.plmm.seek("         3202405", false).isOk());
+    return ledgers.plmm.found() ? ledgers.plmm.getInt("PL05") : -1;
+  };
+  EXPECT_EQ(monthSales(), 10000);
   bool password = false;
   TFormDRDriverHistory history(context, cp(" 김 "), [&] { return password; });
   EXPECT_EQ(history.windowTitle(), cp949::toQString(cp("드라이버 운행이력 ( 김 )")));
@@ -179,6 +202,7 @@ TEST_F(DriverWindowTest, TheHistoryListsTheWholeNameAndDeletesOnlyWithThePasswor
   EXPECT_EQ(history.rowCount(), 1);
   ASSERT_TRUE(drh.goTo(3).isOk());
   EXPECT_TRUE(drh.deleted());
+  EXPECT_EQ(monthSales(), 0);  // taken back as the archive's delete does
   EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("접수번호 : 3")));
 
   TFormDRDriverHistory empty(context, cp("없는기사"), [] { return true; });
