@@ -20,11 +20,13 @@ xb::Status DeskSession::open(const std::filesystem::path& dataFolder) {
   xb::Status s = t_.open(dataFolder);
   if (s) s = DRDTableOpen(list_, dataFolder);
   if (s) s = DRHTableOpen(history_, dataFolder);
+  if (s) s = DRDTableOpen(dayTotals_, dataFolder);
   if (!s) {
     close();
     return s;
   }
   list_.setOrder("DRD04");
+  dayTotals_.setOrder("DRD10");
   (void)list_.goBottom();
   return s;
 }
@@ -33,6 +35,7 @@ void DeskSession::close() {
   entry_.close();
   list_.close();
   history_.close();
+  dayTotals_.close();
   t_.close();
 }
 

@@ -39,6 +39,9 @@ class DeskSession {
   const ReceptionSettings& settings() const { return settings_; }
   ReceptionTables& tables() { return t_; }
   xb::Table& list() { return list_; }
+  // A DRD cursor of its own (tag DRD10) for the day totals the driver
+  // picker shows; no operation relies on its position.
+  xb::Table& dayTotals() { return dayTotals_; }
   // The caller's closed trips under the panel, on a DRH cursor of its own.
   xb::Table& history() { return history_; }
   // Shows the trips of `customerNo` or `phone` (ReceptionHistory.h);
@@ -90,6 +93,7 @@ class DeskSession {
   ReceptionTables t_;
   xb::Table list_;
   xb::Table history_;
+  xb::Table dayTotals_;
   ReceptionSettings settings_;
   ReceptionEntryModel entry_{t_, settings_};
   DeskList shown_ = DeskList::Waiting;

@@ -7,6 +7,7 @@
 #include "common/AppContext.h"
 #include "common/uPostMain.h"
 #include "common/xCalendar.h"
+#include "common/xModuleText.h"
 #include "customers/uCorpMain.h"
 #include "customers/uDRGuest.h"
 #include "data/CodeTables.h"
@@ -19,10 +20,14 @@
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/ClosingCommands.h"
 #include "dispatch/DeskSession.h"
+#include "dispatch/DispatchCommands.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRBuffer.h"
 #include "dispatch/uDRCIDLOG.h"
 #include "dispatch/uDRDay.h"
+#include "dispatch/uDRDayCostDone.h"
+#include "dispatch/uDRDriver.h"
+#include "dispatch/uDRDriverMenu.h"
 #include "platform/MessageBoxes.h"
 #include "reports/uDRRep39.h"
 #include "reports/uDRRep80.h"
@@ -77,6 +82,15 @@ void showShopCard(const WindowRegistry& registry, const std::string& number) {
   card->SeekShopNumber(number);
 }
 
+// The report dialogs' driver choice: the picker's driver name, trimmed.
+PeriodReportDialog::DriverPicker pickDriverIn(AppContext& context) {
+  return [&context](QWidget* owner) -> std::optional<std::string> {
+    TFormDRDriverMenu picker(context, owner);
+    if (picker.exec() != QDialog::Accepted) return std::nullopt;
+    return TrimStr(picker.Result.name);
+  };
+}
+
 // The reception desk, once created; the log's commands reach it through
 // these links.
 TFormDRDay* desk(const WindowRegistry& registry) {
@@ -115,8 +129,9 @@ void withClosing(DeskSession& desk, AppContext& context,
   command(closing);
 }
 
-// The desk's commands of the windows that have landed: closing, the
-// recalculation of the shop ledgers, the archive and report 81.
+// The desk's commands of the windows that have landed: assignment, the
+// text-message order, deposits, closing, the recalculation of the shop
+// ledgers, the archive and report 81.
 void linkDeskCommands(DeskLinks& links, const WindowRegistry& registry, AppContext& context) {
   links.closeCurrent = [&context](QWidget*, DeskSession& desk) {
     const std::optional<LoadedReception> current = desk.current();
@@ -134,15 +149,38 @@ void linkDeskCommands(DeskLinks& links, const WindowRegistry& registry, AppConte
       recalculateShopSalesCommand(closing.ledgers(), desk.tables().drh, owner);
     });
   };
+  // Assignment and the text-message order; text messages go once a sender
+  // window is wired.
+  auto dispatchDesk = [&registry, &context](DeskSession& desk) {
+    DispatchDesk d{context, desk.tables(), desk.settings()};
+    d.dayTotals = &desk.dayTotals();
+    d.drivingCount = desk.counts().driving;
+    d.showAttendance = [&registry, &context](QWidget* owner) {
+      registry.runModal("TFormDRMon", owner, context);
+    };
+    return d;
+  };
+  links.assignDriver = [dispatchDesk](QWidget* owner, DeskSession& desk) {
+    DispatchDesk d = dispatchDesk(desk);
+    SpeedButtonManClick(owner, d);
+  };
+  links.orderByMessage = [dispatchDesk](QWidget* owner, DeskSession& desk) {
+    DispatchDesk d = dispatchDesk(desk);
+    SpeedButtonSMSClick(owner, d);
+  };
+  links.deposits = [&context](QWidget* owner, DeskSession& desk) {
+    SpeedButtonCostInClick(owner, context, desk.settings());
+  };
   links.archive = [&registry, &context](QWidget* owner, DeskSession&) {
     registry.runModal("TFormDRBuffer", owner, context);
   };
   // The office registers no name yet: report 81's message tag stays empty;
-  // its driver picker and text messages wait for their windows.
+  // its text messages wait for the sender windows.
   links.report81 = [&context](QWidget* owner, DeskSession& desk) {
     TFormDRRep81 window(
         context, desk.tables().drd, std::string(),
-        [&context] { return CheckPassword(context.dataLogFolder(), false, true); }, {}, {}, owner);
+        [&context] { return CheckPassword(context.dataLogFolder(), false, true); },
+        pickDriverIn(context), {}, owner);
     window.exec();
   };
 }
@@ -229,9 +267,19 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     };
     links.showShop = [&registry](const std::string& number) { showShopCard(registry, number); };
     linkLogToDesk(links, registry);
+    links.priorityDispatch = [&context](const std::string& dbName, const std::string& code,
+                                        const std::string& tel) {
+      PriorityDispatchFromLog(nullptr, context, {}, dbName, code, tel);
+    };
     auto* log = new TFormDRCIDLOG(context, std::move(links));
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
     return log;
+  });
+  registry.addModal("TFormDRDriver", [](QWidget* owner, AppContext& context) {
+    DriverRegisterLinks links;
+    links.adminCheck = [&context] { return CheckPassword(context.dataLogFolder(), false, true); };
+    TFormDRDriver window(context, std::move(links), owner);
+    return window.exec();
   });
   registry.addModal("TFormDRRep39", [](QWidget* owner, AppContext& context) {
     TFormDRRep39 window(context, {}, owner);
@@ -240,14 +288,14 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormDRRep80", modalInContext<TFormDRRep80>());
   registry.addModal("TFormDRRep90", [](QWidget* owner, AppContext& context) {
     TFormDRRep90 window(
-        context, [&context] { return CheckPassword(context.dataLogFolder(), false, true); }, {},
-        owner);
+        context, [&context] { return CheckPassword(context.dataLogFolder(), false, true); },
+        pickDriverIn(context), owner);
     return window.exec();
   });
   registry.addModal("TFormDRRep91", modalInContext<TFormDRRep91>());
   registry.addModal("TFormDRRep92", modalInContext<TFormDRRep92>());
   registry.addModal("TFormDRRep93", [](QWidget* owner, AppContext& context) {
-    TFormDRRep93 window(context, {}, owner);
+    TFormDRRep93 window(context, pickDriverIn(context), owner);
     return window.exec();
   });
   registry.addModal("TFormDRRep94", modalInContext<TFormDRRep94>());

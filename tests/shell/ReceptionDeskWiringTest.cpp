@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 #include <memory>
 
@@ -142,7 +143,8 @@ TEST_F(DeskWiring, TheDesksCloseButtonClosesTheCurrentReceptionIntoTheArchive) {
       if (b->text() == QString::fromUtf8(caption)) return b;
     return static_cast<QPushButton*>(nullptr);
   };
-  for (const char* caption : {"현재자료마감", "일괄자료마감", "마감자료", "운행자료 관리 "}) {
+  for (const char* caption : {"현재자료마감", "일괄자료마감", "마감자료", "운행자료 관리 ",
+                              "드라이버지정[F5]", "입금처리[F7]", "운행지시[F8]    "}) {
     ASSERT_NE(button(caption), nullptr) << caption;
     EXPECT_TRUE(button(caption)->isEnabled()) << caption;
   }
@@ -154,6 +156,27 @@ TEST_F(DeskWiring, TheDesksCloseButtonClosesTheCurrentReceptionIntoTheArchive) {
   ASSERT_EQ(drh.recCount(), 1u);
   XB_ASSERT_OK(drh.goTo(1));
   EXPECT_EQ(drh.getTrimmed("DRH30"), "2405060001");
+  EXPECT_TRUE(context.popupEnabled());
+}
+
+TEST_F(DeskWiring, F5OpensTheDriverPickerOnTheCurrentReception) {
+  addRow(dir / "DRD.DBF", {{"DRD04", "2024.05.06"},
+                           {"DRD30", "2405060001"},
+                           {"DRD02", cp("손님")},
+                           {"DRD07", "  :  "}});
+  start();
+  desk()->show();
+  QApplication::setActiveWindow(desk());
+  QString opened;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* picker = QApplication::activeModalWidget()) {
+      opened = QString::fromUtf8(picker->metaObject()->className());
+      picker->close();
+    }
+  });
+  QTest::keyClick(desk()->grid(), Qt::Key_F5);
+  EXPECT_EQ(opened, QStringLiteral("TFormDRDriverMenu"));
+  EXPECT_EQ(desk()->grid()->model()->rowCount(), 1);  // still waiting
   EXPECT_TRUE(context.popupEnabled());
 }
 
