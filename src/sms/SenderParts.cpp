@@ -1,0 +1,102 @@
+// The sender windows' shared parts.
+#include "sms/SenderParts.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QToolButton>
+
+#include "common/PasswordEcho.h"
+#include "platform/CodePage.h"
+#include "sms/SmsMemoFile.h"
+
+namespace sms {
+
+const char* const kSymbols[44] = {"♤", "♠", "♡", "♥", "♧", "♣",  "☏", "☎",  "☆",  "★",  "○",
+                                  "●", "◇", "◆", "□", "■", "△",  "▲", "▽",  "▼",  "◁",  "◀",
+                                  "▷", "▶", "♬", "♪", "↔", "※",  "→", "←",  "↑",  "↓",  "∴",
+                                  "∵", "☞", "☜", "◎", "♨", "￦", "†", "《", "》", "『", "』"};
+
+QWidget* makeSymbolPalette(QPlainTextEdit* memo, QWidget* parent) {
+  auto* palette = new QWidget(parent);
+  auto* grid = new QGridLayout(palette);
+  grid->setSpacing(1);
+  grid->setContentsMargins(0, 0, 0, 0);
+  for (int i = 0; i < 44; ++i) {
+    auto* button = new QToolButton(palette);
+    const QString symbol = QString::fromUtf8(kSymbols[i]);
+    button->setText(symbol);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(button, &QToolButton::clicked, memo, [memo, symbol] {
+      memo->moveCursor(QTextCursor::End);
+      memo->insertPlainText(symbol);
+    });
+    grid->addWidget(button, i / 11, i % 11);
+  }
+  return palette;
+}
+
+std::string memoLines(const QPlainTextEdit* memo) {
+  return cp949::fromQStringLossy(memo->toPlainText());
+}
+
+std::string memoText(const QPlainTextEdit* memo) {
+  std::string out;
+  for (char c : memoLines(memo)) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+void setMemo(QPlainTextEdit* memo, const std::string& bytes) {
+  memo->setPlainText(cp949::toQString(bytes));
+}
+
+void loadMessageCommand(QPlainTextEdit* memo, const std::filesystem::path& folder) {
+  const QString name = QFileDialog::getOpenFileName(
+      memo->window(), QStringLiteral("메세지불러오기"), QString::fromStdString(folder.string()),
+      QStringLiteral("Text  (*.txt)"));
+  if (name.isEmpty()) return;
+  if (auto text = loadMessageFileTold(name.toStdString())) setMemo(memo, *text);
+}
+
+void saveMessageCommand(const QPlainTextEdit* memo, const std::filesystem::path& folder) {
+  QFileDialog dialog(memo->window(), QStringLiteral("메세지저장하기"),
+                     QString::fromStdString(folder.string()), QStringLiteral("TEXT (*.txt)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("txt"));
+  // The overwrite question is ours (with its beep), after the extension.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  saveMessageFileAsked(dialog.selectedFiles().first().toStdString(), memoLines(memo));
+}
+
+void colourAccountBoxes(QLineEdit* id, QLineEdit* password, bool loggedIn) {
+  for (QLineEdit* box : {id, password}) {
+    QPalette palette = box->style() ? box->style()->standardPalette() : box->palette();
+    // 16765348 as the office knows it: light blue (0xFFD1A4 read as BGR).
+    if (loggedIn) palette.setColor(QPalette::Base, QColor(0xA4, 0xD1, 0xFF));
+    box->setPalette(palette);
+  }
+}
+
+void makeAccountBox(QLineEdit* box, bool password) {
+  box->setMaxLength(15);
+  if (password) maskWithAsterisks(box);
+  QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+    const QString lower = text.toLower();
+    if (lower == text) return;
+    const int at = box->cursorPosition();
+    box->setText(lower);
+    box->setCursorPosition(at);
+  });
+}
+
+std::string editBytes(const QLineEdit* edit) { return cp949::fromQStringLossy(edit->text()); }
+
+}  // namespace sms

@@ -1,0 +1,41 @@
+// The parts both sender windows share: the symbol palette, the message
+// box's texts, the message file commands and the account boxes' look.
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <string>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace sms {
+
+// The 44 symbols, in the palette's order.
+extern const char* const kSymbols[44];
+
+// A grid of the 44 symbol buttons; each appends its character to `memo`.
+QWidget* makeSymbolPalette(QPlainTextEdit* memo, QWidget* parent);
+
+// The message box's lines, LF-separated, as CP949 bytes.
+std::string memoLines(const QPlainTextEdit* memo);
+// The message box's text as the services take it: lines joined by CR LF.
+std::string memoText(const QPlainTextEdit* memo);
+// Fills the message box from CP949 bytes.
+void setMemo(QPlainTextEdit* memo, const std::string& bytes);
+
+// "메세지불러오기" and "메세지저장하기": the file dialogs in `folder`, then
+// the file commands of SmsMemoFile.h.
+void loadMessageCommand(QPlainTextEdit* memo, const std::filesystem::path& folder);
+void saveMessageCommand(const QPlainTextEdit* memo, const std::filesystem::path& folder);
+
+// The account boxes while logged in (light blue) or out (normal).
+void colourAccountBoxes(QLineEdit* id, QLineEdit* password, bool loggedIn);
+// An account box: lower-case, at most 15 characters.
+void makeAccountBox(QLineEdit* box, bool password);
+
+// The CP949 bytes of an edit's text.
+std::string editBytes(const QLineEdit* edit);
+
+}  // namespace sms
