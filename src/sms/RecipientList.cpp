@@ -67,6 +67,20 @@ RecipientList directFromText(std::string_view name, std::string_view phone) {
   return list;
 }
 
+RecipientList recipientsFor(xb::Table* dataSet, bool directMode, std::string_view nameField,
+                            std::string_view phoneField, std::string_view recipientName,
+                            std::string_view recipientPhone, const BuildProgress& progress) {
+  if (!directMode) {
+    if (!dataSet) return {};
+    return listFromTable(*dataSet, nameField, phoneField, progress);
+  }
+  if (!phoneField.empty() && dataSet) return directFromRow(*dataSet, nameField, phoneField);
+  if (!recipientPhone.empty()) return directFromText(recipientName, recipientPhone);
+  RecipientList none;
+  none.directMode = true;
+  return none;
+}
+
 std::string counterText(const RecipientList& list, CounterStyle style) {
   std::string text =
       cp949::fromUtf8Lossy(style == CounterStyle::Spaced ? " 전송 대상 : " : " 전송대상 : ");

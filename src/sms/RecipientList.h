@@ -58,6 +58,14 @@ RecipientList directFromRow(const xb::Table& table, std::string_view nameField,
 // Direct mode from a name and number the opener gave.
 RecipientList directFromText(std::string_view name, std::string_view phone);
 
+// The list a sender window builds from its public fields: every row of
+// dataSet (list mode); in direct mode the current row of dataSet when
+// phoneField is given, else recipientName/recipientPhone when a phone is
+// given, else nobody (the operator types the number).
+RecipientList recipientsFor(xb::Table* dataSet, bool directMode, std::string_view nameField,
+                            std::string_view phoneField, std::string_view recipientName,
+                            std::string_view recipientPhone, const BuildProgress& progress);
+
 // The recipient counter: " 전송 대상 : n" / " 전송 대상 : name" in the TCP
 // sender (spaced), " 전송대상 : ..." in the second service's window.
 enum class CounterStyle { Spaced, Tight };

@@ -1,11 +1,14 @@
 // The sender windows' shared parts.
 #include "sms/SenderParts.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 
@@ -19,6 +22,13 @@ const char* const kSymbols[44] = {"♤", "♠", "♡", "♥", "♧", "♣",  "�
                                   "●", "◇", "◆", "□", "■", "△",  "▲", "▽",  "▼",  "◁",  "◀",
                                   "▷", "▶", "♬", "♪", "↔", "※",  "→", "←",  "↑",  "↓",  "∴",
                                   "∵", "☞", "☜", "◎", "♨", "￦", "†", "《", "》", "『", "』"};
+
+QPushButton* commandButton(const QString& caption, const QString& hint, QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  button->setAutoDefault(false);
+  button->setToolTip(hint);
+  return button;
+}
 
 QWidget* makeSymbolPalette(QPlainTextEdit* memo, QWidget* parent) {
   auto* palette = new QWidget(parent);
@@ -95,6 +105,15 @@ void makeAccountBox(QLineEdit* box, bool password) {
     box->setText(lower);
     box->setCursorPosition(at);
   });
+}
+
+BuildProgress progressOn(QProgressBar* bar, const bool& stop) {
+  return [bar, &stop](uint32_t n, uint32_t total) {
+    bar->setMaximum(int(total));
+    bar->setValue(int(n));
+    QCoreApplication::processEvents();
+    return !stop;
+  };
 }
 
 std::string editBytes(const QLineEdit* edit) { return cp949::fromQStringLossy(edit->text()); }

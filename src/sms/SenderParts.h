@@ -6,11 +6,18 @@
 #include <filesystem>
 #include <string>
 
+#include "sms/RecipientList.h"
+
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
 class QWidget;
 
 namespace sms {
+
+// A command button that Enter in an edit never presses.
+QPushButton* commandButton(const QString& caption, const QString& hint, QWidget* parent);
 
 // The 44 symbols, in the palette's order.
 extern const char* const kSymbols[44];
@@ -34,6 +41,10 @@ void saveMessageCommand(const QPlainTextEdit* memo, const std::filesystem::path&
 void colourAccountBoxes(QLineEdit* id, QLineEdit* password, bool loggedIn);
 // An account box: lower-case, at most 15 characters.
 void makeAccountBox(QLineEdit* box, bool password);
+
+// A list build's progress on `bar`, keeping the window responsive; the
+// build stops once `stop` is true (the window is closing).
+BuildProgress progressOn(QProgressBar* bar, const bool& stop);
 
 // The CP949 bytes of an edit's text.
 std::string editBytes(const QLineEdit* edit);

@@ -40,8 +40,12 @@ bool saveMessageFile(const std::filesystem::path& file, std::string_view lines) 
     text += "\r\n";
     start = end + 1;
   }
+  return WriteStringToFile(text, file);
+}
+
+bool WriteStringToFile(std::string_view bytes, const std::filesystem::path& file) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), std::streamsize(text.size()));
+  out.write(bytes.data(), std::streamsize(bytes.size()));
   out.close();
   return bool(out);
 }

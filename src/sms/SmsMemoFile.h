@@ -23,6 +23,10 @@ std::optional<std::string> loadMessageFile(const std::filesystem::path& file);
 // when the file cannot be written.
 bool saveMessageFile(const std::filesystem::path& file, std::string_view lines);
 
+// Creates or replaces the file with exactly these bytes. False when it
+// cannot be written.
+bool WriteStringToFile(std::string_view bytes, const std::filesystem::path& file);
+
 // "메세지저장하기" once the operator chose `file`: the name gets ".txt"; when
 // that file exists the operator is asked (beep, confirmation box) whether to
 // overwrite it, and nothing is written on No. A write failure is told.

@@ -31,13 +31,6 @@ namespace {
 constexpr int kKeepAliveMs = 45000;
 constexpr int kMemoCharacters = 112;
 
-QPushButton* commandButton(const QString& caption, const QString& hint, QWidget* parent) {
-  auto* button = new QPushButton(caption, parent);
-  button->setAutoDefault(false);
-  button->setToolTip(hint);
-  return button;
-}
-
 }  // namespace
 
 TFormSMSSend::TFormSMSSend(AppContext& context, QWidget* parent)
@@ -49,16 +42,16 @@ TFormSMSSend::TFormSMSSend(AppContext& context, QWidget* parent)
   setWindowTitle(QStringLiteral("아시안 문자메세지 - 서비스 중지 예정"));
   centreOnScreen(this);
 
-  connect_ = commandButton(QStringLiteral("접속[&C]"), {}, this);
-  quit_ = commandButton(QStringLiteral("종료[&X]"), {}, this);
-  send_ = commandButton(QStringLiteral("발송[&S]"), {}, this);
-  test_ = commandButton(
+  connect_ = sms::commandButton(QStringLiteral("접속[&C]"), {}, this);
+  quit_ = sms::commandButton(QStringLiteral("종료[&X]"), {}, this);
+  send_ = sms::commandButton(QStringLiteral("발송[&S]"), {}, this);
+  test_ = sms::commandButton(
       QStringLiteral("테스트발송[&T]"),
       QStringLiteral(
           "회신전화번호로 문자메세지 1건을 발송합니다.\r\n경우에 따라 5분후에 도착할 수 있습니다"),
       this);
-  auto* load = commandButton(QStringLiteral("메세지불러오기"), {}, this);
-  auto* save = commandButton(QStringLiteral("메세지저장하기"), {}, this);
+  auto* load = sms::commandButton(QStringLiteral("메세지불러오기"), {}, this);
+  auto* save = sms::commandButton(QStringLiteral("메세지저장하기"), {}, this);
   auto* bar = new QHBoxLayout;
   for (QPushButton* b : {connect_, send_, test_, load, save, quit_}) bar->addWidget(b);
 
@@ -174,20 +167,9 @@ void TFormSMSSend::firstActivation() {
 }
 
 void TFormSMSSend::buildList() {
-  if (!DirectMode && DataSet) {
-    list_ = sms::listFromTable(*DataSet, NameField, PhoneField, [this](uint32_t n, uint32_t total) {
-      progress_->setMaximum(int(total));
-      progress_->setValue(int(n));
-      // The window stays responsive; closing it stops the build.
-      QCoreApplication::processEvents();
-      return !closing_;
-    });
-    progress_->setValue(0);
-  } else if (DirectMode && !PhoneField.empty() && DataSet) {
-    list_ = sms::directFromRow(*DataSet, NameField, PhoneField);
-  } else if (DirectMode && !RecipientPhone.empty()) {
-    list_ = sms::directFromText(RecipientName, RecipientPhone);
-  }
+  list_ = sms::recipientsFor(DataSet, DirectMode, NameField, PhoneField, RecipientName,
+                             RecipientPhone, sms::progressOn(progress_, closing_));
+  progress_->setValue(0);
   counter_->setText(cp949::toQString(sms::counterText(list_, sms::CounterStyle::Spaced)));
   listReady_ = list_.complete;
   updateSendButtons();
