@@ -24,6 +24,7 @@
 #include "shell/xPass.h"
 #include "shell/xPassOk.h"
 #include "shell/xServer.h"
+#include "sms/OpenSmsSender.h"
 
 namespace {
 
@@ -107,6 +108,11 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addAction("DeleteAllIndexFiles", [restored] {
     data::DeleteIndexFiles(*restored);
     restored->clear();
+  });
+  // The main menu's direct message; the windows that send are given
+  // sms::smsSenderLink(context) where they are made.
+  registry.addModal("TFormSMSSureM", [](QWidget* owner, AppContext& context) {
+    return sms::runDirectMessage(owner, context) ? QDialog::Accepted : QDialog::Rejected;
   });
   registry.setDatePicker(pickDate);
   registry.addLongLived("TFormDRGuest", [](QWidget*, AppContext& context) {

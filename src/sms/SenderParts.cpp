@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "common/PasswordEcho.h"
 #include "platform/CodePage.h"
@@ -48,6 +50,26 @@ QWidget* makeSymbolPalette(QPlainTextEdit* memo, QWidget* parent) {
     grid->addWidget(button, i / 11, i % 11);
   }
   return palette;
+}
+
+MessageArea layOutSender(QWidget* window, QLayout* bar, QWidget* accountPanel, QLayout* data,
+                         const QString& length, const QString& counter) {
+  MessageArea area;
+  area.memo = new QPlainTextEdit(window);
+  area.length = new QLabel(length, window);
+  area.counter = new QLabel(counter, window);
+  area.progress = new QProgressBar(window);
+  area.progress->setTextVisible(false);
+  auto* layout = new QVBoxLayout(window);
+  layout->addLayout(bar);
+  layout->addWidget(accountPanel);
+  layout->addLayout(data);
+  layout->addWidget(area.memo);
+  layout->addWidget(area.length);
+  layout->addWidget(makeSymbolPalette(area.memo, window));
+  layout->addWidget(area.counter);
+  layout->addWidget(area.progress);
+  return area;
 }
 
 std::string memoLines(const QPlainTextEdit* memo) {

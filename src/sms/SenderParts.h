@@ -8,6 +8,8 @@
 
 #include "sms/RecipientList.h"
 
+class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
@@ -18,6 +20,19 @@ namespace sms {
 
 // A command button that Enter in an edit never presses.
 QPushButton* commandButton(const QString& caption, const QString& hint, QWidget* parent);
+
+// The lower half both windows share: the message box, its length, the
+// symbol palette, the recipient counter and the progress bar.
+struct MessageArea {
+  QPlainTextEdit* memo;
+  QLabel* length;
+  QLabel* counter;
+  QProgressBar* progress;
+};
+// Lays out the command bar, the account panel, the data rows and the
+// message area in `window`.
+MessageArea layOutSender(QWidget* window, QLayout* bar, QWidget* accountPanel, QLayout* data,
+                         const QString& length, const QString& counter);
 
 // The 44 symbols, in the palette's order.
 extern const char* const kSymbols[44];

@@ -83,22 +83,13 @@ TFormSMSSend::TFormSMSSend(AppContext& context, QWidget* parent)
   email_ = new QLabel(this);
   email_->hide();
 
-  memo_ = new QPlainTextEdit(this);
+  const sms::MessageArea area = sms::layOutSender(
+      this, bar, accountPanel_, data, QStringLiteral("0byte"), QStringLiteral(" 전송 대상 : 0"));
+  memo_ = area.memo;
+  length_ = area.length;
+  counter_ = area.counter;
+  progress_ = area.progress;
   memo_->installEventFilter(this);
-  length_ = new QLabel(QStringLiteral("0byte"), this);
-  counter_ = new QLabel(QStringLiteral(" 전송 대상 : 0"), this);
-  progress_ = new QProgressBar(this);
-  progress_->setTextVisible(false);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(bar);
-  layout->addWidget(accountPanel_);
-  layout->addLayout(data);
-  layout->addWidget(memo_);
-  layout->addWidget(length_);
-  layout->addWidget(sms::makeSymbolPalette(memo_, this));
-  layout->addWidget(counter_);
-  layout->addWidget(progress_);
 
   keepAlive_ = new QTimer(this);
   keepAlive_->setInterval(kKeepAliveMs);

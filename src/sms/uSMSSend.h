@@ -5,6 +5,7 @@
 // The run is stepped from the event loop, one recipient a step, so the
 // window stays responsive and "종료[&X]" stops it after the current message.
 // A run that loses the connection stops, telling how many were written.
+// Sent: in DirectMode, at least one message written on a live connection.
 #pragma once
 
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "sms/RecipientList.h"
+#include "sms/SenderFields.h"
 #include "sms/SmsSettings.h"
 
 class AppContext;
@@ -23,32 +25,16 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
-namespace xb {
-class Table;
-}
-
 namespace sms {
 class AsianConnection;
 }
 
-class TFormSMSSend : public QDialog {
+class TFormSMSSend : public QDialog, public sms::SenderFields {
   Q_OBJECT
  public:
   // Reads its settings from the context's program LOG folder.
   explicit TFormSMSSend(AppContext& context, QWidget* parent = nullptr);
   ~TFormSMSSend() override;
-
-  // Set by the opener before showing (texts CP949); DataSet is not owned.
-  xb::Table* DataSet = nullptr;
-  bool DirectMode = false;
-  std::string CallbackNumber;
-  std::string InitialMessage;
-  std::string RecipientName;
-  std::string RecipientPhone;
-  std::string NameField;
-  std::string PhoneField;
-  // Out: a run wrote at least one message on a live connection (DirectMode).
-  bool Sent = false;
 
   QPushButton* connectButton() const { return connect_; }
   QPushButton* sendButton() const { return send_; }

@@ -115,21 +115,12 @@ TFormSMSSureM::TFormSMSSureM(AppContext& context, sms::SureMService& service, QW
   data->addRow(reserveRow);
   data->addRow(mms_, subject_);
 
-  memo_ = new QPlainTextEdit(this);
-  length_ = new QLabel(QStringLiteral("0 Byte"), this);
-  counter_ = new QLabel(QStringLiteral(" 전송대상 : 0"), this);
-  progress_ = new QProgressBar(this);
-  progress_->setTextVisible(false);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(bar);
-  layout->addWidget(accountPanel_);
-  layout->addLayout(data);
-  layout->addWidget(memo_);
-  layout->addWidget(length_);
-  layout->addWidget(sms::makeSymbolPalette(memo_, this));
-  layout->addWidget(counter_);
-  layout->addWidget(progress_);
+  const sms::MessageArea area = sms::layOutSender(
+      this, bar, accountPanel_, data, QStringLiteral("0 Byte"), QStringLiteral(" 전송대상 : 0"));
+  memo_ = area.memo;
+  length_ = area.length;
+  counter_ = area.counter;
+  progress_ = area.progress;
 
   send_->setEnabled(false);
   results_->setEnabled(false);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "sms/RecipientList.h"
+#include "sms/SenderFields.h"
 #include "sms/SmsSettings.h"
 #include "sms/SureMService.h"
 
@@ -24,30 +25,16 @@ class QProgressBar;
 class QPushButton;
 class QTimeEdit;
 
-namespace xb {
-class Table;
-}
-
-class TFormSMSSureM : public QDialog {
+class TFormSMSSureM : public QDialog, public sms::SenderFields {
   Q_OBJECT
  public:
   // `service` outlives the window.
   TFormSMSSureM(AppContext& context, sms::SureMService& service, QWidget* parent = nullptr);
   ~TFormSMSSureM() override;
 
-  // Set by the opener before showing (texts CP949); DataSet is not owned.
-  xb::Table* DataSet = nullptr;
-  bool DirectMode = false;
-  std::string CallbackNumber;
-  std::string InitialMessage;
-  std::string RecipientName;
-  std::string RecipientPhone;
-  std::string NameField;
-  std::string PhoneField;
+  // Set by the opener besides the shared fields.
   bool AutoSend = false;
   std::string MMSSubject;
-  // Out: the last message of a completed run counted as sent (code 1 or 79).
-  bool Sent = false;
 
   QPushButton* connectButton() const { return connect_; }
   QPushButton* sendButton() const { return send_; }
