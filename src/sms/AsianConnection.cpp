@@ -46,7 +46,13 @@ bool AsianConnection::isConnecting() const {
 
 bool AsianConnection::send(const std::string& request) {
   if (!isConnected()) return false;
-  return socket_->write(request.data(), qint64(request.size())) == qint64(request.size());
+  if (socket_->write(request.data(), qint64(request.size())) != qint64(request.size()))
+    return false;
+  // Hand the bytes to the system now, as the service's clients always did:
+  // a window closing right after a send must not drop them, and a
+  // connection the server has reset is noticed at the next write.
+  socket_->flush();
+  return isConnected();
 }
 
 void AsianConnection::abort() {

@@ -28,8 +28,9 @@ class AsianConnection : public QObject {
   bool isConnected() const;
   bool isConnecting() const;
 
-  // Writes the request. False (nothing written) when not connected or the
-  // socket refuses the bytes.
+  // Writes the request and hands it to the system at once. False when not
+  // connected, when the socket refuses the bytes, or when the connection
+  // turns out to be gone while writing.
   bool send(const std::string& request);
 
   // Ends a pending connect or the connection at once with a reset, as a

@@ -28,13 +28,16 @@ RecipientList listFromTable(xb::Table& table, std::string_view nameField,
     if (total == 0) total = table.recCount();
   }
   std::unordered_set<std::string> taken;
+  const int name = table.fieldIndex(nameField);
+  const int phone = table.fieldIndex(phoneField);
   // A table that cannot be read lists what was read so far, as incomplete.
   xb::Status step = table.goTop();
   while (step.isOk() && !table.eof()) {
     ++list.rows;
-    std::string digits = DigitsOnly(table.getString(phoneField));
+    std::string digits = phone < 0 ? std::string() : DigitsOnly(table.getString(phone));
     if (digits.size() > kMinPhoneDigits && taken.insert(digits).second) {
-      list.entries.push_back({TrimStr(table.getString(nameField)), std::move(digits), {}});
+      list.entries.push_back(
+          {name < 0 ? std::string() : TrimStr(table.getString(name)), std::move(digits), {}});
     }
     if (progress && !progress(list.rows, total)) {
       list.complete = false;

@@ -30,6 +30,8 @@ namespace {
 
 constexpr int kKeepAliveMs = 45000;
 constexpr int kMemoCharacters = 112;
+// The longest stretch a run sends without returning to the event loop.
+constexpr int kSliceMs = 10;
 
 }  // namespace
 
@@ -268,6 +270,7 @@ void TFormSMSSend::SendBtnClick() {
   handled_ = 0;
   runTotal_ = list_.entries.size();
   runMessage_ = sms::memoText(memo_);
+  runCallback_ = DigitsOnly(sms::editBytes(callback_));
   updateSendButtons();
   keepAlive_->stop();
   progress_->setRange(0, int(runTotal_));
@@ -286,14 +289,24 @@ void TFormSMSSend::showTimes() {
 }
 
 void TFormSMSSend::runStep() {
-  if (!connection_->isConnected()) {
-    finishRun(true);
-    return;
-  }
-  if (stop_ || list_.entries.empty()) {
-    finishRun(false);
-    return;
-  }
+  // Messages go out in slices of a few milliseconds; between slices the
+  // window repaints and "종료[&X]" and the socket's events are handled.
+  QElapsedTimer slice;
+  slice.start();
+  do {
+    if (!connection_->isConnected()) {
+      finishRun(true);
+      return;
+    }
+    if (stop_ || list_.entries.empty()) {
+      finishRun(false);
+      return;
+    }
+    if (!sendNext()) return;
+  } while (slice.elapsed() < kSliceMs);
+}
+
+bool TFormSMSSend::sendNext() {
   if (runClock_.elapsed() >= nextUpdate_) {
     showTimes();
     nextUpdate_ = runClock_.elapsed() + 1000;
@@ -302,15 +315,14 @@ void TFormSMSSend::runStep() {
   if (remainingCount_ <= 0) {
     ShowPlain(sms::asian::noMessagesLeftText(service_));
     finishRun(false);
-    return;
+    return false;
   }
   const sms::Recipient recipient = list_.entries.front();
   if (!recipient.phone.empty()) {
     const std::string text = sms::asian::messageFor(runMessage_, recipient, context_.now().date());
-    if (!connection_->send(sms::asian::sendRequest(recipient.phone,
-                                                   DigitsOnly(sms::editBytes(callback_)), text))) {
+    if (!connection_->send(sms::asian::sendRequest(recipient.phone, runCallback_, text))) {
       finishRun(true);
-      return;
+      return false;
     }
     --remainingCount_;
     ++sentCount_;
@@ -318,6 +330,7 @@ void TFormSMSSend::runStep() {
   }
   list_.entries.pop_front();
   ++handled_;
+  return true;
 }
 
 void TFormSMSSend::finishRun(bool dropped) {

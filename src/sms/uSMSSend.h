@@ -72,6 +72,8 @@ class TFormSMSSend : public QDialog, public sms::SenderFields {
   void clearAccount();
   void updateSendButtons();
   void runStep();
+  // Sends the next entry; false when the run ended.
+  bool sendNext();
   void finishRun(bool dropped);
   void showTimes();
   void keepAlive();
@@ -117,6 +119,7 @@ class TFormSMSSend : public QDialog, public sms::SenderFields {
   size_t handled_ = 0;
   int64_t sentCount_ = 0;
   std::string runMessage_;
+  std::string runCallback_;
   QElapsedTimer runClock_;
   int64_t nextUpdate_ = 0;
 };

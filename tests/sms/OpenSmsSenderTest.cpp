@@ -9,9 +9,9 @@
 #include <QTimer>
 
 #include "ScriptedMessageBoxes.h"
+#include "SenderContext.h"
 #include "TempDir.h"
 #include "TestText.h"
-#include "common/AppContext.h"
 #include "sms/OpenSmsSender.h"
 #include "sms/uSMSSureM.h"
 
@@ -54,12 +54,7 @@ TEST(OpenSmsSender, ChoosesBySettingUnlessTheSecondServiceIsAsked) {
 
 TEST(OpenSmsSender, DirectMessageOpensTheSecondServiceForATypedNumber) {
   TempDir dir;
-  AppFolders folders;
-  folders.program = dir.path();
-  folders.programLog = dir / "LOG";
-  folders.data = dir / "DATA";
-  folders.dataLog = dir / "DATA" / "LOG";
-  AppContext context(folders);
+  auto context = senderContext(dir, QDateTime::currentDateTime());
   writeFile(dir / "LOG" / "SLUSER.INI", "[Member]\r\nSMSID=a\r\nSMSPASS=b\r\n");
   ScriptedMessageBoxes boxes;
   QString counter, memo;
@@ -72,7 +67,7 @@ TEST(OpenSmsSender, DirectMessageOpensTheSecondServiceForATypedNumber) {
     numberOpen = window->numberBox()->isEnabled();
     window->reject();
   });
-  EXPECT_FALSE(sms::runDirectMessage(nullptr, context));
+  EXPECT_FALSE(sms::runDirectMessage(nullptr, *context));
   EXPECT_EQ(counter, QStringLiteral(" 전송대상 : 1"));
   EXPECT_EQ(memo, QStringLiteral("메세지"));
   EXPECT_TRUE(numberOpen);

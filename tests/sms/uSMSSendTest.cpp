@@ -13,10 +13,10 @@
 
 #include "FakeAsianServer.h"
 #include "ScriptedMessageBoxes.h"
+#include "SenderContext.h"
 #include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
-#include "common/AppContext.h"
 #include "platform/table/Table.h"
 #include "sms/uSMSSend.h"
 
@@ -32,13 +32,7 @@ struct SMSSendTest : ::testing::Test {
   xb::Table table;
 
   void SetUp() override {
-    AppFolders folders;
-    folders.program = dir.path();
-    folders.programLog = dir / "LOG";
-    folders.data = dir / "DATA";
-    folders.dataLog = dir / "DATA" / "LOG";
-    context = std::make_unique<AppContext>(
-        folders, [] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
+    context = senderContext(dir, QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
     server.configure(dir / "LOG", "[Member]\r\nSMSID=Office\r\nSMSPASS=Secret\r\n");
   }
 
@@ -185,7 +179,13 @@ TEST_F(SMSSendTest, RefusalsSendNothing) {
 }
 
 TEST_F(SMSSendTest, AServerClosingMidRunStopsAndTellsHowFarItGot) {
-  fill(400);
+  fill(5000);
+  server.loginReply =
+      "ci\x03"
+      "0\x03n\x03t\x03"
+      "c\x03"
+      "e\x03x\x03"
+      "99999\x03";
   server.closeAfterSends = 3;
   auto window = openList();
   ASSERT_TRUE(loggedIn(*window));
@@ -201,7 +201,13 @@ TEST_F(SMSSendTest, AServerClosingMidRunStopsAndTellsHowFarItGot) {
 }
 
 TEST_F(SMSSendTest, QuitDuringARunStopsAfterTheCurrentMessage) {
-  fill(400);
+  fill(5000);
+  server.loginReply =
+      "ci\x03"
+      "0\x03n\x03t\x03"
+      "c\x03"
+      "e\x03x\x03"
+      "99999\x03";
   auto window = openList();
   ASSERT_TRUE(loggedIn(*window));
   QSignalSpy finished(window.get(), &QDialog::finished);
@@ -210,7 +216,7 @@ TEST_F(SMSSendTest, QuitDuringARunStopsAfterTheCurrentMessage) {
   window->QuitClick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
   QTest::qWait(50);
-  EXPECT_LT(server.sends().size(), 400u);
+  EXPECT_LT(server.sends().size(), 5000u);
   EXPECT_FALSE(window->isVisible());
   EXPECT_FALSE(boxes.texts().join("|").contains(QStringLiteral("발송성공")));
 }

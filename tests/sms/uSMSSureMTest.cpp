@@ -14,10 +14,10 @@
 
 #include "FakeSureMServer.h"
 #include "ScriptedMessageBoxes.h"
+#include "SenderContext.h"
 #include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
-#include "common/AppContext.h"
 #include "platform/IniFile.h"
 #include "platform/table/Table.h"
 #include "sms/HttpSureMService.h"
@@ -34,13 +34,7 @@ struct SMSSureMTest : ::testing::Test {
   xb::Table table;
 
   void SetUp() override {
-    AppFolders folders;
-    folders.program = dir.path();
-    folders.programLog = dir / "LOG";
-    folders.data = dir / "DATA";
-    folders.dataLog = dir / "DATA" / "LOG";
-    context = std::make_unique<AppContext>(
-        folders, [] { return QDateTime(QDate(2026, 12, 12), QTime(10, 30)); });
+    context = senderContext(dir, QDateTime(QDate(2026, 12, 12), QTime(10, 30)));
     writeFile(dir / "LOG" / "SLUSER.INI", "[Member]\r\nSMSID=office\r\nSMSPASS=secret\r\n");
     service = std::make_unique<sms::HttpSureMService>(server.url(), 300);
   }
