@@ -44,6 +44,18 @@ struct SMSSendTest : ::testing::Test {
              {{"NAME", "N" + std::to_string(i)}, {"TEL", "0101000" + std::to_string(1000 + i)}});
   }
 
+  // A list long enough that a run lasts over many event-loop turns, and an
+  // account that pays for it.
+  void fillLongRun() {
+    fill(5000);
+    server.loginReply = std::string(
+                            "ci\x03"
+                            "0\x03n\x03t\x03"
+                            "c\x03"
+                            "e\x03x\x03") +
+                        "99999\x03";
+  }
+
   std::unique_ptr<TFormSMSSend> openList() {
     auto window = std::make_unique<TFormSMSSend>(*context);
     window->DataSet = &table;
@@ -179,13 +191,7 @@ TEST_F(SMSSendTest, RefusalsSendNothing) {
 }
 
 TEST_F(SMSSendTest, AServerClosingMidRunStopsAndTellsHowFarItGot) {
-  fill(5000);
-  server.loginReply =
-      "ci\x03"
-      "0\x03n\x03t\x03"
-      "c\x03"
-      "e\x03x\x03"
-      "99999\x03";
+  fillLongRun();
   server.closeAfterSends = 3;
   auto window = openList();
   ASSERT_TRUE(loggedIn(*window));
@@ -201,13 +207,7 @@ TEST_F(SMSSendTest, AServerClosingMidRunStopsAndTellsHowFarItGot) {
 }
 
 TEST_F(SMSSendTest, QuitDuringARunStopsAfterTheCurrentMessage) {
-  fill(5000);
-  server.loginReply =
-      "ci\x03"
-      "0\x03n\x03t\x03"
-      "c\x03"
-      "e\x03x\x03"
-      "99999\x03";
+  fillLongRun();
   auto window = openList();
   ASSERT_TRUE(loggedIn(*window));
   QSignalSpy finished(window.get(), &QDialog::finished);
