@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -136,6 +137,13 @@ BuildProgress progressOn(QProgressBar* bar, const bool& stop) {
     QCoreApplication::processEvents();
     return !stop;
   };
+}
+
+bool swallowedMessageKey(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+         key->text() == QStringLiteral(";") || key->text() == QStringLiteral("=");
 }
 
 std::string editBytes(const QLineEdit* edit) { return cp949::fromQStringLossy(edit->text()); }

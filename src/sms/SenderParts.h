@@ -8,6 +8,7 @@
 
 #include "sms/RecipientList.h"
 
+class QEvent;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -60,6 +61,10 @@ void makeAccountBox(QLineEdit* box, bool password);
 // A list build's progress on `bar`, keeping the window responsive; the
 // build stops once `stop` is true (the window is closing).
 BuildProgress progressOn(QProgressBar* bar, const bool& stop);
+
+// True for a key press the message boxes of the TCP sender and the
+// messenger window swallow: Enter, ";" and "=" (the services' separators).
+bool swallowedMessageKey(const QEvent* event);
 
 // The CP949 bytes of an edit's text.
 std::string editBytes(const QLineEdit* edit);

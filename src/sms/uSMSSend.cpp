@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,6 +24,10 @@
 #include "sms/AsianSendRules.h"
 #include "sms/SenderParts.h"
 #include "sms/SmsMemoFile.h"
+#include "sms/uMemberJoin.h"
+#include "sms/uMemberSearch.h"
+#include "sms/uMemberUpdate.h"
+#include "sms/xDataProcess.h"
 
 namespace {
 
@@ -54,8 +57,15 @@ TFormSMSSend::TFormSMSSend(AppContext& context, QWidget* parent)
       this);
   auto* load = sms::commandButton(QStringLiteral("메세지불러오기"), {}, this);
   auto* save = sms::commandButton(QStringLiteral("메세지저장하기"), {}, this);
+  auto* join =
+      sms::commandButton(QStringLiteral("회원가입"), QStringLiteral("아시안소프트 회원가입"), this);
+  auto* change =
+      sms::commandButton(QStringLiteral("회원정보수정"), QStringLiteral("회원정보수정"), this);
+  auto* findId = sms::commandButton(QStringLiteral("ID,비밀번호찾기"),
+                                    QStringLiteral("회원ID, 비밀번호찾기"), this);
   auto* bar = new QHBoxLayout;
-  for (QPushButton* b : {connect_, send_, test_, load, save, quit_}) bar->addWidget(b);
+  for (QPushButton* b : {connect_, send_, test_, join, change, findId, load, save, quit_})
+    bar->addWidget(b);
 
   accountPanel_ = new QWidget(this);
   auto* account = new QFormLayout(accountPanel_);
@@ -97,6 +107,9 @@ TFormSMSSend::TFormSMSSend(AppContext& context, QWidget* parent)
   keepAlive_->setInterval(kKeepAliveMs);
   runTimer_ = new QTimer(this);
   runTimer_->setInterval(0);
+  waitTimer_ = new QTimer(this);
+  waitTimer_->setInterval(1000);
+  QObject::connect(waitTimer_, &QTimer::timeout, this, [] { StepProgress(); });
 
   send_->setEnabled(false);
   test_->setEnabled(false);
@@ -111,6 +124,12 @@ TFormSMSSend::TFormSMSSend(AppContext& context, QWidget* parent)
   QObject::connect(save, &QPushButton::clicked, this,
                    [this] { sms::saveMessageCommand(memo_, context_.folders().program); });
   QObject::connect(password_, &QLineEdit::returnPressed, this, &TFormSMSSend::ConnectBtnClick);
+  QObject::connect(join, &QPushButton::clicked, this,
+                   [this] { TfmMemberJoin(context_, this).exec(); });
+  QObject::connect(change, &QPushButton::clicked, this,
+                   [this] { TfmMemberUpdate(context_, this).exec(); });
+  QObject::connect(findId, &QPushButton::clicked, this,
+                   [this] { TfmMemberSearch(context_, this).exec(); });
   QObject::connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
     const QString text = memo_->toPlainText();
     if (text.size() > kMemoCharacters) {
@@ -174,7 +193,16 @@ void TFormSMSSend::ConnectBtnClick() {
   connect_->setEnabled(false);
   sms::colourAccountBoxes(id_, password_, true);
   accountPanel_->setEnabled(false);
+  ShowProgress(0, 60, QStringLiteral("접속중 입니다"),
+               QStringLiteral("아시안소프트 인증서버에 접속중 입니다"));
+  waitTimer_->start();
   connection_->open(cp949::toQString(service_.host), service_.port);
+}
+
+void TFormSMSSend::endWait() {
+  if (!waitTimer_->isActive()) return;
+  waitTimer_->stop();
+  HideProgress();
 }
 
 void TFormSMSSend::handleLine(const std::string& line) {
@@ -182,6 +210,7 @@ void TFormSMSSend::handleLine(const std::string& line) {
 }
 
 void TFormSMSSend::handleLogin(const std::string& line) {
+  endWait();
   const sms::asian::LoginReply reply = sms::asian::parseLoginReply(line);
   remainingCount_ = reply.remaining;
   if (reply.code == '0') {
@@ -231,6 +260,7 @@ void TFormSMSSend::updateSendButtons() {
 }
 
 void TFormSMSSend::connectionFailed() {
+  endWait();
   stop_ = true;
   keepAlive_->stop();
   if (sending_) finishRun(true);
@@ -240,6 +270,7 @@ void TFormSMSSend::connectionFailed() {
 }
 
 void TFormSMSSend::connectionClosed() {
+  endWait();
   keepAlive_->stop();
   if (sending_) {
     finishRun(true);
@@ -403,12 +434,7 @@ void TFormSMSSend::QuitClick() {
 }
 
 bool TFormSMSSend::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == memo_ && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-        key->text() == QStringLiteral(";") || key->text() == QStringLiteral("="))
-      return true;
-  }
+  if (watched == memo_ && sms::swallowedMessageKey(event)) return true;
   return QDialog::eventFilter(watched, event);
 }
 
@@ -419,6 +445,7 @@ void TFormSMSSend::done(int result) {
     return;
   }
   closing_ = true;
+  endWait();
   runTimer_->stop();
   keepAlive_->stop();
   connection_->abort();

@@ -67,6 +67,7 @@ class TFormSMSSend : public QDialog, public sms::SenderFields {
   void handleLine(const std::string& line);
   void handleLogin(const std::string& line);
   void connectionFailed();
+  void endWait();
   void connectionClosed();
   void loggedOut();
   void clearAccount();
@@ -107,6 +108,7 @@ class TFormSMSSend : public QDialog, public sms::SenderFields {
   QProgressBar* progress_;
   QTimer* keepAlive_;
   QTimer* runTimer_;
+  QTimer* waitTimer_;  // steps the waiting window while connecting
 
   bool activated_ = false;
   bool stop_ = false;

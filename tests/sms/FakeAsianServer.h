@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ class FakeAsianServer : public QObject {
       "2027.12.31\x03"
       "1000\x03"
       "Addr\x03";
+  // Replies to other commands by their two letters ("CC", "CS", "CU").
+  std::map<std::string, std::string> replies;
   // Closes the connection once this many "S1" lines arrived (0: never).
   size_t closeAfterSends = 0;
 
@@ -69,9 +72,9 @@ class FakeAsianServer : public QObject {
       std::string line = buffer_.substr(0, end);
       buffer_.erase(0, end + 2);
       lines.push_back(line);
-      if (line.rfind("CI", 0) == 0) {
-        socket->write((loginReply + "\r\n").c_str());
-      }
+      const std::string command = line.substr(0, 2);
+      const std::string reply = command == "CI" ? loginReply : replies[command];
+      if (!reply.empty()) socket->write((reply + "\r\n").c_str());
       if (closeAfterSends && line.rfind("S1", 0) == 0 && sends().size() == closeAfterSends) {
         socket->disconnectFromHost();
         buffer_.clear();
