@@ -31,6 +31,7 @@
 #include "shell/xPassOk.h"
 #include "shell/xServer.h"
 #include "sms/OpenSmsSender.h"
+#include "sms/uCorpSMS.h"
 
 namespace {
 
@@ -128,6 +129,10 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   // sms::smsSenderLink(context) where they are made.
   registry.addModal("TFormSMSSureM", [](QWidget* owner, AppContext& context) {
     return sms::runDirectMessage(owner, context) ? QDialog::Accepted : QDialog::Rejected;
+  });
+  registry.addModal("TFormCorpSMS", [](QWidget* owner, AppContext& context) {
+    TFormCorpSMS window(context, sms::smsSenderLink(context), owner);
+    return window.exec();
   });
   registry.setDatePicker(pickDate);
   registry.addLongLived("TFormDRGuest", [](QWidget*, AppContext& context) {
