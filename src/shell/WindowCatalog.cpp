@@ -32,6 +32,7 @@
 #include "shell/xServer.h"
 #include "sms/OpenSmsSender.h"
 #include "sms/uCorpSMS.h"
+#include "sms/uDRGuestSMS.h"
 
 namespace {
 
@@ -129,6 +130,10 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   // sms::smsSenderLink(context) where they are made.
   registry.addModal("TFormSMSSureM", [](QWidget* owner, AppContext& context) {
     return sms::runDirectMessage(owner, context) ? QDialog::Accepted : QDialog::Rejected;
+  });
+  registry.addModal("TFormDRGuestSMS", [](QWidget* owner, AppContext& context) {
+    TFormDRGuestSMS window(context, sms::smsSenderLink(context), owner);
+    return window.exec();
   });
   registry.addModal("TFormCorpSMS", [](QWidget* owner, AppContext& context) {
     TFormCorpSMS window(context, sms::smsSenderLink(context), owner);
