@@ -221,6 +221,21 @@ TEST_F(SMSSendTest, QuitDuringARunStopsAfterTheCurrentMessage) {
   EXPECT_FALSE(boxes.texts().join("|").contains(QStringLiteral("발송성공")));
 }
 
+TEST_F(SMSSendTest, ClosingDuringTheListBuildStopsItAndSendsNothing) {
+  fillLongRun();
+  auto window = std::make_unique<TFormSMSSend>(*context);
+  window->DataSet = &table;
+  window->NameField = "NAME";
+  window->PhoneField = "TEL";
+  window->show();  // queues the first activation, which builds the list
+  QTimer::singleShot(0, window.get(), [&] { window->QuitClick(); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+  QTest::qWait(50);
+  EXPECT_FALSE(window->listReady());
+  EXPECT_FALSE(window->sendButton()->isEnabled());
+  EXPECT_TRUE(server.sends().empty());
+}
+
 TEST_F(SMSSendTest, KeepAliveOnlyWhileConnectedAndIdle) {
   fill(1);
   auto window = openList();
