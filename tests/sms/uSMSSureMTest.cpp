@@ -257,3 +257,35 @@ TEST_F(SMSSureMTest, AltF12ShowsTheBalance) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SMSSureMTest, ClosingKeepsTheSettingsExceptForTheDealersAccount) {
+  struct Case {
+    const char* id;
+    bool accountSaved;
+  };
+  for (const Case c : {Case{"office", true}, Case{"vantorel", false}}) {
+    SCOPED_TRACE(c.id);
+    std::filesystem::remove(dir / "LOG" / "SMSMEMO.INI");
+    writeFile(dir / "LOG" / "SLUSER.INI",
+              "[Member]\r\nSMSID=" + std::string(c.id) + "\r\nSMSPASS=secret\r\n");
+    TFormSMSSureM window(*context, *service);
+    window.show();
+    QCoreApplication::processEvents();
+    window.autoLoginBox()->setChecked(false);
+    window.callbackBox()->setText(QStringLiteral("0311234567"));
+    window.passwordBox()->setText(QStringLiteral("changed"));
+    window.reject();
+    IniFile ini(dir / "LOG" / "SLUSER.INI");
+    EXPECT_EQ(ini.readString("Member", "SMSPASS", ""), c.accountSaved ? "changed" : "secret");
+    EXPECT_EQ(ini.readString("Member", "SMSAUTO", ""), "N");
+    EXPECT_EQ(ini.readString("Member", "SMSREQ", ""), "0311234567");
+    EXPECT_EQ(std::filesystem::exists(dir / "LOG" / "SMSMEMO.INI"), c.accountSaved);
+    // A list-mode window notes its account, never its password.
+    EXPECT_EQ(ini.keyExists("SMSLOG", c.id), c.accountSaved);
+    EXPECT_EQ(ini.readString("SMSLOG", c.id, ""), "");
+  }
+}
+
+}  // namespace
