@@ -365,6 +365,7 @@ bool TFormSMSSend::sendNext() {
 }
 
 void TFormSMSSend::finishRun(bool dropped) {
+  endWait();
   runTimer_->stop();
   sending_ = false;
   if (connection_->isConnected()) keepAlive_->start();
@@ -429,7 +430,12 @@ void TFormSMSSend::QuitClick() {
   stop_ = true;
   closing_ = true;
   // A run ends after its current message and closes the window then.
-  if (sending_) return;
+  if (sending_) {
+    ShowProgress(0, 80, QStringLiteral("문자메세지 발송 중단"),
+                 QStringLiteral("문자메세지 발송을 중단 중입니다. 잠시 기다려 주십시요."));
+    waitTimer_->start();
+    return;
+  }
   reject();
 }
 

@@ -19,6 +19,7 @@
 #include "TestText.h"
 #include "platform/table/Table.h"
 #include "sms/uSMSSend.h"
+#include "sms/xDataProcess.h"
 
 namespace {
 
@@ -214,7 +215,11 @@ TEST_F(SMSSendTest, QuitDuringARunStopsAfterTheCurrentMessage) {
   window->SendBtnClick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !server.sends().empty(); }, 5000));
   window->QuitClick();
+  if (window->sending()) {
+    EXPECT_NE(ProgressWindow(), nullptr);  // "문자메세지 발송 중단" while the run ends
+  }
   ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
+  EXPECT_EQ(ProgressWindow(), nullptr);
   QTest::qWait(50);
   EXPECT_LT(server.sends().size(), 5000u);
   EXPECT_FALSE(window->isVisible());
