@@ -36,6 +36,9 @@
 #include "shell/xPass.h"
 #include "shell/xPassOk.h"
 #include "shell/xServer.h"
+#include "sms/OpenSmsSender.h"
+#include "sms/uCorpSMS.h"
+#include "sms/uDRGuestSMS.h"
 
 namespace {
 
@@ -138,6 +141,19 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     data::DeleteIndexFiles(*restored);
     restored->clear();
   });
+  // The main menu's direct message; the windows that send are given
+  // sms::smsSenderLink(context) where they are made.
+  registry.addModal("TFormSMSSureM", [](QWidget* owner, AppContext& context) {
+    return sms::runDirectMessage(owner, context) ? QDialog::Accepted : QDialog::Rejected;
+  });
+  registry.addModal("TFormDRGuestSMS", [](QWidget* owner, AppContext& context) {
+    TFormDRGuestSMS window(context, sms::smsSenderLink(context), owner);
+    return window.exec();
+  });
+  registry.addModal("TFormCorpSMS", [](QWidget* owner, AppContext& context) {
+    TFormCorpSMS window(context, sms::smsSenderLink(context), owner);
+    return window.exec();
+  });
   registry.setDatePicker(pickDate);
   registry.addLongLived("TFormDRGuest", [](QWidget*, AppContext& context) {
     auto* card = new TFormDRGuest(context);
@@ -152,7 +168,7 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     links.showShop = [&registry](const std::string& number) { showShopCard(registry, number); };
     links.priorityDispatch = [&context](const std::string& dbName, const std::string& code,
                                         const std::string& tel) {
-      PriorityDispatchFromLog(nullptr, context, {}, dbName, code, tel);
+      PriorityDispatchFromLog(nullptr, context, sms::smsSenderLink(context), dbName, code, tel);
     };
     auto* log = new TFormDRCIDLOG(context, std::move(links));
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
@@ -161,6 +177,7 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormDRDriver", [](QWidget* owner, AppContext& context) {
     DriverRegisterLinks links;
     links.adminCheck = [&context] { return CheckPassword(context.dataLogFolder(), false, true); };
+    links.sender = sms::smsSenderLink(context);
     TFormDRDriver window(context, std::move(links), owner);
     return window.exec();
   });
