@@ -8,9 +8,7 @@
 #include <QTimer>
 #include <set>
 
-#include "CardFixture.h"
-#include "ScriptedMessageBoxes.h"
-#include "common/AppContext.h"
+#include "CardWindowFixture.h"
 #include "common/xEdit.h"
 #include "customers/uDRGuestScope.h"
 #include "platform/IniFile.h"
@@ -21,16 +19,9 @@ namespace {
 
 // Customers 1-4: 1 and 3 "김", 2 and 3 rode; the program folder is the
 // data folder.
-struct ScopeWindow : ::testing::Test {
-  TempDir dir;
-  ProgramFolderOverride home{dir.path()};
-  ScriptedMessageBoxes boxes;
-  AppContext context{resolveAppFolders(), [] { return kNow; }};
-  CardTables tables;
-
+struct ScopeWindow : CardWindowTest {
   void SetUp() override {
-    makeCardFolder(dir.path());
-    XB_ASSERT_OK(tables.open(dir.path()));
+    CardWindowTest::SetUp();
     addCustomer(tables.drm, 1, cp("김일"));
     addCustomer(tables.drm, 2, cp("이이"));
     addCustomer(tables.drm, 3, cp("김삼"));
