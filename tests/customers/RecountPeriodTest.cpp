@@ -2,8 +2,6 @@
 // on the range's edges, the lists filtered on it, and recounts meeting on
 // two PCs.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <map>
 #include <set>
@@ -105,27 +103,17 @@ TEST_F(Recount, ASecondRecountWhileOneRunsIsRefusedSoNoRowMixesTwoRanges) {
 }
 
 TEST_F(Recount, ARowHeldByAnotherPcStopsTheRecountWithAMessage) {
-  int toChild[2], fromChild[2];
-  ASSERT_EQ(pipe(toChild), 0);
-  ASSERT_EQ(pipe(fromChild), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    xb::Table drs;
-    char c = 0;
-    if (!DRSTableOpen(drs, f.dir.path()) || !drs.goTo(3) || !drs.lock()) _exit(1);
-    (void)!write(fromChild[1], "l", 1);
-    (void)!read(toChild[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(fromChild[0], &c, 1), 1);
   const auto saved = xb::lockTimeout();
   xb::setLockTimeout(std::chrono::milliseconds(200));
-  const xb::Status s =
-      recountPeriod(f.tables.drs, f.tables.drh, f.dir.path(), {"2024.05.01", "2024.05.31", {}});
+  xb::Status s;
+  {
+    xb::Table drs;  // the child's copy keeps its lock
+    HeldByChild otherPc(
+        [&] { return DRSTableOpen(drs, f.dir.path()) && drs.goTo(3) && drs.lock(); });
+    ASSERT_TRUE(otherPc.held());
+    s = recountPeriod(f.tables.drs, f.tables.drh, f.dir.path(), {"2024.05.01", "2024.05.31", {}});
+  }
   xb::setLockTimeout(saved);
-  (void)!write(toChild[1], "x", 1);
-  waitpid(pid, nullptr, 0);
   ASSERT_FALSE(s.isOk());
   EXPECT_TRUE(s.message().contains(QStringLiteral("5건 중 2건"))) << s.message().toStdString();
   EXPECT_EQ(counted()[12], (Counted{77, 77}));
