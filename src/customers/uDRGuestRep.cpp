@@ -24,7 +24,6 @@ constexpr int kAmountColumn = 8;
 TFormDRGuestRep::TFormDRGuestRep(AppContext& context, QWidget* parent)
     : RegisterWindow(context, "DRGuestRep", QStringLiteral("고객관리대장"), parent) {
   setObjectName(QStringLiteral("FormDRGuestRep"));
-  grid_->setObjectName(QStringLiteral("DBGridDRM"));
   if (opened_) opened_ = DRSTableOpen(scopeStats_, context.dataFolder());
   if (opened_) opened_ = drawSelectionToken(drm_, kCustomerTokenDigits, &token_);
   // The statistics columns are looked up by the customer's number.
@@ -57,7 +56,8 @@ TFormDRGuestRep::TFormDRGuestRep(AppContext& context, QWidget* parent)
       {"SLM23", QStringLiteral("고객주소(번지,호)"), 20},
       {"DRM01", QStringLiteral("기타사항"), 20},
       {"DRM02", QStringLiteral("기타사항"), 20}};
-  setColumns(std::move(columns), {{"DRM03", kTripCountColumn}, {"DRM04", kAmountColumn}});
+  setGrid(drm_, std::move(columns), {{"DRM03", kTripCountColumn}, {"DRM04", kAmountColumn}});
+  grid_->setObjectName(QStringLiteral("DBGridDRM"));
   addButton("번호변경(F2)", "BitBtnSeq", "현재 커저위치의 관리번호를 변경합니다.",
             [this] { Renumber(); });
   addButton("검색(F5)", "BitBtnSeek", "고객성명,전화번호,고객주소등으로 특정고객을 검색합니다.",
@@ -114,11 +114,11 @@ void TFormDRGuestRep::ToggleMark() {
   if (recNo == 0 || !drm_.goTo(recNo)) return;
   if (xb::Status s = toggleMark(drm_, token_); !s) {
     ShowError(s.message());
-    refresh(recNo);
+    refresh(recNo, true);
     return;
   }
   const uint32_t next = drm_.eof() ? recNo : drm_.recNo();
-  refresh(recNo);
+  refresh(recNo, true);
   selectRecNo(next);
 }
 
@@ -130,7 +130,7 @@ void TFormDRGuestRep::Renumber() {
   dialog.KeyTag = "SLM05";
   dialog.OldNumber = drm_.getString("SLM05");
   if (dialog.exec() != QDialog::Accepted) {
-    refresh(recNo);
+    refresh(recNo, true);
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -139,7 +139,7 @@ void TFormDRGuestRep::Renumber() {
                        {dialog.OldNumber, dialog.NewNumber, dialog.StartRecNo}, context_.now());
   QApplication::restoreOverrideCursor();
   if (!s) ShowError(s.message());
-  refresh(s && dialog.MoveToNext ? dialog.NextRecNo : dialog.StartRecNo);
+  refresh(s && dialog.MoveToNext ? dialog.NextRecNo : dialog.StartRecNo, true);
   grid_->setFocus();
 }
 
@@ -153,7 +153,7 @@ void TFormDRGuestRep::PrintRegister() {
         .PrintCustomerRegister(QStringLiteral("고 객 관 리 대 장"));
   }
   (void)drm_.setFilter(range);
-  refresh(remembered);
+  refresh(remembered, true);
   grid_->setFocus();
 }
 
@@ -161,6 +161,6 @@ void TFormDRGuestRep::SelectByConditions() {
   const uint32_t recNo = currentRecNo();
   // On OK the grid shows the selection (or everything) from its last row.
   const bool ok = SelectCustomersByConditions(context_, drm_, scopeStats_, &token_, false, this);
-  refresh(ok ? 0 : recNo);
+  refresh(ok ? 0 : recNo, true);
   grid_->setFocus();
 }

@@ -10,6 +10,8 @@
 #include "customers/uCorpMain.h"
 #include "customers/uDRGuest.h"
 #include "customers/uDRGuestRep.h"
+#include "customers/uDRHuman.h"
+#include "customers/uDRWooSu.h"
 #include "data/CodeTables.h"
 #include "data/RestoreRun.h"
 #include "data/TableRegistry.h"
@@ -83,6 +85,8 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormServer", modal<TFormServer>());
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
   registry.addModal("TFormDRGuestRep", modalWithContext<TFormDRGuestRep>());
+  registry.addModal("TFormDRHuman", modalWithContext<TFormDRHuman>());
+  registry.addModal("TFormDRWooSu", modalWithContext<TFormDRWooSu>());
   registry.addModal("TFormPostMain", [](QWidget* owner, AppContext& context) {
     TFormPostMain window(context, POSTCODETableOpen, owner);
     return window.exec();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CardFixture.h"
+#include "PrintFixtures.h"
 #include "ScriptedMessageBoxes.h"
 #include "common/AppContext.h"
 
@@ -22,6 +23,15 @@ struct CardWindowTest : ::testing::Test {
     makeCardFolder(dir.path());
     XB_ASSERT_OK(tables.open(dir.path()));
   }
+};
+
+// The same for windows that print: the operator's print dialog is
+// scripted (`ui`), no printer is installed, and the folder is the working
+// folder.
+struct PrintingCardWindowTest : CardWindowTest {
+  ScriptedPrintUi ui;
+  PrinterCatalogOverride printers{std::make_unique<NoPrinterCatalog>()};
+  WorkingFolder working{dir.path()};
 };
 
 }  // namespace cardtest

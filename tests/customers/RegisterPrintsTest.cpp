@@ -83,6 +83,10 @@ struct Shipped {
 TEST(ShippedTemplates, RecordLinesCarryTheirPlaceholders) {
   const std::vector<Shipped> cases = {
       {"DRPRT#02.txt", 12, 7, {".SEQ", ".SLM05", ".SLM01", ".DRS07", ".DRS08"}},
+      {"DRPrt#53.txt", 12, 8, {".SEQ", ".SLM05", ".SLM01", ".SLM12"}},
+      {"DRPrt#53.txt", 12, 9, {".SLM21", ".SLM22", ".SLM23"}},
+      {"DRPrt#52.txt", 12, 8, {".SEQ", ".SLM05", ".SLM01", ".DRS09", ".DRS10"}},
+      {"DRPrt#52.txt", 12, 9, {".SLM22", ".DRS04", ".DRS05"}},
   };
   ScriptedMessageBoxes boxes;
   for (const Shipped& c : cases) {
