@@ -112,6 +112,12 @@ QString ListWindow::positionText() const { return StaticTextRec->text(); }
 QString ListWindow::rangeText() const { return LabelTitle->text(); }
 QString ListWindow::trimmedRangeLabel() const { return LabelTitle->text().trimmed(); }
 
+void ListWindow::withGridFrozen(const std::function<void()>& work) {
+  grid_->setUpdatesEnabled(false);
+  work();
+  grid_->setUpdatesEnabled(true);
+}
+
 void ListWindow::setRangeLabel(const QString& text) {
   LabelTitle->setText(rangeLabel(text));
   LabelTitle->repaint();

@@ -46,6 +46,10 @@ class ListWindow : public QDialog {
   // The total the position label shows without a range.
   virtual int positionTotal() const = 0;
 
+  // Runs `work` with the grid's painting off: a painting grid reads rows
+  // and so moves the cursor that a print or a selection is walking.
+  void withGridFrozen(const std::function<void()>& work);
+
   // " ( text )", or the prompt for an empty text.
   void setRangeLabel(const QString& text);
   QString trimmedRangeLabel() const;

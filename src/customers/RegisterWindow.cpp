@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "common/xModuleDataset.h"
 #include "customers/uDRGuestSeek.h"
 #include "customers/uDRGuestSort.h"
@@ -23,6 +24,20 @@ RegisterWindow::RegisterWindow(AppContext& context, const char* positionKey, con
     drm_.setOrder("SLM05");
     drs_.setOrder("SLM05");
   }
+}
+
+void RegisterWindow::addSearchAndSortButtons() {
+  addButton("검색(F5)", "BitBtnSeek", "고객성명,전화번호,고객주소등으로 특정고객을 검색합니다.",
+            [this] { SearchCustomer(); });
+  addButton("정렬(F6)", "BitBtnSort", "화면에 나타나는 자료의 정렬순서를 변경합니다.",
+            [this] { SortCustomers(); });
+}
+
+bool RegisterWindow::runKey(int key) {
+  return runKeyAction({{Qt::Key_F5, [this] { SearchCustomer(); }},
+                       {Qt::Key_F6, [this] { SortCustomers(); }},
+                       {Qt::Key_F12, [this] { ClearRange(); }}},
+                      key);
 }
 
 void RegisterWindow::SearchCustomer() {

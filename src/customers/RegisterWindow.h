@@ -29,6 +29,10 @@ class RegisterWindow : public ListWindow {
                  QWidget* parent);
 
   int positionTotal() const override { return totalCount_; }
+  // The search (F5) and order (F6) buttons, as both registers show them.
+  void addSearchAndSortButtons();
+  // F5, F6 and F12 (clear the range); false for other keys.
+  bool runKey(int key) override;
   // The filter the grid shows without a selection: the range's, or none.
   const std::string& rangeFilter() const { return scopeFilter_; }
 

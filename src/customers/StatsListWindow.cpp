@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "customers/CustomerTrips.h"
 #include "customers/RecountPeriod.h"
 #include "customers/uDRGuestHistory.h"
@@ -153,26 +154,11 @@ void StatsListWindow::RecountAndFilter(const std::string& first, const std::stri
 }
 
 bool StatsListWindow::runKey(int key) {
-  switch (key) {
-    case Qt::Key_F5:
-      SearchCustomer();
-      return true;
-    case Qt::Key_F6:
-      SortCustomers();
-      return true;
-    case Qt::Key_F8:
-      ShowHistory();
-      return true;
-    case Qt::Key_F9:
-      Print();
-      return true;
-    case Qt::Key_F11:
-      ChooseRange();
-      return true;
-    case Qt::Key_F12:
-      ClearRange();
-      return true;
-    default:
-      return false;
-  }
+  return runKeyAction({{Qt::Key_F5, [this] { SearchCustomer(); }},
+                       {Qt::Key_F6, [this] { SortCustomers(); }},
+                       {Qt::Key_F8, [this] { ShowHistory(); }},
+                       {Qt::Key_F9, [this] { Print(); }},
+                       {Qt::Key_F11, [this] { ChooseRange(); }},
+                       {Qt::Key_F12, [this] { ClearRange(); }}},
+                      key);
 }

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "common/xChangeNo.h"
 #include "customers/CustomerRenumber.h"
 #include "customers/SelectionMark.h"
@@ -60,10 +61,7 @@ TFormDRGuestRep::TFormDRGuestRep(AppContext& context, QWidget* parent)
   grid_->setObjectName(QStringLiteral("DBGridDRM"));
   addButton("번호변경(F2)", "BitBtnSeq", "현재 커저위치의 관리번호를 변경합니다.",
             [this] { Renumber(); });
-  addButton("검색(F5)", "BitBtnSeek", "고객성명,전화번호,고객주소등으로 특정고객을 검색합니다.",
-            [this] { SearchCustomer(); });
-  addButton("정렬(F6)", "BitBtnSort", "화면에 나타나는 자료의 정렬순서를 변경합니다.",
-            [this] { SortCustomers(); });
+  addSearchAndSortButtons();
   addButton("인쇄(F7)", "BitBtnRep",
             "선택이 인쇄로 되어있는 자료만을 관리대장을 인쇄합니다. (비선택시 전체)",
             [this] { PrintRegister(); });
@@ -77,36 +75,16 @@ TFormDRGuestRep::TFormDRGuestRep(AppContext& context, QWidget* parent)
 }
 
 bool TFormDRGuestRep::runKey(int key) {
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (QApplication::focusWidget() != grid_) return false;
-      ToggleMark();
-      return true;
-    case Qt::Key_F2:
-      Renumber();
-      return true;
-    case Qt::Key_F5:
-      SearchCustomer();
-      return true;
-    case Qt::Key_F6:
-      SortCustomers();
-      return true;
-    case Qt::Key_F7:
-      PrintRegister();
-      return true;
-    case Qt::Key_F10:
-      SetRange();
-      return true;
-    case Qt::Key_F11:
-      SelectByConditions();
-      return true;
-    case Qt::Key_F12:
-      ClearRange();
-      return true;
-    default:
-      return false;
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && QApplication::focusWidget() == grid_) {
+    ToggleMark();
+    return true;
   }
+  return runKeyAction({{Qt::Key_F2, [this] { Renumber(); }},
+                       {Qt::Key_F7, [this] { PrintRegister(); }},
+                       {Qt::Key_F10, [this] { SetRange(); }},
+                       {Qt::Key_F11, [this] { SelectByConditions(); }}},
+                      key) ||
+         RegisterWindow::runKey(key);
 }
 
 void TFormDRGuestRep::ToggleMark() {
@@ -146,12 +124,14 @@ void TFormDRGuestRep::Renumber() {
 void TFormDRGuestRep::PrintRegister() {
   const uint32_t remembered = currentRecNo();
   const std::string range = scopeCount_ != 0 ? rangeFilter() : std::string();
-  if (xb::Status s = filterForPrint(drm_, token_, range, remembered); !s) {
-    ShowError(s.message());
-  } else {
+  withGridFrozen([&] {
+    if (xb::Status s = filterForPrint(drm_, token_, range, remembered); !s) {
+      ShowError(s.message());
+      return;
+    }
     TDRPrt02(drm_, drs_, context_.dataFolder())
         .PrintCustomerRegister(QStringLiteral("고 객 관 리 대 장"));
-  }
+  });
   (void)drm_.setFilter(range);
   refresh(remembered, true);
   grid_->setFocus();
@@ -160,7 +140,9 @@ void TFormDRGuestRep::PrintRegister() {
 void TFormDRGuestRep::SelectByConditions() {
   const uint32_t recNo = currentRecNo();
   // On OK the grid shows the selection (or everything) from its last row.
-  const bool ok = SelectCustomersByConditions(context_, drm_, scopeStats_, &token_, false, this);
+  bool ok = false;
+  withGridFrozen(
+      [&] { ok = SelectCustomersByConditions(context_, drm_, scopeStats_, &token_, false, this); });
   refresh(ok ? 0 : recNo, true);
   grid_->setFocus();
 }

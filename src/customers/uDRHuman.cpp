@@ -39,8 +39,12 @@ void TFormDRHuman::ShowDormant(const std::string& first, const std::string& last
 }
 
 void TFormDRHuman::Print() {
+  // "From the current row" starts at the grid's row.
   const uint32_t recNo = currentRecNo();
-  TDRPrt53(drs_, context_.dataFolder())
-      .PrintDormantCustomers(QStringLiteral("휴면고객명단 ") + trimmedRangeLabel());
+  if (recNo) (void)drs_.goTo(recNo);
+  withGridFrozen([this] {
+    TDRPrt53(drs_, context_.dataFolder())
+        .PrintDormantCustomers(QStringLiteral("휴면고객명단 ") + trimmedRangeLabel());
+  });
   refresh(recNo, false);
 }

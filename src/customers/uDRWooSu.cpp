@@ -41,8 +41,12 @@ void TFormDRWooSu::ShowTop(RangeKind kind, const std::string& from, const std::s
 }
 
 void TFormDRWooSu::Print() {
+  // "From the current row" starts at the grid's row.
   const uint32_t recNo = currentRecNo();
-  TDRPrt52(drs_, context_.dataFolder())
-      .PrintTopCustomers(QStringLiteral("우수고객명단 ") + trimmedRangeLabel());
+  if (recNo) (void)drs_.goTo(recNo);
+  withGridFrozen([this] {
+    TDRPrt52(drs_, context_.dataFolder())
+        .PrintTopCustomers(QStringLiteral("우수고객명단 ") + trimmedRangeLabel());
+  });
   refresh(recNo, false);
 }

@@ -9,6 +9,7 @@
 #include "common/xCalendar.h"
 #include "customers/uCorpMain.h"
 #include "customers/uDRGuest.h"
+#include "customers/uDRGuestList.h"
 #include "customers/uDRGuestRep.h"
 #include "customers/uDRHuman.h"
 #include "customers/uDRWooSu.h"
@@ -100,6 +101,7 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormServer", modal<TFormServer>());
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
   registry.addModal("TFormDRGuestRep", modalWithContext<TFormDRGuestRep>());
+  registry.addModal("TFormDRGuestList", modalWithContext<TFormDRGuestList>());
   registry.addModal("TFormDRHuman", modalWithContext<TFormDRHuman>());
   registry.addModal("TFormDRWooSu", modalWithContext<TFormDRWooSu>());
   registry.addModal("TFormPostMain", [](QWidget* owner, AppContext& context) {

@@ -9,6 +9,7 @@
 #include "PrintFixtures.h"
 #include "ScriptedMessageBoxes.h"
 #include "common/AppContext.h"
+#include "print/PageSetupModel.h"
 
 namespace cardtest {
 
@@ -32,6 +33,14 @@ struct PrintingCardWindowTest : CardWindowTest {
   ScriptedPrintUi ui;
   PrinterCatalogOverride printers{std::make_unique<NoPrinterCatalog>()};
   WorkingFolder working{dir.path()};
+
+  // The operator prints every row of the list ("처음부터") into `file`.
+  void printAllInto(const std::filesystem::path& file) {
+    ui.then([file](PageSetupModel& m) {
+      m.settings.targetMode = cp("처음부터");
+      m.chooseTextFile(file);
+    });
+  }
 };
 
 }  // namespace cardtest

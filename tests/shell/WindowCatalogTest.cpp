@@ -45,7 +45,7 @@ TEST(WindowCatalog, CustomerRegisterWindowsAreRegistered) {
   CallerIdStation station(context);
   WindowRegistry registry;
   registerBuiltWindows(registry, station);
-  for (const char* name : {"TFormDRGuestRep", "TFormDRHuman", "TFormDRWooSu"})
+  for (const char* name : {"TFormDRGuestRep", "TFormDRGuestList", "TFormDRHuman", "TFormDRWooSu"})
     EXPECT_TRUE(registry.has(name)) << name;
 }
 
