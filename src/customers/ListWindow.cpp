@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -13,8 +14,30 @@
 #include "common/HighlightModel.h"
 #include "common/RowGrid.h"
 #include "common/xModuleSettings.h"
+#include "common/xModuleText.h"
 #include "customers/RegisterView.h"
 #include "platform/MessageBoxes.h"
+
+namespace {
+
+// Orders rows by the amount their cell shows ("1,234,567"), largest first.
+class AmountOrder : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+ protected:
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+    return amount(left) < amount(right);
+  }
+
+ private:
+  static int64_t amount(const QModelIndex& index) {
+    const std::string digits = DigitsOnly(index.data().toString().toStdString());
+    return digits.empty() ? 0 : std::stoll(digits.substr(0, 18));
+  }
+};
+
+}  // namespace
 
 ListWindow::ListWindow(const char* positionKey, const QString& heading, QWidget* parent)
     : QDialog(parent), positionKey_(positionKey) {
@@ -88,7 +111,7 @@ void ListWindow::refresh(uint32_t recNo, bool lastRow) {
   model_->setHighlightedColumn(column);
   model_->refresh();
   const int rows = model_->rowCount();
-  const int row = recNo ? model_->rowOf(recNo) : -1;
+  const int row = recNo ? viewRow(model_->rowOf(recNo)) : -1;
   if (row >= 0)
     grid_->selectRow(row);
   else if (rows > 0)
@@ -97,13 +120,13 @@ void ListWindow::refresh(uint32_t recNo, bool lastRow) {
 }
 
 void ListWindow::selectRecNo(uint32_t recNo) {
-  const int row = model_->rowOf(recNo);
+  const int row = viewRow(model_->rowOf(recNo));
   if (row >= 0) grid_->selectRow(row);
   drawPosition();
 }
 
 uint32_t ListWindow::currentRecNo() const {
-  return model_ ? model_->recNo(grid_->currentIndex().row()) : 0;
+  return model_ ? model_->recNo(modelRow(grid_->currentIndex().row())) : 0;
 }
 
 int ListWindow::rowCount() const { return model_ ? model_->rowCount() : 0; }
@@ -111,6 +134,28 @@ int ListWindow::highlightedColumn() const { return model_->highlightedColumn(); 
 QString ListWindow::positionText() const { return StaticTextRec->text(); }
 QString ListWindow::rangeText() const { return LabelTitle->text(); }
 QString ListWindow::trimmedRangeLabel() const { return LabelTitle->text().trimmed(); }
+
+int ListWindow::viewRow(int row) const {
+  if (!sorted_ || row < 0) return row;
+  return sorted_->mapFromSource(model_->index(row, 0)).row();
+}
+
+int ListWindow::modelRow(int row) const {
+  if (!sorted_ || row < 0) return row;
+  return sorted_->mapToSource(sorted_->index(row, 0)).row();
+}
+
+void ListWindow::sortByAmount(int column) {
+  if (!sorted_) {
+    sorted_ = new AmountOrder(this);
+    sorted_->setSourceModel(model_);
+    sorted_->setDynamicSortFilter(true);
+    grid_->setModel(sorted_);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &ListWindow::drawPosition);
+  }
+  sorted_->sort(column, Qt::DescendingOrder);
+}
 
 void ListWindow::withGridFrozen(const std::function<void()>& work) {
   grid_->setUpdatesEnabled(false);

@@ -46,6 +46,11 @@ class ListWindow : public QDialog {
   // The total the position label shows without a range.
   virtual int positionTotal() const = 0;
 
+  // Shows the rows largest first by the amounts of `column`, or in the
+  // cursor's order again for -1. Sorting reads every row shown: for short
+  // lists only.
+  void sortByAmount(int column);
+
   // Runs `work` with the grid's painting off: a painting grid reads rows
   // and so moves the cursor that a print or a selection is walking.
   void withGridFrozen(const std::function<void()>& work);
@@ -74,7 +79,11 @@ class ListWindow : public QDialog {
   const char* positionKey_;
   std::vector<TableColumn> columns_;
   std::map<std::string, int> orderColumns_;
+  int viewRow(int modelRow) const;
+  int modelRow(int viewRow) const;
+
   HighlightModel* model_ = nullptr;
+  class QSortFilterProxyModel* sorted_ = nullptr;
   QLabel* LabelTitle;
   QLabel* StaticTextRec;
   QHBoxLayout* buttons_;

@@ -17,7 +17,7 @@ class StatsListWindow : public ListWindow {
   void SearchCustomer();           // F5, within the list's filter
   void SortCustomers();            // F6
   void ShowHistory();              // F8: the current customer's closed trips
-  void ClearRange();               // F12: every customer, with the last recount's values
+  virtual void ClearRange();       // F12: every customer, with the last recount's values
   virtual void Print() = 0;        // F9
   virtual void ChooseRange() = 0;  // F11
 

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int kAmountColumn = 0;  // DRS10
+
 std::vector<TableColumn> topColumns() {
   std::vector<TableColumn> columns;
   for (const char* f :
@@ -18,6 +20,11 @@ std::vector<TableColumn> topColumns() {
 }
 
 }  // namespace
+
+void TFormDRWooSu::ClearRange() {
+  sortByAmount(-1);  // the whole file in the cursor's order
+  StatsListWindow::ClearRange();
+}
 
 TFormDRWooSu::TFormDRWooSu(AppContext& context, QWidget* parent)
     : StatsListWindow(context, "DRWooSu", QStringLiteral("우수고객/기간별실적통계"), topColumns(),
@@ -38,6 +45,9 @@ void TFormDRWooSu::ShowTop(RangeKind kind, const std::string& from, const std::s
                            int64_t minAmount, int64_t minCount) {
   const PeriodRange range = periodRange(kind, from, to);
   RecountAndFilter(range.first, range.last, range.text, topFilter(minAmount, minCount));
+  // The largest total first; DRS.NSX has no order for it.
+  sortByAmount(kAmountColumn);
+  refresh(0, false);
 }
 
 void TFormDRWooSu::Print() {

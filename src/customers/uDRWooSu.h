@@ -16,6 +16,7 @@ class TFormDRWooSu : public StatsListWindow {
 
   void Print() override;        // F9: the list as it stands
   void ChooseRange() override;  // F11: the range dialog, then the recount
+  void ClearRange() override;   // F12
   // The recount of the range and the list at the minimums.
   void ShowTop(RangeKind kind, const std::string& from, const std::string& to, int64_t minAmount,
                int64_t minCount);

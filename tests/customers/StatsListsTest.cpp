@@ -90,6 +90,11 @@ TEST_F(StatsLists, TopListAtTheMinimumsAndItsTitle) {
     EXPECT_EQ(w.rowCount(), c.rows);
   }
   EXPECT_EQ(w.rangeText(), QStringLiteral(" ( 월별 : 2024.05 )"));
+  // The largest total first: in April only customer 2 rode.
+  w.ShowTop(RangeKind::Month, "2024.04", "", 0, 0);
+  EXPECT_EQ(w.currentRecNo(), 2u);
+  w.ClearRange();
+  EXPECT_EQ(w.rowCount(), 4);
   w.ShowTop(RangeKind::Month, "2024.05", "", 50000, 2);
   writeListTemplate("DRPrt#52.txt");
   ui.then(chooseText(dir / "out.txt"));
