@@ -10,6 +10,10 @@
 #include "common/xModuleText.h"
 #include "customers/uCorpMain.h"
 #include "customers/uDRGuest.h"
+#include "customers/uDRGuestList.h"
+#include "customers/uDRGuestRep.h"
+#include "customers/uDRHuman.h"
+#include "customers/uDRWooSu.h"
 #include "data/CodeTables.h"
 #include "data/RestoreRun.h"
 #include "data/TableRegistry.h"
@@ -105,6 +109,10 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   });
   registry.addModal("TFormServer", modal<TFormServer>());
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
+  registry.addModal("TFormDRGuestRep", modalInContext<TFormDRGuestRep>());
+  registry.addModal("TFormDRGuestList", modalInContext<TFormDRGuestList>());
+  registry.addModal("TFormDRHuman", modalInContext<TFormDRHuman>());
+  registry.addModal("TFormDRWooSu", modalInContext<TFormDRWooSu>());
   registry.addModal("TFormPostMain", [](QWidget* owner, AppContext& context) {
     TFormPostMain window(context, POSTCODETableOpen, owner);
     return window.exec();
