@@ -10,6 +10,10 @@
 #include "common/xModuleText.h"
 #include "customers/uCorpMain.h"
 #include "customers/uDRGuest.h"
+#include "customers/uDRGuestList.h"
+#include "customers/uDRGuestRep.h"
+#include "customers/uDRHuman.h"
+#include "customers/uDRWooSu.h"
 #include "data/CodeTables.h"
 #include "data/RestoreRun.h"
 #include "data/TableRegistry.h"
@@ -42,6 +46,9 @@
 #include "shell/xPass.h"
 #include "shell/xPassOk.h"
 #include "shell/xServer.h"
+#include "sms/OpenSmsSender.h"
+#include "sms/uCorpSMS.h"
+#include "sms/uDRGuestSMS.h"
 
 namespace {
 
@@ -149,12 +156,13 @@ void linkDeskCommands(DeskLinks& links, const WindowRegistry& registry, AppConte
       recalculateShopSalesCommand(closing.ledgers(), desk.tables().drh, owner);
     });
   };
-  // Assignment and the text-message order; text messages go once a sender
-  // window is wired.
+  // Assignment and the text-message order, their messages through the
+  // sender windows.
   auto dispatchDesk = [&registry, &context](DeskSession& desk) {
     DispatchDesk d{context, desk.tables(), desk.settings()};
     d.dayTotals = &desk.dayTotals();
     d.drivingCount = desk.counts().driving;
+    d.sender = sms::smsSenderLink(context);
     d.showAttendance = [&registry, &context](QWidget* owner) {
       registry.runModal("TFormDRMon", owner, context);
     };
@@ -174,13 +182,12 @@ void linkDeskCommands(DeskLinks& links, const WindowRegistry& registry, AppConte
   links.archive = [&registry, &context](QWidget* owner, DeskSession&) {
     registry.runModal("TFormDRBuffer", owner, context);
   };
-  // The office registers no name yet: report 81's message tag stays empty;
-  // its text messages wait for the sender windows.
+  // The office registers no name yet: report 81's message tag stays empty.
   links.report81 = [&context](QWidget* owner, DeskSession& desk) {
     TFormDRRep81 window(
         context, desk.tables().drd, std::string(),
         [&context] { return CheckPassword(context.dataLogFolder(), false, true); },
-        pickDriverIn(context), {}, owner);
+        pickDriverIn(context), sms::smsSenderLink(context), owner);
     window.exec();
   };
 }
@@ -202,6 +209,10 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   });
   registry.addModal("TFormServer", modal<TFormServer>());
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
+  registry.addModal("TFormDRGuestRep", modalInContext<TFormDRGuestRep>());
+  registry.addModal("TFormDRGuestList", modalInContext<TFormDRGuestList>());
+  registry.addModal("TFormDRHuman", modalInContext<TFormDRHuman>());
+  registry.addModal("TFormDRWooSu", modalInContext<TFormDRWooSu>());
   registry.addModal("TFormPostMain", [](QWidget* owner, AppContext& context) {
     TFormPostMain window(context, POSTCODETableOpen, owner);
     return window.exec();
@@ -238,6 +249,19 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     data::DeleteIndexFiles(*restored);
     restored->clear();
   });
+  // The main menu's direct message; the windows that send are given
+  // sms::smsSenderLink(context) where they are made.
+  registry.addModal("TFormSMSSureM", [](QWidget* owner, AppContext& context) {
+    return sms::runDirectMessage(owner, context) ? QDialog::Accepted : QDialog::Rejected;
+  });
+  registry.addModal("TFormDRGuestSMS", [](QWidget* owner, AppContext& context) {
+    TFormDRGuestSMS window(context, sms::smsSenderLink(context), owner);
+    return window.exec();
+  });
+  registry.addModal("TFormCorpSMS", [](QWidget* owner, AppContext& context) {
+    TFormCorpSMS window(context, sms::smsSenderLink(context), owner);
+    return window.exec();
+  });
   registry.setDatePicker(pickDate);
   registry.addLongLived("TFormDRGuest", [](QWidget*, AppContext& context) {
     auto* card = new TFormDRGuest(context);
@@ -269,7 +293,7 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     linkLogToDesk(links, registry);
     links.priorityDispatch = [&context](const std::string& dbName, const std::string& code,
                                         const std::string& tel) {
-      PriorityDispatchFromLog(nullptr, context, {}, dbName, code, tel);
+      PriorityDispatchFromLog(nullptr, context, sms::smsSenderLink(context), dbName, code, tel);
     };
     auto* log = new TFormDRCIDLOG(context, std::move(links));
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
@@ -278,6 +302,7 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormDRDriver", [](QWidget* owner, AppContext& context) {
     DriverRegisterLinks links;
     links.adminCheck = [&context] { return CheckPassword(context.dataLogFolder(), false, true); };
+    links.sender = sms::smsSenderLink(context);
     TFormDRDriver window(context, std::move(links), owner);
     return window.exec();
   });
