@@ -13,6 +13,7 @@
 #include "customers/uDRGuestList.h"
 #include "customers/uDRGuestRep.h"
 #include "customers/uDRHuman.h"
+#include "customers/uDRSSort.h"
 #include "customers/uDRWooSu.h"
 #include "data/CodeTables.h"
 #include "data/RestoreRun.h"
@@ -190,7 +191,13 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     return window.exec();
   });
   registry.addModal("TFormDRRep39", [](QWidget* owner, AppContext& context) {
-    TFormDRRep39 window(context, {}, owner);
+    TFormDRRep39 window(
+        context,
+        [](QWidget* parent, xb::Table& statistics) {
+          TFormDRSSort order(statistics, parent);
+          order.exec();
+        },
+        owner);
     return window.exec();
   });
   registry.addModal("TFormDRRep80", modalInContext<TFormDRRep80>());
