@@ -188,7 +188,7 @@ void ChartDialog::rebuild() {
 
   // The comparison series first, then the points' own.
   std::vector<std::pair<QString, std::vector<int64_t>>> series;
-  if (!model_.comparison.empty())
+  if (model_.compared)
     series.emplace_back(cp949::toQString(model_.comparisonTitle), model_.comparison);
   std::vector<int64_t> own;
   QStringList labels;

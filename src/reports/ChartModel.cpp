@@ -23,13 +23,13 @@ void ChartModel::sortDescending() {
   std::stable_sort(order.begin(), order.end(),
                    [this](size_t a, size_t b) { return points[a].value > points[b].value; });
   std::vector<ChartPoint> sorted;
-  std::vector<int64_t> compared;
+  std::vector<int64_t> moved;
   for (size_t i : order) {
     sorted.push_back(points[i]);
-    if (i < comparison.size()) compared.push_back(comparison[i]);
+    if (i < comparison.size()) moved.push_back(comparison[i]);
   }
   points = std::move(sorted);
-  if (!comparison.empty()) comparison = std::move(compared);
+  if (!comparison.empty()) comparison = std::move(moved);
 }
 
 int64_t ChartModel::total() const {

@@ -40,7 +40,8 @@ class ChartModel {
   std::string seriesTitle;  // CP949
   // A comparison series drawn before the points' own (the shop chart's
   // previous period: one colour, value marks), parallel to the points;
-  // empty for none.
+  // drawn when `compared`, also without points.
+  bool compared = false;
   std::vector<int64_t> comparison;
   std::string comparisonTitle;  // CP949
 

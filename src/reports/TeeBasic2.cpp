@@ -15,6 +15,7 @@ TDemoForm2::TDemoForm2(QWidget* parent) : ChartDialog(kShopChartLook, parent) {
 void TDemoForm2::load() {
   model_.points.clear();
   model_.comparison.clear();
+  model_.compared = true;
   const size_t n = std::min({Labels.size(), PreviousValues.size(), CurrentValues.size()});
   for (size_t i = 0; i < n; ++i) {
     model_.points.push_back({Labels[i], CurrentValues[i]});
