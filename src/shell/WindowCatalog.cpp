@@ -36,6 +36,7 @@
 #include "reports/uDRRep93.h"
 #include "reports/uDRRep94.h"
 #include "reports/uDRRep95.h"
+#include "reports/uPL210.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uLogoZOR.h"
 #include "shell/xPass.h"
@@ -215,6 +216,9 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   });
   registry.addModal("TFormDRRep94", modalInContext<TFormDRRep94>());
   registry.addModal("TFormDRRep95", modalInContext<TFormDRRep95>());
+  registry.addModal("TFormPL210", modalInContext<TFormPL210>());
+  registry.addModal("TFormPL220", modalInContext<TFormPL220>());
+  registry.addModal("TFormPL230", modalInContext<TFormPL230>());
   // The closed-trip archive, opened from the reception desk's button.
   registry.addModal("TFormDRBuffer", [&registry](QWidget* owner, AppContext& context) {
     ArchiveLinks links;
