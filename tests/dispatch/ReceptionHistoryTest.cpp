@@ -39,8 +39,11 @@ TEST_F(ReceptionHistoryTest, TripsOfTheTelephoneOrElseOfTheCustomerOnTheLastOne)
     bool shown = true;
     XB_ASSERT_OK(showReceptionHistory(history, c.customer, c.phone, &shown));
     EXPECT_EQ(shown, c.shown) << c.customer << "|" << c.phone;
-    if (shown) EXPECT_EQ(history.getTrimmed("DRH06"), c.last) << c.customer << "|" << c.phone;
-    if (!shown) EXPECT_EQ(history.filter(), "") << c.customer << "|" << c.phone;
+    if (shown) {
+      EXPECT_EQ(history.getTrimmed("DRH06"), c.last) << c.customer << "|" << c.phone;
+    } else {
+      EXPECT_EQ(history.filter(), "") << c.customer << "|" << c.phone;
+    }
   }
   bool shown = false;
   uint32_t count = 0;

@@ -100,8 +100,6 @@ class MainWindow : public ::testing::Test {
   bool ended = false;
 };
 
-}  // namespace
-
 TEST_F(MainWindow, RolesOfThePc) {
   struct Case {
     const char* name;
@@ -484,3 +482,5 @@ TEST_F(MainWindow, BackgroundPictureIsLogoElseMain) {
     }
   }
 }
+
+}  // namespace
