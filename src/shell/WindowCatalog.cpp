@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "books/uCardMain.h"
+#include "books/uLentMain.h"
 #include "common/AppContext.h"
 #include "common/uPostMain.h"
 #include "common/xCalendar.h"
@@ -131,4 +133,8 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     };
     return new TFormCorpMain(context, std::move(links));
   });
+  registry.addLongLived("TFormLentMain",
+                        [](QWidget*, AppContext& context) { return new TFormLentMain(context); });
+  registry.addLongLived("TFormCardMain",
+                        [](QWidget*, AppContext& context) { return new TFormCardMain(context); });
 }
