@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "books/uBankMain.h"
 #include "books/uCardMain.h"
 #include "books/uLentMain.h"
 #include "common/AppContext.h"
@@ -133,6 +134,8 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     };
     return new TFormCorpMain(context, std::move(links));
   });
+  registry.addLongLived("TFormBankMain",
+                        [](QWidget*, AppContext& context) { return new TFormBankMain(context); });
   registry.addLongLived("TFormLentMain",
                         [](QWidget*, AppContext& context) { return new TFormLentMain(context); });
   registry.addLongLived("TFormCardMain",
