@@ -111,7 +111,9 @@ void BookWindow::buildWidgets() {
   }
 
   entryPanel_ = new QGroupBox(QStringLiteral("거래정보"));
-  auto* fields = new QGridLayout(entryPanel_);
+  auto* panel = new QVBoxLayout(entryPanel_);
+  auto* fields = entryFields_ = new QGridLayout;
+  panel->addLayout(fields);
   for (size_t i = 0; i < form_.entry.size(); ++i) {
     const BookField& f = form_.entry[i];
     auto* e = new TxEdit;
@@ -125,7 +127,7 @@ void BookWindow::buildWidgets() {
       auto* aid = new QPushButton(QString::fromUtf8(f.label));
       aid->setFlat(true);
       aid->setFocusPolicy(Qt::NoFocus);
-      connect(aid, &QPushButton::clicked, this, [this, i, e] { runAid(form_.entry[i], e); });
+      connect(aid, &QPushButton::clicked, this, [this, i, e] { runAid(form_.entry[i], e, false); });
       caption = aid;
     }
     fields->addWidget(caption, int(i), 0);
@@ -141,7 +143,7 @@ void BookWindow::buildWidgets() {
   saveRow->addStretch();
   saveRow->addWidget(BitBtnSaveOk);
   saveRow->addWidget(BitBtnSaveCancel);
-  fields->addLayout(saveRow, int(form_.entry.size()), 0, 1, 2);
+  panel->addLayout(saveRow);
 
   Memo09 = new QPlainTextEdit;
   Memo09->setObjectName(QStringLiteral("Memo09"));
@@ -150,7 +152,7 @@ void BookWindow::buildWidgets() {
   side->addWidget(new QLabel(QStringLiteral("참고사항")));
   side->addWidget(Memo09, 1);
 
-  auto* head = new QHBoxLayout;
+  auto* head = head_ = new QHBoxLayout;
   head->addWidget(StaticTextHead);
   head->addStretch();
   head->addWidget(StaticTextRec);
@@ -162,6 +164,14 @@ void BookWindow::buildWidgets() {
   layout->addLayout(body, 1);
   layout->addLayout(commands);
   resize(900, 560);
+}
+
+void BookWindow::addToHead(QWidget* widget) { head_->insertWidget(1, widget); }
+
+void BookWindow::addToEntry(const QString& label, QWidget* widget) {
+  const int row = entryFields_->rowCount();
+  entryFields_->addWidget(new QLabel(label), row, 0);
+  entryFields_->addWidget(widget, row, 1);
 }
 
 TxEdit* BookWindow::edit(const char* field) const {
@@ -412,13 +422,13 @@ bool BookWindow::enterInField(QObject* target) {
     const bool blank = f.aid == FieldAid::Calendar ? emptyDate(text) : books::isBlank(text);
     if (f.aid == FieldAid::None || f.aid == FieldAid::CashDay || !blank) return false;
     if (f.aid == FieldAid::Master && !enterOpensMasterPicker()) return false;
-    runAid(f, edits_[i]);
+    runAid(f, edits_[i], true);
     return false;
   }
   return false;
 }
 
-void BookWindow::runAid(const BookField& field, TxEdit* e) {
+void BookWindow::runAid(const BookField& field, TxEdit* e, bool byEnter) {
   switch (field.aid) {
     case FieldAid::None:
       return;
@@ -429,7 +439,7 @@ void BookWindow::runAid(const BookField& field, TxEdit* e) {
       TxTable picker(context_, SLWITHTableOpen);
       if (!picker.Execute(form_.summaryList, this)) return;
       e->SetText(picker.Value);
-      summaryPicked(picker.Value2);
+      summaryPicked(picker.Value2, byEnter);
       return;
     }
     case FieldAid::Master:
@@ -440,7 +450,7 @@ void BookWindow::runAid(const BookField& field, TxEdit* e) {
   }
 }
 
-void BookWindow::summaryPicked(const std::string&) {}
+void BookWindow::summaryPicked(const std::string&, bool) {}
 
 void BookWindow::pickDate(TxEdit* e, bool dayOnly) {
   TxCalendar calendar;

@@ -131,8 +131,9 @@ class BookWindow : public QWidget, public TableHolder {
   virtual void runOwnCommand(books::BookCommand) {}
   // Enter in a blank master edit opens the picker unless this says no.
   virtual bool enterOpensMasterPicker() const { return true; }
-  // Called with the summary and its kind after the summary picker's OK.
-  virtual void summaryPicked(const std::string& kind);
+  // Called with the summary's kind (cash list only) after the summary
+  // picker's OK; `byEnter` when Enter in the blank edit opened it.
+  virtual void summaryPicked(const std::string& kind, bool byEnter);
 
   // Reopens the grid's picture and puts the grid on the cursor's row.
   void refreshGrid();
@@ -147,7 +148,14 @@ class BookWindow : public QWidget, public TableHolder {
   using BookPrint = bool (*)(const std::filesystem::path&, xb::Table&, const std::string&);
   void runListPrint(ScopeForm scope, books::ListBook book, bool withSummary, int order,
                     BookPrint print);
+  // Runs `print` on the book filtered by `filter` in `order` (0: as it
+  // is), then puts back the limit's filter, the order and the row.
+  void printFiltered(const std::string& filter, int order, const std::function<void()>& print);
   void paintOrderedColumn();
+  // Places a widget of the book's own in the head row, or in the entry
+  // panel after its edits.
+  void addToHead(QWidget* widget);
+  void addToEntry(const QString& label, QWidget* widget);
   void setEditText(const char* field, const std::string& cp949Text);
   std::string editText(const char* field) const;
   void pickDate(TxEdit* edit, bool dayOnly);
@@ -166,13 +174,12 @@ class BookWindow : public QWidget, public TableHolder {
   void buildWidgets();
   bool handleKey(QObject* target, int key);
   bool enterInField(QObject* target);
-  void runAid(const BookField& field, TxEdit* edit);
+  void runAid(const BookField& field, TxEdit* edit, bool byEnter);
   void enterEditMode();
   void leaveEditMode();
   void setCaption();
   void closeTables();
   void openAndShow();
-  void printFiltered(const std::string& filter, int order, const std::function<void()>& print);
 
   HighlightModel* model_;
   QTableView* grid_;
@@ -180,6 +187,8 @@ class BookWindow : public QWidget, public TableHolder {
   std::vector<TxEdit*> edits_;  // as form_.entry
   std::vector<std::pair<books::BookCommand, QPushButton*>> buttons_;
   QWidget* entryPanel_;
+  class QGridLayout* entryFields_;
+  class QHBoxLayout* head_;
   QPushButton *BitBtnSaveOk, *BitBtnSaveCancel;
   bool opened_ = false;
 };

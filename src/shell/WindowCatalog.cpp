@@ -6,6 +6,7 @@
 
 #include "books/uBankMain.h"
 #include "books/uCardMain.h"
+#include "books/uCoinMain.h"
 #include "books/uLentMain.h"
 #include "common/AppContext.h"
 #include "common/uPostMain.h"
@@ -134,6 +135,8 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     };
     return new TFormCorpMain(context, std::move(links));
   });
+  registry.addLongLived("TFormCoinMain",
+                        [](QWidget*, AppContext& context) { return new TFormCoinMain(context); });
   registry.addLongLived("TFormBankMain",
                         [](QWidget*, AppContext& context) { return new TFormBankMain(context); });
   registry.addLongLived("TFormLentMain",

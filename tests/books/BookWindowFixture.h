@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "PrintFixtures.h"
 #include "ScriptedMessageBoxes.h"
 #include "StatusAssertions.h"
 #include "TableRows.h"
@@ -61,6 +62,19 @@ class BookWindowTest : public ::testing::Test {
       if (!t.deleted()) ++n;
     }
     return n;
+  }
+};
+
+// Prints run from a window: the print fixtures, the shipped templates in
+// the data folder's sys folder, and the fixed clock.
+class BookWindowPrintTest : public PrintTest {
+ protected:
+  AppContext context{resolveAppFolders(), [] { return fixedNow(); }};
+  void SetUp() override {
+    std::filesystem::create_directories(dir / "sys");
+    for (const auto& entry : std::filesystem::directory_iterator(BOOKS_TEMPLATE_DIR)) {
+      std::filesystem::copy_file(entry.path(), dir.path() / "sys" / entry.path().filename());
+    }
   }
 };
 

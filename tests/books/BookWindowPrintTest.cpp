@@ -14,14 +14,10 @@ using namespace bookwindow;
 
 namespace {
 
-class BankWindowPrint : public PrintTest {
+class BankWindowPrint : public BookWindowPrintTest {
  protected:
-  AppContext context{resolveAppFolders(), [] { return fixedNow(); }};
   void SetUp() override {
-    std::filesystem::create_directories(dir / "sys");
-    for (const auto& entry : std::filesystem::directory_iterator(BOOKS_TEMPLATE_DIR)) {
-      std::filesystem::copy_file(entry.path(), dir.path() / "sys" / entry.path().filename());
-    }
+    BookWindowPrintTest::SetUp();
     XB_ASSERT_OK(SLBANKTableCreate(dir / "SLBANK.DBF"));
     XB_ASSERT_OK(SLGTableCreate(dir / "SLG.DBF"));
     for (const char* bank : {"AAA", "BBB"}) addRow(dir / "SLG.DBF", {{"SLG01", bank}});
