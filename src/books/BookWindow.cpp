@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "books/BookFilters.h"
+#include "books/BookGrid.h"
 #include "books/EntryTexts.h"
 #include "common/AppContext.h"
 #include "common/CursorKeeper.h"
@@ -63,8 +64,6 @@ std::vector<BookButton> panelButtons(const BookForm& form) {
   all.push_back({BookCommand::Close, "닫기[Esc]", ""});
   return all;
 }
-
-bool emptyDate(const std::string& text) { return TrimStr(RemoveChar(text, '.')).empty(); }
 
 }  // namespace
 
@@ -116,20 +115,10 @@ void BookWindow::buildWidgets() {
   panel->addLayout(fields);
   for (size_t i = 0; i < form_.entry.size(); ++i) {
     const BookField& f = form_.entry[i];
-    auto* e = new TxEdit;
-    e->setObjectName(QStringLiteral("xEdit") + QString::fromLatin1(f.field));
-    if (*f.format) e->SetTextFormat(f.format);
-    if (f.maxLength > 0 && !*f.format) e->SetMaxLength(f.maxLength);
-    QWidget* caption;
-    if (f.aid == FieldAid::None) {
-      caption = new QLabel(QString::fromUtf8(f.label));
-    } else {
-      auto* aid = new QPushButton(QString::fromUtf8(f.label));
-      aid->setFlat(true);
-      aid->setFocusPolicy(Qt::NoFocus);
-      connect(aid, &QPushButton::clicked, this, [this, i, e] { runAid(form_.entry[i], e, false); });
-      caption = aid;
-    }
+    TxEdit* e = panelEdit(f.field, f.format, f.maxLength);
+    std::function<void()> aid;
+    if (f.aid != FieldAid::None) aid = [this, i, e] { runAid(form_.entry[i], e, false); };
+    QWidget* caption = fieldCaption(f.label, aid);
     fields->addWidget(caption, int(i), 0);
     fields->addWidget(e, int(i), 1);
     edits_.push_back(e);
@@ -251,31 +240,12 @@ void BookWindow::reopenTables() {
 
 // ---- the grid and the panel ----
 
-void BookWindow::refreshGrid() {
-  const uint32_t here = book_.eof() ? 0 : book_.recNo();
-  model_->refresh();
-  int row = here ? model_->rowOf(here) : -1;
-  // A row a new filter hides gives way to the first row shown.
-  if (row < 0 && here && model_->rowCount() > 0) row = 0;
-  QSignalBlocker quiet(grid_->selectionModel());
-  grid_->setCurrentIndex(row >= 0 ? model_->index(row, 0) : QModelIndex());
-  positionOnGridRow();
-}
+void BookWindow::refreshGrid() { refreshGridOnCursor(*model_, *grid_, book_); }
 
-void BookWindow::positionOnGridRow() {
-  const uint32_t recNo = model_->recNo(grid_->currentIndex().row());
-  if (recNo) {
-    (void)book_.goTo(recNo);
-  } else {
-    (void)book_.goBottom();
-    if (!book_.eof()) (void)book_.skip(1);
-  }
-}
+void BookWindow::positionOnGridRow() { ::positionOnGridRow(*model_, *grid_, book_); }
 
 void BookWindow::showEntry() {
-  const int row = grid_->currentIndex().row();
-  StaticTextRec->setText(
-      QStringLiteral("%1 / %2").arg(row >= 0 ? row + 1 : 0).arg(model_->rowCount()));
+  StaticTextRec->setText(gridPosition(*model_, *grid_));
   if (!book_.isOpen() || book_.eof() || book_.deleted()) {
     for (TxEdit* e : edits_) e->Clear();
     Memo09->clear();
@@ -419,7 +389,7 @@ bool BookWindow::enterInField(QObject* target) {
     if (edits_[i] != target) continue;
     const BookField& f = form_.entry[i];
     const std::string text = edits_[i]->Text();
-    const bool blank = f.aid == FieldAid::Calendar ? emptyDate(text) : books::isBlank(text);
+    const bool blank = f.aid == FieldAid::Calendar ? IsBlankDate(text) : books::isBlank(text);
     if (f.aid == FieldAid::None || f.aid == FieldAid::CashDay || !blank) return false;
     if (f.aid == FieldAid::Master && !enterOpensMasterPicker()) return false;
     runAid(f, edits_[i], true);

@@ -10,43 +10,37 @@
 #include "common/RowGrid.h"
 #include "common/xModuleSettings.h"
 
-namespace {
-
-TableColumn text(const char* field, const char* caption, int width) {
-  return {field, QString::fromUtf8(caption), width};
+TableColumn textColumn(const char* field, const char* utf8Caption, int width) {
+  return {field, QString::fromUtf8(utf8Caption), width};
 }
 
-}  // namespace
-
-MasterSeekForm bankSeekForm() {
-  return {
-      "은행찾기",
-      "BankSeek",
-      250,
-      320,
-      {text("SLG01", "은 행 명", 18), text("SLG02", "통장명", 20), text("SLG03", "계좌번호", 20),
-       text("SLG04", "개설점", 20), text("SLG05", "개설일자", 10), text("SLG06", "전화번호", 20),
-       text("SLG07", "기타사항", 20)}};
+std::vector<TableColumn> bankMasterColumns() {
+  return {textColumn("SLG01", "은 행 명", 18), textColumn("SLG02", "통장명", 20),
+          textColumn("SLG03", "계좌번호", 20), textColumn("SLG04", "개설점", 20),
+          textColumn("SLG05", "개설일자", 10), textColumn("SLG06", "전화번호", 20),
+          textColumn("SLG07", "기타사항", 20)};
 }
 
-MasterSeekForm lentSeekForm() {
-  return {
-      "대출찾기",
-      "LentSeek",
-      300,
-      320,
-      {text("SLL01", "대출구분", 12), text("SLL02", "대출일자", 10), text("SLL03", "만기일자", 10),
-       text("SLL04", "이율", 4), amountColumn("SLL05", QStringLiteral("대출액"), 13),
-       amountColumn("SLL06", QStringLiteral("월이자액"), 10)}};
+std::vector<TableColumn> lentMasterColumns() {
+  return {textColumn("SLL01", "대출구분", 12),
+          textColumn("SLL02", "대출일자", 10),
+          textColumn("SLL03", "만기일자", 10),
+          textColumn("SLL04", "이율", 4),
+          amountColumn("SLL05", QStringLiteral("대출액"), 13),
+          amountColumn("SLL06", QStringLiteral("월이자액"), 10)};
 }
+
+MasterSeekForm bankSeekForm() { return {"은행찾기", "BankSeek", 250, 320, bankMasterColumns()}; }
+
+MasterSeekForm lentSeekForm() { return {"대출찾기", "LentSeek", 300, 320, lentMasterColumns()}; }
 
 MasterSeekForm cardSeekForm() {
-  return {
-      "카드찾기",
-      "CardSeek",
-      280,
-      350,
-      {text("SLD01", "카드명", 14), text("SLD02", "카드번호", 20), text("SLD03", "개설점", 20)}};
+  return {"카드찾기",
+          "CardSeek",
+          280,
+          350,
+          {textColumn("SLD01", "카드명", 14), textColumn("SLD02", "카드번호", 20),
+           textColumn("SLD03", "개설점", 20)}};
 }
 
 TFormMasterSeek::TFormMasterSeek(xb::Table& master, MasterSeekForm form, QWidget* parent)
