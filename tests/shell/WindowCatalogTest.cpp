@@ -1,5 +1,6 @@
 // The windows the main menu reaches: the postcode directory window is
-// registered and opens over the data folder's directory.
+// registered and opens over the data folder's directory; the books are
+// long-lived table holders and their masters open modally.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +10,9 @@
 #include "StatusAssertions.h"
 #include "TempDir.h"
 #include "common/AppContext.h"
+#include "common/TableHolder.h"
 #include "common/uPostMain.h"
+#include "data/BookTables.h"
 #include "data/CodeTables.h"
 #include "dispatch/CallerIdStation.h"
 #include "shell/WindowRegistry.h"
@@ -36,6 +39,39 @@ TEST(WindowCatalog, PostcodeDirectoryWindowIsRegisteredAndOpensTheDirectory) {
   registry.runModal("TFormPostMain", nullptr, context);
   EXPECT_TRUE(opened);
   EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST(WindowCatalog, TheBooksLiveLongAndHoldTablesAndTheirMastersOpenModally) {
+  TempDir dir;
+  ProgramFolderOverride home{dir.path()};
+  ScriptedMessageBoxes boxes;
+  AppContext context{resolveAppFolders()};
+  XB_ASSERT_OK(SLGTableCreate(dir / "SLG.DBF"));
+  CallerIdStation station(context);
+  WindowRegistry registry;
+  registerBuiltWindows(registry, station);
+  QWidget main;
+  const std::vector<std::string> books = {"TFormCoinMain", "TFormBankMain", "TFormLentMain",
+                                          "TFormCardMain"};
+  registry.createLongLived(books, &main, context);
+  for (const std::string& name : books) {
+    ASSERT_NE(registry.longLived(name), nullptr) << name;
+    EXPECT_FALSE(registry.longLived(name)->isVisible()) << name;
+  }
+  EXPECT_EQ(registry.tableHolders().size(), books.size());
+  QString title;
+  QTimer::singleShot(0, [&title] {
+    QWidget* window = QApplication::activeModalWidget();
+    ASSERT_NE(window, nullptr);
+    title = window->windowTitle();
+    window->close();
+  });
+  registry.runModal("TFormBankData", nullptr, context);
+  EXPECT_EQ(title, QStringLiteral("은행자료"));
+  EXPECT_TRUE(registry.has("TFormLentData"));
+  EXPECT_TRUE(registry.has("TFormCardData"));
+  EXPECT_TRUE(boxes.shown().empty());
+  for (const std::string& name : books) delete registry.longLived(name);
 }
 
 }  // namespace
