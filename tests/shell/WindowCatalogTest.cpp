@@ -19,15 +19,20 @@
 
 namespace {
 
-TEST(WindowCatalog, PostcodeDirectoryWindowIsRegisteredAndOpensTheDirectory) {
+// Every built window registered over a data folder of its own.
+class WindowCatalog : public ::testing::Test {
+ protected:
   TempDir dir;
   ProgramFolderOverride home{dir.path()};
   ScriptedMessageBoxes boxes;
   AppContext context{resolveAppFolders()};
-  XB_ASSERT_OK(POSTCODETableCreate(dir / "POSTCODE.DBF"));
-  CallerIdStation station(context);
+  CallerIdStation station{context};
   WindowRegistry registry;
-  registerBuiltWindows(registry, station);
+  void SetUp() override { registerBuiltWindows(registry, station); }
+};
+
+TEST_F(WindowCatalog, PostcodeDirectoryWindowIsRegisteredAndOpensTheDirectory) {
+  XB_ASSERT_OK(POSTCODETableCreate(dir / "POSTCODE.DBF"));
   ASSERT_TRUE(registry.has("TFormPostMain"));
   bool opened = false;
   QTimer::singleShot(0, [&opened] {
@@ -41,15 +46,8 @@ TEST(WindowCatalog, PostcodeDirectoryWindowIsRegisteredAndOpensTheDirectory) {
   EXPECT_TRUE(boxes.shown().empty());
 }
 
-TEST(WindowCatalog, TheBooksLiveLongAndHoldTablesAndTheirMastersOpenModally) {
-  TempDir dir;
-  ProgramFolderOverride home{dir.path()};
-  ScriptedMessageBoxes boxes;
-  AppContext context{resolveAppFolders()};
+TEST_F(WindowCatalog, TheBooksLiveLongAndHoldTablesAndTheirMastersOpenModally) {
   XB_ASSERT_OK(SLGTableCreate(dir / "SLG.DBF"));
-  CallerIdStation station(context);
-  WindowRegistry registry;
-  registerBuiltWindows(registry, station);
   QWidget main;
   const std::vector<std::string> books = {"TFormCoinMain", "TFormBankMain", "TFormLentMain",
                                           "TFormCardMain"};
