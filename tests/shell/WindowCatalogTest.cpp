@@ -14,7 +14,9 @@
 #include "common/uPostMain.h"
 #include "data/BookTables.h"
 #include "data/CodeTables.h"
+#include "data/DefaultDataFolder.h"
 #include "dispatch/CallerIdStation.h"
+#include "dispatch/uDRDriver.h"
 #include "shell/WindowRegistry.h"
 
 namespace {
@@ -70,6 +72,21 @@ TEST_F(WindowCatalog, TheBooksLiveLongAndHoldTablesAndTheirMastersOpenModally) {
   EXPECT_TRUE(registry.has("TFormCardData"));
   EXPECT_TRUE(boxes.shown().empty());
   for (const std::string& name : books) delete registry.longLived(name);
+}
+
+TEST_F(WindowCatalog, DriverRegisterIsRegisteredAndOpensOnTheDrivers) {
+  XB_ASSERT_OK(data::makeDefaultDataFolder(dir.path()));
+  ASSERT_TRUE(registry.has("TFormDRDriver"));
+  QString head;
+  QTimer::singleShot(0, [&head] {
+    auto* window = qobject_cast<TFormDRDriver*>(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr);
+    head = window->headText();
+    window->reject();
+  });
+  registry.runModal("TFormDRDriver", nullptr, context);
+  EXPECT_EQ(head, QStringLiteral("자료조회"));
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 }  // namespace
