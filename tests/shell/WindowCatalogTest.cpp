@@ -74,6 +74,11 @@ TEST_F(WindowCatalog, TheBooksLiveLongAndHoldTablesAndTheirMastersOpenModally) {
   for (const std::string& name : books) delete registry.longLived(name);
 }
 
+TEST_F(WindowCatalog, CustomerRegisterWindowsAreRegistered) {
+  for (const char* name : {"TFormDRGuestRep", "TFormDRGuestList", "TFormDRHuman", "TFormDRWooSu"})
+    EXPECT_TRUE(registry.has(name)) << name;
+}
+
 TEST_F(WindowCatalog, DriverRegisterIsRegisteredAndOpensOnTheDrivers) {
   XB_ASSERT_OK(data::makeDefaultDataFolder(dir.path()));
   ASSERT_TRUE(registry.has("TFormDRDriver"));
