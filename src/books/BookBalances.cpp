@@ -8,12 +8,6 @@
 namespace books {
 namespace {
 
-// One row whose stored balance is to become `balance`.
-struct PlannedBalance {
-  uint32_t recNo;
-  int64_t balance;
-};
-
 // Puts back the order, filter and row the window had, whatever happens.
 class CursorKeeper {
  public:
@@ -59,7 +53,8 @@ xb::Status rebuild(xb::Table& table, NextBalance next) {
   table.setOrder(1);
   if (xb::Status s = table.setFilter(""); !s) return s;
   const int width = balanceWidth(table);
-  std::vector<PlannedBalance> planned;
+  // (row, its new balance) for the rows whose balance changes.
+  std::vector<std::pair<uint32_t, int64_t>> planned;
   if (xb::Status s = table.goTop(); !s) return s;
   while (!table.eof()) {
     int64_t balance = 0;
@@ -67,19 +62,14 @@ xb::Status rebuild(xb::Table& table, NextBalance next) {
       if (balance > widestNumber(width) || balance < narrowestNumber(width)) {
         return tooWide(table, balance);
       }
-      if (table.getInt("SLB13") != balance) planned.push_back({table.recNo(), balance});
+      if (table.getInt("SLB13") != balance) planned.emplace_back(table.recNo(), balance);
     }
     if (xb::Status s = table.skip(1); !s) return s;
   }
-  // In file order: the writes then run forward through the file.
-  std::sort(planned.begin(), planned.end(),
-            [](const PlannedBalance& a, const PlannedBalance& b) { return a.recNo < b.recNo; });
-  for (const PlannedBalance& p : planned) {
-    if (xb::Status s = table.goTo(p.recNo); !s) return s;
-    if (xb::Status s = table.setInt("SLB13", p.balance); !s) return s;
-    if (xb::Status s = table.commit(); !s) return s;
-  }
-  return xb::Status::ok();
+  // In file order: the writes then run forward through the file, and all
+  // of them go in one batch (a rebuild may rewrite tens of thousands).
+  std::sort(planned.begin(), planned.end());
+  return table.setIntEach("SLB13", planned);
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "books/uBankMain.h"
+#include "books/uCardMain.h"
+#include "books/uCoinMain.h"
+#include "books/uLentMain.h"
+#include "books/uMasterData.h"
 #include "common/AppContext.h"
 #include "common/uPostMain.h"
 #include "common/xCalendar.h"
@@ -358,4 +363,21 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     };
     return new TFormCorpMain(context, std::move(links));
   });
+  const std::pair<const char*, MasterDataForm (*)()> masters[] = {{"TFormBankData", bankDataForm},
+                                                                  {"TFormLentData", lentDataForm},
+                                                                  {"TFormCardData", cardDataForm}};
+  for (const auto& [name, form] : masters) {
+    registry.addModal(name, [form](QWidget* owner, AppContext& context) {
+      TFormMasterData window(context, form(), owner);
+      return window.exec();
+    });
+  }
+  registry.addLongLived("TFormCoinMain",
+                        [](QWidget*, AppContext& context) { return new TFormCoinMain(context); });
+  registry.addLongLived("TFormBankMain",
+                        [](QWidget*, AppContext& context) { return new TFormBankMain(context); });
+  registry.addLongLived("TFormLentMain",
+                        [](QWidget*, AppContext& context) { return new TFormLentMain(context); });
+  registry.addLongLived("TFormCardMain",
+                        [](QWidget*, AppContext& context) { return new TFormCardMain(context); });
 }

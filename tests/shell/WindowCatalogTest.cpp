@@ -1,5 +1,6 @@
 // The windows the main menu reaches: the postcode directory window is
-// registered and opens over the data folder's directory.
+// registered and opens over the data folder's directory; the books are
+// long-lived table holders and their masters open modally.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +10,9 @@
 #include "StatusAssertions.h"
 #include "TempDir.h"
 #include "common/AppContext.h"
+#include "common/TableHolder.h"
 #include "common/uPostMain.h"
+#include "data/BookTables.h"
 #include "data/CodeTables.h"
 #include "data/DefaultDataFolder.h"
 #include "dispatch/CallerIdStation.h"
@@ -18,15 +21,20 @@
 
 namespace {
 
-TEST(WindowCatalog, PostcodeDirectoryWindowIsRegisteredAndOpensTheDirectory) {
+// Every built window registered over a data folder of its own.
+class WindowCatalog : public ::testing::Test {
+ protected:
   TempDir dir;
   ProgramFolderOverride home{dir.path()};
   ScriptedMessageBoxes boxes;
   AppContext context{resolveAppFolders()};
-  XB_ASSERT_OK(POSTCODETableCreate(dir / "POSTCODE.DBF"));
-  CallerIdStation station(context);
+  CallerIdStation station{context};
   WindowRegistry registry;
-  registerBuiltWindows(registry, station);
+  void SetUp() override { registerBuiltWindows(registry, station); }
+};
+
+TEST_F(WindowCatalog, PostcodeDirectoryWindowIsRegisteredAndOpensTheDirectory) {
+  XB_ASSERT_OK(POSTCODETableCreate(dir / "POSTCODE.DBF"));
   ASSERT_TRUE(registry.has("TFormPostMain"));
   bool opened = false;
   QTimer::singleShot(0, [&opened] {
@@ -40,26 +48,39 @@ TEST(WindowCatalog, PostcodeDirectoryWindowIsRegisteredAndOpensTheDirectory) {
   EXPECT_TRUE(boxes.shown().empty());
 }
 
-TEST(WindowCatalog, CustomerRegisterWindowsAreRegistered) {
-  TempDir dir;
-  ProgramFolderOverride home{dir.path()};
-  AppContext context{resolveAppFolders()};
-  CallerIdStation station(context);
-  WindowRegistry registry;
-  registerBuiltWindows(registry, station);
+TEST_F(WindowCatalog, TheBooksLiveLongAndHoldTablesAndTheirMastersOpenModally) {
+  XB_ASSERT_OK(SLGTableCreate(dir / "SLG.DBF"));
+  QWidget main;
+  const std::vector<std::string> books = {"TFormCoinMain", "TFormBankMain", "TFormLentMain",
+                                          "TFormCardMain"};
+  registry.createLongLived(books, &main, context);
+  for (const std::string& name : books) {
+    ASSERT_NE(registry.longLived(name), nullptr) << name;
+    EXPECT_FALSE(registry.longLived(name)->isVisible()) << name;
+  }
+  EXPECT_EQ(registry.tableHolders().size(), books.size());
+  QString title;
+  QTimer::singleShot(0, [&title] {
+    QWidget* window = QApplication::activeModalWidget();
+    ASSERT_NE(window, nullptr);
+    title = window->windowTitle();
+    window->close();
+  });
+  registry.runModal("TFormBankData", nullptr, context);
+  EXPECT_EQ(title, QStringLiteral("은행자료"));
+  EXPECT_TRUE(registry.has("TFormLentData"));
+  EXPECT_TRUE(registry.has("TFormCardData"));
+  EXPECT_TRUE(boxes.shown().empty());
+  for (const std::string& name : books) delete registry.longLived(name);
+}
+
+TEST_F(WindowCatalog, CustomerRegisterWindowsAreRegistered) {
   for (const char* name : {"TFormDRGuestRep", "TFormDRGuestList", "TFormDRHuman", "TFormDRWooSu"})
     EXPECT_TRUE(registry.has(name)) << name;
 }
 
-TEST(WindowCatalog, DriverRegisterIsRegisteredAndOpensOnTheDrivers) {
-  TempDir dir;
-  ProgramFolderOverride home{dir.path()};
-  ScriptedMessageBoxes boxes;
-  AppContext context{resolveAppFolders()};
+TEST_F(WindowCatalog, DriverRegisterIsRegisteredAndOpensOnTheDrivers) {
   XB_ASSERT_OK(data::makeDefaultDataFolder(dir.path()));
-  CallerIdStation station(context);
-  WindowRegistry registry;
-  registerBuiltWindows(registry, station);
   ASSERT_TRUE(registry.has("TFormDRDriver"));
   QString head;
   QTimer::singleShot(0, [&head] {

@@ -149,14 +149,19 @@ bool IndexFile::wantsCompaction(uint32_t rows) const {
   return entries >= 8192 + uint64_t(rows) / 4;
 }
 
-Status IndexFile::append(uint32_t recNo, JournalKind kind) {
-  if (!file_.isOpen()) return Status::ok();
+Status IndexFile::append(uint32_t recNo, JournalKind kind) { return appendAll({recNo}, kind); }
+
+Status IndexFile::appendAll(const std::vector<uint32_t>& recNos, JournalKind kind) {
+  if (!file_.isOpen() || recNos.empty()) return Status::ok();
+  std::string entries;
+  entries.reserve(recNos.size() * kJournalEntrySize);
+  for (uint32_t r : recNos) entries += encodeJournalEntry(r, kind);
   uint64_t end = 0;
-  Status s = file_.append(encodeJournalEntry(recNo, kind), &end);
+  Status s = file_.append(entries, &end);
   if (!s) return s;
-  // Directly after what we have read: our own entry, for a row the writer
+  // Directly after what we have read: our own entries, for rows the writer
   // applies itself, so there is nothing to replay.
-  if (end == journalPos_ + kJournalEntrySize) journalPos_ = end;
+  if (end == journalPos_ + entries.size()) journalPos_ = end;
   return Status::ok();
 }
 

@@ -59,6 +59,8 @@ class IndexFile {
 
   // Appends a journal entry; nothing while the file is not open.
   Status append(uint32_t recNo, JournalKind kind);
+  // Appends one entry of `kind` per row, in one write.
+  Status appendAll(const std::vector<uint32_t>& recNos, JournalKind kind);
   // Applies the entries appended since the last call to `target`: rows
   // appended are taken in, every named row re-read; a "replaced" entry
   // switches to the newer file. A damaged entry hands over to

@@ -42,6 +42,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/table/Schema.h"
 #include "platform/table/Status.h"
@@ -227,6 +228,17 @@ class Table {
   // with nothing written, when bytes.size() is not the row length, at eof,
   // or when the row is not locked.
   Status restoreRow(std::string_view bytes);
+  // Writes whole numbers into number field `field` of many rows, as goTo,
+  // setInt and commit on each would (every tag of every cursor follows),
+  // with the rows journalled together, for rewrites of thousands of rows.
+  // The cursor stays on its row, read again when it is among them.
+  // REQUIRES: this cursor holds lockTable() or exclusive use and has no
+  // edit pending. InvalidArgument, with nothing written, when those do not
+  // hold, a row is not in the table, the field is not a number field or a
+  // value does not fit its width; else the I/O error (rows may be half
+  // written, as a run of single commits stopped part way would leave them).
+  Status setIntEach(std::string_view field,
+                    const std::vector<std::pair<uint32_t, int64_t>>& values);
   // Removes row recNo again after it was appended and committed: the header
   // row count shrinks by one and the end mark moves back. Every cursor, here
   // and in other processes, forgets the row (tags, counts) at its next

@@ -1,4 +1,7 @@
 // Table cursors: whole rows as stored, for before-images and roll-backs.
+#include <map>
+
+#include "platform/table/FieldCodec.h"
 #include "platform/table/LockScheme.h"
 #include "platform/table/Table.h"
 #include "platform/table/TableImpl.h"
@@ -30,6 +33,65 @@ Status Table::restoreRow(std::string_view bytes) {
   d_->memos.clear();
   d_->dirty = true;
   return d_->commitPending();
+}
+
+Status Table::setIntEach(std::string_view field,
+                         const std::vector<std::pair<uint32_t, int64_t>>& values) {
+  if (!isOpen()) return d_->notOpen();
+  if (d_->mode != OpenMode::Exclusive && !d_->tableLocked) {
+    return refused(*d_, "테이블을 잠근 뒤에 여러 행을 쓸 수 있습니다.");
+  }
+  if (d_->dirty || d_->reserved != 0) return refused(*d_, "수정 중인 행을 먼저 저장하십시오.");
+  const int index = fieldIndex(field);
+  if (index < 0 || layout()[size_t(index)].type != 'N') {
+    return refused(*d_, "숫자 필드가 아닙니다.");
+  }
+  if (values.empty()) return Status::ok();
+  TableState& st = *d_->st;
+  const int fd = d_->own.fd();
+  if (!locks::lockWaiting(fd, locks::kIndexLock, 1, locks::Kind::Shared, lockTimeout())) {
+    return d_->lockBusy();
+  }
+  // Every row read (in large chunks) and changed before the first write:
+  // a refused value leaves the file as it was.
+  Status s = st.refresh();
+  const FieldDef& f = *d_->field(index);
+  const uint32_t offset = d_->fieldOffset(index);
+  std::map<uint32_t, int64_t> wanted(values.begin(), values.end());
+  const uint32_t first = wanted.begin()->first, last = wanted.rbegin()->first;
+  if (s && (first == 0 || last > st.rowCount())) s = refused(*d_, "없는 행입니다.");
+  const size_t width = st.rowLength();
+  std::vector<uint32_t> recNos;
+  std::string rows;  // the rows of recNos, back to back
+  recNos.reserve(wanted.size());
+  rows.reserve(wanted.size() * width);
+  if (s) {
+    auto next = wanted.begin();
+    s = st.forEachChunk(first, last, [&](uint32_t from, uint32_t n, const char* chunk) {
+      for (; next != wanted.end() && next->first < from + n; ++next) {
+        const size_t at = rows.size();
+        rows.append(chunk + size_t(next->first - from) * width, width);
+        recNos.push_back(next->first);
+        if (Status put = field::putInteger(rows.data() + at, offset, f, next->second); !put) {
+          return put;
+        }
+      }
+      return Status::ok();
+    });
+  }
+  if (s) s = st.journalAll(recNos, JournalKind::Begin);
+  // Rows that follow each other in the file go out in one write.
+  for (size_t i = 0, run = 1; s && i < recNos.size(); i += run) {
+    for (run = 1; i + run < recNos.size() && recNos[i + run] == recNos[i] + run;) ++run;
+    s = st.dbf().writeAt(st.rowOffset(recNos[i]),
+                         std::string_view(rows.data() + i * width, run * width));
+  }
+  if (s) s = st.journalAll(recNos, JournalKind::Done);
+  locks::unlock(fd, locks::kIndexLock, 1);
+  if (!s) return namingFile(s, d_->path);
+  for (size_t i = 0; i < recNos.size(); ++i) st.applyRow(recNos[i], rows.data() + i * width);
+  if (!d_->eof && d_->recNo != 0 && !d_->land(d_->recNo)) d_->toEof();
+  return Status::ok();
 }
 
 Status Table::dropLastRow(uint32_t recNo) {

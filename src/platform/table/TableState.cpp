@@ -1,8 +1,6 @@
 // Shared per-process state of one table: files, layout and current tags.
 #include "platform/table/TableState.h"
 
-#include "platform/table/ScanProgress.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 #include "platform/table/Coding.h"
 #include "platform/table/LockScheme.h"
 #include "platform/table/MemoFormat.h"
+#include "platform/table/ScanProgress.h"
 
 namespace xb {
 
@@ -433,12 +432,14 @@ Status TableState::maybeCompact() {
   return s;
 }
 
-Status TableState::journal(uint32_t recNo, JournalKind kind) {
+Status TableState::journal(uint32_t recNo, JournalKind kind) { return journalAll({recNo}, kind); }
+
+Status TableState::journalAll(const std::vector<uint32_t>& recNos, JournalKind kind) {
   if (indexUnsaved_) {
     Status s = saveIndex();
     if (!s) return s;
   }
-  return index_.append(recNo, kind);
+  return index_.appendAll(recNos, kind);
 }
 
 Status TableState::addTag(const TagDef& def) {

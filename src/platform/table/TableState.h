@@ -109,6 +109,8 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
   // (an append's entry may go without: should a compaction swallow it, the
   // row is still found from the row count at the next entry).
   Status journal(uint32_t recNo, JournalKind kind);
+  // The same for many rows, in one write.
+  Status journalAll(const std::vector<uint32_t>& recNos, JournalKind kind);
 
   // Adds a tag (replacing one of the same name). Its rows are keyed at the
   // next refresh(), together with other tags added meanwhile, and the .NSX

@@ -144,4 +144,48 @@ TEST_F(RawRows, ADroppedRowVanishesEverywhereAndItsNumberIsReused) {
   XB_ASSERT_OK(t.unlock());
 }
 
+TEST_F(RawRows, ManyNumbersWrittenAtOnceAreSeenHereAndByAnotherProcess) {
+  appendNo(3);
+  XB_ASSERT_OK(t.goTo(2));
+  XB_ASSERT_OK(other.goTo(3));
+  XB_ASSERT_OK(t.lockTable());
+  XB_ASSERT_OK(t.setIntEach("FARE", {{1, 1111}, {2, -222}, {3, 9999999}}));
+  XB_ASSERT_OK(t.unlock());
+  EXPECT_EQ(t.recNo(), 2u);
+  EXPECT_EQ(t.getInt("FARE"), -222);  // the cursor's own row read again
+  EXPECT_EQ(t.getTrimmed("DRV"), "LEE");
+  XB_ASSERT_OK(other.goTo(3));
+  EXPECT_EQ(other.getInt("FARE"), 9999999);
+  EXPECT_EQ(walk(other), (std::vector<uint32_t>{1, 2, 3}));
+  EXPECT_EQ(inChild([&] {
+              Table seen;
+              if (!seen.open(path)) return 1;
+              seen.setOrder(1);
+              if (rowOf(seen, 1) != 1 || seen.getInt("FARE") != 1111) return 2;
+              if (rowOf(seen, 2) != 2 || seen.getInt("FARE") != -222) return 3;
+              return seen.keyCount() == 3 ? 0 : 4;
+            }),
+            0);
+}
+
+TEST_F(RawRows, ABatchThatCannotBeWrittenWholeWritesNothing) {
+  const std::string file = readFile(path);
+  const struct {
+    const char* field;
+    std::vector<std::pair<uint32_t, int64_t>> values;
+    bool tableLocked;
+  } cases[] = {{"FARE", {{1, 5}}, false},                // no table lock
+               {"FARE", {{1, 5}, {2, 12345678}}, true},  // the second too wide
+               {"FARE", {{1, 5}, {3, 7}}, true},         // no row 3
+               {"DRV", {{1, 5}}, true}};                 // not a number field
+  for (const auto& c : cases) {
+    if (c.tableLocked) XB_ASSERT_OK(t.lockTable());
+    EXPECT_EQ(t.setIntEach(c.field, c.values).code(), StatusCode::InvalidArgument) << c.field;
+    if (c.tableLocked) XB_ASSERT_OK(t.unlock());
+    EXPECT_EQ(readFile(path), file);
+  }
+  XB_ASSERT_OK(other.goTo(1));
+  EXPECT_EQ(other.getInt("FARE"), 10);
+}
+
 }  // namespace
