@@ -19,6 +19,7 @@
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
+#include "dispatch/uDRMon.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uLogoZOR.h"
 #include "shell/xPass.h"
@@ -107,6 +108,10 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addAction("DeleteAllIndexFiles", [restored] {
     data::DeleteIndexFiles(*restored);
     restored->clear();
+  });
+  registry.addModal("TFormDRMon", [](QWidget* owner, AppContext& context) {
+    TFormDRMon window(context, owner);
+    return window.exec();
   });
   registry.setDatePicker(pickDate);
   registry.addLongLived("TFormDRGuest", [](QWidget*, AppContext& context) {
