@@ -19,6 +19,7 @@
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
+#include "dispatch/uDRDayView.h"
 #include "dispatch/uDRMon.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uLogoZOR.h"
@@ -113,6 +114,8 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     TFormDRMon window(context, owner);
     return window.exec();
   });
+  registry.addLongLived("TFormDRDayView",
+                        [](QWidget*, AppContext& context) { return new TFormDRDayView(context); });
   registry.setDatePicker(pickDate);
   registry.addLongLived("TFormDRGuest", [](QWidget*, AppContext& context) {
     auto* card = new TFormDRGuest(context);
