@@ -131,6 +131,7 @@ void TFormDRDayView::showEvent(QShowEvent* event) {
   model_->applyColumnWidths(*grid_);
   delete old;
   applyOrder();
+  grid_->selectRow(model_->rowCount() - 1);  // the latest activity, whatever the order
 }
 
 void TFormDRDayView::closeEvent(QCloseEvent* event) {

@@ -84,6 +84,12 @@ TEST_F(DayViewWindow, ListsThePresentDriversOfTheDayInBothOrdersWithTheirGlyphs)
   w.Refresh();
   EXPECT_EQ(w.day(), "2026.12.12");
   EXPECT_EQ(w.model()->rowCount(), 3);
+  // Showing it again takes the new day; nobody is absent on the 13th.
+  w.close();
+  w.show();
+  EXPECT_EQ(w.day(), "2026.12.13");
+  EXPECT_EQ(w.model()->rowCount(), 4);
+  EXPECT_EQ(w.grid()->currentIndex().row(), 3);
 }
 
 TEST_F(DayViewWindow, TheMenuTellsTheDriversDayAndSetsHisState) {
