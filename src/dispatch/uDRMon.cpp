@@ -11,12 +11,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "common/AppContext.h"
+#include "common/EnterDelegate.h"
 #include "common/KeyPreview.h"
 #include "common/xCalendar.h"
 #include "common/xModuleSettings.h"
@@ -36,30 +37,6 @@ namespace {
 const char* const kMonPositionKey = "DRMon";
 const QString kPadIdle = QStringLiteral("background: white; color: grey;");
 const QString kPadChosen = QStringLiteral("background: blue; color: white;");
-
-// Enter in a day cell's editor writes the cell first, then hands over to
-// the window's Enter.
-class DayCellEnter : public QStyledItemDelegate {
- public:
-  DayCellEnter(TFormDRMon* window, QObject* parent)
-      : QStyledItemDelegate(parent), window_(window) {}
-
- protected:
-  bool eventFilter(QObject* object, QEvent* event) override {
-    auto* editor = qobject_cast<QWidget*>(object);
-    const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
-    if (editor && key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-      emit commitData(editor);
-      emit closeEditor(editor, NoHint);
-      window_->EnterPressed();
-      return true;
-    }
-    return QStyledItemDelegate::eventFilter(object, event);
-  }
-
- private:
-  TFormDRMon* window_;
-};
 
 QPushButton* commandButton(const QString& caption, const QString& hint = {}) {
   auto* b = new QPushButton(caption);
@@ -98,7 +75,7 @@ TFormDRMon::TFormDRMon(AppContext& context, QWidget* parent)
   grid_->verticalHeader()->hide();
   grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                          QAbstractItemView::EditKeyPressed);
-  grid_->setItemDelegate(new DayCellEnter(this, grid_));
+  grid_->setItemDelegate(new EnterDelegate([this] { enter(true); }, grid_));
   model_->applyColumnWidths(*grid_);
   layout->addWidget(grid_, 1);
   layout->addWidget(new QLabel(
@@ -127,7 +104,7 @@ TFormDRMon::TFormDRMon(AppContext& context, QWidget* parent)
 
   installKeyPreview(this, [this](QObject* target, QKeyEvent* key) {
     if (target == grid_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-      EnterPressed();
+      enter(false);
       return true;
     }
     return runKeyAction({{Qt::Key_F2, [this] { AddDrivers(); }},
@@ -376,7 +353,7 @@ void TFormDRMon::PrintMonth() {
   goToRecord(recNo, std::max(0, grid_->currentIndex().column()));
 }
 
-void TFormDRMon::EnterPressed() {
+void TFormDRMon::enter(bool editing) {
   const QModelIndex at = grid_->currentIndex();
   const uint32_t recNo = model_->recNo(at.row());
   if (recNo == 0) return;
@@ -388,7 +365,7 @@ void TFormDRMon::EnterPressed() {
   if (down)
     goToRecord(below != 0 ? below : recNo, at.column());
   else
-    goToRecord(recNo, std::min(at.column() + 1, model_->columnCount() - 1));
+    goToRecord(recNo, editing ? std::min(at.column() + 1, model_->columnCount() - 1) : at.column());
 }
 
 void TFormDRMon::goToRecord(uint32_t recNo, int column) {

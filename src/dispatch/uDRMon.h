@@ -54,9 +54,6 @@ class TFormDRMon : public QDialog {
   void AddDrivers();  // F2
   void DeleteRow();   // F4
   void PrintMonth();  // F8
-  // Enter in the grid (also the editor's): normalise and recount the row,
-  // and with "Enter:아래이동" the row below too, moving down.
-  void EnterPressed();
 
  protected:
   void done(int result) override;
@@ -73,6 +70,10 @@ class TFormDRMon : public QDialog {
   QWidget* buildStampPanel(attendance::Stamp which);
   QWidget* buildLabels();
   void fillWithDrivers(bool recount);
+  // Enter in the grid, `editing` when in a cell's editor: normalises and
+  // recounts the row, with "Enter:아래이동" the row below too and moves
+  // down; with "Enter:우측이동" an edited cell moves right as Tab does.
+  void enter(bool editing);
   void showClock();
   void goToRecord(uint32_t recNo, int column);
   uint32_t currentRecNo() const;

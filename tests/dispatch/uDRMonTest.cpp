@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -92,6 +93,23 @@ TEST_F(DRMonWindow, ANewMonthIsFilledAndEnterNormalisesTheRowAndTheRowBelow) {
   EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
 }
 
+TEST_F(DRMonWindow, EnterRightMovesAnEditedCellRightAndCountsItsRowOnly) {
+  TFormDRMon w(context);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.enterRight()->setChecked(true);
+  w.grid()->setFocus();
+  w.grid()->setCurrentIndex(w.model()->index(0, 5));
+  QTest::keyClick(w.grid(), Qt::Key_2);
+  ASSERT_NE(editor(w), nullptr);
+  QTest::keyClick(editor(w), Qt::Key_Return);
+  EXPECT_EQ(cell(w, 0, 5), QStringLiteral("결"));
+  EXPECT_EQ(cell(w, 0, AttendanceModel::kAbsentColumn), QStringLiteral("1"));
+  EXPECT_EQ(w.grid()->currentIndex(), w.model()->index(0, 6));
+  QTest::keyClick(w.grid(), Qt::Key_Return);  // not editing: stays
+  EXPECT_EQ(w.grid()->currentIndex(), w.model()->index(0, 6));
+}
+
 TEST_F(DRMonWindow, OnlyTheShownMonthsSundaysAreRedAndTheMonthButtonsCrossTheYear) {
   TFormDRMon w(context);
   // December 2026: Sundays 6, 13, 20, 27.
@@ -136,6 +154,34 @@ TEST_F(DRMonWindow, TimePadsSaveTheSetTimeTheEvenCurrentTimeAndClear) {
   EXPECT_EQ(w.timeDisplay(Stamp::CheckIn)->text(), QStringLiteral("  :  "));
   EXPECT_TRUE(w.saveNowButton(Stamp::CheckIn)->isEnabled());
   EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+}
+
+TEST_F(DRMonWindow, F2AddsADriverRegisteredSinceAndRecountsEveryRow) {
+  TFormDRMon w(context);
+  {  // a status typed on another PC, counted by nobody yet
+    xb::Table other;
+    f.openMonth(other);
+    ASSERT_TRUE(other.goTo(3).isOk() && other.lock().isOk());
+    XB_ASSERT_OK(other.setString("D01", "1"));
+    XB_ASSERT_OK(other.commit());
+    XB_ASSERT_OK(other.unlock());
+  }
+  f.addDriver(4, "나기사");
+  QTest::keyClick(w.grid(), Qt::Key_F2);
+  ASSERT_EQ(w.model()->rowCount(), 4);
+  EXPECT_EQ(cell(w, 1, 0), QStringLiteral("나기사"));
+  EXPECT_EQ(cell(w, 3, 1), QStringLiteral("지"));  // 최기사
+  EXPECT_EQ(cell(w, 3, AttendanceModel::kLateColumn), QStringLiteral("1"));
+}
+
+TEST_F(DRMonWindow, AMissingTemplateIsToldAndLeavesTheGridEmpty) {
+  std::filesystem::remove(f.dir / "MONTH" / "DRMON.DBF");
+  TFormDRMon w(context);
+  EXPECT_EQ(w.model()->rowCount(), 0);
+  ASSERT_EQ(boxes.texts().size(), 1);
+  for (Qt::Key key : {Qt::Key_F2, Qt::Key_F4, Qt::Key_Return}) QTest::keyClick(w.grid(), key);
+  w.saveNowButton(Stamp::CheckIn)->click();
+  EXPECT_EQ(boxes.texts().size(), 1);
 }
 
 TEST_F(DRMonWindow, F4DeletesTheRowOnlyAfterYes) {
