@@ -11,7 +11,9 @@
 #include "common/AppContext.h"
 #include "common/uPostMain.h"
 #include "data/CodeTables.h"
+#include "data/DefaultDataFolder.h"
 #include "dispatch/CallerIdStation.h"
+#include "dispatch/uDRDriver.h"
 #include "shell/WindowRegistry.h"
 
 namespace {
@@ -35,6 +37,28 @@ TEST(WindowCatalog, PostcodeDirectoryWindowIsRegisteredAndOpensTheDirectory) {
   });
   registry.runModal("TFormPostMain", nullptr, context);
   EXPECT_TRUE(opened);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST(WindowCatalog, DriverRegisterIsRegisteredAndOpensOnTheDrivers) {
+  TempDir dir;
+  ProgramFolderOverride home{dir.path()};
+  ScriptedMessageBoxes boxes;
+  AppContext context{resolveAppFolders()};
+  XB_ASSERT_OK(data::makeDefaultDataFolder(dir.path()));
+  CallerIdStation station(context);
+  WindowRegistry registry;
+  registerBuiltWindows(registry, station);
+  ASSERT_TRUE(registry.has("TFormDRDriver"));
+  QString head;
+  QTimer::singleShot(0, [&head] {
+    auto* window = qobject_cast<TFormDRDriver*>(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr);
+    head = window->headText();
+    window->reject();
+  });
+  registry.runModal("TFormDRDriver", nullptr, context);
+  EXPECT_EQ(head, QStringLiteral("자료조회"));
   EXPECT_TRUE(boxes.shown().empty());
 }
 
