@@ -10,6 +10,10 @@
 #include "common/xModuleText.h"
 #include "customers/uCorpMain.h"
 #include "customers/uDRGuest.h"
+#include "customers/uDRGuestList.h"
+#include "customers/uDRGuestRep.h"
+#include "customers/uDRHuman.h"
+#include "customers/uDRWooSu.h"
 #include "data/CodeTables.h"
 #include "data/RestoreRun.h"
 #include "data/TableRegistry.h"
@@ -38,6 +42,9 @@
 #include "shell/xPass.h"
 #include "shell/xPassOk.h"
 #include "shell/xServer.h"
+#include "sms/OpenSmsSender.h"
+#include "sms/uCorpSMS.h"
+#include "sms/uDRGuestSMS.h"
 
 namespace {
 
@@ -104,6 +111,10 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   });
   registry.addModal("TFormServer", modal<TFormServer>());
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
+  registry.addModal("TFormDRGuestRep", modalInContext<TFormDRGuestRep>());
+  registry.addModal("TFormDRGuestList", modalInContext<TFormDRGuestList>());
+  registry.addModal("TFormDRHuman", modalInContext<TFormDRHuman>());
+  registry.addModal("TFormDRWooSu", modalInContext<TFormDRWooSu>());
   registry.addModal("TFormPostMain", [](QWidget* owner, AppContext& context) {
     TFormPostMain window(context, POSTCODETableOpen, owner);
     return window.exec();
@@ -143,6 +154,19 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormDRMon", modalInContext<TFormDRMon>());
   registry.addLongLived("TFormDRDayView",
                         [](QWidget*, AppContext& context) { return new TFormDRDayView(context); });
+  // The main menu's direct message; the windows that send are given
+  // sms::smsSenderLink(context) where they are made.
+  registry.addModal("TFormSMSSureM", [](QWidget* owner, AppContext& context) {
+    return sms::runDirectMessage(owner, context) ? QDialog::Accepted : QDialog::Rejected;
+  });
+  registry.addModal("TFormDRGuestSMS", [](QWidget* owner, AppContext& context) {
+    TFormDRGuestSMS window(context, sms::smsSenderLink(context), owner);
+    return window.exec();
+  });
+  registry.addModal("TFormCorpSMS", [](QWidget* owner, AppContext& context) {
+    TFormCorpSMS window(context, sms::smsSenderLink(context), owner);
+    return window.exec();
+  });
   registry.setDatePicker(pickDate);
   registry.addLongLived("TFormDRGuest", [](QWidget*, AppContext& context) {
     auto* card = new TFormDRGuest(context);
@@ -157,7 +181,7 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     links.showShop = [&registry](const std::string& number) { showShopCard(registry, number); };
     links.priorityDispatch = [&context](const std::string& dbName, const std::string& code,
                                         const std::string& tel) {
-      PriorityDispatchFromLog(nullptr, context, {}, dbName, code, tel);
+      PriorityDispatchFromLog(nullptr, context, sms::smsSenderLink(context), dbName, code, tel);
     };
     auto* log = new TFormDRCIDLOG(context, std::move(links));
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
@@ -166,6 +190,7 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormDRDriver", [](QWidget* owner, AppContext& context) {
     DriverRegisterLinks links;
     links.adminCheck = [&context] { return CheckPassword(context.dataLogFolder(), false, true); };
+    links.sender = sms::smsSenderLink(context);
     TFormDRDriver window(context, std::move(links), owner);
     return window.exec();
   });

@@ -40,6 +40,17 @@ TEST(WindowCatalog, PostcodeDirectoryWindowIsRegisteredAndOpensTheDirectory) {
   EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST(WindowCatalog, CustomerRegisterWindowsAreRegistered) {
+  TempDir dir;
+  ProgramFolderOverride home{dir.path()};
+  AppContext context{resolveAppFolders()};
+  CallerIdStation station(context);
+  WindowRegistry registry;
+  registerBuiltWindows(registry, station);
+  for (const char* name : {"TFormDRGuestRep", "TFormDRGuestList", "TFormDRHuman", "TFormDRWooSu"})
+    EXPECT_TRUE(registry.has(name)) << name;
+}
+
 TEST(WindowCatalog, DriverRegisterIsRegisteredAndOpensOnTheDrivers) {
   TempDir dir;
   ProgramFolderOverride home{dir.path()};

@@ -1,0 +1,30 @@
+// The registration-date range dialog.
+#include "customers/xDRScope01.h"
+
+#include <QVBoxLayout>
+
+#include "common/AppContext.h"
+#include "common/xEdit.h"
+#include "customers/RangeKindBox.h"
+
+TFormDRScope01::TFormDRScope01(AppContext& context, QWidget* parent)
+    : RangeDialog("DRScope01", parent) {
+  setObjectName(QStringLiteral("FormDRScope01"));
+  range_ = new RangeKindBox(QStringLiteral("등록일자 범위지정"), context.now().date());
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(range_);
+  addButtons(all);
+  // The period's first day leads to its last; every last field to OK.
+  onEnter(range_->startField(), range_->endField());
+  for (TxEdit* e : {range_->dayField(), range_->monthField(), range_->endField()})
+    onEnter(e, nullptr);
+}
+
+bool TxDRScope01::Execute(QWidget* owner) {
+  TFormDRScope01 window(context_, owner);
+  if (window.exec() != QDialog::Accepted) return false;
+  Kind = window.range()->kind();
+  From = window.range()->from();
+  To = window.range()->to();
+  return true;
+}
