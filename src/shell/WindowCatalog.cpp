@@ -13,6 +13,7 @@
 #include "customers/uDRGuestList.h"
 #include "customers/uDRGuestRep.h"
 #include "customers/uDRHuman.h"
+#include "customers/uDRSSort.h"
 #include "customers/uDRWooSu.h"
 #include "data/CodeTables.h"
 #include "data/RestoreRun.h"
@@ -37,6 +38,7 @@
 #include "reports/uDRRep93.h"
 #include "reports/uDRRep94.h"
 #include "reports/uDRRep95.h"
+#include "reports/uPL210.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uLogoZOR.h"
 #include "shell/xPass.h"
@@ -195,7 +197,13 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     return window.exec();
   });
   registry.addModal("TFormDRRep39", [](QWidget* owner, AppContext& context) {
-    TFormDRRep39 window(context, {}, owner);
+    TFormDRRep39 window(
+        context,
+        [](QWidget* parent, xb::Table& statistics) {
+          TFormDRSSort order(statistics, parent);
+          order.exec();
+        },
+        owner);
     return window.exec();
   });
   registry.addModal("TFormDRRep80", modalInContext<TFormDRRep80>());
@@ -213,6 +221,9 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   });
   registry.addModal("TFormDRRep94", modalInContext<TFormDRRep94>());
   registry.addModal("TFormDRRep95", modalInContext<TFormDRRep95>());
+  registry.addModal("TFormPL210", modalInContext<TFormPL210>());
+  registry.addModal("TFormPL220", modalInContext<TFormPL220>());
+  registry.addModal("TFormPL230", modalInContext<TFormPL230>());
   // The closed-trip archive, opened from the reception desk's button.
   registry.addModal("TFormDRBuffer", [&registry](QWidget* owner, AppContext& context) {
     ArchiveLinks links;
