@@ -8,11 +8,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <functional>
 
+#include "common/EnterDelegate.h"
 #include "common/xModuleSettings.h"
 #include "data/DriverTables.h"
 #include "dispatch/RouteFareModel.h"
@@ -25,32 +25,6 @@
 namespace {
 const char* const kPositionKey = "DRManuCost";
 const int kColumns = 6;
-
-// Enter in a cell editor writes the cell and hands the move to the window
-// (right like Tab, or down), which finds the row again after the write.
-class EnterDelegate : public QStyledItemDelegate {
- public:
-  EnterDelegate(std::function<void()> afterEnter, QObject* parent)
-      : QStyledItemDelegate(parent), afterEnter_(std::move(afterEnter)) {}
-
- protected:
-  bool eventFilter(QObject* object, QEvent* event) override {
-    auto* editor = qobject_cast<QWidget*>(object);
-    if (editor && event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        emit commitData(editor);
-        emit closeEditor(editor, NoHint);
-        afterEnter_();
-        return true;
-      }
-    }
-    return QStyledItemDelegate::eventFilter(object, event);
-  }
-
- private:
-  std::function<void()> afterEnter_;
-};
 
 QPushButton* navButton(const QString& caption, QHBoxLayout* row) {
   auto* b = new QPushButton(caption);

@@ -36,8 +36,10 @@
 #include "dispatch/uDRCIDLOG.h"
 #include "dispatch/uDRDay.h"
 #include "dispatch/uDRDayCostDone.h"
+#include "dispatch/uDRDayView.h"
 #include "dispatch/uDRDriver.h"
 #include "dispatch/uDRDriverMenu.h"
+#include "dispatch/uDRMon.h"
 #include "platform/MessageBoxes.h"
 #include "reports/uDRRep39.h"
 #include "reports/uDRRep80.h"
@@ -256,6 +258,9 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     data::DeleteIndexFiles(*restored);
     restored->clear();
   });
+  registry.addModal("TFormDRMon", modalInContext<TFormDRMon>());
+  registry.addLongLived("TFormDRDayView",
+                        [](QWidget*, AppContext& context) { return new TFormDRDayView(context); });
   // The main menu's direct message; the windows that send are given
   // sms::smsSenderLink(context) where they are made.
   registry.addModal("TFormSMSSureM", [](QWidget* owner, AppContext& context) {
