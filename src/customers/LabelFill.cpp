@@ -106,3 +106,17 @@ void LabelSheet::add(const LabelText& label) {
 void LabelSheet::finish() {
   if (used_ > 0) print_(cells_, false);
 }
+
+xb::Status addRowLabels(xb::Table& table, const PaperData& paper, const LabelFields& fields,
+                        LabelSheet& sheet, const std::function<bool()>& cancelled) {
+  while (!table.eof()) {
+    const std::string choice =
+        fields.useAddressChoice ? table.getString(fields.addressChoiceField) : std::string();
+    for (Address a : addressesOfRow(fields.useAddressChoice, choice)) {
+      if (cancelled()) return xb::Status::ok();
+      sheet.add(rowLabel(paper, fields, table, a == Address::Second));
+    }
+    if (xb::Status s = table.skip(1); !s) return s;
+  }
+  return xb::Status::ok();
+}

@@ -9,6 +9,7 @@
 
 #include "customers/LabelGeometry.h"
 #include "customers/LabelLayouts.h"
+#include "platform/table/Status.h"
 
 namespace xb {
 class Table;
@@ -73,3 +74,12 @@ class LabelSheet {
   LabelCells cells_;
   int used_ = 0;
 };
+
+// Feeds `sheet` the labels of the rows of `table` from the current one to
+// the end, in the table's order and filter: per row the addresses of
+// addressesOfRow(), each built by rowLabel(). `cancelled` is asked before
+// every label; when it answers true the walk stops there. The cursor moves
+// on at every row, also one that gives no label. Fails with the engine's
+// error when the cursor cannot move; the labels added so far stay.
+xb::Status addRowLabels(xb::Table& table, const PaperData& paper, const LabelFields& fields,
+                        LabelSheet& sheet, const std::function<bool()>& cancelled);

@@ -146,12 +146,10 @@ PaperTable LoadPaperTable(const std::filesystem::path& programLog) {
 
 bool SavePaperTable(const std::filesystem::path& programLog, const PaperTable& table) {
   ensurePaperFolder(programLog);
-  IniFile ini(paperSettingsPath(programLog));
-  bool written = true;
+  std::vector<IniEntry> entries;
   for (const PaperData& p : table)
-    for (const PaperKey& k : kPaperKeyOrder)
-      written = ini.writeString(p.Code, k.name, p.*k.member) && written;
-  return written;
+    for (const PaperKey& k : kPaperKeyOrder) entries.push_back({p.Code, k.name, p.*k.member});
+  return IniFile(paperSettingsPath(programLog)).writeStrings(entries);
 }
 
 int ReadPaperNo(const std::filesystem::path& programLog) {
