@@ -9,6 +9,7 @@
 #include "common/xCalendar.h"
 #include "customers/uCorpMain.h"
 #include "customers/uDRGuest.h"
+#include "customers/uDRGuestRep.h"
 #include "data/CodeTables.h"
 #include "data/RestoreRun.h"
 #include "data/TableRegistry.h"
@@ -31,6 +32,15 @@ template <typename Window>
 WindowRegistry::ModalRunner modal() {
   return [](QWidget* owner, AppContext&) {
     Window window(owner);
+    return window.exec();
+  };
+}
+
+// A modal window built on the application context.
+template <typename Window>
+WindowRegistry::ModalRunner modalWithContext() {
+  return [](QWidget* owner, AppContext& context) {
+    Window window(context, owner);
     return window.exec();
   };
 }
@@ -72,6 +82,7 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   });
   registry.addModal("TFormServer", modal<TFormServer>());
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
+  registry.addModal("TFormDRGuestRep", modalWithContext<TFormDRGuestRep>());
   registry.addModal("TFormPostMain", [](QWidget* owner, AppContext& context) {
     TFormPostMain window(context, POSTCODETableOpen, owner);
     return window.exec();

@@ -90,27 +90,16 @@ TEST_F(Renumber, CarriesCardStatisticsAndTripsAndLogsOnce) {
 }
 
 TEST_F(Renumber, ARowHeldByAnotherPcChangesNothing) {
-  int toChild[2], fromChild[2];
-  ASSERT_EQ(pipe(toChild), 0);
-  ASSERT_EQ(pipe(fromChild), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    xb::Table drh;
-    char c = 0;
-    if (!DRHTableOpen(drh, dir.path()) || !drh.goTo(2) || !drh.lock()) _exit(1);
-    (void)!write(fromChild[1], "l", 1);
-    (void)!read(toChild[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(fromChild[0], &c, 1), 1);
   const auto saved = xb::lockTimeout();
   xb::setLockTimeout(std::chrono::milliseconds(200));
-  const xb::Status s = renumber(12, 7);
+  xb::Status s;
+  {
+    xb::Table drh;  // the child's copy keeps its lock
+    HeldByChild otherPc([&] { return DRHTableOpen(drh, dir.path()) && drh.goTo(2) && drh.lock(); });
+    ASSERT_TRUE(otherPc.held());
+    s = renumber(12, 7);
+  }
   xb::setLockTimeout(saved);
-  (void)!write(toChild[1], "x", 1);
-  int status = 0;
-  waitpid(pid, &status, 0);
   EXPECT_FALSE(s.isOk());
   EXPECT_FALSE(s.message().isEmpty());
   EXPECT_EQ(rowsOf(12), (std::vector<uint32_t>{1, 1, 3, 1}));

@@ -2,10 +2,7 @@
 // text file through the print dialog, compared line by line.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "CardFixture.h"
-#include "PrintFixtures.h"
+#include "PrintToText.h"
 #include "customers/uDRPrtA0.h"
 #include "customers/uSLPrt06.h"
 #include "data/LedgerTables.h"
@@ -14,47 +11,6 @@
 using namespace cardtest;
 
 namespace {
-
-// A data folder of the card's tables that is also the program and working
-// folder, with the operator choosing text output into out.txt.
-class PrintToText : public ::testing::Test {
- protected:
-  CardFolder f;
-  ProgramFolderOverride home{f.dir.path()};
-  WorkingFolder working{f.dir.path()};
-  ScriptedMessageBoxes boxes;
-  ScriptedPrintUi ui;
-  PrinterCatalogOverride printers{std::make_unique<NoPrinterCatalog>()};
-
-  void SetUp() override { ui.then(chooseText(f.dir / "out.txt")); }
-
-  void writeTemplate(const char* name, const std::vector<std::string>& lines) {
-    std::filesystem::create_directories(f.dir / "sys");
-    std::ofstream out(f.dir / "sys" / name, std::ios::binary);
-    for (const std::string& line : lines) out << line << "\r\n";
-  }
-
-  // The text file's lines, blanks at their ends kept.
-  std::vector<std::string> printed() {
-    const std::string text = readFile(f.dir / "out.txt");
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < text.size();) {
-      size_t end = text.find("\r\n", at);
-      EXPECT_NE(end, std::string::npos) << "the last line lacks its CR LF";
-      if (end == std::string::npos) end = text.size();
-      lines.push_back(text.substr(at, end - at));
-      at = end + 2;
-    }
-    return lines;
-  }
-
-  // The one message is the text file's, naming it: no failure was told.
-  void expectToldOnlyTheTextFile() {
-    ASSERT_EQ(boxes.texts().size(), 1);
-    EXPECT_TRUE(boxes.texts()[0].endsWith(QStringLiteral("out.txt")))
-        << boxes.texts()[0].toStdString();
-  }
-};
 
 TEST_F(PrintToText, CustomerCardWithATwoLineMemo) {
   std::vector<std::string> layout;

@@ -37,8 +37,7 @@ TEST(ShopCardPrint, ABlankMemoPrintsTheClosingLinesRightAfterTheBody) {
   ShopFolder f;
   const auto page = pageOf(f, "  \r\n ");
   ASSERT_EQ(page.size(), 33u);
-  EXPECT_EQ(page[0],
-            std::make_pair(1, std::string("NO=7     |NAME=SHOP")));
+  EXPECT_EQ(page[0], std::make_pair(1, std::string("NO=7     |NAME=SHOP")));
   EXPECT_EQ(page[30], std::make_pair(31, std::string("L30")));
   EXPECT_EQ(page[31], std::make_pair(32, std::string("L34")));
   EXPECT_EQ(page[32], std::make_pair(33, std::string("L35")));
@@ -49,7 +48,7 @@ TEST(ShopCardPrint, AMemoOfThreeLinesPrintsItsHeadingAndOneLineEach) {
   const auto page = pageOf(f, "one\r\ntwo\r\nthree");
   ASSERT_EQ(page.size(), 37u);
   const std::pair<int, std::string> tail[] = {{32, "L32"},     {33, "M:one"}, {34, "M:two"},
-                                              {35, "M:three"}, {36, "L34"},     {37, "L35"}};
+                                              {35, "M:three"}, {36, "L34"},   {37, "L35"}};
   for (size_t i = 0; i < std::size(tail); ++i) EXPECT_EQ(page[31 + i], tail[i]);
 }
 

@@ -1,9 +1,7 @@
 // The all-customers list over the card's cursors, and the trip history.
 #include <gtest/gtest.h>
 
-#include "CardFixture.h"
-#include "ScriptedMessageBoxes.h"
-#include "common/AppContext.h"
+#include "CardWindowFixture.h"
 #include "common/xModuleText.h"
 #include "customers/uDRGuestAll.h"
 #include "customers/uDRGuestHistory.h"
@@ -12,18 +10,7 @@ using namespace cardtest;
 
 namespace {
 
-struct AllWindow : ::testing::Test {
-  TempDir dir;
-  ProgramFolderOverride home{dir.path()};
-  ScriptedMessageBoxes boxes;
-  AppContext context{resolveAppFolders(), [] { return kNow; }};
-  CardTables tables;
-
-  void SetUp() override {
-    makeCardFolder(dir.path());
-    XB_ASSERT_OK(tables.open(dir.path()));
-  }
-};
+using AllWindow = CardWindowTest;
 
 TEST_F(AllWindow, DeleteOnAnEmptyTableAsksNothingAndChangesNothing) {
   TFormDRGuestAll list(context, tables);

@@ -38,4 +38,14 @@ TEST(WindowCatalog, PostcodeDirectoryWindowIsRegisteredAndOpensTheDirectory) {
   EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST(WindowCatalog, CustomerRegisterWindowsAreRegistered) {
+  TempDir dir;
+  ProgramFolderOverride home{dir.path()};
+  AppContext context{resolveAppFolders()};
+  CallerIdStation station(context);
+  WindowRegistry registry;
+  registerBuiltWindows(registry, station);
+  for (const char* name : {"TFormDRGuestRep"}) EXPECT_TRUE(registry.has(name)) << name;
+}
+
 }  // namespace

@@ -1,0 +1,166 @@
+// The customer register window.
+#include "customers/uDRGuestRep.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTableView>
+
+#include "common/AppContext.h"
+#include "common/xChangeNo.h"
+#include "customers/CustomerRenumber.h"
+#include "customers/SelectionMark.h"
+#include "customers/uDRGuestScope.h"
+#include "customers/uDRPrt02.h"
+#include "data/CustomerTables.h"
+#include "platform/MessageBoxes.h"
+
+namespace {
+
+constexpr int kTripCountColumn = 7;
+constexpr int kAmountColumn = 8;
+
+}  // namespace
+
+TFormDRGuestRep::TFormDRGuestRep(AppContext& context, QWidget* parent)
+    : RegisterWindow(context, "DRGuestRep", QStringLiteral("고객관리대장"), parent) {
+  setObjectName(QStringLiteral("FormDRGuestRep"));
+  grid_->setObjectName(QStringLiteral("DBGridDRM"));
+  if (opened_) opened_ = DRSTableOpen(scopeStats_, context.dataFolder());
+  if (opened_) opened_ = drawSelectionToken(drm_, kCustomerTokenDigits, &token_);
+  // The statistics columns are looked up by the customer's number.
+  auto stat = [this](const char* field) {
+    return [this, field](std::string_view, const xb::Table& row) {
+      if (!drs_.seek(row.getString("SLM05"), false) || !drs_.found()) return QString();
+      return formatNumber(std::to_string(drs_.getInt(field)), row);
+    };
+  };
+  std::vector<TableColumn> columns = {
+      {"SLM99", QStringLiteral("선택"), 4, WidthUnit::Characters, Qt::AlignCenter,
+       [this](std::string_view raw, const xb::Table&) {
+         std::string_view mark = raw.substr(0, raw.find_last_not_of(' ') + 1);
+         return markColumnText(mark, token_);
+       }},
+      {"SLM05", QStringLiteral("고객번호"), 8},
+      {"SLM01", QStringLiteral("고객성명"), 10},
+      {"DRM05", QStringLiteral("회원번호"), 10},
+      {"SLM02", QStringLiteral("차량정보"), 12},
+      {"SLM04", QStringLiteral("고객분류"), 8},
+      {"SLM07", QStringLiteral("등록일자"), 10},
+      {"", QStringLiteral("거래No"), 6, WidthUnit::Characters, Qt::AlignRight | Qt::AlignVCenter,
+       stat("DRS07")},
+      {"", QStringLiteral("누적금액"), 10, WidthUnit::Characters, Qt::AlignRight | Qt::AlignVCenter,
+       stat("DRS08")},
+      {"SLM27", QStringLiteral("전화번호"), 13},
+      {"SLM12", QStringLiteral("휴대폰번호"), 13},
+      {"SLM21", QStringLiteral("우편번호"), 7},
+      {"SLM22", QStringLiteral("고객주소(시,구,동)"), 20},
+      {"SLM23", QStringLiteral("고객주소(번지,호)"), 20},
+      {"DRM01", QStringLiteral("기타사항"), 20},
+      {"DRM02", QStringLiteral("기타사항"), 20}};
+  setColumns(std::move(columns), {{"DRM03", kTripCountColumn}, {"DRM04", kAmountColumn}});
+  addButton("번호변경(F2)", "BitBtnSeq", "현재 커저위치의 관리번호를 변경합니다.",
+            [this] { Renumber(); });
+  addButton("검색(F5)", "BitBtnSeek", "고객성명,전화번호,고객주소등으로 특정고객을 검색합니다.",
+            [this] { SearchCustomer(); });
+  addButton("정렬(F6)", "BitBtnSort", "화면에 나타나는 자료의 정렬순서를 변경합니다.",
+            [this] { SortCustomers(); });
+  addButton("인쇄(F7)", "BitBtnRep",
+            "선택이 인쇄로 되어있는 자료만을 관리대장을 인쇄합니다. (비선택시 전체)",
+            [this] { PrintRegister(); });
+  addButton("범위(F10)", "BitBtnScope", "설정한 등록일자에 해당하는 자료만을 보여줍니다.",
+            [this] { SetRange(); });
+  addButton("다중선택(F11)", "BitBtnMulty", "...이면서 ..인 조건으로 선택합니다.",
+            [this] { SelectByConditions(); });
+  addButton("범위해제(F12)", "BitBtnScopeClear", "설정한 범위를 해지합니다.",
+            [this] { ClearRange(); });
+  addButton("닫기(Esc)", "BitBtnClose", "", [this] { reject(); });
+}
+
+bool TFormDRGuestRep::runKey(int key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (QApplication::focusWidget() != grid_) return false;
+      ToggleMark();
+      return true;
+    case Qt::Key_F2:
+      Renumber();
+      return true;
+    case Qt::Key_F5:
+      SearchCustomer();
+      return true;
+    case Qt::Key_F6:
+      SortCustomers();
+      return true;
+    case Qt::Key_F7:
+      PrintRegister();
+      return true;
+    case Qt::Key_F10:
+      SetRange();
+      return true;
+    case Qt::Key_F11:
+      SelectByConditions();
+      return true;
+    case Qt::Key_F12:
+      ClearRange();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TFormDRGuestRep::ToggleMark() {
+  const uint32_t recNo = currentRecNo();
+  if (recNo == 0 || !drm_.goTo(recNo)) return;
+  if (xb::Status s = toggleMark(drm_, token_); !s) {
+    ShowError(s.message());
+    refresh(recNo);
+    return;
+  }
+  const uint32_t next = drm_.eof() ? recNo : drm_.recNo();
+  refresh(recNo);
+  selectRecNo(next);
+}
+
+void TFormDRGuestRep::Renumber() {
+  const uint32_t recNo = currentRecNo();
+  if (recNo == 0 || !drm_.goTo(recNo) || drm_.deleted()) return;
+  TFormChangeNo dialog(context_, this);
+  dialog.Table = &drm_;
+  dialog.KeyTag = "SLM05";
+  dialog.OldNumber = drm_.getString("SLM05");
+  if (dialog.exec() != QDialog::Accepted) {
+    refresh(recNo);
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const xb::Status s =
+      renumberCustomer(context_.dataFolder(),
+                       {dialog.OldNumber, dialog.NewNumber, dialog.StartRecNo}, context_.now());
+  QApplication::restoreOverrideCursor();
+  if (!s) ShowError(s.message());
+  refresh(s && dialog.MoveToNext ? dialog.NextRecNo : dialog.StartRecNo);
+  grid_->setFocus();
+}
+
+void TFormDRGuestRep::PrintRegister() {
+  const uint32_t remembered = currentRecNo();
+  const std::string range = scopeCount_ != 0 ? rangeFilter() : std::string();
+  if (xb::Status s = filterForPrint(drm_, token_, range, remembered); !s) {
+    ShowError(s.message());
+  } else {
+    TDRPrt02(drm_, drs_, context_.dataFolder())
+        .PrintCustomerRegister(QStringLiteral("고 객 관 리 대 장"));
+  }
+  (void)drm_.setFilter(range);
+  refresh(remembered);
+  grid_->setFocus();
+}
+
+void TFormDRGuestRep::SelectByConditions() {
+  const uint32_t recNo = currentRecNo();
+  // On OK the grid shows the selection (or everything) from its last row.
+  const bool ok = SelectCustomersByConditions(context_, drm_, scopeStats_, &token_, false, this);
+  refresh(ok ? 0 : recNo);
+  grid_->setFocus();
+}

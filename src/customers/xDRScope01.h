@@ -1,0 +1,41 @@
+// TxDRScope01 and its window TFormDRScope01, "범위설정": the registration
+// dates a customer list narrows to, a day, a month or a period.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "customers/RegisterView.h"
+
+class AppContext;
+class RangeKindBox;
+
+class TFormDRScope01 : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFormDRScope01(AppContext& context, QWidget* parent = nullptr);
+
+  RangeKindBox* range() const { return range_; }
+
+ protected:
+  void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  RangeKindBox* range_;
+};
+
+class TxDRScope01 {
+ public:
+  explicit TxDRScope01(AppContext& context) : context_(context) {}
+  // Shows the window modally; on OK fills the results and answers true, on
+  // Cancel answers false and leaves them.
+  bool Execute(QWidget* owner = nullptr);
+
+  RangeKind Kind = RangeKind::Day;
+  std::string From;  // the day, the month "YYYY.MM" or the period's first day
+  std::string To;    // the period's last day
+
+ private:
+  AppContext& context_;
+};
