@@ -83,6 +83,10 @@ struct Shipped {
 TEST(ShippedTemplates, RecordLinesCarryTheirPlaceholders) {
   const std::vector<Shipped> cases = {
       {"DRPRT#02.txt", 12, 7, {".SEQ", ".SLM05", ".SLM01", ".DRS07", ".DRS08"}},
+      {"SLPRT#C0.TXT", 11, 7, {".SEQ", ".SLM05", ".SLM01", ".SLC08", ".SLC11", ".SLM27"}},
+      {"SLPRT#C0.TXT", 11, 8, {".JUSO"}},
+      {"SLPRT#C1.TXT", 18, 13, {".ADDR1", ".SLM27", ".SLM28"}},
+      {"SLPRT#C1.TXT", 18, 14, {".ADDR2", ".SLM34", ".SLM35"}},
   };
   ScriptedMessageBoxes boxes;
   for (const Shipped& c : cases) {
