@@ -7,7 +7,9 @@
 #include "common/AppContext.h"
 #include "common/uPostMain.h"
 #include "common/xCalendar.h"
+#include "customers/uCorpDM.h"
 #include "customers/uCorpMain.h"
+#include "customers/uCorpRep.h"
 #include "customers/uDRGuest.h"
 #include "customers/uDRGuestRep.h"
 #include "data/CodeTables.h"
@@ -83,6 +85,8 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormServer", modal<TFormServer>());
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
   registry.addModal("TFormDRGuestRep", modalWithContext<TFormDRGuestRep>());
+  registry.addModal("TFormCorpRep", modalWithContext<TFormCorpRep>());
+  registry.addModal("TFormCorpDM", modalWithContext<TFormCorpDM>());
   registry.addModal("TFormPostMain", [](QWidget* owner, AppContext& context) {
     TFormPostMain window(context, POSTCODETableOpen, owner);
     return window.exec();

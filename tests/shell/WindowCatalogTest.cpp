@@ -45,7 +45,8 @@ TEST(WindowCatalog, CustomerRegisterWindowsAreRegistered) {
   CallerIdStation station(context);
   WindowRegistry registry;
   registerBuiltWindows(registry, station);
-  for (const char* name : {"TFormDRGuestRep"}) EXPECT_TRUE(registry.has(name)) << name;
+  for (const char* name : {"TFormDRGuestRep", "TFormCorpRep", "TFormCorpDM"})
+    EXPECT_TRUE(registry.has(name)) << name;
 }
 
 }  // namespace
