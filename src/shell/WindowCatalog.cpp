@@ -11,6 +11,7 @@
 #include "customers/uCorpMain.h"
 #include "customers/uCorpRep.h"
 #include "customers/uDRGuest.h"
+#include "customers/uDRGuestDM.h"
 #include "customers/uDRGuestRep.h"
 #include "data/CodeTables.h"
 #include "data/RestoreRun.h"
@@ -87,6 +88,7 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormDRGuestRep", modalWithContext<TFormDRGuestRep>());
   registry.addModal("TFormCorpRep", modalWithContext<TFormCorpRep>());
   registry.addModal("TFormCorpDM", modalWithContext<TFormCorpDM>());
+  registry.addModal("TFormDRGuestDM", modalWithContext<TFormDRGuestDM>());
   registry.addModal("TFormPostMain", [](QWidget* owner, AppContext& context) {
     TFormPostMain window(context, POSTCODETableOpen, owner);
     return window.exec();

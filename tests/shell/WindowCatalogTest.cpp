@@ -45,7 +45,7 @@ TEST(WindowCatalog, CustomerRegisterWindowsAreRegistered) {
   CallerIdStation station(context);
   WindowRegistry registry;
   registerBuiltWindows(registry, station);
-  for (const char* name : {"TFormDRGuestRep", "TFormCorpRep", "TFormCorpDM"})
+  for (const char* name : {"TFormDRGuestRep", "TFormCorpRep", "TFormCorpDM", "TFormDRGuestDM"})
     EXPECT_TRUE(registry.has(name)) << name;
 }
 
