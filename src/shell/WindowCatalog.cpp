@@ -23,6 +23,12 @@
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRCIDLOG.h"
+#include "reports/uDRRep80.h"
+#include "reports/uDRRep90.h"
+#include "reports/uDRRep91.h"
+#include "reports/uDRRep93.h"
+#include "reports/uDRRep94.h"
+#include "reports/uDRRep95.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uLogoZOR.h"
 #include "shell/xPass.h"
@@ -30,6 +36,15 @@
 #include "shell/xServer.h"
 
 namespace {
+
+// A window that takes the application context.
+template <typename Window>
+WindowRegistry::ModalRunner modalInContext() {
+  return [](QWidget* owner, AppContext& context) {
+    Window window(context, owner);
+    return window.exec();
+  };
+}
 
 template <typename Window>
 WindowRegistry::ModalRunner modal() {
@@ -141,6 +156,21 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
     return log;
   });
+  registry.addModal("TFormDRRep80", modalInContext<TFormDRRep80>());
+  registry.addModal("TFormDRRep90", [](QWidget* owner, AppContext& context) {
+    TFormDRRep90 window(
+        context, [&context] { return CheckPassword(context.dataLogFolder(), false, true); }, {},
+        owner);
+    return window.exec();
+  });
+  registry.addModal("TFormDRRep91", modalInContext<TFormDRRep91>());
+  registry.addModal("TFormDRRep92", modalInContext<TFormDRRep92>());
+  registry.addModal("TFormDRRep93", [](QWidget* owner, AppContext& context) {
+    TFormDRRep93 window(context, {}, owner);
+    return window.exec();
+  });
+  registry.addModal("TFormDRRep94", modalInContext<TFormDRRep94>());
+  registry.addModal("TFormDRRep95", modalInContext<TFormDRRep95>());
   registry.addLongLived("TFormCorpMain", [](QWidget*, AppContext& context) {
     ShopCardLinks links;
     links.askUserPassword = [&context] {

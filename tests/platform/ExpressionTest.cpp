@@ -121,6 +121,8 @@ TEST(Expression, ConditionsAndFiltersHoldAsTheOfficeWritesThem) {
       {"DRD10 - \"x\" = \"홍길동x   \"", {}, true},
       {"DESCEND(DESCEND(D01A)) == D01A", {}, true},
       {"DELETED()", {}, false},
+      {"D01A > SPACE(8) .and. SPACE(3) + \"x\" == \"   x\"", {}, true},
+      {"D01A > SPACE(8)", {{"D01A", ""}}, false},
       // Precedence, bare keywords, spacing and case.
       {".T. .OR. .F. .AND. .F.", {}, true},
       {"(.T. .OR. .F.) .AND. .F.", {}, false},
@@ -231,6 +233,8 @@ TEST(Expression, BadExpressionsFailWithTheirTextAndLeaveNothing) {
       "CID12 = = \"1\"",
       "LEN(PL04)",
       "DELETED(1)",
+      "SPACE(PL04)",
+      "SPACE(-1)",
   };
   for (const char* text : bad) {
     Expression e = compiled("CID12");

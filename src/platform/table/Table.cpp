@@ -255,6 +255,8 @@ void Table::Impl::closeFiles() {
   filter = Expression();
   filterText.clear();
   visible = VisibleRows();
+  rowSet.clear();
+  hasRowSet = false;
   scopeOrder = 0;
   order = 0;
   recNo = 0;

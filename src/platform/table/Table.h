@@ -141,6 +141,13 @@ class Table {
   // A bad expression fails with BadExpression and leaves the old filter.
   Status setFilter(std::string_view expression);
   const std::string& filter() const;
+  // Row set: only the rows `recNos` names stay visible, besides filter and
+  // scope (navigation, counts, positions and seeks honour it; goTo() still
+  // lands anywhere). Rows appended later are outside it. It stays until
+  // cleared or replaced; clearing the filter leaves it.
+  void setRowSet(const std::vector<uint32_t>& recNos);
+  void clearRowSet();
+  bool hasRowSet() const;
   // Scope on the current tag: only keys k with top <= k <= bottom, each
   // compared over its own length (shorter than the key allowed).
   void setScope(std::string_view top, std::string_view bottom);

@@ -51,6 +51,10 @@ struct Table::Impl {
   std::string filterText;
   Expression filter;
   VisibleRows visible;              // the filter's read-ahead
+  // The row set (bit r for record r) narrowing the filter; empty: none.
+  std::vector<bool> rowSet;
+  bool hasRowSet = false;
+  bool inRowSet(uint32_t r) const { return !hasRowSet || (r < rowSet.size() && rowSet[r]); }
   int scopeOrder = 0;               // the tag the scope belongs to; 0 none
   std::string scopeLow, scopeHigh;  // stored form
 

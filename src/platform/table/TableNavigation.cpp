@@ -1,4 +1,5 @@
 // Table cursors: orders, positioning, seeks, filter, scope and counts.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/CodePage.h"
@@ -38,6 +39,10 @@ class Walker {
   // Row r is live and passes the filter, read ahead going `dir` when not
   // known (0 for an index order's random rows).
   Status passes(uint32_t r, int dir, bool* out) {
+    if (!d_->inRowSet(r)) {
+      *out = false;
+      return Status::ok();
+    }
     return d_->visible.test(*d_->st, d_->filter, r, dir, out);
   }
 
@@ -94,6 +99,7 @@ class Walker {
       return false;
     }
     if (t_->def.unique && p != o.begin() && o.keyOf(o.at(o.prev(p))) == k) return false;
+    if (!d_->inRowSet(r)) return false;
     if (d_->filter.isEmpty()) return true;
     bool visible = false;
     return passes(r, 0, &visible) && visible;
@@ -141,7 +147,7 @@ class Walker {
     if (t_ && d_->filter.isEmpty()) return Status::ok();
     return d_->visible.testAll(*d_->st, d_->filter, t_ != nullptr);
   }
-  bool passesKnown(uint32_t r) const { return d_->visible.passes(r); }
+  bool passesKnown(uint32_t r) const { return d_->inRowSet(r) && d_->visible.passes(r); }
 
  private:
   Table::Impl* d_;
@@ -410,6 +416,20 @@ Status Table::setFilter(std::string_view expression) {
 }
 
 const std::string& Table::filter() const { return d_->filterText; }
+
+void Table::setRowSet(const std::vector<uint32_t>& recNos) {
+  d_->rowSet.assign(recNos.empty() ? 0 : *std::max_element(recNos.begin(), recNos.end()) + 1,
+                    false);
+  for (uint32_t r : recNos) d_->rowSet[r] = true;
+  d_->hasRowSet = true;
+}
+
+void Table::clearRowSet() {
+  d_->rowSet.clear();
+  d_->hasRowSet = false;
+}
+
+bool Table::hasRowSet() const { return d_->hasRowSet; }
 
 void Table::setScope(std::string_view top, std::string_view bottom) {
   const TagRuntime* t = d_->st ? d_->tag() : nullptr;

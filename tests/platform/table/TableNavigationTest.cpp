@@ -139,6 +139,27 @@ TEST_F(TableNavigation, ScopeFilterAndSeekTogether) {
   EXPECT_EQ(t.recNo(), 5u);
 }
 
+TEST_F(TableNavigation, RowSetNarrowsTheFilterInEveryOrder) {
+  XB_ASSERT_OK(t.setFilter("DRV = \"KIM\" .or. DRV = \"LEE\""));
+  t.setRowSet({1, 2, 4, 6});
+  for (const char* tag : {"", "DAYTM"}) {
+    t.setOrder(std::string_view(tag));
+    const std::vector<uint32_t> rows{1, 2};  // KIM's row 3 and LEE's row 5 are outside the set
+    EXPECT_EQ(walk(t), rows) << tag;
+    EXPECT_EQ(walkBack(t), rows) << tag;
+    EXPECT_EQ(t.keyCount(), 2u) << tag;
+  }
+  t.setOrder(std::string_view("NODAY"));
+  XB_ASSERT_OK(t.seek("         3"));
+  EXPECT_TRUE(t.found());
+  XB_ASSERT_OK(t.seek("        12"));
+  EXPECT_FALSE(t.found());  // KIM's, but outside the set
+  XB_ASSERT_OK(t.setFilter(""));
+  EXPECT_EQ(walk(t), (std::vector<uint32_t>{2, 4, 1, 6}));  // clearing the filter keeps the set
+  t.clearRowSet();
+  EXPECT_EQ(t.keyCount(), 6u);
+}
+
 TEST_F(TableNavigation, ScopeNoKeyMatches) {
   t.setOrder(std::string_view("NODAY"));
   t.setScope("NULL", "NULL");

@@ -153,6 +153,16 @@ class Recode : public Node {
   mutable std::string buffer_;
 };
 
+// SPACE(n): n blanks.
+class Space : public Node {
+ public:
+  explicit Space(int count) : Node(ValueType::Text, count, {}), blanks_(size_t(count), ' ') {}
+  std::string_view text(const char*) const override { return blanks_; }
+
+ private:
+  std::string blanks_;
+};
+
 class DescendNumber : public Node {
  public:
   explicit DescendNumber(NodePtr a) : Node(ValueType::Number, 8, one(std::move(a))) {}
@@ -181,7 +191,7 @@ struct Signature {
 constexpr Signature kSignatures[] = {
     {"DELETED", 0, 0}, {"EMPTY", 1, 1},   {"LEN", 1, 1},     {"TRIM", 1, 1},  {"RTRIM", 1, 1},
     {"LTRIM", 1, 1},   {"ALLTRIM", 1, 1}, {"LEFT", 2, 2},    {"RIGHT", 2, 2}, {"SUBSTR", 2, 3},
-    {"STR", 1, 3},     {"VAL", 1, 1},     {"DESCEND", 1, 1}, {"UPPER", 1, 1},
+    {"STR", 1, 3},     {"VAL", 1, 1},     {"DESCEND", 1, 1}, {"UPPER", 1, 1},  {"SPACE", 1, 1},
 };
 
 NodePtr build(std::string_view name, std::vector<NodePtr>& args, QString* error) {
@@ -226,6 +236,14 @@ NodePtr build(std::string_view name, std::vector<NodePtr>& args, QString* error)
       return nullptr;
     }
     return std::make_unique<Str>(n[0], n[1], std::move(args[0]));
+  }
+  if (name == "SPACE") {
+    if (!counts(0, n)) return nullptr;
+    if (n[0] < 0 || n[0] > 254) {
+      *error = QStringLiteral("SPACE 함수의 길이가 올바르지 않습니다");
+      return nullptr;
+    }
+    return std::make_unique<Space>(n[0]);
   }
   if (!wantText()) return nullptr;
   if (name == "LEN") return std::make_unique<Len>(std::move(args[0]));

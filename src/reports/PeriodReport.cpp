@@ -1,0 +1,70 @@
+// Template, driver and page header of the period reports.
+#include "reports/PeriodReport.h"
+
+#include <QDate>
+
+#include "common/xModule.h"
+#include "platform/CodePage.h"
+#include "platform/table/Table.h"
+
+namespace reports {
+
+PeriodReport::PeriodReport(const std::filesystem::path& dataFolder, xb::Table& table,
+                           const ReportForm& form)
+    : table_(table), dataFolder_(dataFolder), form_(form) {}
+
+bool PeriodReport::Execute(const std::string& title) {
+  if (!LoadTemplate(dataFolder_, form_.templateFile, lines_, form_.lastLine)) return false;
+  title_ = title;
+  driver_.Title = cp949::toQString(title);
+  driver_.FormId = form_.formId;
+  driver_.FooterLines = form_.footerLines;
+  driver_.Table = &table_;
+  driver_.DataFolder = dataFolder_;
+  driver_.Landscape = form_.landscape;
+  driver_.RangeChoice = false;
+  driver_.OnReportBegin = [this] {
+    page_ = 1;
+    reportBegin();
+  };
+  driver_.OnPageHeader = [this] {
+    pageHeader();
+    pageStarted();
+  };
+  driver_.OnRecord = [this] { record(); };
+  driver_.OnPageFooter = [this] { pageFooter(); };
+  driver_.Execute();
+  return true;
+}
+
+void PeriodReport::pageHeader() {
+  const int width =
+      lines_.size() > 3 ? static_cast<int>(lines_[3].size()) - form_.titleWidthLess : 0;
+  const std::vector<TemplateValue> values{
+      {".TITLE", CenterText(title_, width)},
+      {".DATE", QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")).toStdString()},
+      {".PG", PadInt(page_, 3, ' ')}};
+  for (int n = 0; n < form_.headerLines; ++n)
+    driver_.PrtOn->PrintLine(n + 1, 1, FillTemplateLine(lines_[n], values));
+  ++page_;
+}
+
+void PeriodReport::print(int n, const std::vector<TemplateValue>& values) {
+  const std::string& text = n < static_cast<int>(lines_.size()) ? lines_[n] : std::string();
+  driver_.PrtOn->PrintLine(driver_.PrtOn->CurrentLine + 1, 1, FillTemplateLine(text, values));
+}
+
+bool PeriodReport::atEnd() const { return table_.eof(); }
+
+std::string groupedNumber(int64_t value) {
+  const std::string digits = std::to_string(value < 0 ? -value : value);
+  return (value < 0 ? "-" : "") + GroupThousands(digits);
+}
+
+std::string masked(int64_t value, std::string_view mask) {
+  return MaskFormat(std::to_string(value), mask);
+}
+
+std::string padded(int64_t value, int width) { return PadInt(value, width, ' '); }
+
+}  // namespace reports

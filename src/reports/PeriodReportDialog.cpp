@@ -1,0 +1,113 @@
+// The period report dialogs' frame.
+#include "reports/PeriodReportDialog.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "common/AppContext.h"
+#include "common/DialogButtons.h"
+#include "customers/uCorpSeek.h"
+#include "platform/MessageBoxes.h"
+#include "platform/table/Table.h"
+
+PeriodReportDialog::PeriodReportDialog(AppContext& context, const QString& caption,
+                                       const QString& objectName, QWidget* parent)
+    : QDialog(parent), context_(context) {
+  setObjectName(objectName);
+  setWindowTitle(caption);
+  scope_ = new PeriodScope(context.now().date(), [this] { pressOk(); });
+  conditions_ = new QFormLayout;
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(scope_);
+  all->addLayout(conditions_);
+  all->addLayout(okCancelButtons(this, [this] { pressOk(); }));
+}
+
+void PeriodReportDialog::keyReleaseEvent(QKeyEvent* event) {
+  // The fields leave F12 alone: its release reaches the dialog.
+  if (event->key() == Qt::Key_F12) {
+    pressOk();
+    return;
+  }
+  QDialog::keyReleaseEvent(event);
+}
+
+void PeriodReportDialog::pressOk() { print(); }
+
+void PeriodReportDialog::addCondition(const QString& label, QWidget* field) {
+  conditions_->addRow(label, field);
+}
+
+QLineEdit* PeriodReportDialog::addChoice(const QString& label, const QString& objectName,
+                                         std::function<void()> pick, std::function<void()> clear) {
+  auto* shown = new QLineEdit;
+  shown->setObjectName(objectName);
+  shown->setReadOnly(true);
+  auto* table = new QPushButton(QStringLiteral("테이블"));
+  auto* blank = new QPushButton(QStringLiteral("공 백"));
+  for (QPushButton* b : {table, blank}) {
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+  }
+  table->setEnabled(static_cast<bool>(pick));
+  if (pick) connect(table, &QPushButton::clicked, this, std::move(pick));
+  connect(blank, &QPushButton::clicked, this, std::move(clear));
+  addCondition(label, inRow({shown, table, blank}));
+  return shown;
+}
+
+QWidget* PeriodReportDialog::inRow(std::initializer_list<QWidget*> widgets) {
+  auto* row = new QWidget;
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  for (QWidget* w : widgets) line->addWidget(w);
+  return row;
+}
+
+QLineEdit* PeriodReportDialog::addShopChoice(
+    std::function<void(const std::string&, const std::string&)> choose) {
+  return addChoice(
+      QStringLiteral("업  소"), QStringLiteral("xEditCorp"),
+      [this, choose] {
+        choose({}, {});
+        TFormCorpSeek search(context_, this);
+        if (search.exec() == QDialog::Accepted) choose(search.ResultNumber, search.ResultName);
+      },
+      [choose] { choose({}, {}); });
+}
+
+QRadioButton* PeriodReportDialog::addSourceChoice() {
+  auto* box = new QGroupBox(QStringLiteral("자료 선택"));
+  auto* receptions = new QRadioButton(QStringLiteral("접수자료"));
+  auto* closed = new QRadioButton(QStringLiteral("마감자료"));
+  receptions->setObjectName(QStringLiteral("RadioButtonDRD"));
+  closed->setObjectName(QStringLiteral("RadioButtonDRH"));
+  receptions->setChecked(true);
+  auto* row = new QHBoxLayout(box);
+  row->addWidget(receptions);
+  row->addWidget(closed);
+  conditions_->addRow(box);
+  return closed;
+}
+
+bool PeriodReportDialog::ensureOpen(xb::Table& table, TableOpen open) {
+  if (table.isOpen()) return true;
+  const xb::Status status = open(table, context_.dataFolder());
+  if (status) return true;
+  ShowError(status.message());
+  return false;
+}
+
+bool PeriodReportDialog::applyFilter(xb::Table& table, const std::string& filter) {
+  table.setFilter({});
+  const xb::Status status = table.setFilter(filter);
+  if (status) return true;
+  ShowError(QStringLiteral("조건을 적용할 수 없어 출력하지 않았습니다.\n%1").arg(status.message()));
+  return false;
+}

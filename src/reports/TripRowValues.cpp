@@ -1,0 +1,43 @@
+// Formatting of the values a period report prints from one row.
+#include "reports/TripRowValues.h"
+
+#include "common/xModule.h"
+#include "platform/table/Table.h"
+#include "reports/PeriodReport.h"
+
+namespace reports {
+
+namespace {
+
+std::string trimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+}  // namespace
+
+std::string amountText(const xb::Table& table, std::string_view field) {
+  return masked(table.getInt(field), kAmountMask);
+}
+
+std::string fareWithExtra(const xb::Table& table, std::string_view prefix) {
+  const std::string p(prefix);
+  return masked(table.getInt(p + "11") + table.getInt(p + "24"), kAmountMask);
+}
+
+std::string routeText(const xb::Table& table, std::string_view prefix) {
+  const std::string p(prefix);
+  std::string from =
+      trimRight(table.getString(p + "06")) + " " + trimRight(table.getString("DRM01"));
+  from.erase(0, from.find_first_not_of(' ') == std::string::npos ? from.size()
+                                                                 : from.find_first_not_of(' '));
+  return LeftBytesMbcs(from + " - " + trimRight(table.getString(p + "08")), 24);
+}
+
+std::string memoLine(const xb::Table& table, std::string_view field, int bytes) {
+  std::string text = table.getMemo(field);
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  return LeftBytesMbcs(text, bytes);
+}
+
+}  // namespace reports

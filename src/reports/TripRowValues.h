@@ -1,0 +1,25 @@
+// Values the period reports print from a reception or closed-trip row,
+// formatted as their templates expect. Texts are CP949.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace xb {
+class Table;
+}
+
+namespace reports {
+
+// The integer field as "999,999,999" (wider amounts keep every digit).
+std::string amountText(const xb::Table& table, std::string_view field);
+// fare + extra fare (xx11 + xx24) as "999,999,999".
+std::string fareWithExtra(const xb::Table& table, std::string_view prefix);
+// The route: departure (xx06) and its detail (DRM01) joined by a blank,
+// " - ", the destination (xx08); cut to 24 bytes on a character boundary.
+std::string routeText(const xb::Table& table, std::string_view prefix);
+// The text of a memo field on one line (CR and LF become blanks), cut to
+// `bytes` on a character boundary.
+std::string memoLine(const xb::Table& table, std::string_view field, int bytes);
+
+}  // namespace reports

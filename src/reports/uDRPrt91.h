@@ -1,0 +1,31 @@
+// TDRPrt91: one line of totals per driver, two drivers side by side
+// ("DRPRT#91"), and the drivers' count and sums at the end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "reports/PeriodReport.h"
+
+class TDRPrt91 : public reports::PeriodReport {
+ public:
+  // REQUIRES: `table` DRH filtered and ordered by tag DRH10.
+  TDRPrt91(const std::filesystem::path& dataFolder, xb::Table& table);
+  bool PrintDriverTotals(const std::string& title) { return Execute(title); }
+
+ private:
+  struct Half {
+    std::string name;
+    int64_t trips = 0, cost = 0, deposit = 0, shopPay = 0;
+  };
+  void reportBegin() override;
+  void record() override;
+  void pageFooter() override;
+  void flushDriverGroup();
+  void printDriverPairLine(bool withRight);
+
+  int64_t drivers_ = 0;
+  bool started_ = false;
+  int pendingHalf_ = 1;
+  Half left_, right_, current_, overall_;
+};

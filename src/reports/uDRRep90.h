@@ -1,0 +1,43 @@
+// TFormDRRep90 "기간별 매출현황(드라이버/업소/고객)": closed trips of a period, not
+// cancelled, grouped by driver, for a driver, shop, customer, departure and
+// reception-time range. Without a driver, shop or customer it asks the
+// administrator password.
+#pragma once
+
+#include <string>
+
+#include "platform/table/Table.h"
+#include "reports/PeriodReportDialog.h"
+
+class QCheckBox;
+class TxEdit;
+
+class TFormDRRep90 : public PeriodReportDialog {
+  Q_OBJECT
+ public:
+  // `pickDriver` unset: the driver condition's "테이블" is disabled.
+  TFormDRRep90(AppContext& context, PasswordCheck adminPassword, DriverPicker pickDriver,
+               QWidget* parent = nullptr);
+
+  // The conditions as the pickers and searches set them.
+  void chooseDriver(const std::string& name);
+  void chooseShop(const std::string& number, const std::string& name);
+  void chooseCustomer(const std::string& number);
+  TxEdit* departureEdit() const { return xEdit06; }
+  QCheckBox* timeBox() const { return CheckBoxTime; }
+
+ private:
+  void print() override;
+  std::string filterText() const;
+
+  PasswordCheck adminPassword_;
+  xb::Table drh_;
+  std::string driver_, shopNumber_, customer_;
+  QLineEdit* xEditName;
+  QLineEdit* xEditCorp;
+  QLineEdit* xEditGuest;
+  TxEdit* xEdit06;
+  QCheckBox* CheckBoxTime;
+  TxEdit* timeFrom_;
+  TxEdit* timeTo_;
+};
