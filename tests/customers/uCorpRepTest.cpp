@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -13,8 +15,11 @@
 #include "common/AppContext.h"
 #include "common/xChangeNo.h"
 #include "common/xEdit.h"
+#include "customers/ShopRegisterPrint.h"
 #include "customers/uCorpDM.h"
 #include "customers/uCorpRep.h"
+#include "customers/uCorpRepForm.h"
+#include "customers/uCorpScope.h"
 #include "data/LedgerTables.h"
 #include "data/ShopSalesTables.h"
 #include "data/TripTables.h"
@@ -136,6 +141,33 @@ TEST_F(ShopRegisterWindow, LabelListSelectsOnlyShopsThatReceiveMail) {
   } cases[] = {{"0", "제외"}, {"1", "사업"}, {"2", "본사"},
                {"3", "모두"}, {" ", "오류"}, {"7", "오류"}};
   for (const auto& c : cases) EXPECT_EQ(mailChoiceText(c.choice), QString::fromUtf8(c.text));
+}
+
+TEST_F(ShopRegisterWindow, ScopeDialogPadsTheNumbersAndKeepsItsTicksOnCancel) {
+  {
+    TFormCorpScope scope(context);
+    scope.tickBox(ShopScopeKey::SLM05)->setChecked(true);
+    scope.fromField(ShopScopeKey::SLM05)->SetText("1");
+    scope.toField(ShopScopeKey::SLM05)->SetText("20");
+    scope.reject();
+    EXPECT_EQ(scope.ConditionFilter,
+              ".T. .and. ( SLM05 >= \"         1\" ) .and. ( SLM05 <= \"        20\")");
+  }
+  TFormCorpScope again(context);
+  EXPECT_TRUE(again.tickBox(ShopScopeKey::SLM05)->isChecked());
+  EXPECT_EQ(again.toField(ShopScopeKey::SLM05)->Text(), "        20");
+}
+
+TEST_F(ShopRegisterWindow, RegisterFormChoiceIsSavedOnOk) {
+  {
+    TFormCorpRepForm form(context);
+    EXPECT_TRUE(form.RadioButtonList->isChecked());  // no SLFORM.INI: the list
+    form.RadioButtonCards->setChecked(true);
+    form.accept();
+  }
+  const ShopRegisterForm saved = readShopRegisterForm(f.programLog());
+  EXPECT_EQ(saved.form, "1");
+  EXPECT_EQ(saved.name, "SLPRT#C1.TXT");
 }
 
 }  // namespace
