@@ -169,6 +169,21 @@ TEST_F(LabelPrinterWindow, CancelledSetUpOrNoPrinterPrintsNothing) {
   EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
+TEST_F(LabelPrinterWindow, AJobThatCannotStartIsToldNotPrinted) {
+  addLabelShop(1, "1", true);
+  XB_ASSERT_OK(f.tables.slc.goTop());
+  // A printer whose output cannot be opened refuses the job at its start.
+  PrinterCatalogOverride broken{
+      std::make_unique<PdfPrinterCatalog>(f.dir / "missing" / "folder" / "out.pdf")};
+  TFormDM dm(context);
+  openOn(dm);
+  answerPageSetUp(Qt::Key_F5);
+  dm.PrintCurrent();
+  EXPECT_EQ(
+      boxes.texts(),
+      QStringList{QStringLiteral("프린터가 인쇄작업을 받지 않아 라벨을 인쇄하지 못했습니다.")});
+}
+
 TEST_F(LabelPrinterWindow, CurrentRowWithBothAddressesFillsThePage) {
   sldm.writeString("SET", "PAPERNO", "1");  // L25: 2 x 5
   addLabelShop(1, "3", false);
