@@ -48,9 +48,13 @@ std::optional<std::string> receptionSearchFilter(const ReceptionQuery& query) {
 }
 
 ReceptionSearchResult searchReceptions(xb::Table& receptions, const ReceptionQuery& query) {
+  return searchWithFilter(receptions, receptionSearchFilter(query));
+}
+
+ReceptionSearchResult searchWithFilter(xb::Table& receptions,
+                                       const std::optional<std::string>& filter) {
   receptions.setOrder(0);
   clearReceptionSearch(receptions);
-  const std::optional<std::string> filter = receptionSearchFilter(query);
   if (!filter)
     return told(ReceptionSearchResult::Blank, 0, "찾을 자료가 공백입니다. 다시 입력하세요");
   uint32_t count = 0;

@@ -48,5 +48,10 @@ struct ReceptionSearchResult {
 // clears it (the grid shows the matches).
 ReceptionSearchResult searchReceptions(xb::Table& receptions, const ReceptionQuery& query);
 
+// The same run for a filter another search dialog built (nullopt: a blank
+// text), on any cursor.
+ReceptionSearchResult searchWithFilter(xb::Table& receptions,
+                                       const std::optional<std::string>& filter);
+
 // Removes the search's filter from `receptions`.
 void clearReceptionSearch(xb::Table& receptions);

@@ -26,10 +26,6 @@
 #include "platform/table/Table.h"
 
 namespace {
-const char* const kWindowName = "FormDRDaySeek";  // position and SLFOUND.INI key
-const char* const kItemCaptions[] = {"1.전화번호",  "2.고객성명", "3.출발지($)",
-                                     "4.도착지($)", "5.드라이버", "6.업소명($)"};
-const int kItemCount = 6;
 const int kMaxText = 40;
 
 std::vector<TableColumn> seekColumns() {
@@ -57,18 +53,36 @@ struct WaitCursor {
 };
 }  // namespace
 
+SearchDialogSpec receptionSpec() {
+  return {
+      "FormDRDaySeek",
+      QStringLiteral("($) 중간문자 검색이 가능합니다."),
+      {QStringLiteral("1.전화번호"), QStringLiteral("2.고객성명"), QStringLiteral("3.출발지($)"),
+       QStringLiteral("4.도착지($)"), QStringLiteral("5.드라이버"), QStringLiteral("6.업소명($)")},
+      seekColumns(),
+      [](int item, const std::string& text, const std::string& from, const std::string& to) {
+        return receptionSearchFilter(
+            ReceptionQuery{static_cast<ReceptionSearchItem>(item), text, from, to});
+      }};
+}
+
 TFormDRDaySeek::TFormDRDaySeek(xb::Table& receptions, const AppContext& context, QWidget* parent)
-    : QDialog(parent), drd_(receptions), context_(context) {
+    : TFormDRDaySeek(receptions, context, receptionSpec(), parent) {}
+
+TFormDRDaySeek::TFormDRDaySeek(xb::Table& table, const AppContext& context, SearchDialogSpec spec,
+                               QWidget* parent)
+    : QDialog(parent), drd_(table), context_(context), spec_(std::move(spec)) {
+  const int itemCount = int(spec_.items.size());
   setWindowTitle(QStringLiteral("빠른검색 - 검색항목($)은 중간문자 검색"));
   setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
   auto* layout = new QVBoxLayout(this);
 
   auto* itemBox = new QGroupBox(QStringLiteral("검색항목[ALT+?]"));
-  itemBox->setToolTip(QStringLiteral("($) 중간문자 검색이 가능합니다."));
+  itemBox->setToolTip(spec_.itemHint);
   auto* itemGrid = new QGridLayout(itemBox);
   items_ = new QButtonGroup(this);
-  for (int i = 0; i < kItemCount; ++i) {
-    auto* radio = new QRadioButton(QString::fromUtf8(kItemCaptions[i]));
+  for (int i = 0; i < itemCount; ++i) {
+    auto* radio = new QRadioButton(spec_.items[size_t(i)]);
     items_->addButton(radio, i);
     itemGrid->addWidget(radio, i / 3, i % 3);
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | (Qt::Key_1 + i)), this);
@@ -97,7 +111,7 @@ TFormDRDaySeek::TFormDRDaySeek(xb::Table& receptions, const AppContext& context,
   result_ = new QLabel;
   layout->addWidget(result_);
 
-  model_ = new TableModel(drd_, seekColumns(), this);
+  model_ = new TableModel(drd_, spec_.columns, this);
   grid_ = searchGrid(model_);
   grid_->installEventFilter(this);
   connect(grid_, &QTableView::doubleClicked, this, &TFormDRDaySeek::BitBtnOKClick);
@@ -112,15 +126,15 @@ TFormDRDaySeek::TFormDRDaySeek(xb::Table& receptions, const AppContext& context,
        {static_cast<QWidget*>(text_), static_cast<QWidget*>(from_), static_cast<QWidget*>(to_)})
     w->installEventFilter(this);
   setGridShown(false);
-  FormPositionLoad(this, kWindowName, 330, 40);
+  FormPositionLoad(this, spec_.windowName, 330, 40);
 }
 
 TFormDRDaySeek::~TFormDRDaySeek() = default;
 
 void TFormDRDaySeek::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  const int saved = FoundSettingLoad(context_.programLogFolder(), kWindowName);
-  QAbstractButton* item = items_->button(saved >= 0 && saved < kItemCount ? saved : 0);
+  const int saved = FoundSettingLoad(context_.programLogFolder(), spec_.windowName);
+  QAbstractButton* item = items_->button(saved >= 0 && saved < int(spec_.items.size()) ? saved : 0);
   item->setChecked(true);
   const QDate today = context_.now().date();
   from_->setText(QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy.MM.dd")));
@@ -130,10 +144,9 @@ void TFormDRDaySeek::showEvent(QShowEvent* event) {
   if (!InitialText.isEmpty()) SearchReceptions();
 }
 
-ReceptionQuery TFormDRDaySeek::query() const {
-  return {static_cast<ReceptionSearchItem>(std::max(0, items_->checkedId())),
-          cp949::fromQStringLossy(text_->text()), cp949::fromQStringLossy(from_->text()),
-          cp949::fromQStringLossy(to_->text())};
+std::optional<std::string> TFormDRDaySeek::filter() const {
+  return spec_.filter(std::max(0, items_->checkedId()), cp949::fromQStringLossy(text_->text()),
+                      cp949::fromQStringLossy(from_->text()), cp949::fromQStringLossy(to_->text()));
 }
 
 void TFormDRDaySeek::SearchReceptions() {
@@ -142,7 +155,7 @@ void TFormDRDaySeek::SearchReceptions() {
   ReceptionSearchResult found;
   {
     WaitCursor wait;
-    found = searchReceptions(drd_, query());
+    found = searchWithFilter(drd_, filter());
   }
   switch (found.kind) {
     case ReceptionSearchResult::Refused:
@@ -219,7 +232,7 @@ bool TFormDRDaySeek::eventFilter(QObject* watched, QEvent* event) {
 void TFormDRDaySeek::done(int result) {
   clearReceptionSearch(drd_);
   model_->refresh();
-  FoundSettingSave(context_.programLogFolder(), kWindowName, std::max(0, items_->checkedId()));
-  FormPositionSave(this, kWindowName, y(), x());
+  FoundSettingSave(context_.programLogFolder(), spec_.windowName, std::max(0, items_->checkedId()));
+  FormPositionSave(this, spec_.windowName, y(), x());
   QDialog::done(result);
 }

@@ -8,6 +8,12 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/TableModel.h"
 
 class AppContext;
 class QButtonGroup;
@@ -15,8 +21,20 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class TableModel;
-struct ReceptionQuery;
+
+// What one search dialog of the family looks for: the desk's receptions or
+// the archive's closed trips.
+struct SearchDialogSpec {
+  const char* windowName;  // position and SLFOUND.INI key
+  QString itemHint;        // the item box's hint
+  std::vector<QString> items;
+  std::vector<TableColumn> columns;
+  // The filter for item (0-based), typed text, from and to (CP949);
+  // nullopt for a blank text.
+  std::function<std::optional<std::string>(int item, const std::string& text,
+                                           const std::string& from, const std::string& to)>
+      filter;
+};
 
 namespace xb {
 class Table;
@@ -28,6 +46,9 @@ class TFormDRDaySeek : public QDialog {
   // `receptions` (the desk's DRD_Seek cursor) and `context` outlive the
   // dialog. The period defaults to the month of the context's clock so far.
   TFormDRDaySeek(xb::Table& receptions, const AppContext& context, QWidget* parent = nullptr);
+  // The same dialog searching `table` as `spec` says.
+  TFormDRDaySeek(xb::Table& table, const AppContext& context, SearchDialogSpec spec,
+                 QWidget* parent);
   ~TFormDRDaySeek() override;
 
   QString InitialText;      // in: searched at once when shown; empty for none
@@ -52,11 +73,12 @@ class TFormDRDaySeek : public QDialog {
   void done(int result) override;
 
  private:
-  ReceptionQuery query() const;
+  std::optional<std::string> filter() const;
   void setGridShown(bool shown);
 
   xb::Table& drd_;
   const AppContext& context_;
+  SearchDialogSpec spec_;
   TableModel* model_;
   QButtonGroup* items_;
   QLineEdit* text_;

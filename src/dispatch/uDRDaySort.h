@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <vector>
 
 #include "platform/table/Table.h"
 
@@ -15,6 +17,10 @@ class TFormDRDaySort : public QDialog {
  public:
   // `receptions` (the desk's list cursor) outlives the dialog.
   explicit TFormDRDaySort(xb::Table& receptions, QWidget* parent = nullptr);
+  // The same dialog for another list: choice i selects tag firstTag + i of
+  // `table`; the position is kept under `positionKey`.
+  TFormDRDaySort(xb::Table& table, const QString& title, const std::vector<QString>& captions,
+                 int firstTag, const char* positionKey, QWidget* parent);
 
   QButtonGroup* choices() const { return choices_; }
 
@@ -23,8 +29,10 @@ class TFormDRDaySort : public QDialog {
   void done(int result) override;
 
  private:
-  void choose(int choice);  // 0..3
+  void choose(int choice);  // 0..choices - 1
 
   xb::Table& drd_;
+  int firstTag_;
+  const char* positionKey_;
   QButtonGroup* choices_;
 };

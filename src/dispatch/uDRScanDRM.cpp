@@ -19,7 +19,7 @@
 #include "platform/table/Table.h"
 
 namespace {
-const char* const kPositionKey = "DRScanDRM";
+const char* const kScanPositionKey = "DRScanDRM";
 
 std::vector<TableColumn> scanColumns() {
   return {{"SLM01", QStringLiteral("고객성명"), 10},
@@ -81,7 +81,7 @@ TFormDRScanDRM::TFormDRScanDRM(xb::Table& customers, QWidget* parent)
 
   select_->setEnabled(false);
   setGridShown(false);
-  FormPositionLoad(this, kPositionKey, 310, 20);
+  FormPositionLoad(this, kScanPositionKey, 310, 20);
 }
 
 TFormDRScanDRM::~TFormDRScanDRM() = default;
@@ -184,6 +184,6 @@ bool TFormDRScanDRM::eventFilter(QObject* watched, QEvent* event) {
 void TFormDRScanDRM::done(int result) {
   clearCustomerScan(drm_);
   model_->refresh();
-  FormPositionSave(this, kPositionKey, y(), x());
+  FormPositionSave(this, kScanPositionKey, y(), x());
   QDialog::done(result);
 }

@@ -67,7 +67,12 @@ bool PrintRun::check(const xb::Status& status) {
   return false;
 }
 
-void PrintRun::handleEvents() { QCoreApplication::processEvents(); }
+void PrintRun::handleEvents() {
+  constexpr qint64 kEventPeriodMs = 20;
+  if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventPeriodMs) return;
+  QCoreApplication::processEvents();
+  sinceEvents_.restart();
+}
 
 void PrintRun::finish() {
   progress_->close();

@@ -3,6 +3,7 @@
 // preview window, or the notice that a text file was made).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -49,7 +50,9 @@ class PrintRun {
   // A table call's result: false, after telling the operator, on an error,
   // which also stops the run.
   bool check(const xb::Status& status);
-  // Lets pending window events run, so that the cancel button is seen.
+  // Lets pending window events run, so that the cancel button is seen: at
+  // most every few milliseconds, since a run of a million rows would
+  // otherwise spend seconds in the event loop.
   void handleEvents();
   // Closes the progress window and the output; shows the preview ("SCR")
   // or the text-file notice ("TXT") when the output was written whole.
@@ -61,4 +64,5 @@ class PrintRun {
   std::unique_ptr<TFormPrtStat> progress_;
   bool opened_ = false;
   bool tableError_ = false;
+  QElapsedTimer sinceEvents_;
 };

@@ -41,7 +41,7 @@ void PeriodReport::pageHeader() {
   const int width =
       lines_.size() > 3 ? static_cast<int>(lines_[3].size()) - form_.titleWidthLess : 0;
   const std::vector<TemplateValue> values{
-      {".TITLE", CenterText(title_, width)},
+      {form_.titlePlaceholder, CenterText(title_, width)},
       {".DATE", QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")).toStdString()},
       {".PG", PadInt(page_, 3, ' ')}};
   for (int n = 0; n < form_.headerLines; ++n)

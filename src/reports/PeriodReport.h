@@ -26,6 +26,7 @@ struct ReportForm {
   int titleWidthLess;        // ".TITLE" is centred in line 3's length less this
   int footerLines;
   bool landscape;
+  const char* titlePlaceholder = ".TITLE";
 };
 
 class PeriodReport {
@@ -48,6 +49,7 @@ class PeriodReport {
   // Template line `n` filled, on the row after the last printed one.
   void print(int n, const std::vector<TemplateValue>& values = {});
   bool atEnd() const;  // the walk has passed the last row
+  const std::string& title() const { return title_; }
 
   xb::Table& table_;
 

@@ -13,8 +13,11 @@
 #include "common/AppContext.h"
 #include "common/DialogButtons.h"
 #include "customers/uCorpSeek.h"
+#include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
+#include "reports/DailySales.h"
+#include "reports/TeeBasic.h"
 
 PeriodReportDialog::PeriodReportDialog(AppContext& context, const QString& caption,
                                        const QString& objectName, QWidget* parent)
@@ -94,6 +97,41 @@ QRadioButton* PeriodReportDialog::addSourceChoice() {
   row->addWidget(closed);
   conditions_->addRow(box);
   return closed;
+}
+
+void PeriodReportDialog::orderByDateInScope(xb::Table& table, const std::string& dateTag) {
+  table.setOrder(dateTag);
+  const auto [low, high] = reports::scopeBounds(scope_->scope(), scope_->dates());
+  table.setScope(low, high);
+}
+
+void PeriodReportDialog::showDailyChart(xb::Table& table, const std::string& prefix,
+                                        const std::string& filter, const std::string& title,
+                                        const std::string& driver, const std::string& restoreTag) {
+  reports::DailySales sales;
+  bool built = false;
+  if (applyFilter(table, filter)) {
+    orderByDateInScope(table, prefix + "04");
+    const xb::Status status = reports::dailySales(table, prefix, &sales);
+    if (status)
+      built = true;
+    else
+      ShowError(status.message());
+  }
+  table.setFilter({});
+  table.setOrder(restoreTag);
+  if (!built) return;
+  TDemoForm chart(this);
+  chart.setWindowTitle(driver.empty() ? windowTitle()
+                                      : windowTitle() + " - " + cp949::toQString(driver));
+  chart.ShowAllPoints = true;
+  for (const reports::ChartPoint& day : sales.days) {
+    chart.Labels.push_back(day.label);
+    chart.Values.push_back(day.value);
+  }
+  chart.CategoryCaption = cp949::fromUtf8Lossy("운행일자");
+  chart.ChartTitle = reports::dailySalesTitle(title, sales);
+  chart.exec();
 }
 
 bool PeriodReportDialog::ensureOpen(xb::Table& table, TableOpen open) {

@@ -57,6 +57,17 @@ class PeriodReportDialog : public QDialog {
   // The box "자료 선택" with "접수자료" (chosen) and "마감자료"; answers the
   // latter's button.
   QRadioButton* addSourceChoice();
+  // Orders `table` by its date tag `dateTag` and bounds the order to the
+  // scope (the filter holds the same condition; the bounds spare the walk
+  // the rows outside it).
+  void orderByDateInScope(xb::Table& table, const std::string& dateTag);
+  // The daily sales chart of `table` under `filter` (rows in their date
+  // order), titled `title` with its totals; the window's caption is this
+  // dialog's, with " - " and `driver` when one is chosen. The filter is
+  // cleared and the order set to `restoreTag` afterwards.
+  void showDailyChart(xb::Table& table, const std::string& prefix, const std::string& filter,
+                      const std::string& title, const std::string& driver,
+                      const std::string& restoreTag);
   // Opens `table` with `open` unless it is open; a failure is told.
   bool ensureOpen(xb::Table& table, TableOpen open);
   // Clears the table's filter and sets `filter`; when the engine refuses

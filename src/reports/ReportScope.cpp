@@ -42,6 +42,27 @@ std::string scopeCondition(std::string_view dateField, Scope scope, const ScopeD
   return {};
 }
 
+std::pair<std::string, std::string> scopeBounds(Scope scope, const ScopeDates& dates) {
+  switch (scope) {
+    case Scope::Day:
+      return {dates.day, dates.day};
+    case Scope::Month:
+      return {dates.month, dates.month};
+    case Scope::Period:
+      return {dates.from, dates.to};
+  }
+  return {};
+}
+
+std::string trimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+bool isBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
 ConditionText& ConditionText::add(std::string_view clause) {
   if (!text_.empty()) text_ += " .and. ";
   text_ += clause;

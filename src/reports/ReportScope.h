@@ -8,6 +8,7 @@
 #include <QDate>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace reports {
 
@@ -32,6 +33,16 @@ std::string scopeTitle(std::string_view name, Scope scope, const ScopeDates& dat
 // far as the right-hand text), or `(dateField >= "from" .and. dateField <=
 // "to")`.
 std::string scopeCondition(std::string_view dateField, Scope scope, const ScopeDates& dates);
+
+// The same scope as key bounds on an order by the date (each bound compared
+// over its own length, so the month bounds every day of it): a walk then
+// reads only the scope's rows instead of testing every row.
+std::pair<std::string, std::string> scopeBounds(Scope scope, const ScopeDates& dates);
+
+// `text` without its trailing blanks.
+std::string trimRight(std::string text);
+// True when `text` holds nothing but blanks.
+bool isBlank(std::string_view text);
 
 // A filter text built clause by clause, each joined with " .and. ".
 class ConditionText {

@@ -4,16 +4,11 @@
 #include "common/xModule.h"
 #include "platform/table/Table.h"
 #include "reports/PeriodReport.h"
+#include "reports/ReportScope.h"
 
 namespace reports {
 
-namespace {
-
-std::string trimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-}  // namespace
+namespace {}  // namespace
 
 std::string amountText(const xb::Table& table, std::string_view field) {
   return masked(table.getInt(field), kAmountMask);

@@ -21,9 +21,7 @@ TFormDRRep80::TFormDRRep80(AppContext& context, QWidget* parent)
 
 void TFormDRRep80::chooseShop(const std::string& number, const std::string& name) {
   shopNumber_ = number;
-  std::string shown = name;
-  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
-  xEditCorp->setText(cp949::toQString(shown));
+  xEditCorp->setText(cp949::toQString(reports::trimRight(name)));
 }
 
 void TFormDRRep80::print() {
@@ -33,13 +31,12 @@ void TFormDRRep80::print() {
   const std::string title =
       reports::scopeTitle(cp949::fromUtf8Lossy("기간별 운행(마감) 현황"), scope, dates);
   reports::ConditionText filter(reports::scopeCondition("DRH04", scope, dates));
-  const bool oneShop = shopNumber_.find_first_not_of(' ') != std::string::npos;
+  const bool oneShop = !reports::isBlank(shopNumber_);
   if (oneShop) filter.whole("DRH13C", shopNumber_, 10);
   drh_.clearRowSet();
   if (!applyFilter(drh_, filter.text())) return;
-  drh_.setOrder("DRH04");
-  std::string customerClass = xEditSLM04->Text();
-  while (!customerClass.empty() && customerClass.back() == ' ') customerClass.pop_back();
+  orderByDateInScope(drh_, "DRH04");
+  const std::string customerClass = reports::trimRight(xEditSLM04->Text());
   if (!customerClass.empty() && !narrowToClass(customerClass)) return;
   TDRPrt80 report(context_.dataFolder(), drh_);
   report.SubtotalsAtEnd = !oneShop;

@@ -2,21 +2,15 @@
 #include "reports/uDRRep90.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "common/xEdit.h"
 #include "customers/uDRGuestSeek.h"
 #include "data/TripTables.h"
 #include "platform/CodePage.h"
 #include "reports/uDRPrt81.h"
-
-namespace {
-std::string trimmedRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-}  // namespace
 
 TFormDRRep90::TFormDRRep90(AppContext& context, PasswordCheck adminPassword,
                            DriverPicker pickDriver, QWidget* parent)
@@ -61,21 +55,46 @@ TFormDRRep90::TFormDRRep90(AppContext& context, PasswordCheck adminPassword,
     timeTo_->setEnabled(on);
   });
   addCondition(QString(), inRow({CheckBoxTime, timeFrom_, timeTo_}));
+  auto* chart = new QPushButton(QStringLiteral("F11"));
+  chart->setObjectName(QStringLiteral("F11"));
+  chart->setToolTip(QStringLiteral("자료를 그래프로 볼수 있습니다."));
+  chart->setAutoDefault(false);
+  connect(chart, &QPushButton::clicked, this, &TFormDRRep90::showChart);
+  addCondition(QString(), chart);
+}
+
+void TFormDRRep90::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F11) {
+    showChart();
+    return;
+  }
+  PeriodReportDialog::keyReleaseEvent(event);
+}
+
+std::string TFormDRRep90::title() const {
+  return reports::scopeTitle(cp949::fromUtf8Lossy("기간별 매출현황"), scopeBox()->scope(),
+                             scopeBox()->dates());
+}
+
+void TFormDRRep90::showChart() {
+  if (!(adminPassword_ && adminPassword_())) return;
+  if (!ensureOpen(drh_, DRHTableOpen)) return;
+  showDailyChart(drh_, "DRH", filterText(), title(), driver_, "DRH10");
 }
 
 void TFormDRRep90::chooseDriver(const std::string& name) {
-  driver_ = trimmedRight(name);
+  driver_ = reports::trimRight(name);
   xEditName->setText(cp949::toQString(driver_));
 }
 
 void TFormDRRep90::chooseShop(const std::string& number, const std::string& name) {
   shopNumber_ = number;
-  xEditCorp->setText(cp949::toQString(trimmedRight(name)));
+  xEditCorp->setText(cp949::toQString(reports::trimRight(name)));
 }
 
 void TFormDRRep90::chooseCustomer(const std::string& number) {
   customer_ = number;
-  std::string shown = trimmedRight(number);
+  std::string shown = reports::trimRight(number);
   shown.erase(0, shown.find_first_not_of(' ') == std::string::npos ? shown.size()
                                                                    : shown.find_first_not_of(' '));
   xEditGuest->setText(cp949::toQString(shown));
@@ -86,9 +105,9 @@ std::string TFormDRRep90::filterText() const {
       reports::scopeCondition("DRH04", scopeBox()->scope(), scopeBox()->dates()));
   // A driver is matched by the whole stored name: "KIM" is not "KIMS".
   if (!driver_.empty()) filter.whole("DRH10", driver_, 10);
-  if (!blank(shopNumber_)) filter.whole("DRH13C", shopNumber_, 10);
-  if (!blank(customer_)) filter.whole("DRH01", customer_, 10);
-  const std::string departure = trimmedRight(xEdit06->Text());
+  if (!reports::isBlank(shopNumber_)) filter.whole("DRH13C", shopNumber_, 10);
+  if (!reports::isBlank(customer_)) filter.whole("DRH01", customer_, 10);
+  const std::string departure = reports::trimRight(xEdit06->Text());
   if (!departure.empty()) filter.startsWith("DRH06", departure);
   if (CheckBoxTime->isChecked()) filter.between("DRH15", timeFrom_->Text(), timeTo_->Text());
   filter.add("DRH20=\" \"");
@@ -96,14 +115,13 @@ std::string TFormDRRep90::filterText() const {
 }
 
 void TFormDRRep90::print() {
-  if (driver_.empty() && blank(shopNumber_) && blank(customer_) &&
+  if (driver_.empty() && reports::isBlank(shopNumber_) && reports::isBlank(customer_) &&
       !(adminPassword_ && adminPassword_()))
     return;
   if (!ensureOpen(drh_, DRHTableOpen)) return;
   if (!applyFilter(drh_, filterText())) return;
   drh_.setOrder("DRH10");
   TDRPrt90 report(context_.dataFolder(), drh_);
-  report.SubtotalsAtEnd = driver_.empty() && blank(shopNumber_);
-  report.PrintSalesByDriver(reports::scopeTitle(cp949::fromUtf8Lossy("기간별 매출현황"),
-                                                scopeBox()->scope(), scopeBox()->dates()));
+  report.SubtotalsAtEnd = driver_.empty() && reports::isBlank(shopNumber_);
+  report.PrintSalesByDriver(title());
 }

@@ -25,10 +25,16 @@ class TFormDRRep90 : public PeriodReportDialog {
   void chooseCustomer(const std::string& number);
   TxEdit* departureEdit() const { return xEdit06; }
   QCheckBox* timeBox() const { return CheckBoxTime; }
+  // F11: the daily sales chart of the selection, after the password.
+  void showChart();
+
+ protected:
+  void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
   void print() override;
   std::string filterText() const;
+  std::string title() const;
 
   PasswordCheck adminPassword_;
   xb::Table drh_;

@@ -15,7 +15,10 @@ bool ClosedTripTotalsDialog::select(const char* name, const char* tag, std::stri
   filter.add("DRH20=\" \"");
   drh_.setOrder(0);
   if (!applyFilter(drh_, filter.text())) return false;
-  drh_.setOrder(tag);
+  if (std::string_view(tag) == "DRH04")
+    orderByDateInScope(drh_, tag);
+  else
+    drh_.setOrder(tag);
   return true;
 }
 

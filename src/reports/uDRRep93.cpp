@@ -20,8 +20,7 @@ TFormDRRep93::TFormDRRep93(AppContext& context, DriverPicker pickDriver, QWidget
 }
 
 void TFormDRRep93::chooseDriver(const std::string& name) {
-  driver_ = name;
-  while (!driver_.empty() && driver_.back() == ' ') driver_.pop_back();
+  driver_ = reports::trimRight(name);
   xEditName->setText(cp949::toQString(driver_));
 }
 

@@ -13,7 +13,7 @@ void TFormDRRep94::print() {
   if (!table) return;
   reports::ConditionText filter(sourceScope(p));
   filter.add(p + "20=\"Y\"");
-  table->setOrder(p + "04");
+  orderByDateInScope(*table, p + "04");
   if (!applyFilter(*table, filter.text())) return;
   TDRPrt94(context_.dataFolder(), *table, p).PrintCancelled(sourceTitle("기간별 취소현황"));
 }

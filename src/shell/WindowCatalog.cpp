@@ -22,7 +22,9 @@
 #include "data/xSystem.h"
 #include "dispatch/CallerIdStation.h"
 #include "dispatch/uCIDsetup.h"
+#include "dispatch/uDRBuffer.h"
 #include "dispatch/uDRCIDLOG.h"
+#include "reports/uDRRep39.h"
 #include "reports/uDRRep80.h"
 #include "reports/uDRRep90.h"
 #include "reports/uDRRep91.h"
@@ -156,6 +158,10 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
     return log;
   });
+  registry.addModal("TFormDRRep39", [](QWidget* owner, AppContext& context) {
+    TFormDRRep39 window(context, {}, owner);
+    return window.exec();
+  });
   registry.addModal("TFormDRRep80", modalInContext<TFormDRRep80>());
   registry.addModal("TFormDRRep90", [](QWidget* owner, AppContext& context) {
     TFormDRRep90 window(
@@ -171,6 +177,21 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   });
   registry.addModal("TFormDRRep94", modalInContext<TFormDRRep94>());
   registry.addModal("TFormDRRep95", modalInContext<TFormDRRep95>());
+  // The closed-trip archive, opened from the reception desk's button.
+  registry.addModal("TFormDRBuffer", [&registry](QWidget* owner, AppContext& context) {
+    ArchiveLinks links;
+    links.adminPassword = [&context] {
+      return CheckPassword(context.dataLogFolder(), false, true);
+    };
+    links.showCustomer = [&registry](const std::string& number) {
+      showCustomerCard(registry, number);
+    };
+    links.periodReport = [&registry, &context](QWidget* parent) {
+      registry.runModal("TFormDRRep80", parent, context);
+    };
+    TFormDRBuffer window(context, std::move(links), owner);
+    return window.exec();
+  });
   registry.addLongLived("TFormCorpMain", [](QWidget*, AppContext& context) {
     ShopCardLinks links;
     links.askUserPassword = [&context] {

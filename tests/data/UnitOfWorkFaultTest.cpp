@@ -7,19 +7,13 @@
 
 #include "TempDir.h"
 #include "UnitFixture.h"
+#include "WritePointKill.h"
 #include "data/IntentFile.h"
 #include "data/UnitOfWork.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int gKillAt = 0;
-int gReached = 0;
-
-void killAtPoint(data::UnitOfWork::WritePoint) {
-  if (++gReached == gKillAt) raise(SIGKILL);
-}
 
 unitfx::Snapshot stateAfterUnit() {
   TempDir dir;
@@ -46,8 +40,7 @@ TEST(UnitOfWorkFaults, KilledAtEveryWritePointTheNextOpenFindsBeforeOrAfterWhole
     TempDir dir;
     XB_ASSERT_OK(unitfx::makeTables(dir.path()));
     const int code = unitfx::inChild([&] {
-      gKillAt = point;
-      data::UnitOfWork::setWritePointHook(killAtPoint);
+      killAtWritePoint(point);
       return unitfx::runThreeTableUnit(dir.path()).isOk() ? 0 : 1;
     });
     if (code == 0) break;  // the unit ran past its last write point
@@ -69,8 +62,7 @@ TEST(UnitOfWorkFaults, RecoveryLeavesAloneARowAnotherUserChangedAfterTheCrash) {
   XB_ASSERT_OK(unitfx::makeTables(dir.path()));
   constexpr int kAfterLastRowWrite = 12;
   ASSERT_EQ(unitfx::inChild([&] {
-              gKillAt = kAfterLastRowWrite;
-              data::UnitOfWork::setWritePointHook(killAtPoint);
+              killAtWritePoint(kAfterLastRowWrite);
               return unitfx::runThreeTableUnit(dir.path()).isOk() ? 0 : 1;
             }),
             128 + SIGKILL);

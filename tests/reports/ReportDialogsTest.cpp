@@ -15,6 +15,7 @@
 #include "common/xEdit.h"
 #include "data/CustomerTables.h"
 #include "reports/uDRRep80.h"
+#include "reports/uDRRep81.h"
 #include "reports/uDRRep90.h"
 #include "reports/uDRRep93.h"
 
@@ -129,6 +130,38 @@ TEST_F(ReportDialogsTest, UnpaidOnReceptionsOrClosedTripsForOneDriver) {
   QTest::keyClick(&dialog, Qt::Key_F12);
   EXPECT_TRUE(printed("55,555"));
   EXPECT_FALSE(printed("11,111"));
+}
+
+TEST_F(ReportDialogsTest, DeskReportTextsThePeriodsCallersThroughTheSecondService) {
+  xb::Table receptions;
+  openReceptions(receptions);
+  addTrip(receptions, "2024.05.01", "KIM", 11111, 0, 0, 0, {{"DRD12", "01012345678"}});
+  addTrip(receptions, "2024.05.02", "LEE", 22222, 0, 0, 0, {{"DRD20", "Y"}});
+  std::vector<SmsSendRequest> sent;
+  int rowsSeen = 0;
+  TFormDRRep81 dialog(
+      context, receptions, "OFFICE", [] { return true; }, {},
+      [&](QWidget*, const SmsSendRequest& request) {
+        sent.push_back(request);
+        rowsSeen = int(request.dataSet->keyCount());
+        return true;
+      });
+  dialog.show();
+  dialog.scopeBox()->choose(reports::Scope::Month);
+  QTest::keyClick(&dialog, Qt::Key_F10);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].window, SmsSendRequest::Window::SecondService);
+  EXPECT_FALSE(sent[0].directMode);
+  EXPECT_EQ(sent[0].initialMessage, "[OFFICE]" + Cp949(" 메세지를 적으세요."));
+  EXPECT_EQ(sent[0].phoneField, "DRD12");
+  EXPECT_EQ(rowsSeen, 1);  // the cancelled reception is left out
+  EXPECT_TRUE(receptions.filter().empty());
+
+  dialog.scopeBox()->choose(reports::Scope::Day);  // 2024.05.20: nobody called
+  QTest::keyClick(&dialog, Qt::Key_F10);
+  EXPECT_EQ(sent.size(), 1u);
+  ASSERT_FALSE(boxes.texts().isEmpty());
+  EXPECT_EQ(boxes.texts().last(), QStringLiteral("기간별 해당 자료가 없습니다. 확인 요망"));
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+// Cost of the period reports printed to text: reports 92, 91 and 80 for
+// one month of a 1,000,000-trip table (once spread over 12 months, once all
+// in one month), and report 39 over 100,000 customers. Prints one line per
+// figure.
+#include <unistd.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "BenchTables.h"
+#include "data/CustomerTables.h"
+#include "data/TripTables.h"
+#include "platform/MessageBoxes.h"
+#include "print/PageSetupModel.h"
+#include "print/PrintUi.h"
+#include "reports/ReportScope.h"
+#include "reports/uDRPrt39.h"
+#include "reports/uDRPrt80.h"
+#include "reports/uDRPrt91.h"
+#include "reports/uDRPrt92.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Every print goes to a text file; no window is shown.
+class TextOutput : public PrintUi {
+ public:
+  explicit TextOutput(fs::path file) : file_(std::move(file)) {}
+  void runSetup(PageSetupModel& model) override { model.chooseTextFile(file_); }
+  void showPreview(const fs::path&, int) override {}
+
+ private:
+  fs::path file_;
+};
+
+class Quiet : public MessagePresenter {
+ public:
+  bool present(MessageKind, const QString&, const QString&) override { return true; }
+};
+
+void check(const xb::Status& s) {
+  if (!s) {
+    std::fprintf(stderr, "%s\n", s.message().toStdString().c_str());
+    std::abort();
+  }
+}
+
+std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// 1,000,000 closed trips over `months` months of 2024, 40 drivers.
+void fillTrips(const fs::path& dir, int months) {
+  check(DRHTableCreate(dir / "DRH.DBF"));
+  std::mt19937 random(7);
+  fill(dir / "DRH.DBF", 1'000'000, [&](xb::Table& t, int i) {
+    const int month = months == 1 ? 5 : 1 + i % months;
+    check(t.setString("DRH04", "2024." + two(month) + "." + two(1 + random() % 28)));
+    check(t.setString("DRH10", "DRIVER" + two(int(random() % 40))));
+    check(t.setString("DRH15", two(int(random() % 24)) + ":" + two(int(random() % 60))));
+    check(t.setString("DRH01", key10(1 + int(random() % 100000))));
+    check(t.setInt("DRH11", 10000 + random() % 20000));
+    check(t.setInt("DRH14", random() % 5000));
+    check(t.setInt("DRH23", random() % 3000));
+  });
+}
+
+template <typename Print>
+double seconds(Print print) {
+  const auto start = Clock::now();
+  print();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void measureMonth(const fs::path& dir, const char* layout) {
+  xb::Table drh;
+  check(DRHTableOpen(drh, dir));
+  const std::string month = "(DRH04 = \"2024.05\") .and. DRH20=\" \"";
+  check(drh.setFilter(month));
+  drh.setOrder("DRH04");
+  drh.setScope("2024.05", "2024.05");  // as the dialogs bound an order by date
+  std::printf("%s: report 92 for the month: %.2f s\n", layout,
+              seconds([&] { TDRPrt92(dir, drh).PrintDayTotals("92"); }));
+  drh.setOrder("DRH10");
+  std::printf("%s: report 91 for the month: %.2f s\n", layout,
+              seconds([&] { TDRPrt91(dir, drh).PrintDriverTotals("91"); }));
+  check(drh.setFilter("DRH04 = \"2024.05\""));
+  drh.setOrder("DRH04");
+  drh.setScope("2024.05", "2024.05");
+  std::printf("%s: report 80 for the month (%u trips): %.2f s\n", layout, drh.keyCount(),
+              seconds([&] { TDRPrt80(dir, drh).PrintSalesByDay("80"); }));
+}
+
+void copyTemplates(const fs::path& dir) {
+  fs::create_directories(dir / "sys");
+  for (const auto& entry : fs::directory_iterator(PELMOR_TEMPLATE_DIR))
+    fs::copy_file(entry.path(), dir / "sys" / entry.path().filename(),
+                  fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  setMessagePresenter(std::make_unique<Quiet>());
+  const fs::path root =
+      fs::temp_directory_path() / ("pelmor-reportbench-" + std::to_string(::getpid()));
+  setPrintUi(std::make_unique<TextOutput>(root / "out.txt"));
+  for (int months : {12, 1}) {
+    const fs::path dir = root / std::to_string(months);
+    fs::create_directories(dir);
+    copyTemplates(dir);
+    fillTrips(dir, months);
+    measureMonth(dir, months == 12 ? "12 months" : "one month");
+  }
+  {
+    const fs::path dir = root / "points";
+    fs::create_directories(dir);
+    copyTemplates(dir);
+    check(DRSTableCreate(dir / "DRS.DBF"));
+    std::mt19937 random(9);
+    fill(dir / "DRS.DBF", 100'000, [&](xb::Table& t, int i) {
+      check(t.setString("SLM05", key10(i)));
+      check(t.setString("SLM01", "NAME" + std::to_string(i)));
+      check(t.setString("DRS01", key10(1 + int(random() % 100000))));
+      check(t.setInt("DRS05", random() % 10000));
+      check(t.setInt("DRS07", random() % 100));
+    });
+    xb::Table listed, all;
+    check(DRSTableOpen(listed, dir));
+    check(DRSTableOpen(all, dir));
+    listed.setOrder("DRS05");
+    all.setOrder(0);
+    std::printf("report 39 over 100,000 customers (all): %.2f s\n",
+                seconds([&] { TDRPrt39(dir, listed, all).PrintPointsList("39"); }));
+  }
+  fs::remove_all(root);
+}

@@ -1,0 +1,329 @@
+// Closing one reception, and all of them.
+#include "dispatch/TripClosing.h"
+
+#include <algorithm>
+
+#include "common/xModuleText.h"
+#include "data/ChangeLog.h"
+#include "data/NumberAllocator.h"
+#include "data/RowChange.h"
+#include "data/UnitOfWork.h"
+#include "dispatch/FieldRange.h"
+#include "platform/CodePage.h"
+
+const char* const kAmountTooWideMessage =
+    "운행마감자료의 금액 자리수를 넘는 금액이 있어 마감할 수 없습니다.\r"
+    "금액을 확인하십시오. (접수번호 %1, %2 = %3)";
+
+namespace {
+
+const char* const kRemovedMark = "<삭제자료>";
+
+std::string lastFour(const std::string& s) { return RightStr(s, 4); }
+
+QString q(std::string_view cp) { return cp949::toQString(cp).trimmed(); }
+
+// The first live card (entry order) whose CID12 or CID27 is exactly
+// `digits`: through the digit tags when they hold such numbers, else by
+// a filter over the table. Empty when none.
+std::string cardByDigits(xb::Table& drm, const std::string& digits) {
+  const int width =
+      drm.fieldIndex("CID12") >= 0 ? drm.layout()[size_t(drm.fieldIndex("CID12"))].width : 13;
+  uint32_t best = 0;
+  std::string number;
+  if (digits.size() > 5 && int(digits.size()) <= width) {
+    const std::string key = FitRight(digits, width, ' ');
+    for (const char* tag : {"CID12", "CID27"}) {
+      if (!drm.setOrder(tag) || !drm.seek(key, false).isOk()) continue;
+      for (; drm.found() && !drm.eof() && drm.getString(tag) == key; (void)drm.skip()) {
+        if (best == 0 || drm.recNo() < best) {
+          best = drm.recNo();
+          number = drm.getString("SLM05");
+        }
+      }
+    }
+    return number;
+  }
+  const std::string lit = xb::quoteLiteral(digits + " ");
+  const std::string old = drm.filter();
+  drm.setOrder(0);
+  if (drm.setFilter("CID12 = " + lit + " .or. CID27 = " + lit).isOk() && drm.goTop().isOk() &&
+      !drm.eof())
+    number = drm.getString("SLM05");
+  (void)drm.setFilter(old);
+  return number;
+}
+
+}  // namespace
+
+struct TripClosing::Customer {
+  std::string number;  // as stored, empty for a new customer
+  bool isNew = false;
+};
+
+TripClosing::TripClosing(ReceptionTables& tables, ReceptionSettings settings, Clock clock)
+    : t_(tables), settings_(std::move(settings)), clock_(std::move(clock)) {}
+
+xb::Status TripClosing::open() {
+  if (!slevent_.isOpen()) {
+    if (xb::Status s = SLEVENTTableOpen(slevent_, t_.folder); !s) return s;
+  }
+  return ledgers_.open(t_.folder);
+}
+
+xb::Status TripClosing::identify(const std::string& digits, const std::string& givenNo,
+                                 Customer* c) {
+  if (digits.size() >= 3) {
+    c->number = cardByDigits(t_.drm, digits);
+  } else {
+    c->number = TrimStr(givenNo).empty() ? std::string() : PadLeft(TrimStr(givenNo), 10, ' ');
+  }
+  c->isNew = c->number.empty();
+  return xb::Status::ok();
+}
+
+bool TripClosing::closedBefore(const std::string& date, const std::string& number,
+                               const std::string& customerNo) {
+  xb::Table& drh = t_.drh;
+  drh.clearScope();
+  if (!drh.setOrder("DRH04") || !drh.seek(date, false).isOk()) return false;
+  for (; drh.found() && !drh.eof() && drh.getString("DRH04") == date; (void)drh.skip()) {
+    if (drh.getString("DRH30") == number && TrimStr(drh.getString("DRH01")) == TrimStr(customerNo))
+      return true;
+  }
+  return false;
+}
+
+xb::Status TripClosing::closeReception(uint32_t recNo, CloseOutcome* out) {
+  *out = CloseOutcome();
+  xb::Table& drd = t_.drd;
+  data::UnitOfWork unit(t_.folder);
+  unit.lockRow(drd, recNo);
+  unit.lockTable(t_.drm);
+  unit.lockTable(t_.drs);
+  unit.lockTable(t_.drh);
+  unit.lockTable(slevent_);
+  ledgers_.declareLocks(unit);
+  if (xb::Status s = unit.begin(); !s) return s;
+
+  // The row as it is now, under its lock.
+  if (xb::Status s = drd.goTo(recNo); !s) return s;
+  if (drd.eof() || drd.deleted() ||
+      TrimStr(drd.getString("DRD04")) == cp949::fromUtf8Lossy(kRemovedMark))
+    return unit.commit();  // Gone: another PC closed it
+  auto raw = [&](const char* f) { return drd.getString(f); };
+  auto trim = [&](const char* f) { return TrimStr(drd.getString(f)); };
+  const std::string date = raw("DRD04"), number = raw("DRD30");
+
+  auto removeReception = [&]() -> xb::Status {
+    if (xb::Status s = drd.goTo(recNo); !s) return s;
+    if (xb::Status s = unit.update(
+            drd, data::RowChange().setText("DRD04", cp949::fromUtf8Lossy(kRemovedMark)));
+        !s)
+      return s;
+    if (xb::Status s = unit.remove(drd); !s) return s;
+    return unit.commit();
+  };
+  if (trim("DRD20") == "Y") {
+    out->result = CloseResult::CancelledRemoved;
+    return removeReception();
+  }
+
+  // Everything the close writes is read and checked before the first write.
+  const std::string name = trim("DRD02"), tel = trim("DRD12"), car = trim("DRD03");
+  const std::string member = trim("DRD22"), referrer = trim("DRD40");
+  const std::string shop = raw("DRD13C");
+  const int64_t fare = closingFare(settings_, drd.getInt("DRD11"));
+  const TripPoints pts = pointsForFare(settings_, fare);
+  const int64_t deposit = drd.getInt("DRD14"), shopPay = drd.getInt("DRD23"),
+                extra = drd.getInt("DRD24");
+  for (auto [field, value] : {std::pair{"DRH11", fare}, std::pair{"DRH14", deposit},
+                              std::pair{"DRH23", shopPay}, std::pair{"DRH24", extra}}) {
+    if (!fieldRange(t_.drh, field).holds(value)) {
+      return xb::Status::error(xb::StatusCode::InvalidArgument,
+                               QString::fromUtf8(kAmountTooWideMessage)
+                                   .arg(q(number), QString::fromLatin1(field))
+                                   .arg(value));
+    }
+  }
+  const std::string departure = raw("DRD06"), departureDetail = raw("DRM01");
+  const std::string destination = raw("DRD08"), destinationDetail = raw("DRM02");
+  const bool noSms = drd.getBool("SMS_NO");
+  const std::string remarks = drd.getMemo("DRD21"), via = drd.getMemo("DRD25");
+
+  Customer c;
+  if (xb::Status s = identify(DigitsOnly(raw("DRD12")), raw("DRD01"), &c); !s) return s;
+  if (!c.isNew && closedBefore(date, number, c.number)) {
+    out->result = CloseResult::AlreadyClosed;
+    return removeReception();
+  }
+
+  // The customer card.
+  std::string key = RemoveChar(RemoveChar(tel + car + name, ' '), '-');
+  const std::string telDigits = DigitsOnly(tel);
+  auto cardChange = [&](bool isNew, const std::string& secondDigits) {
+    data::RowChange card;
+    card.setText("SLM55", key);
+    if (!name.empty()) card.setText("SLM01", name);
+    if (!tel.empty() && (isNew || telDigits != secondDigits)) {
+      card.setText("SLM12", tel);
+      if (telDigits.size() > 6) card.setText("CID12", telDigits);
+      if (telDigits.size() >= 4) card.setText("SLM12N", lastFour(telDigits));
+    }
+    if (!car.empty()) card.setText("SLM02", car).setText("SLM03", lastFour(DigitsOnly(car)));
+    if (!member.empty()) card.setText("DRM05", member);
+    if (TrimStr(departure).size() > 2)
+      card.setText("DRD06", departure).setText("DRM01", departureDetail);
+    if (TrimStr(destination).size() > 2)
+      card.setText("DRD08", destination).setText("DRM02", destinationDetail);
+    return card;
+  };
+  if (c.isNew) {
+    // The highest number of the cards and of the statistics rows: a row of
+    // either without the other must not be taken over by a new caller.
+    std::string fromCards, fromStats;
+    if (xb::Status s = data::nextNumber(t_.drm, "SLM05", &fromCards); !s) return s;
+    if (xb::Status s = data::nextNumber(t_.drs, "SLM05", &fromStats); !s) return s;
+    c.number = std::max(fromCards, fromStats);  // right-aligned: text order is number order
+    data::RowChange card = cardChange(true, {});
+    card.setText("SLM05", c.number).setText("SLM07", date);
+    if (noSms) card.setBool("SMS_NO", true);
+    if (xb::Status s = unit.append(t_.drm, card); !s) return s;
+  } else if (seekNumberRow(t_.drm, c.number)) {
+    const std::string second = DigitsOnly(t_.drm.getString("SLM27"));
+    key += second;
+    if (xb::Status s = unit.update(t_.drm, cardChange(false, second)); !s) return s;
+  }
+  std::string referrerName;
+  if (!referrer.empty() && seekNumberRow(t_.drm, referrer))
+    referrerName = t_.drm.getString("SLM01");
+
+  // The statistics row, with this trip counted.
+  const bool shopTrip = !TrimStr(shop).empty();
+  const int64_t customerPoints = settings_.noShopPoints && shopTrip ? 0 : pts.points;
+  data::RowChange stat;
+  if (!referrer.empty()) stat.setText("DRS01", raw("DRD40")).setText("DRS02", referrerName);
+  stat.setText("SLM01", name)
+      .setText("SLM02", car)
+      .setText("SLM12", tel)
+      .setText("DRH10", raw("DRD10"));
+  stat.setText("DRS06", date);
+  const bool hasStats = !c.isNew && seekNumberRow(t_.drs, c.number) && !t_.drs.deleted();
+  auto base = [&](const char* f) { return hasStats ? t_.drs.getInt(f) : 0; };
+  stat.setInt("DRS03", steppedCounter(t_.drs, "DRS03", base("DRS03"), customerPoints, c.number,
+                                      &out->notices));
+  stat.setInt("DRS05",
+              steppedCounter(t_.drs, "DRS05", base("DRS05"), pts.points, c.number, &out->notices));
+  stat.setInt("DRS07", steppedCounter(t_.drs, "DRS07", base("DRS07"), 1, c.number, &out->notices));
+  stat.setInt("DRS08",
+              steppedCounter(t_.drs, "DRS08", base("DRS08"), fare, c.number, &out->notices));
+  if (hasStats) {
+    if (xb::Status s = unit.update(t_.drs, stat); !s) return s;
+  } else {
+    stat.setText("SLM05", c.number).setText("SLM07", date);
+    if (xb::Status s = unit.append(t_.drs, stat); !s) return s;
+  }
+  const std::string referrerNo = t_.drs.getString("DRS01");
+  if (!TrimStr(referrerNo).empty() && pts.referral != 0 && seekNumberRow(t_.drs, referrerNo) &&
+      !t_.drs.deleted()) {
+    const std::string who = t_.drs.getString("SLM05");
+    data::RowChange ref;
+    ref.setInt("DRS04", steppedCounter(t_.drs, "DRS04", t_.drs.getInt("DRS04"), pts.referral, who,
+                                       &out->notices));
+    ref.setInt("DRS05", steppedCounter(t_.drs, "DRS05", t_.drs.getInt("DRS05"), pts.referral, who,
+                                       &out->notices));
+    if (xb::Status s = unit.update(t_.drs, ref); !s) return s;
+  }
+
+  // The closed trip.
+  if (xb::Status s = drd.goTo(recNo); !s) return s;
+  const std::string depositDate = IsBlankDate(raw("DRD16")) ? std::string() : raw("DRD16");
+  data::RowChange trip;
+  trip.setText("DRH01", c.number)
+      .setText("DRH02", raw("DRD02"))
+      .setText("DRH03", raw("DRD03"))
+      .setText("DRH04", date)
+      .setText("DRH05", raw("DRD05"))
+      .setText("DRH06", departure)
+      .setText("DRM01", departureDetail)
+      .setText("DRH07", raw("DRD07"))
+      .setText("DRH08", destination)
+      .setText("DRH09", raw("DRD09"))
+      .setText("DRH10", raw("DRD10"))
+      .setInt("DRH11", fare)
+      .setText("DRH12", raw("DRD12"))
+      .setText("DRH13C", shop)
+      .setText("DRH13", raw("DRD13"))
+      .setInt("DRH14", deposit)
+      .setText("DRH15", raw("DRD15"))
+      .setText("DRH16", depositDate)
+      .setText("DRH20", raw("DRD20"))
+      .setText("DRH22", member)
+      .setInt("DRH23", shopPay)
+      .setInt("DRH24", extra)
+      .setText("DRH30", number)
+      .setText("DRH31", raw("DRD31"))
+      .setText("DRH40", referrerNo)
+      .setText("DRH41", raw("DRD41"))
+      .setText("CID12", raw("CID12"));
+  if (!remarks.empty()) trip.setMemo("DRH21", remarks);
+  if (!via.empty()) trip.setMemo("DRH25", via);
+  if (xb::Status s = unit.append(t_.drh, trip); !s) return s;
+
+  if (const int64_t sales = shopSalesOf(shop, raw("DRD20"), fare, extra); sales > 0) {
+    if (xb::Status s = postShopSales(unit, ledgers_, shop, date, sales, raw("DRD13")); !s) return s;
+  }
+  if (c.isNew) {
+    if (xb::Status s = unit.append(slevent_, data::changeLogRow("DRM", cp949::fromUtf8Lossy("추가"),
+                                                                c.number, "", clock_()));
+        !s)
+      return s;
+  }
+  out->result = CloseResult::Closed;
+  out->customerNo = c.number;
+  out->newCustomer = c.isNew;
+  out->points = pts;
+  return removeReception();
+}
+
+CloseAllReport TripClosing::closeAll(std::string_view operatingDate,
+                                     const std::function<void(int, int)>& progress) {
+  CloseAllReport report;
+  xb::Table& drd = t_.drd;
+  const int oldOrder = drd.order();
+  const std::string oldFilter = drd.filter();
+  drd.setOrder(0);
+  (void)drd.setFilter("");
+  // The rows are listed first: removing a row never skips the next one.
+  std::vector<uint32_t> rows;
+  for (xb::Status s = drd.goTop(); s && !drd.eof(); s = drd.skip()) {
+    if (drd.getString("DRD04") == operatingDate && TrimStr(drd.getString("DRD10")).empty())
+      continue;  // today's waiting rows stay
+    rows.push_back(drd.recNo());
+  }
+  int done = 0;
+  for (uint32_t recNo : rows) {
+    std::string number, name;
+    if (drd.goTo(recNo).isOk()) {
+      number = drd.getString("DRD30");
+      name = drd.getString("DRD02");
+    }
+    CloseOutcome out;
+    xb::Status s = closeReception(recNo, &out);
+    if (!s) {
+      report.failures.push_back(
+          QStringLiteral("접수번호 %1 (%2): %3").arg(q(number), q(name), s.message()));
+    } else if (out.result == CloseResult::Closed) {
+      ++report.closed;
+    } else if (out.result == CloseResult::Gone) {
+      ++report.skipped;
+    } else {
+      ++report.removed;
+    }
+    report.notices.insert(report.notices.end(), out.notices.begin(), out.notices.end());
+    if (progress) progress(++done, int(rows.size()));
+  }
+  drd.setOrder(oldOrder);
+  (void)drd.setFilter(oldFilter);
+  return report;
+}

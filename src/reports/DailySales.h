@@ -1,0 +1,31 @@
+// The points of the daily sales chart of reports 81 and 90: one point per
+// reception date of the filtered rows, labelled "(MM.DD)", valued at the
+// day's fares with extra fares, and the period's totals.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/table/Status.h"
+#include "reports/ChartModel.h"
+
+namespace xb {
+class Table;
+}
+
+namespace reports {
+
+struct DailySales {
+  std::vector<ChartPoint> days;
+  int64_t sales = 0;     // Σ (xx11 + xx24)
+  int64_t deposits = 0;  // Σ xx14
+};
+
+// Walks `table` (filtered, ordered by its date tag `prefix`+"04") from the
+// top in runs of equal dates.
+xb::Status dailySales(xb::Table& table, const std::string& prefix, DailySales* out);
+
+// The chart's title: the report's title with both totals.
+std::string dailySalesTitle(const std::string& title, const DailySales& sales);
+
+}  // namespace reports

@@ -1,0 +1,145 @@
+// The desk's period report dialog.
+#include "reports/uDRRep81.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "customers/uDRGuestSeek.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBoxes.h"
+#include "platform/table/Table.h"
+#include "reports/uDRPrt81.h"
+
+TFormDRRep81::TFormDRRep81(AppContext& context, xb::Table& receptions, std::string messageTag,
+                           PasswordCheck adminPassword, DriverPicker pickDriver,
+                           SmsSenderLink sendSms, QWidget* parent)
+    : PeriodReportDialog(context, QStringLiteral("기간별 운행자료 관리(드라이버/업소/고객)"),
+                         QStringLiteral("FormDRRep81"), parent),
+      receptions_(receptions),
+      messageTag_(std::move(messageTag)),
+      adminPassword_(std::move(adminPassword)),
+      sendSms_(std::move(sendSms)) {
+  auto* all = new QRadioButton(QStringLiteral("전체자료"));
+  all->setObjectName(QStringLiteral("RadioButtonALL"));
+  all->setChecked(true);
+  RadioButtonNew = new QRadioButton(QStringLiteral("신규고객"));
+  RadioButtonNew->setObjectName(QStringLiteral("RadioButtonNew"));
+  addCondition(QStringLiteral("고객구분"), inRow({all, RadioButtonNew}));
+  std::function<void()> pick;
+  if (pickDriver) {
+    pick = [this, pickDriver] {
+      chooseDriver({});
+      if (auto name = pickDriver(this)) chooseDriver(*name);
+    };
+  }
+  xEditName = addChoice(QStringLiteral("드라이버"), QStringLiteral("xEditName"), std::move(pick),
+                        [this] { chooseDriver({}); });
+  xEditCorp = addShopChoice(
+      [this](const std::string& number, const std::string& name) { chooseShop(number, name); });
+  xEditGuest = addChoice(
+      QStringLiteral("고  객"), QStringLiteral("xEditGuest"),
+      [this] {
+        chooseCustomer({});
+        TFormDRGuestSeek search(context_, this);
+        if (search.exec() == QDialog::Accepted) chooseCustomer(search.SelectedNumber);
+      },
+      [this] { chooseCustomer({}); });
+  auto* sms = new QPushButton(QStringLiteral("기간별 접수고객 문자메세지 전송[F10]"));
+  sms->setObjectName(QStringLiteral("SpeedButtonSMS"));
+  sms->setEnabled(static_cast<bool>(sendSms_));
+  connect(sms, &QPushButton::clicked, this, &TFormDRRep81::sendMessages);
+  auto* chart = new QPushButton(QStringLiteral("접수 현황[F11]"));
+  chart->setObjectName(QStringLiteral("F11"));
+  connect(chart, &QPushButton::clicked, this, &TFormDRRep81::showChart);
+  for (QPushButton* b : {sms, chart}) b->setAutoDefault(false);
+  addCondition(QString(), inRow({sms, chart}));
+  receptions_.setOrder("DRD10");
+  (void)receptions_.goBottom();
+}
+
+void TFormDRRep81::chooseDriver(const std::string& name) {
+  driver_ = reports::trimRight(name);
+  xEditName->setText(cp949::toQString(driver_));
+}
+
+void TFormDRRep81::chooseShop(const std::string& number, const std::string& name) {
+  shopNumber_ = number;
+  xEditCorp->setText(cp949::toQString(reports::trimRight(name)));
+}
+
+void TFormDRRep81::chooseCustomer(const std::string& number) {
+  customer_ = number;
+  std::string shown = reports::trimRight(number);
+  shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
+  xEditGuest->setText(cp949::toQString(shown));
+}
+
+std::string TFormDRRep81::title() const {
+  return reports::scopeTitle(cp949::fromUtf8Lossy("기간별 운행현황"), scopeBox()->scope(),
+                             scopeBox()->dates());
+}
+
+std::string TFormDRRep81::filterText() const {
+  reports::ConditionText filter;
+  if (RadioButtonNew->isChecked()) filter.add("EMPTY(DRD01)");
+  filter.add(reports::scopeCondition("DRD04", scopeBox()->scope(), scopeBox()->dates()));
+  // A driver is matched by the whole stored name: "KIM" is not "KIMS".
+  if (!driver_.empty()) filter.whole("DRD10", driver_, 10);
+  if (!reports::isBlank(shopNumber_)) filter.whole("DRD13C", shopNumber_, 10);
+  if (!reports::isBlank(customer_)) filter.whole("DRD01", customer_, 10);
+  filter.add("DRD20=\" \"");
+  return filter.text();
+}
+
+void TFormDRRep81::print() {
+  if (driver_.empty() && reports::isBlank(shopNumber_) && reports::isBlank(customer_) &&
+      !(adminPassword_ && adminPassword_()))
+    return;
+  if (!applyFilter(receptions_, filterText())) return;
+  TDRPrt81 report(context_.dataFolder(), receptions_);
+  report.SubtotalsAtEnd = driver_.empty() && reports::isBlank(shopNumber_);
+  report.PrintReceptionsByDriver(title());
+  receptions_.setFilter({});
+}
+
+void TFormDRRep81::showChart() {
+  if (!(adminPassword_ && adminPassword_())) return;
+  showDailyChart(receptions_, "DRD", filterText(), title(), driver_, "DRD10");
+}
+
+void TFormDRRep81::sendMessages() {
+  if (!sendSms_ || !(adminPassword_ && adminPassword_())) return;
+  // The callers of the period, whoever drove them.
+  reports::ConditionText filter("DRD20=\" \"");
+  if (RadioButtonNew->isChecked()) filter.add("EMPTY(DRD01)");
+  filter.add(reports::scopeCondition("DRD04", scopeBox()->scope(), scopeBox()->dates()));
+  if (!applyFilter(receptions_, filter.text())) return;
+  if (receptions_.keyCount() == 0) {
+    ShowInfo(QStringLiteral("기간별 해당 자료가 없습니다. 확인 요망"));
+  } else {
+    (void)receptions_.goTop();
+    SmsSendRequest request;
+    request.window = SmsSendRequest::Window::SecondService;
+    request.dataSet = &receptions_;
+    request.callbackNumber = "01";
+    request.initialMessage = "[" + messageTag_ + "]" + cp949::fromUtf8Lossy(" 메세지를 적으세요.");
+    request.nameField = "DRD02";
+    request.phoneField = "DRD12";
+    sendSms_(this, request);
+  }
+  receptions_.setFilter({});
+}
+
+void TFormDRRep81::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F11) {
+    showChart();
+    return;
+  }
+  if (event->key() == Qt::Key_F10) {
+    sendMessages();
+    return;
+  }
+  PeriodReportDialog::keyReleaseEvent(event);
+}

@@ -1,0 +1,93 @@
+// The closing tests' data folder.
+#include "ClosingFixture.h"
+
+ReceptionSettings ClosingFixture::pointSettings() {
+  ReceptionSettings s;
+  s.pointType = "2";
+  s.ratioPoints = 5;
+  s.referrerPoints = true;
+  s.referrerWonPerPoint = 1000;
+  return s;
+}
+
+void ClosingFixture::SetUp() {
+  ReceptionFixture::SetUp();
+  ASSERT_TRUE(seekNumberRow(t.drm, customerNo()));
+  XB_ASSERT_OK(t.drm.lock());
+  XB_ASSERT_OK(t.drm.setString("SLM27", "02-555-0007"));
+  XB_ASSERT_OK(t.drm.setString("CID27", "025550007"));
+  XB_ASSERT_OK(t.drm.commit());
+  XB_ASSERT_OK(t.drm.unlock());
+  addRow(t.drm, {{"SLM05", std::string(referrerNo())}, {"SLM01", cp("이영희")}});
+  addRow(t.drs, {{"SLM05", std::string(referrerNo())},
+                 {"SLM01", cp("이영희")},
+                 {"DRS04", int64_t(50)},
+                 {"DRS05", int64_t(50)}});
+  closing = std::make_unique<TripClosing>(t, pointSettings(), [this] { return now(); });
+  XB_ASSERT_OK(closing->open());
+}
+
+uint32_t ClosingFixture::addReception(const FieldValues& fields) {
+  FieldValues all = {{"DRD04", std::string(kDate)},
+                     {"DRD30", std::string("2612100001")},
+                     {"DRD15", std::string("09:15")},
+                     {"DRD10", cp("박기사")},
+                     {"DRD11", int64_t(25000)},
+                     {"DRD06", cp("역전앞광장")},
+                     {"DRD08", cp("시청")}};
+  for (const auto& f : fields) {
+    auto it =
+        std::find_if(all.begin(), all.end(), [&](const auto& a) { return a.first == f.first; });
+    if (it != all.end()) {
+      it->second = f.second;
+    } else {
+      all.push_back(f);
+    }
+  }
+  addRow(t.drd, all);
+  return t.drd.recNo();
+}
+
+ClosingFixture::Stats ClosingFixture::stats(const std::string& number) {
+  if (!seekNumberRow(t.drs, number)) return {-1, -1, -1, -1, -1};
+  return {t.drs.getInt("DRS03"), t.drs.getInt("DRS04"), t.drs.getInt("DRS05"),
+          t.drs.getInt("DRS07"), t.drs.getInt("DRS08")};
+}
+
+std::vector<std::string> ClosingFixture::rows(xb::Table& table,
+                                              const std::vector<std::string>& fields) {
+  std::vector<std::string> out;
+  table.clearScope();
+  table.setOrder(0);
+  for (xb::Status s = table.goTop(); s && !table.eof(); s = table.skip()) {
+    std::string row;
+    for (const std::string& f : fields) {
+      const char type = table.fieldType(f);
+      row += f + "=" +
+             (type == 'M'   ? table.getMemo(f)
+              : type == 'N' ? std::to_string(table.getInt(f))
+                            : table.getTrimmed(f)) +
+             "|";
+    }
+    out.push_back(row);
+  }
+  return out;
+}
+
+std::map<std::string, std::vector<int64_t>> ClosingFixture::ledger(xb::Table& table) {
+  std::map<std::string, std::vector<int64_t>> out;
+  table.clearScope();
+  table.setOrder(0);
+  for (xb::Status s = table.goTop(); s && !table.eof(); s = table.skip()) {
+    out[table.getString("PL02") + table.getString("PL01")] = {
+        table.getInt("PL04"), table.getInt("PL05"), table.getInt("PL06")};
+  }
+  return out;
+}
+
+int ClosingFixture::liveCount(xb::Table& table) {
+  uint32_t n = 0;
+  table.clearScope();
+  EXPECT_TRUE(table.countWhere(".T.", &n).isOk());
+  return int(n);
+}
