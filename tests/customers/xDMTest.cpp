@@ -16,6 +16,7 @@
 #include "customers/xDMPageSetUp.h"
 #include "platform/IniFile.h"
 #include "print/PageSetupModel.h"
+#include "print/xPrtStat.h"
 
 using namespace shoptest;
 
@@ -182,6 +183,33 @@ TEST_F(LabelPrinterWindow, AJobThatCannotStartIsToldNotPrinted) {
   EXPECT_EQ(
       boxes.texts(),
       QStringList{QStringLiteral("프린터가 인쇄작업을 받지 않아 라벨을 인쇄하지 못했습니다.")});
+}
+
+TEST_F(LabelPrinterWindow, CancelStopsAndPrintsTheLabelsSoFarAsTheLastPage) {
+  for (int i = 1; i <= 15; ++i) addLabelShop(i, "1", false);
+  XB_ASSERT_OK(f.tables.slc.goTop());
+  TFormDM dm(context);
+  openOn(dm);
+  answerPageSetUp(Qt::Key_F5);
+  // The operator presses Cancel while the third label is being prepared.
+  int polls = 0;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&polls] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* progress = qobject_cast<TFormPrtStat*>(w); progress && ++polls == 3)
+        progress->BitBtnCancelClick();
+  });
+  poll.start();
+  dm.PrintAll();
+  poll.stop();
+  const std::vector<PdfWord> words = ReadPdfWords(pdf);
+  EXPECT_EQ(pagesOf(words), 1);
+  int labels = 0;
+  for (const PdfWord& w : words) labels += w.text.startsWith(QStringLiteral("Street"));
+  EXPECT_GT(labels, 0);
+  EXPECT_LT(labels, 10);  // stopped on the first page
+  EXPECT_TRUE(boxes.texts().isEmpty());
 }
 
 TEST_F(LabelPrinterWindow, CurrentRowWithBothAddressesFillsThePage) {
