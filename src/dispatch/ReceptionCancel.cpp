@@ -8,6 +8,7 @@
 #include "data/RowChange.h"
 #include "data/UnitOfWork.h"
 #include "dispatch/DayCounters.h"
+#include "dispatch/MonthPosting.h"
 #include "dispatch/ReceptionNumbers.h"
 #include "dispatch/ReceptionRules.h"
 #include "platform/CodePage.h"
@@ -17,20 +18,6 @@ const char* const kAlreadyCancelledMessage =
     "다른 PC에서 이미 취소된 접수자료입니다.\r확인 후 다시 작업바랍니다.";
 const char* const kNotCancelledMessage =
     "다른 PC에서 이미 복구된 접수자료입니다.\r확인 후 다시 작업바랍니다.";
-
-namespace {
-
-// The date ("YYYY.MM.DD") the trip was posted to in the driver's month, or
-// empty when it was not posted.
-std::string postedDay(int64_t drd45, const std::string& ownDate) {
-  if (drd45 == 0) return ownDate;
-  if (drd45 < 0) return {};
-  const std::string d = std::to_string(drd45);
-  if (d.size() != 8) return {};
-  return d.substr(0, 4) + "." + d.substr(4, 2) + "." + d.substr(6, 2);
-}
-
-}  // namespace
 
 xb::Status cancelReception(ReceptionTables& t, const LoadedReception& loaded,
                            std::string_view reason) {

@@ -7,6 +7,7 @@
 #include "common/AppContext.h"
 #include "common/uPostMain.h"
 #include "common/xCalendar.h"
+#include "common/xModuleText.h"
 #include "customers/uCorpDM.h"
 #include "customers/uCorpMain.h"
 #include "customers/uCorpRep.h"
@@ -21,9 +22,12 @@
 #include "data/xDBClear.h"
 #include "data/xSystem.h"
 #include "dispatch/CallerIdStation.h"
+#include "dispatch/DispatchCommands.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRBuffer.h"
 #include "dispatch/uDRCIDLOG.h"
+#include "dispatch/uDRDriver.h"
+#include "dispatch/uDRDriverMenu.h"
 #include "reports/uDRRep39.h"
 #include "reports/uDRRep80.h"
 #include "reports/uDRRep90.h"
@@ -83,6 +87,15 @@ void showShopCard(const WindowRegistry& registry, const std::string& number) {
   card->raise();
   card->activateWindow();
   card->SeekShopNumber(number);
+}
+
+// The report dialogs' driver choice: the picker's driver name, trimmed.
+PeriodReportDialog::DriverPicker pickDriverIn(AppContext& context) {
+  return [&context](QWidget* owner) -> std::optional<std::string> {
+    TFormDRDriverMenu picker(context, owner);
+    if (picker.exec() != QDialog::Accepted) return std::nullopt;
+    return TrimStr(picker.Result.name);
+  };
 }
 
 std::optional<QDate> pickDate(QWidget* owner, QDate initial) {
@@ -154,9 +167,19 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
       showCustomerCard(registry, number);
     };
     links.showShop = [&registry](const std::string& number) { showShopCard(registry, number); };
+    links.priorityDispatch = [&context](const std::string& dbName, const std::string& code,
+                                        const std::string& tel) {
+      PriorityDispatchFromLog(nullptr, context, {}, dbName, code, tel);
+    };
     auto* log = new TFormDRCIDLOG(context, std::move(links));
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
     return log;
+  });
+  registry.addModal("TFormDRDriver", [](QWidget* owner, AppContext& context) {
+    DriverRegisterLinks links;
+    links.adminCheck = [&context] { return CheckPassword(context.dataLogFolder(), false, true); };
+    TFormDRDriver window(context, std::move(links), owner);
+    return window.exec();
   });
   registry.addModal("TFormDRRep39", [](QWidget* owner, AppContext& context) {
     TFormDRRep39 window(context, {}, owner);
@@ -165,14 +188,14 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormDRRep80", modalInContext<TFormDRRep80>());
   registry.addModal("TFormDRRep90", [](QWidget* owner, AppContext& context) {
     TFormDRRep90 window(
-        context, [&context] { return CheckPassword(context.dataLogFolder(), false, true); }, {},
-        owner);
+        context, [&context] { return CheckPassword(context.dataLogFolder(), false, true); },
+        pickDriverIn(context), owner);
     return window.exec();
   });
   registry.addModal("TFormDRRep91", modalInContext<TFormDRRep91>());
   registry.addModal("TFormDRRep92", modalInContext<TFormDRRep92>());
   registry.addModal("TFormDRRep93", [](QWidget* owner, AppContext& context) {
-    TFormDRRep93 window(context, {}, owner);
+    TFormDRRep93 window(context, pickDriverIn(context), owner);
     return window.exec();
   });
   registry.addModal("TFormDRRep94", modalInContext<TFormDRRep94>());

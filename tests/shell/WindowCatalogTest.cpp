@@ -11,7 +11,9 @@
 #include "common/AppContext.h"
 #include "common/uPostMain.h"
 #include "data/CodeTables.h"
+#include "data/DefaultDataFolder.h"
 #include "dispatch/CallerIdStation.h"
+#include "dispatch/uDRDriver.h"
 #include "shell/WindowRegistry.h"
 
 namespace {
@@ -47,6 +49,28 @@ TEST(WindowCatalog, CustomerRegisterWindowsAreRegistered) {
   registerBuiltWindows(registry, station);
   for (const char* name : {"TFormDRGuestRep", "TFormCorpRep", "TFormCorpDM", "TFormDRGuestDM"})
     EXPECT_TRUE(registry.has(name)) << name;
+}
+
+TEST(WindowCatalog, DriverRegisterIsRegisteredAndOpensOnTheDrivers) {
+  TempDir dir;
+  ProgramFolderOverride home{dir.path()};
+  ScriptedMessageBoxes boxes;
+  AppContext context{resolveAppFolders()};
+  XB_ASSERT_OK(data::makeDefaultDataFolder(dir.path()));
+  CallerIdStation station(context);
+  WindowRegistry registry;
+  registerBuiltWindows(registry, station);
+  ASSERT_TRUE(registry.has("TFormDRDriver"));
+  QString head;
+  QTimer::singleShot(0, [&head] {
+    auto* window = qobject_cast<TFormDRDriver*>(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr);
+    head = window->headText();
+    window->reject();
+  });
+  registry.runModal("TFormDRDriver", nullptr, context);
+  EXPECT_EQ(head, QStringLiteral("자료조회"));
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 }  // namespace

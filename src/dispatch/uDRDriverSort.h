@@ -1,0 +1,31 @@
+// TFormDRDriverSort "정렬순서": switches the register's driver cursor
+// between number, registration date and name order. A click selects at
+// once; "1".."9" and "A".."E" select by position (past the third: the
+// third) and close; F12 or Enter closes.
+#pragma once
+
+#include <QDialog>
+
+class QButtonGroup;
+
+namespace xb {
+class Table;
+}
+
+class TFormDRDriverSort : public QDialog {
+  Q_OBJECT
+ public:
+  // `drivers` is the register's open DRN cursor; it outlives the dialog.
+  explicit TFormDRDriverSort(xb::Table& drivers, QWidget* parent = nullptr);
+
+  // Selects entry `index` (0..2): order index + 1.
+  void ChooseItem(int index);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void done(int result) override;
+
+ private:
+  xb::Table& drivers_;
+  QButtonGroup* RadioGroupSort;
+};
