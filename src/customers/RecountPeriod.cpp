@@ -112,3 +112,16 @@ std::string topFilter(int64_t minAmount, int64_t minCount) {
   return "DRS10 > " + std::to_string(minAmount - 1) + " .and. DRS09 > " +
          std::to_string(minCount - 1);
 }
+
+PeriodRange periodRange(RangeKind kind, const std::string& from, const std::string& to) {
+  const RegisterRange label = registerRange(kind, from, to, QStringLiteral("월별 : "));
+  switch (kind) {
+    case RangeKind::Day:
+      return {label.text, from, from};
+    case RangeKind::Month:
+      return {label.text, from + ".01", from + ".31"};
+    case RangeKind::Period:
+      break;
+  }
+  return {label.text, from, to};
+}

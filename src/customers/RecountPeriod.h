@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "customers/RegisterView.h"
 #include "platform/table/Status.h"
 
 namespace xb {
@@ -45,3 +46,13 @@ std::string dormantFilter(std::string_view last);
 // The top list: a range total of at least `minAmount` in at least
 // `minCount` trips (both 0: every customer).
 std::string topFilter(int64_t minAmount, int64_t minCount);
+
+// The range of a top-customer list: its label text ("일별: D",
+// "월별 : M", "기간별: F ~ T") and its first and last day (a month runs from
+// ".01" to ".31", compared as texts: every day of any month).
+struct PeriodRange {
+  QString text;
+  std::string first;
+  std::string last;
+};
+PeriodRange periodRange(RangeKind kind, const std::string& from, const std::string& to);

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "common/xChangeNo.h"
 #include "customers/CustomerRenumber.h"
 #include "customers/SelectionMark.h"
@@ -24,7 +25,6 @@ constexpr int kAmountColumn = 8;
 TFormDRGuestRep::TFormDRGuestRep(AppContext& context, QWidget* parent)
     : RegisterWindow(context, "DRGuestRep", QStringLiteral("고객관리대장"), parent) {
   setObjectName(QStringLiteral("FormDRGuestRep"));
-  grid_->setObjectName(QStringLiteral("DBGridDRM"));
   if (opened_) opened_ = DRSTableOpen(scopeStats_, context.dataFolder());
   if (opened_) opened_ = drawSelectionToken(drm_, kCustomerTokenDigits, &token_);
   // The statistics columns are looked up by the customer's number.
@@ -57,13 +57,11 @@ TFormDRGuestRep::TFormDRGuestRep(AppContext& context, QWidget* parent)
       {"SLM23", QStringLiteral("고객주소(번지,호)"), 20},
       {"DRM01", QStringLiteral("기타사항"), 20},
       {"DRM02", QStringLiteral("기타사항"), 20}};
-  setColumns(std::move(columns), {{"DRM03", kTripCountColumn}, {"DRM04", kAmountColumn}});
+  setGrid(drm_, std::move(columns), {{"DRM03", kTripCountColumn}, {"DRM04", kAmountColumn}});
+  grid_->setObjectName(QStringLiteral("DBGridDRM"));
   addButton("번호변경(F2)", "BitBtnSeq", "현재 커저위치의 관리번호를 변경합니다.",
             [this] { Renumber(); });
-  addButton("검색(F5)", "BitBtnSeek", "고객성명,전화번호,고객주소등으로 특정고객을 검색합니다.",
-            [this] { SearchCustomer(); });
-  addButton("정렬(F6)", "BitBtnSort", "화면에 나타나는 자료의 정렬순서를 변경합니다.",
-            [this] { SortCustomers(); });
+  addSearchAndSortButtons();
   addButton("인쇄(F7)", "BitBtnRep",
             "선택이 인쇄로 되어있는 자료만을 관리대장을 인쇄합니다. (비선택시 전체)",
             [this] { PrintRegister(); });
@@ -77,36 +75,16 @@ TFormDRGuestRep::TFormDRGuestRep(AppContext& context, QWidget* parent)
 }
 
 bool TFormDRGuestRep::runKey(int key) {
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (QApplication::focusWidget() != grid_) return false;
-      ToggleMark();
-      return true;
-    case Qt::Key_F2:
-      Renumber();
-      return true;
-    case Qt::Key_F5:
-      SearchCustomer();
-      return true;
-    case Qt::Key_F6:
-      SortCustomers();
-      return true;
-    case Qt::Key_F7:
-      PrintRegister();
-      return true;
-    case Qt::Key_F10:
-      SetRange();
-      return true;
-    case Qt::Key_F11:
-      SelectByConditions();
-      return true;
-    case Qt::Key_F12:
-      ClearRange();
-      return true;
-    default:
-      return false;
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && QApplication::focusWidget() == grid_) {
+    ToggleMark();
+    return true;
   }
+  return runKeyAction({{Qt::Key_F2, [this] { Renumber(); }},
+                       {Qt::Key_F7, [this] { PrintRegister(); }},
+                       {Qt::Key_F10, [this] { SetRange(); }},
+                       {Qt::Key_F11, [this] { SelectByConditions(); }}},
+                      key) ||
+         RegisterWindow::runKey(key);
 }
 
 void TFormDRGuestRep::ToggleMark() {
@@ -114,11 +92,11 @@ void TFormDRGuestRep::ToggleMark() {
   if (recNo == 0 || !drm_.goTo(recNo)) return;
   if (xb::Status s = toggleMark(drm_, token_); !s) {
     ShowError(s.message());
-    refresh(recNo);
+    refresh(recNo, true);
     return;
   }
   const uint32_t next = drm_.eof() ? recNo : drm_.recNo();
-  refresh(recNo);
+  refresh(recNo, true);
   selectRecNo(next);
 }
 
@@ -130,7 +108,7 @@ void TFormDRGuestRep::Renumber() {
   dialog.KeyTag = "SLM05";
   dialog.OldNumber = drm_.getString("SLM05");
   if (dialog.exec() != QDialog::Accepted) {
-    refresh(recNo);
+    refresh(recNo, true);
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -139,28 +117,32 @@ void TFormDRGuestRep::Renumber() {
                        {dialog.OldNumber, dialog.NewNumber, dialog.StartRecNo}, context_.now());
   QApplication::restoreOverrideCursor();
   if (!s) ShowError(s.message());
-  refresh(s && dialog.MoveToNext ? dialog.NextRecNo : dialog.StartRecNo);
+  refresh(s && dialog.MoveToNext ? dialog.NextRecNo : dialog.StartRecNo, true);
   grid_->setFocus();
 }
 
 void TFormDRGuestRep::PrintRegister() {
   const uint32_t remembered = currentRecNo();
   const std::string range = scopeCount_ != 0 ? rangeFilter() : std::string();
-  if (xb::Status s = filterForPrint(drm_, token_, range, remembered); !s) {
-    ShowError(s.message());
-  } else {
+  withGridFrozen([&] {
+    if (xb::Status s = filterForPrint(drm_, token_, range, remembered); !s) {
+      ShowError(s.message());
+      return;
+    }
     TDRPrt02(drm_, drs_, context_.dataFolder())
         .PrintCustomerRegister(QStringLiteral("고 객 관 리 대 장"));
-  }
+  });
   (void)drm_.setFilter(range);
-  refresh(remembered);
+  refresh(remembered, true);
   grid_->setFocus();
 }
 
 void TFormDRGuestRep::SelectByConditions() {
   const uint32_t recNo = currentRecNo();
   // On OK the grid shows the selection (or everything) from its last row.
-  const bool ok = SelectCustomersByConditions(context_, drm_, scopeStats_, &token_, false, this);
-  refresh(ok ? 0 : recNo);
+  bool ok = false;
+  withGridFrozen(
+      [&] { ok = SelectCustomersByConditions(context_, drm_, scopeStats_, &token_, false, this); });
+  refresh(ok ? 0 : recNo, true);
   grid_->setFocus();
 }

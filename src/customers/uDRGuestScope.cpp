@@ -26,9 +26,9 @@
 
 namespace {
 
-constexpr const char* kPosition = "DRGuestScope";
+constexpr const char* kGuestScopePosition = "DRGuestScope";
 
-struct Layout {
+struct ConditionLayout {
   const char* caption;
   const char* note;
   const char* format;  // TxEdit's format; "" plain
@@ -36,7 +36,7 @@ struct Layout {
   bool hasTo;
 };
 // In ScopeKey's order.
-constexpr Layout kLayout[kScopeKeyCount] = {
+constexpr ConditionLayout kConditionLayout[kScopeKeyCount] = {
     {"고객번호", "", "", 10, true},
     {"등록일자", "(지정기간에 신규가입한 고객)", "9999.99.99", 0, true},
     {"최근거래", "(지정기간에 이용한 고객)", "9999.99.99", 0, true},
@@ -53,7 +53,7 @@ constexpr Layout kLayout[kScopeKeyCount] = {
     {"거래금액", "", "99,999,999", 0, true},
 };
 
-QString utf8(const char* text) { return QString::fromUtf8(text); }
+QString conditionText(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
 
@@ -63,9 +63,9 @@ TFormDRGuestScope::TFormDRGuestScope(AppContext& context, QWidget* parent)
   setWindowTitle(QStringLiteral("다중선택 조건 ( ...이면서 ...인 )"));
   auto* grid = new QGridLayout;
   for (int i = 0; i < kScopeKeyCount; ++i) {
-    const Layout& l = kLayout[i];
+    const ConditionLayout& l = kConditionLayout[i];
     Row& r = rows_[size_t(i)];
-    r.tick = new QCheckBox(utf8(l.caption));
+    r.tick = new QCheckBox(conditionText(l.caption));
     auto field = [&] {
       auto* e = new TxEdit;
       if (*l.format) e->SetTextFormat(l.format);
@@ -77,7 +77,7 @@ TFormDRGuestScope::TFormDRGuestScope(AppContext& context, QWidget* parent)
     grid->addWidget(r.tick, i, 0);
     grid->addWidget(r.from, i, 1);
     if (r.to) grid->addWidget(r.to, i, 2);
-    if (*l.note) grid->addWidget(new QLabel(utf8(l.note)), i, 3);
+    if (*l.note) grid->addWidget(new QLabel(conditionText(l.note)), i, 3);
   }
   for (ScopeKey k : {ScopeKey::DRS07, ScopeKey::DRS08}) {
     grid->addWidget(new QLabel(QStringLiteral("부터")), int(k), 4);
@@ -132,7 +132,7 @@ TFormDRGuestScope::TFormDRGuestScope(AppContext& context, QWidget* parent)
     Ok();
     return true;
   });
-  FormPositionLoad(this, kPosition, 100, 200);
+  FormPositionLoad(this, kGuestScopePosition, 100, 200);
 }
 
 GuestScopeSettings TFormDRGuestScope::fromControls() const {
@@ -190,7 +190,7 @@ bool TFormDRGuestScope::eventFilter(QObject* watched, QEvent* event) {
 void TFormDRGuestScope::done(int result) {
   // The conditions are stored on Cancel as well.
   saveGuestScope(guestScopeIni(context_.programLogFolder()), fromControls());
-  if (result == QDialog::Accepted) FormPositionSave(this, kPosition, y(), x());
+  if (result == QDialog::Accepted) FormPositionSave(this, kGuestScopePosition, y(), x());
   QDialog::done(result);
 }
 

@@ -2,24 +2,20 @@
 // dates a customer list narrows to, a day, a month or a period.
 #pragma once
 
-#include <QDialog>
 #include <string>
 
+#include "customers/RangeDialog.h"
 #include "customers/RegisterView.h"
 
 class AppContext;
 class RangeKindBox;
 
-class TFormDRScope01 : public QDialog {
+class TFormDRScope01 : public RangeDialog {
   Q_OBJECT
  public:
   explicit TFormDRScope01(AppContext& context, QWidget* parent = nullptr);
 
   RangeKindBox* range() const { return range_; }
-
- protected:
-  void done(int result) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   RangeKindBox* range_;

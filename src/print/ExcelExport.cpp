@@ -7,6 +7,45 @@
 #include "platform/table/Table.h"
 #include "print/PrintRun.h"
 
+namespace {
+
+QString cannotSaveMessage() {
+  return QStringLiteral("자료를 저장할수 없거나 엑셀(Excel)이 설치되어 있지 않습니다. 확인 요망");
+}
+
+// The partial file written becomes `file` when everything went well, and
+// is removed otherwise.
+bool finishPartial(const std::filesystem::path& partial, const std::filesystem::path& file,
+                   bool ok) {
+  std::error_code ec;
+  if (ok) std::filesystem::rename(partial, file, ec);
+  if (ok && !ec) return true;
+  std::filesystem::remove(partial, ec);
+  return false;
+}
+
+}  // namespace
+
+bool WriteExcelRows(const std::vector<std::vector<std::string>>& rows,
+                    const std::filesystem::path& file, QString* error) {
+  std::filesystem::path partial = file;
+  partial += ".part";
+  lxw_workbook* book = workbook_new(partial.c_str());
+  lxw_worksheet* sheet = book ? workbook_add_worksheet(book, nullptr) : nullptr;
+  bool ok = sheet != nullptr;
+  for (size_t r = 0; ok && r < rows.size(); ++r) {
+    for (size_t c = 0; ok && c < rows[r].size(); ++c) {
+      if (rows[r][c].empty()) continue;
+      ok = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c),
+                                  cp949::toUtf8(rows[r][c]).c_str(), nullptr) == LXW_NO_ERROR;
+    }
+  }
+  if (book && workbook_close(book) != LXW_NO_ERROR) ok = false;
+  if (finishPartial(partial, file, ok)) return true;
+  *error = cannotSaveMessage();
+  return false;
+}
+
 xb::Status CountExportRecords(xb::Table& table, uint32_t* count) {
   if (table.filter().empty()) {
     *count = table.recCount();
@@ -64,14 +103,8 @@ bool WriteExcelFile(xb::Table& table, const std::vector<ExportColumn>& columns,
   }
   if (book && workbook_close(book) != LXW_NO_ERROR) ok = false;
   xb::Status back = GoToRecordOrEnd(table, remembered);
-  std::error_code ec;
-  if (ok && status.isOk()) std::filesystem::rename(partial, file, ec);
-  if (!ok || !status.isOk() || ec) {
-    std::filesystem::remove(partial, ec);
-    *error = status.isOk()
-                 ? QStringLiteral(
-                       "자료를 저장할수 없거나 엑셀(Excel)이 설치되어 있지 않습니다. 확인 요망")
-                 : status.message();
+  if (!finishPartial(partial, file, ok && status.isOk())) {
+    *error = status.isOk() ? cannotSaveMessage() : status.message();
     return false;
   }
   if (!back.isOk()) {

@@ -40,3 +40,9 @@ bool WriteExcelFile(xb::Table& table, const std::vector<ExportColumn>& columns,
                     const std::filesystem::path& file, bool allText,
                     const std::function<void(uint32_t row, uint32_t rows)>& progress,
                     QString* error);
+
+// Writes `rows` (CP949 texts, the first row the heading) to an .xlsx file,
+// every cell as text; an empty text leaves its cell empty. False with
+// *error set when the file cannot be written (no partial file is left).
+bool WriteExcelRows(const std::vector<std::vector<std::string>>& rows,
+                    const std::filesystem::path& file, QString* error);

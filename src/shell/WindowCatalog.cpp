@@ -13,7 +13,10 @@
 #include "customers/uCorpRep.h"
 #include "customers/uDRGuest.h"
 #include "customers/uDRGuestDM.h"
+#include "customers/uDRGuestList.h"
 #include "customers/uDRGuestRep.h"
+#include "customers/uDRHuman.h"
+#include "customers/uDRWooSu.h"
 #include "data/CodeTables.h"
 #include "data/RestoreRun.h"
 #include "data/TableRegistry.h"
@@ -40,6 +43,9 @@
 #include "shell/xPass.h"
 #include "shell/xPassOk.h"
 #include "shell/xServer.h"
+#include "sms/OpenSmsSender.h"
+#include "sms/uCorpSMS.h"
+#include "sms/uDRGuestSMS.h"
 
 namespace {
 
@@ -56,15 +62,6 @@ template <typename Window>
 WindowRegistry::ModalRunner modal() {
   return [](QWidget* owner, AppContext&) {
     Window window(owner);
-    return window.exec();
-  };
-}
-
-// A modal window built on the application context.
-template <typename Window>
-WindowRegistry::ModalRunner modalWithContext() {
-  return [](QWidget* owner, AppContext& context) {
-    Window window(context, owner);
     return window.exec();
   };
 }
@@ -115,10 +112,13 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   });
   registry.addModal("TFormServer", modal<TFormServer>());
   registry.addModal("TFormCIDsetup", modal<TFormCIDsetup>());
-  registry.addModal("TFormDRGuestRep", modalWithContext<TFormDRGuestRep>());
-  registry.addModal("TFormCorpRep", modalWithContext<TFormCorpRep>());
-  registry.addModal("TFormCorpDM", modalWithContext<TFormCorpDM>());
-  registry.addModal("TFormDRGuestDM", modalWithContext<TFormDRGuestDM>());
+  registry.addModal("TFormDRGuestRep", modalInContext<TFormDRGuestRep>());
+  registry.addModal("TFormDRGuestList", modalInContext<TFormDRGuestList>());
+  registry.addModal("TFormDRHuman", modalInContext<TFormDRHuman>());
+  registry.addModal("TFormDRWooSu", modalInContext<TFormDRWooSu>());
+  registry.addModal("TFormCorpRep", modalInContext<TFormCorpRep>());
+  registry.addModal("TFormCorpDM", modalInContext<TFormCorpDM>());
+  registry.addModal("TFormDRGuestDM", modalInContext<TFormDRGuestDM>());
   registry.addModal("TFormPostMain", [](QWidget* owner, AppContext& context) {
     TFormPostMain window(context, POSTCODETableOpen, owner);
     return window.exec();
@@ -155,6 +155,19 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     data::DeleteIndexFiles(*restored);
     restored->clear();
   });
+  // The main menu's direct message; the windows that send are given
+  // sms::smsSenderLink(context) where they are made.
+  registry.addModal("TFormSMSSureM", [](QWidget* owner, AppContext& context) {
+    return sms::runDirectMessage(owner, context) ? QDialog::Accepted : QDialog::Rejected;
+  });
+  registry.addModal("TFormDRGuestSMS", [](QWidget* owner, AppContext& context) {
+    TFormDRGuestSMS window(context, sms::smsSenderLink(context), owner);
+    return window.exec();
+  });
+  registry.addModal("TFormCorpSMS", [](QWidget* owner, AppContext& context) {
+    TFormCorpSMS window(context, sms::smsSenderLink(context), owner);
+    return window.exec();
+  });
   registry.setDatePicker(pickDate);
   registry.addLongLived("TFormDRGuest", [](QWidget*, AppContext& context) {
     auto* card = new TFormDRGuest(context);
@@ -169,7 +182,7 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     links.showShop = [&registry](const std::string& number) { showShopCard(registry, number); };
     links.priorityDispatch = [&context](const std::string& dbName, const std::string& code,
                                         const std::string& tel) {
-      PriorityDispatchFromLog(nullptr, context, {}, dbName, code, tel);
+      PriorityDispatchFromLog(nullptr, context, sms::smsSenderLink(context), dbName, code, tel);
     };
     auto* log = new TFormDRCIDLOG(context, std::move(links));
     station.setLogWindow([log] { log->ShowLastRow(); }, [log] { log->ShowOrRefresh(); });
@@ -178,6 +191,7 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormDRDriver", [](QWidget* owner, AppContext& context) {
     DriverRegisterLinks links;
     links.adminCheck = [&context] { return CheckPassword(context.dataLogFolder(), false, true); };
+    links.sender = sms::smsSenderLink(context);
     TFormDRDriver window(context, std::move(links), owner);
     return window.exec();
   });

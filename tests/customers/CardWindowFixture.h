@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "CardFixture.h"
+#include "PrintFixtures.h"
 #include "ScriptedMessageBoxes.h"
 #include "common/AppContext.h"
+#include "print/PageSetupModel.h"
 
 namespace cardtest {
 
@@ -21,6 +23,23 @@ struct CardWindowTest : ::testing::Test {
   void SetUp() override {
     makeCardFolder(dir.path());
     XB_ASSERT_OK(tables.open(dir.path()));
+  }
+};
+
+// The same for windows that print: the operator's print dialog is
+// scripted (`ui`), no printer is installed, and the folder is the working
+// folder.
+struct PrintingCardWindowTest : CardWindowTest {
+  ScriptedPrintUi ui;
+  PrinterCatalogOverride printers{std::make_unique<NoPrinterCatalog>()};
+  WorkingFolder working{dir.path()};
+
+  // The operator prints every row of the list ("처음부터") into `file`.
+  void printAllInto(const std::filesystem::path& file) {
+    ui.then([file](PageSetupModel& m) {
+      m.settings.targetMode = cp("처음부터");
+      m.chooseTextFile(file);
+    });
   }
 };
 

@@ -83,6 +83,13 @@ struct Shipped {
 TEST(ShippedTemplates, RecordLinesCarryTheirPlaceholders) {
   const std::vector<Shipped> cases = {
       {"DRPRT#02.txt", 12, 7, {".SEQ", ".SLM05", ".SLM01", ".DRS07", ".DRS08"}},
+      {"DRPRT#04.txt", 21, 6, {".SIDO", ".GUGUN", ".SLM05", ".SLM01", ".SLM12"}},
+      {"DRPRT#04.txt", 21, 12, {".SUM_GUGUN"}},
+      {"DRPRT#04.txt", 21, 15, {".SUM_ALL"}},
+      {"DRPrt#53.txt", 12, 8, {".SEQ", ".SLM05", ".SLM01", ".SLM12"}},
+      {"DRPrt#53.txt", 12, 9, {".SLM21", ".SLM22", ".SLM23"}},
+      {"DRPrt#52.txt", 12, 8, {".SEQ", ".SLM05", ".SLM01", ".DRS09", ".DRS10"}},
+      {"DRPrt#52.txt", 12, 9, {".SLM22", ".DRS04", ".DRS05"}},
       {"SLPRT#C0.TXT", 11, 7, {".SEQ", ".SLM05", ".SLM01", ".SLC08", ".SLC11", ".SLM27"}},
       {"SLPRT#C0.TXT", 11, 8, {".JUSO"}},
       {"SLPRT#C1.TXT", 18, 13, {".ADDR1", ".SLM27", ".SLM28"}},

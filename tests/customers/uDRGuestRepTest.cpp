@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "CardWindowFixture.h"
-#include "PrintFixtures.h"
 #include "common/xChangeNo.h"
 #include "common/xEdit.h"
 #include "customers/uDRGuestRep.h"
@@ -22,13 +21,9 @@ namespace {
 
 // Customers 1-4 registered in May and June, 2 with statistics; the
 // operator prints into out.txt.
-struct RegisterWindowTest : CardWindowTest {
-  ScriptedPrintUi ui;
-  PrinterCatalogOverride printers{std::make_unique<NoPrinterCatalog>()};
-  WorkingFolder working{dir.path()};
-
+struct RegisterWindowTest : PrintingCardWindowTest {
   void SetUp() override {
-    CardWindowTest::SetUp();
+    PrintingCardWindowTest::SetUp();
     XB_ASSERT_OK(DRDTableCreate(dir / "DRD.DBF"));
     const char* days[] = {"2024.05.02", "2024.06.01", "2024.06.15", "2024.07.01"};
     for (int n = 1; n <= 4; ++n)

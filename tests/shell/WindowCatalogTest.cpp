@@ -47,7 +47,8 @@ TEST(WindowCatalog, CustomerRegisterWindowsAreRegistered) {
   CallerIdStation station(context);
   WindowRegistry registry;
   registerBuiltWindows(registry, station);
-  for (const char* name : {"TFormDRGuestRep", "TFormCorpRep", "TFormCorpDM", "TFormDRGuestDM"})
+  for (const char* name : {"TFormDRGuestRep", "TFormDRGuestList", "TFormDRHuman", "TFormDRWooSu",
+                           "TFormCorpRep", "TFormCorpDM", "TFormDRGuestDM"})
     EXPECT_TRUE(registry.has(name)) << name;
 }
 

@@ -37,10 +37,12 @@ class HeldByChild {
     release_ = toChild[1];
     char c = 0;
     held_ = read(fromChild[0], &c, 1) == 1 && c == 'l';
+    for (int fd : {toChild[0], fromChild[0], fromChild[1]}) close(fd);
   }
   ~HeldByChild() {
     if (pid_ <= 0) return;
     (void)!write(release_, "x", 1);
+    close(release_);
     waitpid(pid_, nullptr, 0);
   }
   HeldByChild(const HeldByChild&) = delete;

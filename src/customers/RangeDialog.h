@@ -1,0 +1,29 @@
+// The small "범위설정" dialogs of the customer lists: F12 presses OK, Enter
+// in a field moves the focus where the dialog says (or presses OK), and the
+// window's place is kept under its key.
+#pragma once
+
+#include <QDialog>
+#include <map>
+
+class QVBoxLayout;
+
+class RangeDialog : public QDialog {
+  Q_OBJECT
+ protected:
+  // Places the window from its saved position (defaults top 330, left 360).
+  RangeDialog(const char* positionKey, QWidget* parent);
+
+  // Enter (released) in `field` moves the focus to `next`; a null `next`
+  // presses OK.
+  void onEnter(QWidget* field, QWidget* next);
+  // Adds the OK and cancel row at the end of `layout`.
+  void addButtons(QVBoxLayout* layout);
+
+  void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  const char* positionKey_;
+  std::map<QObject*, QWidget*> moves_;
+};

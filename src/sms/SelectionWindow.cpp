@@ -1,0 +1,163 @@
+// The selections' shared grid, token and marking.
+#include "sms/SelectionWindow.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "common/AppContext.h"
+#include "common/RowGrid.h"
+#include "common/xModuleSettings.h"
+#include "common/xModuleText.h"
+#include "customers/SelectionMark.h"
+#include "platform/MessageBoxes.h"
+#include "platform/table/Table.h"
+#include "sms/SenderParts.h"
+
+namespace sms {
+
+SelectionWindow::SelectionWindow(AppContext& context, SmsSenderLink sender,
+                                 std::unique_ptr<xb::Table> table, int tokenDigits,
+                                 const char* positionKey, int top, int left, QWidget* parent)
+    : QDialog(parent),
+      context_(context),
+      sender_(std::move(sender)),
+      table_(std::move(table)),
+      tokenDigits_(tokenDigits),
+      positionKey_(positionKey),
+      top_(top),
+      left_(left),
+      counter_(new QLabel(this)),
+      bar_(new QHBoxLayout) {
+  setWindowTitle(QStringLiteral("보고서"));
+}
+
+SelectionWindow::~SelectionWindow() = default;
+
+TableColumn SelectionWindow::markColumn() {
+  return {"SLM99",
+          QStringLiteral("선택"),
+          4,
+          WidthUnit::Characters,
+          Qt::AlignCenter,
+          [this](std::string_view raw, const xb::Table&) {
+            return !token_.empty() && TrimStr(raw) == token_ ? QStringLiteral("선택") : QString();
+          }};
+}
+
+void SelectionWindow::addCommand(const QString& caption, const QString& hint,
+                                 std::function<void()> run, bool enabled) {
+  QPushButton* button = commandButton(caption, hint, this);
+  button->setEnabled(enabled);
+  connect(button, &QPushButton::clicked, this, std::move(run));
+  bar_->addWidget(button);
+}
+
+void SelectionWindow::build(const QString& title, const QStringList& notes,
+                            const QString& scopeHint, std::vector<TableColumn> columns) {
+  addCommand(
+      QStringLiteral("문자전송[F9]"), QStringLiteral("선택된 자료만을 문자메세지로 보냅니다."),
+      [this] { SendClick(); }, bool(sender_));
+  addCommand(
+      QStringLiteral("다중선택[F11]"), scopeHint, [] {}, false);
+  addCommand(
+      QStringLiteral("해지[F12]"), QStringLiteral("설정한 범위를 해지합니다."),
+      [this] { ClearClick(); }, true);
+  model_ = new TableModel(*table_, std::move(columns), this);
+  grid_ = makeRowGrid(model_);
+  grid_->setParent(this);
+  grid_->installEventFilter(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(title, this));
+  for (const QString& note : notes) layout->addWidget(new QLabel(note, this));
+  layout->addLayout(bar_);
+  layout->addWidget(counter_);
+  layout->addWidget(grid_);
+  FormPositionLoad(this, positionKey_, top_, left_);
+  drawToken();
+  if (table_->isOpen()) (void)table_->goBottom();
+  refresh(table_->isOpen() ? table_->recNo() : 0);
+  grid_->setFocus();
+}
+
+void SelectionWindow::drawToken() {
+  if (!table_->isOpen()) return;
+  const xb::Status drawn = drawSelectionToken(*table_, tokenDigits_, &token_);
+  if (!drawn.isOk()) ShowError(drawn.message());
+}
+
+uint32_t SelectionWindow::currentRecNo() const {
+  return model_->recNo(grid_->currentIndex().row());
+}
+
+void SelectionWindow::refresh(uint32_t recNo) {
+  model_->refresh();
+  const int row = model_->rowOf(recNo);
+  if (row >= 0) grid_->setCurrentIndex(model_->index(row, 0));
+  showCounter();
+}
+
+void SelectionWindow::showCounter() {
+  counter_->setText(QString::number(grid_->currentIndex().row() + 1) + QStringLiteral(" / ") +
+                    QString::number(table_->isOpen() ? table_->recCount() : 0));
+}
+
+void SelectionWindow::MarkCurrent() {
+  const uint32_t recNo = currentRecNo();
+  if (recNo == 0 || !table_->goTo(recNo).isOk()) return;
+  const xb::Status marked = toggleMark(*table_, token_);
+  if (!marked.isOk()) {
+    ShowError(marked.message());
+    refresh(recNo);
+    return;
+  }
+  const int row = model_->rowOf(recNo);
+  model_->refresh();
+  grid_->setCurrentIndex(model_->index(std::min(row + 1, model_->rowCount() - 1), 0));
+  showCounter();
+}
+
+void SelectionWindow::ClearClick() {
+  const uint32_t recNo = currentRecNo();
+  drawToken();
+  refresh(recNo);
+}
+
+bool SelectionWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      MarkCurrent();
+      return true;
+    }
+  }
+  if (watched == grid_ && event->type() == QEvent::KeyRelease) showCounter();
+  return QDialog::eventFilter(watched, event);
+}
+
+void SelectionWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F12) {
+    ClearClick();
+    return;
+  }
+  if (event->key() == Qt::Key_F9) {
+    SendClick();
+    return;
+  }
+  if (event->key() >= Qt::Key_F5 && event->key() <= Qt::Key_F8) {
+    functionKey(event->key());
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void SelectionWindow::done(int result) {
+  FormPositionSave(this, positionKey_, top_, left_);
+  table_->close();
+  QDialog::done(result);
+}
+
+}  // namespace sms

@@ -1,0 +1,86 @@
+// What the customer and shop text-message selections share: a grid over
+// their table, the list token (older marks lapse), Enter marking the
+// current row and moving on, F12 drawing a new token, the record counter,
+// and the command bar. Each selection adds its columns, tables and sends.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/SmsSenderLink.h"
+#include "common/TableModel.h"
+
+class AppContext;
+class QHBoxLayout;
+class QLabel;
+class QTableView;
+
+namespace xb {
+class Table;
+}
+
+namespace sms {
+
+class SelectionWindow : public QDialog {
+  Q_OBJECT
+ public:
+  ~SelectionWindow() override;
+
+  QTableView* grid() const { return grid_; }
+  QLabel* counterLabel() const { return counter_; }
+  const std::string& token() const { return token_; }
+  xb::Table& table() { return *table_; }
+
+ public slots:
+  void MarkCurrent();  // Enter
+  void ClearClick();   // F12
+  // F9: hands the selection to the sender link.
+  virtual void SendClick() = 0;
+
+ protected:
+  // `table` is opened by the caller; the window owns it from now on.
+  SelectionWindow(AppContext& context, SmsSenderLink sender, std::unique_ptr<xb::Table> table,
+                  int tokenDigits, const char* positionKey, int top, int left, QWidget* parent);
+  // Adds the send (F9), the disabled multi-condition selection (F11, its
+  // hint given) and the clear (F12) commands after the selection's own,
+  // lays out the title, the commands, the counter and the grid over
+  // `columns` (the first from markColumn()), and shows the last row.
+  void build(const QString& title, const QStringList& notes, const QString& scopeHint,
+             std::vector<TableColumn> columns);
+  // A command button; F-keys reach the same slot through keyPressEvent.
+  void addCommand(const QString& caption, const QString& hint, std::function<void()> run,
+                  bool enabled);
+  // The "선택" column: shown when the row's SLM99 is the current token.
+  TableColumn markColumn();
+
+  void drawToken();
+  void refresh(uint32_t recNo);
+  void showCounter();
+  uint32_t currentRecNo() const;
+
+  // F5 to F8 of the selection.
+  virtual void functionKey(int key) = 0;
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void done(int result) override;
+
+  AppContext& context_;
+  SmsSenderLink sender_;
+  std::unique_ptr<xb::Table> table_;
+
+ private:
+  int tokenDigits_;
+  const char* positionKey_;
+  int top_, left_;
+  std::string token_;
+  TableModel* model_ = nullptr;
+  QTableView* grid_ = nullptr;
+  QLabel* counter_;
+  QHBoxLayout* bar_;
+};
+
+}  // namespace sms

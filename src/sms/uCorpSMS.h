@@ -1,0 +1,27 @@
+// TFormCorpSMS, "업소(업체)자료 문자메세지(SMS)": the operator marks partner
+// shops with Enter (a token of four digits; older marks lapse) and F9 hands
+// the marked shops, or every shop when none is marked, to the sender the
+// office chose, addressed to each representative. F12 draws a new token.
+// The register print (F7) and the multi-condition selection (F11) wait for
+// the shop register's scope dialog and print; their commands stay disabled.
+// Opens SLC itself and closes it with the window.
+#pragma once
+
+#include "sms/SelectionWindow.h"
+
+class TFormCorpSMS : public sms::SelectionWindow {
+  Q_OBJECT
+ public:
+  // `sender` asks for the text messages; unset, F9 is disabled.
+  TFormCorpSMS(AppContext& context, SmsSenderLink sender, QWidget* parent = nullptr);
+
+  xb::Table& shops() { return table(); }
+
+ public slots:
+  void SendClick() override;  // F9
+  void SeekClick();           // F5
+  void SortClick();           // F6
+
+ protected:
+  void functionKey(int key) override;
+};

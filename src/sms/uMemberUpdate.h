@@ -1,0 +1,47 @@
+// TfmMemberUpdate, "회원정보수정": reads the account's data from the TCP
+// service ("CI" "1") and sends the changed data ("CU") on the same
+// connection; closes itself once the service changed them.
+#pragma once
+
+#include "sms/MemberWindow.h"
+
+class QLineEdit;
+class QPushButton;
+
+class TfmMemberUpdate : public sms::MemberWindow {
+  Q_OBJECT
+ public:
+  explicit TfmMemberUpdate(AppContext& context, QWidget* parent = nullptr);
+
+  QLineEdit* idBox() const { return id_; }
+  QLineEdit* passwordBox() const { return password_; }
+  QLineEdit* newPasswordBox() const { return newPassword_; }
+  QLineEdit* againBox() const { return again_; }
+  QLineEdit* nameBox() const { return member_.name; }
+  QLineEdit* residentBox() const { return member_.resident; }
+  QLineEdit* emailBox() const { return member_.email; }
+  QPushButton* connectButton() const { return connect_; }
+  QPushButton* changeButton() const { return change_; }
+  QWidget* lowerPanel() const { return lower_; }
+
+ public slots:
+  void ConnectClick();
+  void ChangeClick();
+
+ protected:
+  void handleLine(const std::string& line) override;
+  void connectionFailed() override;
+
+ private:
+  void loggedOut();
+
+  QWidget* upper_;
+  QWidget* lower_;
+  sms::MemberEdits member_;
+  QLineEdit* id_;
+  QLineEdit* password_;
+  QLineEdit* newPassword_;
+  QLineEdit* again_;
+  QPushButton* connect_;
+  QPushButton* change_;
+};

@@ -1,0 +1,127 @@
+// TFormSMSSend, "아시안 문자메세지": sends text messages through the TCP
+// service. It logs in with the office's account, sends one "S1" per
+// recipient (at most 80 bytes and a blank), keeps the connection alive with
+// "ZZ" while idle, and can send one test message to the callback number.
+// The run is stepped from the event loop, one recipient a step, so the
+// window stays responsive and "종료[&X]" stops it after the current message.
+// A run that loses the connection stops, telling how many were written.
+// Sent: in DirectMode, at least one message written on a live connection.
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <cstdint>
+#include <string>
+
+#include "sms/RecipientList.h"
+#include "sms/SenderFields.h"
+#include "sms/SmsSettings.h"
+
+class AppContext;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace sms {
+class AsianConnection;
+}
+
+class TFormSMSSend : public QDialog, public sms::SenderFields {
+  Q_OBJECT
+ public:
+  // Reads its settings from the context's program LOG folder.
+  explicit TFormSMSSend(AppContext& context, QWidget* parent = nullptr);
+  ~TFormSMSSend() override;
+
+  QPushButton* connectButton() const { return connect_; }
+  QPushButton* sendButton() const { return send_; }
+  QPushButton* testButton() const { return test_; }
+  QPushButton* quitButton() const { return quit_; }
+  QLineEdit* idBox() const { return id_; }
+  QLineEdit* passwordBox() const { return password_; }
+  QLineEdit* callbackBox() const { return callback_; }
+  QPlainTextEdit* memo() const { return memo_; }
+  QLabel* counterLabel() const { return counter_; }
+  QLabel* remainingLabel() const { return remaining_; }
+  QTimer* keepAliveTimer() const { return keepAlive_; }
+  bool sending() const { return sending_; }
+  bool listReady() const { return listReady_; }
+
+ public slots:
+  void ConnectBtnClick();
+  void SendBtnClick();
+  void TestSendBtnClick();
+  void QuitClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void done(int result) override;
+
+ private:
+  void firstActivation();
+  void buildList();
+  void handleLine(const std::string& line);
+  void handleLogin(const std::string& line);
+  void connectionFailed();
+  void endWait();
+  void connectionClosed();
+  void loggedOut();
+  void clearAccount();
+  void updateSendButtons();
+  void runStep();
+  // Sends the next entry; false when the run ended.
+  bool sendNext();
+  void finishRun(bool dropped);
+  void showTimes();
+  void keepAlive();
+
+  AppContext& context_;
+  sms::SmsSettings settings_;
+  sms::AsianService service_;
+  sms::AsianConnection* connection_;
+  sms::RecipientList list_;
+
+  QPushButton* connect_;
+  QPushButton* quit_;
+  QPushButton* send_;
+  QPushButton* test_;
+  QWidget* accountPanel_;
+  QLineEdit* id_;
+  QLineEdit* password_;
+  QLineEdit* callback_;
+  QLabel* name_;
+  QLabel* telephone_;
+  QLabel* company_;
+  QLabel* address_;
+  QLabel* remaining_;
+  QLabel* expiry_;
+  QLabel* email_;
+  QLabel* elapsed_;
+  QLabel* left_;
+  QLabel* counter_;
+  QLabel* length_;
+  QPlainTextEdit* memo_;
+  QProgressBar* progress_;
+  QTimer* keepAlive_;
+  QTimer* runTimer_;
+  QTimer* waitTimer_;  // steps the waiting window while connecting
+
+  bool activated_ = false;
+  bool stop_ = false;
+  bool sending_ = false;
+  bool loggedIn_ = false;
+  bool listReady_ = false;
+  bool closing_ = false;
+  int64_t remainingCount_ = 0;
+  size_t runTotal_ = 0;
+  size_t handled_ = 0;
+  int64_t sentCount_ = 0;
+  std::string runMessage_;
+  std::string runCallback_;
+  QElapsedTimer runClock_;
+  int64_t nextUpdate_ = 0;
+};

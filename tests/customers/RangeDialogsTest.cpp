@@ -1,0 +1,84 @@
+// The range dialogs of the customer lists: their defaults, the chosen
+// kind's fields, Enter's moves and what they answer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include "CardWindowFixture.h"
+#include "common/xEdit.h"
+#include "customers/RangeKindBox.h"
+#include "customers/xDRScope01.h"
+#include "customers/xDRScope36.h"
+#include "customers/xDRScope38.h"
+
+using namespace cardtest;
+
+namespace {
+
+using RangeDialogs = CardWindowTest;
+
+// While the modal dialog runs: `act` on it.
+template <typename Dialog>
+void onDialog(std::function<void(Dialog&)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    act(*d);
+  });
+}
+
+TEST_F(RangeDialogs, RegistrationRangeAnswersTheChosenKindsFields) {
+  struct Case {
+    RangeKind kind;
+    std::string from, to;
+  };
+  // The clock's day is 2024.06.01.
+  for (const Case& c :
+       {Case{RangeKind::Day, "2024.06.01", ""}, Case{RangeKind::Month, "2024.06", ""},
+        Case{RangeKind::Period, "2024.06.01", "2024.06.01"}}) {
+    onDialog<TFormDRScope01>([&c](TFormDRScope01& d) {
+      d.range()->choose(c.kind);
+      EXPECT_TRUE(d.range()->dayField()->isVisibleTo(&d) == (c.kind == RangeKind::Day));
+      EXPECT_TRUE(d.range()->endField()->isVisibleTo(&d) == (c.kind == RangeKind::Period));
+      QTest::keyRelease(&d, Qt::Key_F12);
+    });
+    TxDRScope01 scope(context);
+    ASSERT_TRUE(scope.Execute());
+    EXPECT_EQ(scope.Kind, c.kind);
+    EXPECT_EQ(scope.From, c.from);
+    EXPECT_EQ(scope.To, c.to);
+  }
+}
+
+TEST_F(RangeDialogs, EnterMovesFromThePeriodsFirstDayToItsLastThenCloses) {
+  onDialog<TFormDRScope36>([](TFormDRScope36& d) {
+    d.firstField()->setFocus();
+    QTest::keyRelease(d.firstField(), Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    d.lastField()->SetText("2024.06.30");
+    QTest::keyRelease(d.lastField(), Qt::Key_Return);
+  });
+  TxDRScope36 scope(context);
+  ASSERT_TRUE(scope.Execute());
+  EXPECT_EQ(scope.First, "2024.06.01");
+  EXPECT_EQ(scope.Last, "2024.06.30");
+}
+
+TEST_F(RangeDialogs, TopRangeReadsTheMinimumsAsWholeNumbers) {
+  onDialog<TFormDRScope38>([](TFormDRScope38& d) {
+    d.range()->choose(RangeKind::Month);
+    d.amountField()->SetText("1,000");
+    d.countField()->SetText("");
+    QTest::keyRelease(&d, Qt::Key_F12);
+  });
+  TxDRScope38 scope(context);
+  ASSERT_TRUE(scope.Execute());
+  EXPECT_EQ(scope.Kind, RangeKind::Month);
+  EXPECT_EQ(scope.From, "2024.06");
+  EXPECT_EQ(scope.Amount, 1000);
+  EXPECT_EQ(scope.Count, 0);
+}
+
+}  // namespace
