@@ -17,26 +17,23 @@ TFormDRGuestDM::TFormDRGuestDM(AppContext& context, QWidget* parent)
   setObjectName(QStringLiteral("FormDRGuestDM"));
   if (opened_) opened_ = DRSTableOpen(scopeStats_, context.dataFolder());
   if (opened_) opened_ = drawSelectionToken(drm_, kCustomerTokenDigits, &token_);
-  setColumns({{"SLM99", QStringLiteral("선택"), 4, WidthUnit::Characters, Qt::AlignCenter,
-               [this](std::string_view raw, const xb::Table&) {
-                 return markColumnText(raw.substr(0, raw.find_last_not_of(' ') + 1), token_);
-               }},
-              {"SLM05", QStringLiteral("고객번호"), 8},
-              {"SLM01", QStringLiteral("고객성명"), 10},
-              {"SLM02", QStringLiteral("고객정보"), 12},
-              {"SLM04", QStringLiteral("고객분류"), 8},
-              {"SLM07", QStringLiteral("등록일자"), 10},
-              {"SLM27", QStringLiteral("전화번호"), 13},
-              {"SLM12", QStringLiteral("휴대폰번호"), 13},
-              {"SLM21", QStringLiteral("우편번호"), 7},
-              {"SLM22", QStringLiteral("고객주소(시,구,동)"), 20},
-              {"SLM23", QStringLiteral("고객주소(번지,호)"), 20},
-              {"DRM01", QStringLiteral("기타사항"), 20},
-              {"DRM02", QStringLiteral("기타사항"), 20}});
-  addButton("검색(F5)", "BitBtnSeek", "고객성명,전화번호,고객주소등으로 특정고객을 검색합니다.",
-            [this] { SearchCustomer(); });
-  addButton("정렬(F6)", "BitBtnSort", "화면에 나타나는 자료의 정렬순서를 변경합니다.",
-            [this] { SortCustomers(); });
+  setGrid(drm_, {{"SLM99", QStringLiteral("선택"), 4, WidthUnit::Characters, Qt::AlignCenter,
+                  [this](std::string_view raw, const xb::Table&) {
+                    return markColumnText(raw.substr(0, raw.find_last_not_of(' ') + 1), token_);
+                  }},
+                 {"SLM05", QStringLiteral("고객번호"), 8},
+                 {"SLM01", QStringLiteral("고객성명"), 10},
+                 {"SLM02", QStringLiteral("고객정보"), 12},
+                 {"SLM04", QStringLiteral("고객분류"), 8},
+                 {"SLM07", QStringLiteral("등록일자"), 10},
+                 {"SLM27", QStringLiteral("전화번호"), 13},
+                 {"SLM12", QStringLiteral("휴대폰번호"), 13},
+                 {"SLM21", QStringLiteral("우편번호"), 7},
+                 {"SLM22", QStringLiteral("고객주소(시,구,동)"), 20},
+                 {"SLM23", QStringLiteral("고객주소(번지,호)"), 20},
+                 {"DRM01", QStringLiteral("기타사항"), 20},
+                 {"DRM02", QStringLiteral("기타사항"), 20}});
+  addSearchAndSortButtons();
   addButton("관리대장(F7)", "BitBtnRep", "선택된 고객의 관리대장을 인쇄합니다. (비선택시 전체)",
             [this] { PrintRegister(); });
   addButton("라벨인쇄(F9)", "BitBtnDM", "선택된 고객의 우편라벨을 인쇄합니다.",
@@ -79,7 +76,7 @@ void TFormDRGuestDM::ToggleMark() {
   const xb::Status s = toggleMark(drm_, token_);
   if (!s) ShowError(s.message());
   const uint32_t next = !s || drm_.eof() ? recNo : drm_.recNo();
-  refresh(recNo);
+  refresh(recNo, true);
   selectRecNo(next);
 }
 
@@ -91,7 +88,7 @@ void TFormDRGuestDM::PrintRegister() {
     TDRPrt02(drm_, drs_, context_.dataFolder())
         .PrintCustomerRegister(QStringLiteral("고 객 관 리 대 장"), true);
   (void)drm_.setFilter("");
-  refresh(remembered);
+  refresh(remembered, true);
   grid_->setFocus();
 }
 
@@ -109,7 +106,7 @@ void TFormDRGuestDM::PrintLabels() {
     dm.Fields.numberField = "SLM05";
     dm.exec();
   }
-  refresh(remembered);
+  refresh(remembered, true);
   grid_->setFocus();
 }
 
@@ -117,6 +114,6 @@ void TFormDRGuestDM::SelectByConditions() {
   const uint32_t recNo = currentRecNo();
   // On OK the grid shows the selection (or everything) from its last row.
   const bool ok = SelectCustomersByConditions(context_, drm_, scopeStats_, &token_, false, this);
-  refresh(ok ? 0 : recNo);
+  refresh(ok ? 0 : recNo, true);
   grid_->setFocus();
 }
