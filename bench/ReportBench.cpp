@@ -1,7 +1,8 @@
 // Cost of the period reports printed to text: reports 92, 91 and 80 for
 // one month of a 1,000,000-trip table (once spread over 12 months, once all
-// in one month), and report 39 over 100,000 customers. Prints one line per
-// figure.
+// in one month), report 39 over 100,000 customers, and the per-shop
+// statistics over a month ledger of 5,000 shops and 60 months. Prints one
+// line per figure.
 #include <unistd.h>
 
 #include <QApplication>
@@ -12,15 +13,18 @@
 
 #include "BenchTables.h"
 #include "data/CustomerTables.h"
+#include "data/ShopSalesTables.h"
 #include "data/TripTables.h"
 #include "platform/MessageBoxes.h"
 #include "print/PageSetupModel.h"
 #include "print/PrintUi.h"
 #include "reports/ReportScope.h"
+#include "reports/ShopSalesStats.h"
 #include "reports/uDRPrt39.h"
 #include "reports/uDRPrt80.h"
 #include "reports/uDRPrt91.h"
 #include "reports/uDRPrt92.h"
+#include "reports/uPLPrt50.h"
 
 namespace {
 
@@ -94,6 +98,38 @@ void measureMonth(const fs::path& dir, const char* layout) {
               seconds([&] { TDRPrt80(dir, drh).PrintSalesByDay("80"); }));
 }
 
+// 5,000 shops with a row in each of the 60 months of 2020-2024.
+void measureShopLedger(const fs::path& dir) {
+  check(PLTableCreate(dir / "PLMM.DBF"));
+  std::mt19937 random(11);
+  fill(dir / "PLMM.DBF", 300'000, [&](xb::Table& t, int i) {
+    const int month = (i - 1) / 5000;
+    check(t.setString("PL01", std::to_string(2020 + month / 12) + two(1 + month % 12)));
+    check(t.setString("PL02", key10(1 + (i - 1) % 5000)));
+    check(t.setString("PL03", "SHOP" + std::to_string(i % 5000)));
+    const int64_t previous = random() % 10'000'000, current = random() % 10'000'000;
+    check(t.setInt("PL04", previous));
+    check(t.setInt("PL05", current));
+    check(t.setInt("PL06", current - previous));
+  });
+  xb::Table ledger;
+  check(PLMMTableOpen(ledger, dir));
+  ledger.setOrder("PL05");
+  int64_t total = 0;
+  std::printf("shop statistics: month filter and total over 300,000 rows: %.2f s\n", seconds([&] {
+                check(reports::filterPeriod(ledger, reports::periodKey(2024, 5)));
+                check(reports::periodTotal(ledger, &total));
+              }));
+  std::vector<reports::ShopSales> top;
+  std::printf("shop statistics: chart's ten shops: %.3f s\n",
+              seconds([&] { check(reports::topShops(ledger, 10, &top)); }));
+  TPLPrt50 print(dir, ledger);
+  print.Kind = 2;
+  print.Count = 999;
+  std::printf("shop statistics: 999 falling shops to text: %.2f s\n",
+              seconds([&] { print.PrintSalesTrend("50"); }));
+}
+
 void copyTemplates(const fs::path& dir) {
   fs::create_directories(dir / "sys");
   for (const auto& entry : fs::directory_iterator(PELMOR_TEMPLATE_DIR))
@@ -137,6 +173,12 @@ int main(int argc, char** argv) {
     all.setOrder(0);
     std::printf("report 39 over 100,000 customers (all): %.2f s\n",
                 seconds([&] { TDRPrt39(dir, listed, all).PrintPointsList("39"); }));
+  }
+  {
+    const fs::path dir = root / "shops";
+    fs::create_directories(dir);
+    copyTemplates(dir);
+    measureShopLedger(dir);
   }
   fs::remove_all(root);
 }

@@ -31,6 +31,7 @@ void ReceptionEntryModel::clear(const std::string& nowHHMM) {
   entry_.receptionTime = nowHHMM;
   entry_.reservationTime = kNoReservation;
   pointsEnabled_ = false;
+  statistics_ = {};
 }
 
 xb::Status ReceptionEntryModel::openNew(const std::string& date, const std::string& nowHHMM) {
@@ -43,6 +44,10 @@ xb::Status ReceptionEntryModel::openNew(const std::string& date, const std::stri
 void ReceptionEntryModel::loadStatistics(const std::string& customerNo) {
   pointsEnabled_ = seekNumberRow(t_.drs, customerNo);
   entry_.points = pointsEnabled_ ? t_.drs.getInt("DRS03") : 0;
+  statistics_ = {};
+  if (pointsEnabled_)
+    statistics_ = {t_.drs.getTrimmed("DRS06"), t_.drs.getInt("DRS04"), t_.drs.getInt("DRS07"),
+                   t_.drs.getInt("DRS08")};
   panel_.loadedPoints = entry_.points;
 }
 
@@ -108,6 +113,25 @@ xb::Status ReceptionEntryModel::startUnknownCaller(
   return xb::Status::ok();
 }
 
+xb::Status ReceptionEntryModel::startFoundCustomer(const std::string& date,
+                                                   const std::string& nowHHMM, uint32_t drmRecNo) {
+  if (xb::Status s = openNew(date, nowHHMM); !s) return s;
+  if (!t_.drm.goTo(drmRecNo).isOk() || t_.drm.eof() || t_.drm.deleted()) return xb::Status::ok();
+  fillFromCard(TrimStr(t_.drm.getString("SLM12")));
+  loadStatistics(panel_.customerNo);
+  return xb::Status::ok();
+}
+
+xb::Status ReceptionEntryModel::startNewCaller(const std::string& date, const std::string& nowHHMM,
+                                               const std::string& text) {
+  if (xb::Status s = openNew(date, nowHHMM); !s) return s;
+  if (text.size() > 5 && text[0] == '0')
+    entry_.phone = PhoneFormat(text);
+  else
+    entry_.name = text;
+  return xb::Status::ok();
+}
+
 xb::Status ReceptionEntryModel::openChange() {
   xb::Table& d = t_.drd;
   if (d.eof() || d.bof() || d.deleted() || TrimStr(d.getString("DRD04")).empty())
@@ -140,6 +164,7 @@ xb::Status ReceptionEntryModel::openChange() {
   entry_.freeService = !TrimStr(d.getString("DRD41")).empty();
   if (TrimStr(panel_.customerNo).empty()) {
     pointsEnabled_ = false;
+    statistics_ = {};
   } else {
     loadStatistics(panel_.customerNo);
   }
@@ -184,6 +209,22 @@ std::optional<QString> ReceptionEntryModel::vehicleEntered() {
   if (TrimStr(entry_.vehicle).empty()) return std::nullopt;
   return duplicate("SLM02", TrimStr(entry_.vehicle) + " ",
                    "이미 존재하는 차량번호입니다.\r\r고객번호 : ", false);
+}
+
+bool ReceptionEntryModel::wantsCustomerSearch() const {
+  return mode_ != Mode::Browse && TrimStr(entry_.name).empty() &&
+         !TrimStr(panel_.customerNo).empty();
+}
+
+bool ReceptionEntryModel::customerChosen(const std::string& number) {
+  if (!seekNumberRow(t_.drm, number)) return false;
+  xb::Table& m = t_.drm;
+  panel_.customerNo = m.getString("SLM05");
+  entry_.name = m.getTrimmed("SLM01");
+  entry_.vehicle = TrimStr(m.getString("SLM02"));
+  entry_.phone = TrimStr(m.getString("SLM12"));
+  entry_.memberNo = m.getTrimmed("DRM05");
+  return true;
 }
 
 void ReceptionEntryModel::routeEntered() {
@@ -271,6 +312,16 @@ bool ReceptionEntryModel::shopNameEntered() {
 
 void ReceptionEntryModel::shopChosen(uint32_t slcRecNo) {
   if (t_.slc.goTo(slcRecNo).isOk() && !t_.slc.eof()) applyShop();
+}
+
+void ReceptionEntryModel::pasteFromHistory(const xb::Table& drh) {
+  entry_.departure = TrimStr(drh.getString("DRH06"));
+  entry_.departureDetail = drh.getTrimmed("DRM01");
+}
+
+void ReceptionEntryModel::applyAddress() {
+  entry_.destinationDetail = cp949::leftBytes(entry_.remarks, 28);
+  entry_.destination.clear();
 }
 
 xb::Status ReceptionEntryModel::save(const std::string& date, std::string* number) {

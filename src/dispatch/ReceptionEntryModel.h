@@ -15,6 +15,12 @@
 #include "dispatch/ReceptionTables.h"
 #include "platform/table/Status.h"
 
+// The customer's statistics the panel shows beside the points (DRS).
+struct CustomerStatistics {
+  std::string lastTrip;                         // DRS06, empty for none
+  int64_t referrals = 0, trips = 0, total = 0;  // DRS04, DRS07, DRS08
+};
+
 class ReceptionEntryModel {
  public:
   enum class Mode { Browse, New, Change };
@@ -26,6 +32,9 @@ class ReceptionEntryModel {
   const ReceptionPanel& panel() const { return panel_; }
   // "0" while no card is loaded, else the points the statistics hold.
   bool pointsEnabled() const { return pointsEnabled_; }
+  const CustomerStatistics& statistics() const { return statistics_; }
+  // Deposit rule "4": assignment sets the deposit, new receptions leave it.
+  bool depositFixedByDriver() const { return s_.depositType == "4"; }
 
   // --- Opening ------------------------------------------------------------
   // A cleared new reception of `date` at `nowHHMM` with the next number.
@@ -39,6 +48,13 @@ class ReceptionEntryModel {
   xb::Status startUnknownCaller(const std::string& date, const std::string& nowHHMM,
                                 const std::string& callerNo, const std::string& name,
                                 const std::string& category, const std::string& address);
+  // The customer search popup's answers: the card found (`drmRecNo`), with
+  // its mobile as the telephone; or a new caller typed as `text` (CP949),
+  // a telephone when it is longer than 5 and begins with "0", else a name.
+  xb::Status startFoundCustomer(const std::string& date, const std::string& nowHHMM,
+                                uint32_t drmRecNo);
+  xb::Status startNewCaller(const std::string& date, const std::string& nowHHMM,
+                            const std::string& text);
   // The current row of tables.drd in mode "수정". Fails with the desk's
   // message when there is no current reception.
   xb::Status openChange();
@@ -50,6 +66,13 @@ class ReceptionEntryModel {
   std::optional<QString> memberNoEntered();
   std::optional<QString> phoneEntered();
   std::optional<QString> vehicleEntered();
+  // Name Enter: the customer quick search opens for a blank name while a
+  // card is loaded.
+  bool wantsCustomerSearch() const;
+  // The quick search's choice, customer `number`: the panel's customer with
+  // the card's name, vehicle, mobile and member number. False (nothing
+  // changed) when the number has no card.
+  bool customerChosen(const std::string& number);
   // Departure/destination Enter: the route fare, looked up both ways.
   void routeEntered();
   void fareLeft();
@@ -63,6 +86,11 @@ class ReceptionEntryModel {
   // shopChosen() with its choice or clears the name on cancel).
   bool shopNameEntered();
   void shopChosen(uint32_t slcRecNo);
+  // "붙여넣기": the departure and its detail of the history's row `drh`.
+  void pasteFromHistory(const xb::Table& drh);
+  // "주소적용": the remarks (the customer's address) become the destination
+  // detail, cut to its 28 bytes on a character boundary; no destination.
+  void applyAddress();
 
   // --- Saving -------------------------------------------------------------
   // The shop check, then the save of the new or changed reception; the
@@ -93,4 +121,5 @@ class ReceptionEntryModel {
   ReceptionPanel panel_;
   LoadedReception loaded_;
   bool pointsEnabled_ = false;
+  CustomerStatistics statistics_;
 };

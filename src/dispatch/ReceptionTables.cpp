@@ -20,6 +20,10 @@ xb::Status ReceptionTables::open(const std::filesystem::path& dataFolder) {
   return SLWITHTableOpen(slwith, folder);
 }
 
+void ReceptionTables::close() {
+  for (xb::Table* table : {&drd, &drl, &drc, &drs, &drm, &slc, &drh, &slwith}) table->close();
+}
+
 std::filesystem::path monthTableOf(const std::filesystem::path& dataFolder, std::string_view date) {
   return dataFolder / "MONTH" / ("M" + SubStr(date, 1, 4) + SubStr(date, 6, 2) + ".DBF");
 }

@@ -24,6 +24,8 @@ struct ReceptionTables {
   // Opens every table of `dataFolder`; the first failure is returned and
   // the tables opened so far stay open.
   xb::Status open(const std::filesystem::path& dataFolder);
+  // Closes every table; closing a closed one does nothing.
+  void close();
 };
 
 // <data folder>/MONTH/M<yyyymm>.DBF of the date "YYYY.MM.DD".

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/xModuleSettings.h"
@@ -152,8 +153,35 @@ TFormDRDaySet::TFormDRDaySet(std::filesystem::path iniFile, QWidget* parent)
   points_->button(v.pointRadio)->setChecked(true);
   deposits_->button(v.depositRadio)->setChecked(true);
   sms_->button(v.smsRadio)->setChecked(true);
+  // A radio with an amount beside it hands the focus to that amount, its
+  // text selected, so the amount is typed over at once.
+  const std::pair<QAbstractButton*, Text> amountRadios[] = {
+      {points_->button(1), &DaySetValues::countPoints},
+      {points_->button(2), &DaySetValues::ratioPoints},
+      {points_->button(3), &DaySetValues::wonPerPoint},
+      {deposits_->button(3), &DaySetValues::depositPercent}};
+  for (const auto& [radio, text] : amountRadios) {
+    QLineEdit* amount = edit(text);
+    connect(radio, &QAbstractButton::clicked, this, [amount] {
+      // After the click has done its own focusing.
+      QTimer::singleShot(0, amount, [amount] {
+        amount->setFocus();
+        amount->selectAll();
+      });
+    });
+  }
+  edit(&DaySetValues::operatorName)->installEventFilter(this);
   FormPositionLoad(this, kDaySetPositionKey, 170, 40);
   buttons.cancel->setFocus();
+}
+
+bool TFormDRDaySet::eventFilter(QObject* watched, QEvent* event) {
+  // The operator's name is selected on entering: a new name replaces it.
+  if (event->type() == QEvent::FocusIn) {
+    auto* name = qobject_cast<QLineEdit*>(watched);
+    if (name) QTimer::singleShot(0, name, &QLineEdit::selectAll);
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 QCheckBox* TFormDRDaySet::check(Flag flag) const {

@@ -2,6 +2,7 @@
 #include "reports/ChartModel.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace reports {
 
@@ -17,8 +18,18 @@ AxisRange scrollAxis(AxisRange range, double percent) {
 }
 
 void ChartModel::sortDescending() {
-  std::stable_sort(points.begin(), points.end(),
-                   [](const ChartPoint& a, const ChartPoint& b) { return a.value > b.value; });
+  std::vector<size_t> order(points.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [this](size_t a, size_t b) { return points[a].value > points[b].value; });
+  std::vector<ChartPoint> sorted;
+  std::vector<int64_t> moved;
+  for (size_t i : order) {
+    sorted.push_back(points[i]);
+    if (i < comparison.size()) moved.push_back(comparison[i]);
+  }
+  points = std::move(sorted);
+  if (!comparison.empty()) comparison = std::move(moved);
 }
 
 int64_t ChartModel::total() const {

@@ -37,8 +37,16 @@ AxisRange scrollAxis(AxisRange range, double percent);
 class ChartModel {
  public:
   std::vector<ChartPoint> points;
+  std::string seriesTitle;  // CP949
+  // A comparison series drawn before the points' own (the shop chart's
+  // previous period: one colour, value marks), parallel to the points;
+  // drawn when `compared`, also without points.
+  bool compared = false;
+  std::vector<int64_t> comparison;
+  std::string comparisonTitle;  // CP949
 
-  // Largest value first; equal values keep their order.
+  // Largest value first; equal values keep their order; a comparison
+  // value moves with its point.
   void sortDescending();
   int64_t total() const;
 

@@ -118,7 +118,7 @@ void PeriodReportDialog::showDailyChart(xb::Table& table, const std::string& pre
     else
       ShowError(status.message());
   }
-  table.setFilter({});
+  (void)table.setFilter({});  // clearing cannot be refused
   table.setOrder(restoreTag);
   if (!built) return;
   TDemoForm chart(this);
@@ -143,7 +143,7 @@ bool PeriodReportDialog::ensureOpen(xb::Table& table, TableOpen open) {
 }
 
 bool PeriodReportDialog::applyFilter(xb::Table& table, const std::string& filter) {
-  table.setFilter({});
+  (void)table.setFilter({});  // clearing cannot be refused
   const xb::Status status = table.setFilter(filter);
   if (status) return true;
   ShowError(QStringLiteral("조건을 적용할 수 없어 출력하지 않았습니다.\n%1").arg(status.message()));

@@ -145,7 +145,7 @@ void TFormDRRep39::pressOk() {
       head = cp949::fromUtf8Lossy("포인트 누적현황 ( 전체 )");
       break;
   }
-  listed_.setFilter({});
+  (void)listed_.setFilter({});  // clearing cannot be refused
   if (criterion.kind != Kind::All) {
     std::string token;
     xb::Status status = drawSelectionToken(listed_, kCustomerTokenDigits, &token);
@@ -162,7 +162,7 @@ void TFormDRRep39::pressOk() {
       ShowError(QStringLiteral("%1명을 표시한 뒤 중단되어 출력하지 않았습니다.\n%2")
                     .arg(marked)
                     .arg(status.message()));
-      listed_.setFilter({});
+      (void)listed_.setFilter({});  // clearing cannot be refused
       return;
     }
   }

@@ -101,7 +101,7 @@ void TFormDRRep81::print() {
   TDRPrt81 report(context_.dataFolder(), receptions_);
   report.SubtotalsAtEnd = driver_.empty() && reports::isBlank(shopNumber_);
   report.PrintReceptionsByDriver(title());
-  receptions_.setFilter({});
+  (void)receptions_.setFilter({});  // clearing cannot be refused
 }
 
 void TFormDRRep81::showChart() {
@@ -129,7 +129,7 @@ void TFormDRRep81::sendMessages() {
     request.phoneField = "DRD12";
     sendSms_(this, request);
   }
-  receptions_.setFilter({});
+  (void)receptions_.setFilter({});  // clearing cannot be refused
 }
 
 void TFormDRRep81::keyReleaseEvent(QKeyEvent* event) {

@@ -52,9 +52,6 @@ void Program::start() {
   // Done here rather than on the first activation, which under X11 comes
   // only after the first painting and its password prompt.
   main_->SettleStartDate();
-  // The reception desk switches the popup on at its creation and keeps it
-  // on while idle; until the desk is built, calls pop the log up from start.
-  context_.setPopupEnabled(true);
   windows_.createLongLived(longLivedWindowOrder(), main_.get(), context_);
 }
 

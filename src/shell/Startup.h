@@ -29,8 +29,9 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   // Creates and shows the main window (which opens the caller-ID ports),
-  // settles the operating date of a start before "06:00", switches the
-  // caller-ID popup on and creates the long-lived windows, not shown.
+  // settles the operating date of a start before "06:00" and creates the
+  // long-lived windows, not shown (the reception desk among them switches
+  // the caller-ID popup on and starts its clock).
   void start();
   // Shows the caller-ID log window (after the splash is gone).
   void showLogWindow();

@@ -16,6 +16,7 @@
 #include "customers/uDRGuestList.h"
 #include "customers/uDRGuestRep.h"
 #include "customers/uDRHuman.h"
+#include "customers/uDRSSort.h"
 #include "customers/uDRWooSu.h"
 #include "data/CodeTables.h"
 #include "data/RestoreRun.h"
@@ -25,19 +26,26 @@
 #include "data/xDBClear.h"
 #include "data/xSystem.h"
 #include "dispatch/CallerIdStation.h"
+#include "dispatch/ClosingCommands.h"
+#include "dispatch/DeskSession.h"
 #include "dispatch/DispatchCommands.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRBuffer.h"
 #include "dispatch/uDRCIDLOG.h"
+#include "dispatch/uDRDay.h"
+#include "dispatch/uDRDayCostDone.h"
 #include "dispatch/uDRDriver.h"
 #include "dispatch/uDRDriverMenu.h"
+#include "platform/MessageBoxes.h"
 #include "reports/uDRRep39.h"
 #include "reports/uDRRep80.h"
+#include "reports/uDRRep81.h"
 #include "reports/uDRRep90.h"
 #include "reports/uDRRep91.h"
 #include "reports/uDRRep93.h"
 #include "reports/uDRRep94.h"
 #include "reports/uDRRep95.h"
+#include "reports/uPL210.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uLogoZOR.h"
 #include "shell/xPass.h"
@@ -92,6 +100,100 @@ PeriodReportDialog::DriverPicker pickDriverIn(AppContext& context) {
     TFormDRDriverMenu picker(context, owner);
     if (picker.exec() != QDialog::Accepted) return std::nullopt;
     return TrimStr(picker.Result.name);
+  };
+}
+
+// The reception desk, once created; the log's commands reach it through
+// these links.
+TFormDRDay* desk(const WindowRegistry& registry) {
+  return qobject_cast<TFormDRDay*>(registry.longLived("TFormDRDay"));
+}
+
+void linkLogToDesk(CidLogLinks& links, const WindowRegistry& registry) {
+  links.deskIdle = [&registry] {
+    TFormDRDay* d = desk(registry);
+    return d && d->idle();
+  };
+  links.startKnownCallerReception = [&registry](const std::string& code, const std::string& dbName,
+                                                const std::string& tel) {
+    if (TFormDRDay* d = desk(registry)) d->StartKnownCallerReception(code, dbName, tel);
+  };
+  links.startUnknownCallerReception = [&registry](const std::string& tel, const std::string& name,
+                                                  const std::string& category,
+                                                  const std::string& address) {
+    if (TFormDRDay* d = desk(registry))
+      d->StartUnknownCallerReception(tel, name, category, address);
+  };
+  links.gotoReception = [&registry](const std::string& cancelled, int64_t row) {
+    if (TFormDRDay* d = desk(registry)) d->GotoReception(cancelled, row);
+  };
+}
+
+// Runs `command` with the closing of the desk's tables opened; an opening
+// failure is told and nothing runs.
+void withClosing(DeskSession& desk, AppContext& context,
+                 const std::function<void(TripClosing&)>& command) {
+  TripClosing closing(desk.tables(), desk.settings(), context.clock());
+  if (xb::Status s = closing.open(); !s) {
+    ShowError(s.message());
+    return;
+  }
+  command(closing);
+}
+
+// The desk's commands of the windows that have landed: assignment, the
+// text-message order, deposits, closing, the recalculation of the shop
+// ledgers, the archive and report 81.
+void linkDeskCommands(DeskLinks& links, const WindowRegistry& registry, AppContext& context) {
+  links.closeCurrent = [&context](QWidget*, DeskSession& desk) {
+    const std::optional<LoadedReception> current = desk.current();
+    withClosing(desk, context, [&](TripClosing& closing) {
+      closeCurrentReceptionCommand(closing, desk.tables(), current ? current->recNo : 0, context);
+    });
+  };
+  links.closeAll = [&context](QWidget*, DeskSession& desk) {
+    withClosing(desk, context, [&](TripClosing& closing) {
+      closeAllReceptionsCommand(closing, desk.tables(), context);
+    });
+  };
+  links.shopSalesRecalc = [&context](QWidget* owner, DeskSession& desk) {
+    withClosing(desk, context, [&](TripClosing& closing) {
+      recalculateShopSalesCommand(closing.ledgers(), desk.tables().drh, owner);
+    });
+  };
+  // Assignment and the text-message order, their messages through the
+  // sender windows.
+  auto dispatchDesk = [&registry, &context](DeskSession& desk) {
+    DispatchDesk d{context, desk.tables(), desk.settings()};
+    d.dayTotals = &desk.dayTotals();
+    d.drivingCount = desk.counts().driving;
+    d.sender = sms::smsSenderLink(context);
+    d.showAttendance = [&registry, &context](QWidget* owner) {
+      registry.runModal("TFormDRMon", owner, context);
+    };
+    return d;
+  };
+  links.assignDriver = [dispatchDesk](QWidget* owner, DeskSession& desk) {
+    DispatchDesk d = dispatchDesk(desk);
+    SpeedButtonManClick(owner, d);
+  };
+  links.orderByMessage = [dispatchDesk](QWidget* owner, DeskSession& desk) {
+    DispatchDesk d = dispatchDesk(desk);
+    SpeedButtonSMSClick(owner, d);
+  };
+  links.deposits = [&context](QWidget* owner, DeskSession& desk) {
+    SpeedButtonCostInClick(owner, context, desk.settings());
+  };
+  links.archive = [&registry, &context](QWidget* owner, DeskSession&) {
+    registry.runModal("TFormDRBuffer", owner, context);
+  };
+  // The office registers no name yet: report 81's message tag stays empty.
+  links.report81 = [&context](QWidget* owner, DeskSession& desk) {
+    TFormDRRep81 window(
+        context, desk.tables().drd, std::string(),
+        [&context] { return CheckPassword(context.dataLogFolder(), false, true); },
+        pickDriverIn(context), sms::smsSenderLink(context), owner);
+    window.exec();
   };
 }
 
@@ -174,12 +276,29 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     card->setAdminCheck([&context] { return CheckPassword(context.dataLogFolder(), false, true); });
     return card;
   });
+  registry.addLongLived("TFormDRDay", [&registry](QWidget*, AppContext& context) {
+    DeskLinks links;
+    links.checkPassword = [&context] {
+      return CheckPassword(context.dataLogFolder(), false, false);
+    };
+    links.showCustomer = [&registry](const std::string& number) {
+      showCustomerCard(registry, number);
+    };
+    links.showShop = [&registry](const std::string& number) {
+      if (QWidget* card = registry.longLived("TFormCorpMain"))
+        card->setWindowTitle(QStringLiteral("업소(업체) 관리"));
+      showShopCard(registry, number);
+    };
+    linkDeskCommands(links, registry, context);
+    return new TFormDRDay(context, std::move(links));
+  });
   registry.addLongLived("TFormDRCIDLOG", [&station, &registry](QWidget*, AppContext& context) {
     CidLogLinks links;
     links.showCustomer = [&registry](const std::string& number) {
       showCustomerCard(registry, number);
     };
     links.showShop = [&registry](const std::string& number) { showShopCard(registry, number); };
+    linkLogToDesk(links, registry);
     links.priorityDispatch = [&context](const std::string& dbName, const std::string& code,
                                         const std::string& tel) {
       PriorityDispatchFromLog(nullptr, context, sms::smsSenderLink(context), dbName, code, tel);
@@ -196,7 +315,13 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     return window.exec();
   });
   registry.addModal("TFormDRRep39", [](QWidget* owner, AppContext& context) {
-    TFormDRRep39 window(context, {}, owner);
+    TFormDRRep39 window(
+        context,
+        [](QWidget* parent, xb::Table& statistics) {
+          TFormDRSSort order(statistics, parent);
+          order.exec();
+        },
+        owner);
     return window.exec();
   });
   registry.addModal("TFormDRRep80", modalInContext<TFormDRRep80>());
@@ -214,6 +339,9 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   });
   registry.addModal("TFormDRRep94", modalInContext<TFormDRRep94>());
   registry.addModal("TFormDRRep95", modalInContext<TFormDRRep95>());
+  registry.addModal("TFormPL210", modalInContext<TFormPL210>());
+  registry.addModal("TFormPL220", modalInContext<TFormPL220>());
+  registry.addModal("TFormPL230", modalInContext<TFormPL230>());
   // The closed-trip archive, opened from the reception desk's button.
   registry.addModal("TFormDRBuffer", [&registry](QWidget* owner, AppContext& context) {
     ArchiveLinks links;

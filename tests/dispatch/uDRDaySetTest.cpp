@@ -1,6 +1,8 @@
 // The reception settings window: what it shows and what F12 stores.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -41,4 +43,29 @@ TEST(uDRDaySetTest, EscWritesNothing) {
   QTest::keyClick(&window, Qt::Key_Escape);
   EXPECT_EQ(window.result(), QDialog::Rejected);
   EXPECT_FALSE(std::filesystem::exists(dir / "DRTYPE.INI"));
+}
+
+TEST(uDRDaySetTest, AnAmountsRadioAndTheOperatorsNameSelectTheTextToTypeOver) {
+  TempDir dir;
+  TFormDRDaySet window(dir / "DRTYPE.INI");
+  window.show();
+  QApplication::setActiveWindow(&window);
+  struct Case {
+    QAbstractButton* radio;
+    std::string DaySetValues::*text;
+  } cases[] = {{window.pointRadios()->button(1), &DaySetValues::countPoints},
+               {window.pointRadios()->button(2), &DaySetValues::ratioPoints},
+               {window.pointRadios()->button(3), &DaySetValues::wonPerPoint},
+               {window.depositRadios()->button(3), &DaySetValues::depositPercent}};
+  for (const Case& c : cases) {
+    c.radio->click();
+    QTest::qWait(20);
+    QLineEdit* amount = window.edit(c.text);
+    EXPECT_EQ(QApplication::focusWidget(), amount) << c.radio->text().toStdString();
+    EXPECT_EQ(amount->selectedText(), amount->text()) << c.radio->text().toStdString();
+  }
+  QLineEdit* name = window.edit(&DaySetValues::operatorName);
+  name->setFocus();
+  QTest::qWait(20);
+  EXPECT_EQ(name->selectedText(), QString::fromUtf8("접수자"));
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QValueAxis>
 
+#include "ChartAxes.h"
 #include "reports/ChartModel.h"
 #include "reports/TeeBasic.h"
 
@@ -25,6 +26,14 @@ TEST(ChartModel, SortsLargestFirstKeepingEqualValuesInOrder) {
   for (const auto& p : model.points) order += p.label;
   EXPECT_EQ(order, "bdac");
   EXPECT_EQ(model.total(), 26);
+}
+
+TEST(ChartModel, SortMovesTheComparisonValueWithItsPoint) {
+  reports::ChartModel model;
+  model.points = {{"a", 5}, {"b", 9}, {"c", 7}};
+  model.comparison = {50, 90, 70};
+  model.sortDescending();
+  EXPECT_EQ(model.comparison, (std::vector<int64_t>{90, 70, 50}));
 }
 
 TEST(ChartModel, AxisLayoutPerType) {
@@ -55,11 +64,7 @@ class ChartWindowTest : public ::testing::Test {
     form.ShowAllPoints = true;
     form.show();
   }
-  Qt::Alignment categoryAlignment() {
-    for (QAbstractAxis* axis : form.chart()->axes())
-      if (!qobject_cast<QValueAxis*>(axis)) return axis->alignment();
-    return {};
-  }
+  Qt::Alignment categoryAlignment() { return ::categoryAlignment(form.chart()); }
   TDemoForm form;
 };
 

@@ -1,0 +1,80 @@
+// The desk's entry panel "접수정보": the controls of a reception bound to
+// the entry model. The panel moves texts between its controls and the
+// model and runs the model's field steps on Enter and on leaving a field;
+// the desk opens, saves and closes it.
+#pragma once
+
+#include <QGroupBox>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ReceptionEntryModel;
+
+class DeskEntryPanel : public QGroupBox {
+  Q_OBJECT
+ public:
+  // What the panel asks of the desk; each may stay unset (nothing happens).
+  struct Links {
+    std::function<void(const QString& message)> inform;
+    // The shop search on a name not found: the chosen SLC record, or none.
+    std::function<std::optional<uint32_t>(const std::string& name)> searchShop;
+    // The customer quick search: the chosen customer's number, or none.
+    std::function<std::optional<std::string>()> searchCustomer;
+  };
+
+  // `model` outlives the panel.
+  DeskEntryPanel(ReceptionEntryModel& model, Links links, QWidget* parent = nullptr);
+
+  // The model's entry into the controls.
+  void showEntry();
+  // The controls' texts into the model's entry.
+  void readEntry();
+  // Enter in `target`: the field's step, then the next control (a refused
+  // field keeps the focus). False when `target` is not one of the panel's
+  // controls.
+  bool enterPressed(QObject* target);
+  // The field that gets the focus when the panel opens: the number.
+  void focusNumber();
+  void focusDeparture();
+  void focusMemberNo();
+
+  QLineEdit* edit(const char* objectName) const;
+  QPushButton* continueButton() const { return continue_; }
+  QPushButton* saveButton() const { return save_; }
+  QPushButton* cancelButton() const { return cancel_; }
+  // "붙여넣기" and "주소적용", enabled only while the history shows.
+  QPushButton* pasteButton() const { return paste_; }
+  QPushButton* addressButton() const { return address_; }
+  void setHistoryShown(bool shown);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QLineEdit* addEdit(const char* name, int maxLength);
+  // The field's leaving step; false when it refused the value (the field
+  // keeps the focus).
+  bool left(QLineEdit* edit);
+  void showTotal();
+  void moveOn(QWidget* from);
+
+  ReceptionEntryModel& model_;
+  Links links_;
+  QLineEdit *number_, *memberNo_, *name_, *phone_, *vehicle_;
+  QLineEdit *departure_, *departureDetail_, *destination_, *destinationDetail_;
+  QLineEdit *fare_, *deposit_, *receptionTime_, *reservation_, *extraFare_, *remarks_;
+  QLineEdit *shopName_, *shopPay_, *points_;
+  QComboBox *minutes_, *via_;
+  QCheckBox *freeService_, *noSms_;
+  QLabel *shopNo_, *total_;
+  QLabel *lastTrip_, *referrals_, *trips_, *sum_;
+  QPushButton *continue_, *save_, *cancel_, *paste_, *address_;
+};

@@ -1,0 +1,32 @@
+// TDemoForm2: the shop sales chart window of the per-shop statistics: the
+// previous and the current period's sales of up to ten shops as two series
+// side by side, with the sales chart's types, 3D look, zoom, scroll and
+// print preview. "옵션" works on the bar and the horizontal-bar page:
+// stacked bars put each shop's previous and current bar on one another.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "reports/ChartDialog.h"
+
+class TDemoForm2 : public ChartDialog {
+  Q_OBJECT
+ public:
+  explicit TDemoForm2(QWidget* parent = nullptr);
+
+  // Set by the caller before showing (with the window's caption); texts
+  // CP949, the value lists parallel to Labels.
+  std::vector<std::string> Labels;
+  std::vector<int64_t> PreviousValues;
+  std::vector<int64_t> CurrentValues;
+  std::string ChartTitle;
+  std::string PreviousTitle;
+  std::string CurrentTitle;
+  std::string CategoryCaption;  // empty: "업체명"
+  std::string ValueCaption;     // empty: "매출액"
+
+ private:
+  void load() override;
+};
