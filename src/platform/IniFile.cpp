@@ -17,7 +17,8 @@ namespace {
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -70,7 +71,8 @@ std::optional<Range> findSection(const std::vector<std::string>& lines, std::str
   return std::nullopt;
 }
 
-std::optional<size_t> findKey(const std::vector<std::string>& lines, const Range& r, std::string_view key) {
+std::optional<size_t> findKey(const std::vector<std::string>& lines, const Range& r,
+                              std::string_view key) {
   for (size_t i = r.header + 1; i < r.end; ++i) {
     auto kv = keyOf(lines[i]);
     if (kv && cp949::equalsIgnoreCase(kv->key, key)) return i;
@@ -102,6 +104,28 @@ class FolderLock {
   int fd_ = -1;
 };
 
+// Sets key=value in the lines of a file, adding the section or key when
+// missing.
+void setIniKey(std::vector<std::string>& lines, std::string_view section, std::string_view key,
+               std::string_view value) {
+  std::string line = std::string(key) + "=" + std::string(value);
+  auto r = findSection(lines, section);
+  if (!r) {
+    if (!lines.empty() && !trim(lines.back()).empty()) lines.emplace_back();
+    lines.push_back("[" + std::string(section) + "]");
+    lines.push_back(line);
+    return;
+  }
+  if (auto k = findKey(lines, *r, key)) {
+    lines[*k] = line;
+    return;
+  }
+  // Append after the section's last non-blank line.
+  size_t at = r->end;
+  while (at > r->header + 1 && trim(lines[at - 1]).empty()) --at;
+  lines.insert(lines.begin() + static_cast<long>(at), line);
+}
+
 template <class Edit>
 bool rewrite(const std::filesystem::path& path, Edit edit) {
   std::error_code ec;
@@ -120,7 +144,8 @@ bool rewrite(const std::filesystem::path& path, Edit edit) {
 
 }  // namespace
 
-std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view def) const {
+std::string IniFile::readString(std::string_view section, std::string_view key,
+                                std::string_view def) const {
   std::vector<std::string> lines = readLines(path_);
   auto r = findSection(lines, section);
   if (!r) return std::string(def);
@@ -156,24 +181,16 @@ std::vector<std::string> IniFile::sectionKeys(std::string_view section) const {
 }
 
 bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-  std::string line = std::string(key) + "=" + std::string(value);
   return rewrite(path_, [&](std::vector<std::string>& lines) {
-    auto r = findSection(lines, section);
-    if (!r) {
-      if (!lines.empty() && !trim(lines.back()).empty()) lines.emplace_back();
-      lines.push_back("[" + std::string(section) + "]");
-      lines.push_back(line);
-      return true;
-    }
-    if (auto k = findKey(lines, *r, key)) {
-      lines[*k] = line;
-      return true;
-    }
-    // Append after the section's last non-blank line.
-    size_t at = r->end;
-    while (at > r->header + 1 && trim(lines[at - 1]).empty()) --at;
-    lines.insert(lines.begin() + static_cast<long>(at), line);
+    setIniKey(lines, section, key, value);
     return true;
+  });
+}
+
+bool IniFile::writeStrings(const std::vector<IniEntry>& entries) {
+  return rewrite(path_, [&](std::vector<std::string>& lines) {
+    for (const IniEntry& e : entries) setIniKey(lines, e.section, e.key, e.value);
+    return !entries.empty();
   });
 }
 
@@ -196,7 +213,8 @@ bool IniFile::eraseSection(std::string_view section) {
   return rewrite(path_, [&](std::vector<std::string>& lines) {
     auto r = findSection(lines, section);
     if (!r) return false;
-    lines.erase(lines.begin() + static_cast<long>(r->header), lines.begin() + static_cast<long>(r->end));
+    lines.erase(lines.begin() + static_cast<long>(r->header),
+                lines.begin() + static_cast<long>(r->end));
     return true;
   });
 }

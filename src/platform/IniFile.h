@@ -16,6 +16,13 @@
 #include <string_view>
 #include <vector>
 
+// One key to write, for writeStrings().
+struct IniEntry {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
 class IniFile {
  public:
   explicit IniFile(std::filesystem::path path) : path_(std::move(path)) {}
@@ -37,6 +44,9 @@ class IniFile {
   // (the old file is then left unchanged).
   bool writeString(std::string_view section, std::string_view key, std::string_view value);
   bool writeInteger(std::string_view section, std::string_view key, int value);
+  // Sets many keys, in order, in one rewrite of the file (one lock, one
+  // atomic replace), as writeString() sets each. Answers like writeString().
+  bool writeStrings(const std::vector<IniEntry>& entries);
   bool deleteKey(std::string_view section, std::string_view key);
   bool eraseSection(std::string_view section);
 

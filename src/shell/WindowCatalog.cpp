@@ -13,8 +13,11 @@
 #include "common/uPostMain.h"
 #include "common/xCalendar.h"
 #include "common/xModuleText.h"
+#include "customers/uCorpDM.h"
 #include "customers/uCorpMain.h"
+#include "customers/uCorpRep.h"
 #include "customers/uDRGuest.h"
+#include "customers/uDRGuestDM.h"
 #include "customers/uDRGuestList.h"
 #include "customers/uDRGuestRep.h"
 #include "customers/uDRHuman.h"
@@ -222,6 +225,9 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
   registry.addModal("TFormDRGuestList", modalInContext<TFormDRGuestList>());
   registry.addModal("TFormDRHuman", modalInContext<TFormDRHuman>());
   registry.addModal("TFormDRWooSu", modalInContext<TFormDRWooSu>());
+  registry.addModal("TFormCorpRep", modalInContext<TFormCorpRep>());
+  registry.addModal("TFormCorpDM", modalInContext<TFormCorpDM>());
+  registry.addModal("TFormDRGuestDM", modalInContext<TFormDRGuestDM>());
   registry.addModal("TFormPostMain", [](QWidget* owner, AppContext& context) {
     TFormPostMain window(context, POSTCODETableOpen, owner);
     return window.exec();

@@ -90,6 +90,10 @@ TEST(ShippedTemplates, RecordLinesCarryTheirPlaceholders) {
       {"DRPrt#53.txt", 12, 9, {".SLM21", ".SLM22", ".SLM23"}},
       {"DRPrt#52.txt", 12, 8, {".SEQ", ".SLM05", ".SLM01", ".DRS09", ".DRS10"}},
       {"DRPrt#52.txt", 12, 9, {".SLM22", ".DRS04", ".DRS05"}},
+      {"SLPRT#C0.TXT", 11, 7, {".SEQ", ".SLM05", ".SLM01", ".SLC08", ".SLC11", ".SLM27"}},
+      {"SLPRT#C0.TXT", 11, 8, {".JUSO"}},
+      {"SLPRT#C1.TXT", 18, 13, {".ADDR1", ".SLM27", ".SLM28"}},
+      {"SLPRT#C1.TXT", 18, 14, {".ADDR2", ".SLM34", ".SLM35"}},
   };
   ScriptedMessageBoxes boxes;
   for (const Shipped& c : cases) {

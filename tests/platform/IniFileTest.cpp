@@ -1,12 +1,11 @@
 // INI files: case-insensitive names, CP949 on disk, atomic rewrite.
-#include "platform/IniFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "TempDir.h"
 #include "platform/CodePage.h"
+#include "platform/IniFile.h"
 
 namespace {
 
@@ -26,7 +25,8 @@ TEST(IniFile, RoundTripsKoreanValuesWithMixedCaseNames) {
 
   // One section for both spellings, CRLF line ends, CP949 bytes on disk.
   std::string disk = readFile(dir / "LOG" / "SLUSER.INI");
-  EXPECT_EQ(disk, "[Server]\r\nServerName=" + name + "\r\nHomePageMode=1\r\n\r\n[PASS]\r\nPassWord=abc\r\n");
+  EXPECT_EQ(disk, "[Server]\r\nServerName=" + name +
+                      "\r\nHomePageMode=1\r\n\r\n[PASS]\r\nPassWord=abc\r\n");
 }
 
 TEST(IniFile, OverwritesDeletesAndKeepsOtherLines) {
@@ -41,6 +41,16 @@ TEST(IniFile, OverwritesDeletesAndKeepsOtherLines) {
   ASSERT_TRUE(ini.eraseSection("b"));
   EXPECT_FALSE(ini.keyExists("B", "z"));
   EXPECT_EQ(ini.readInteger("A", "w", -1), -1);
+}
+
+TEST(IniFile, ManyKeysInOneRewriteAsSingleWritesWouldLeaveThem) {
+  TempDir dir;
+  writeFile(dir / "a.ini", "; comment\r\n[A]\r\nx=1\r\n\r\n[B]\r\nz=3\r\n");
+  IniFile ini(dir / "a.ini");
+  ASSERT_TRUE(
+      ini.writeStrings({{"a", "X", "10"}, {"A", "y", "2"}, {"C", "k", ""}, {"b", "z", "4"}}));
+  EXPECT_EQ(readFile(dir / "a.ini"),
+            "; comment\r\n[A]\r\nX=10\r\ny=2\r\n\r\n[B]\r\nz=4\r\n\r\n[C]\r\nk=\r\n");
 }
 
 TEST(IniFile, ConcurrentWritersFromTwoProcessesLoseNoKey) {

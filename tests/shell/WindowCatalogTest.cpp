@@ -75,7 +75,8 @@ TEST_F(WindowCatalog, TheBooksLiveLongAndHoldTablesAndTheirMastersOpenModally) {
 }
 
 TEST_F(WindowCatalog, CustomerRegisterWindowsAreRegistered) {
-  for (const char* name : {"TFormDRGuestRep", "TFormDRGuestList", "TFormDRHuman", "TFormDRWooSu"})
+  for (const char* name : {"TFormDRGuestRep", "TFormDRGuestList", "TFormDRHuman", "TFormDRWooSu",
+                           "TFormCorpRep", "TFormCorpDM", "TFormDRGuestDM"})
     EXPECT_TRUE(registry.has(name)) << name;
 }
 

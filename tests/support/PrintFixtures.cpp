@@ -91,7 +91,7 @@ std::vector<PdfWord> ReadPdfWords(const std::filesystem::path& pdf) {
   std::vector<PdfWord> words;
   int page = 0;
   static const QRegularExpression token(
-      QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\""
+      QStringLiteral("<page |<word xMin=\"(-?[0-9.]+)\" yMin=\"(-?[0-9.]+)\" xMax=\"(-?[0-9.]+)\""
                      "[^>]*>([^<]*)</word>"));
   for (auto it = token.globalMatch(html); it.hasNext();) {
     QRegularExpressionMatch m = it.next();

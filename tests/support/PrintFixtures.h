@@ -103,7 +103,8 @@ struct PdfWord {
   double y;  // points from the sheet's top edge
   QString text;
 };
-// The words of a PDF file as pdftotext -bbox reads them.
+// The words of a PDF file as pdftotext -bbox reads them (a word drawn at the
+// very top may stand a fraction of a point above the sheet).
 std::vector<PdfWord> ReadPdfWords(const std::filesystem::path& pdf);
 // Converts device pixels at 600 dpi to points.
 inline double PixelsToPoints(int pixels) { return pixels * 72.0 / 600.0; }
