@@ -30,6 +30,7 @@
 #include "dispatch/ReceptionCancel.h"
 #include "dispatch/ReceptionHistory.h"
 #include "dispatch/uDRDayCancel.h"
+#include "dispatch/uDRDayCostInTable.h"
 #include "dispatch/uDRDaySeek.h"
 #include "dispatch/uDRDaySet.h"
 #include "dispatch/uDRDaySort.h"
@@ -446,7 +447,10 @@ void TFormDRDay::SortReceptions() {
 void TFormDRDay::OpenSettings() {
   Pause pause(*this);
   if (links_.checkPassword && !links_.checkPassword()) return;
-  TFormDRDaySet settings(cidSettingsFile(), this);
+  TFormDRDaySet settings(cidSettingsFile(), this, [this](QWidget* owner) {
+    TFormDRDayCostInTable table(context_, owner);
+    table.exec();
+  });
   if (settings.exec() != QDialog::Accepted) return;
   if (!session_->isOpen()) {
     session_->loadSettings();

@@ -95,7 +95,8 @@ QButtonGroup* radios(QWidget* owner, QVBoxLayout* layout,
 
 }  // namespace
 
-TFormDRDaySet::TFormDRDaySet(std::filesystem::path iniFile, QWidget* parent)
+TFormDRDaySet::TFormDRDaySet(std::filesystem::path iniFile, QWidget* parent,
+                             std::function<void(QWidget*)> openFareTable)
     : QDialog(parent), ini_(std::move(iniFile)) {
   setWindowTitle(QStringLiteral("환경설정(운행접수)"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -116,12 +117,21 @@ TFormDRDaySet::TFormDRDaySet(std::filesystem::path iniFile, QWidget* parent)
                        {"1. 1회 이용시마다 포인트를 이용실적으로 누적합니다.",
                         "2. 운행요금의 퍼센트(%)를 포인트로 이용실적에 누적합니다.",
                         "3. 운행요금 원당 1 포인트를 이용실적으로 누적합니다."});
-    if (group == "deposit")
+    if (group == "deposit") {
       deposits_ = radios(this, inner,
                          {"1. 정액 - 운행요금 전액(100%)을 입금액으로 처리",
                           "2. 정액 - 운행요금에 따른 입금액 테이블 금액을 적용",
                           "3. 정률 - 운행요금의  퍼센트(%)를 입금액으로 적용",
                           "4. 정률 - 드라이버별로 지정한 입금액(%)을 드라이버 지정시 적용"});
+      auto* fareTable = new QPushButton(QStringLiteral("입금액 테이블"));
+      fareTable->setObjectName(QStringLiteral("BitBtnCostTable"));
+      fareTable->setAutoDefault(false);
+      fareTable->setEnabled(static_cast<bool>(openFareTable));
+      if (openFareTable)
+        connect(fareTable, &QPushButton::clicked, this,
+                [this, openFareTable] { openFareTable(this); });
+      inner->addWidget(fareTable, 0, Qt::AlignLeft);
+    }
     if (group == "sms")
       sms_ = radios(this, inner,
                     {"1. 슈어엠 표준형 문자 서비스를 사용합니다.(2003.07 이후 서비스)",

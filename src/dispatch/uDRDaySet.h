@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "dispatch/DaySetValues.h"
@@ -16,8 +17,11 @@ class QLineEdit;
 class TFormDRDaySet : public QDialog {
   Q_OBJECT
  public:
-  // `iniFile` is DRTYPE.INI in the program's LOG folder.
-  explicit TFormDRDaySet(std::filesystem::path iniFile, QWidget* parent = nullptr);
+  // `iniFile` is DRTYPE.INI in the program's LOG folder. `openFareTable`
+  // runs the button "입금액 테이블" (the fare-to-deposit table); unset, the
+  // button is disabled.
+  explicit TFormDRDaySet(std::filesystem::path iniFile, QWidget* parent = nullptr,
+                         std::function<void(QWidget* owner)> openFareTable = {});
 
   // The control of a setting, for the opener's tests.
   QCheckBox* check(bool DaySetValues::*flag) const;

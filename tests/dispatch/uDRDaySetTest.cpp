@@ -45,6 +45,18 @@ TEST(uDRDaySetTest, EscWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir / "DRTYPE.INI"));
 }
 
+TEST(uDRDaySetTest, TheFareTableButtonRunsItsLinkAndIsDisabledWithout) {
+  TempDir dir;
+  int opened = 0;
+  TFormDRDaySet window(dir / "DRTYPE.INI", nullptr, [&opened](QWidget*) { ++opened; });
+  auto* button = window.findChild<QAbstractButton*>(QStringLiteral("BitBtnCostTable"));
+  ASSERT_NE(button, nullptr);
+  button->click();
+  EXPECT_EQ(opened, 1);
+  TFormDRDaySet without(dir / "DRTYPE.INI");
+  EXPECT_FALSE(without.findChild<QAbstractButton*>(QStringLiteral("BitBtnCostTable"))->isEnabled());
+}
+
 TEST(uDRDaySetTest, AnAmountsRadioAndTheOperatorsNameSelectTheTextToTypeOver) {
   TempDir dir;
   TFormDRDaySet window(dir / "DRTYPE.INI");
