@@ -2,11 +2,9 @@
 #include "reports/uDRRep81.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "customers/uDRGuestSeek.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
@@ -15,11 +13,11 @@
 TFormDRRep81::TFormDRRep81(AppContext& context, xb::Table& receptions, std::string messageTag,
                            PasswordCheck adminPassword, DriverPicker pickDriver,
                            SmsSenderLink sendSms, QWidget* parent)
-    : PeriodReportDialog(context, QStringLiteral("기간별 운행자료 관리(드라이버/업소/고객)"),
-                         QStringLiteral("FormDRRep81"), parent),
+    : TripConditionsDialog(context, QStringLiteral("기간별 운행자료 관리(드라이버/업소/고객)"),
+                           QStringLiteral("FormDRRep81"), std::move(adminPassword),
+                           std::move(pickDriver), parent),
       receptions_(receptions),
       messageTag_(std::move(messageTag)),
-      adminPassword_(std::move(adminPassword)),
       sendSms_(std::move(sendSms)) {
   auto* all = new QRadioButton(QStringLiteral("전체자료"));
   all->setObjectName(QStringLiteral("RadioButtonALL"));
@@ -27,25 +25,7 @@ TFormDRRep81::TFormDRRep81(AppContext& context, xb::Table& receptions, std::stri
   RadioButtonNew = new QRadioButton(QStringLiteral("신규고객"));
   RadioButtonNew->setObjectName(QStringLiteral("RadioButtonNew"));
   addCondition(QStringLiteral("고객구분"), inRow({all, RadioButtonNew}));
-  std::function<void()> pick;
-  if (pickDriver) {
-    pick = [this, pickDriver] {
-      chooseDriver({});
-      if (auto name = pickDriver(this)) chooseDriver(*name);
-    };
-  }
-  xEditName = addChoice(QStringLiteral("드라이버"), QStringLiteral("xEditName"), std::move(pick),
-                        [this] { chooseDriver({}); });
-  xEditCorp = addShopChoice(
-      [this](const std::string& number, const std::string& name) { chooseShop(number, name); });
-  xEditGuest = addChoice(
-      QStringLiteral("고  객"), QStringLiteral("xEditGuest"),
-      [this] {
-        chooseCustomer({});
-        TFormDRGuestSeek search(context_, this);
-        if (search.exec() == QDialog::Accepted) chooseCustomer(search.SelectedNumber);
-      },
-      [this] { chooseCustomer({}); });
+  addTripConditions();
   auto* sms = new QPushButton(QStringLiteral("기간별 접수고객 문자메세지 전송[F10]"));
   sms->setObjectName(QStringLiteral("SpeedButtonSMS"));
   sms->setEnabled(static_cast<bool>(sendSms_));
@@ -59,23 +39,6 @@ TFormDRRep81::TFormDRRep81(AppContext& context, xb::Table& receptions, std::stri
   (void)receptions_.goBottom();
 }
 
-void TFormDRRep81::chooseDriver(const std::string& name) {
-  driver_ = reports::trimRight(name);
-  xEditName->setText(cp949::toQString(driver_));
-}
-
-void TFormDRRep81::chooseShop(const std::string& number, const std::string& name) {
-  shopNumber_ = number;
-  xEditCorp->setText(cp949::toQString(reports::trimRight(name)));
-}
-
-void TFormDRRep81::chooseCustomer(const std::string& number) {
-  customer_ = number;
-  std::string shown = reports::trimRight(number);
-  shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
-  xEditGuest->setText(cp949::toQString(shown));
-}
-
 std::string TFormDRRep81::title() const {
   return reports::scopeTitle(cp949::fromUtf8Lossy("기간별 운행현황"), scopeBox()->scope(),
                              scopeBox()->dates());
@@ -85,32 +48,27 @@ std::string TFormDRRep81::filterText() const {
   reports::ConditionText filter;
   if (RadioButtonNew->isChecked()) filter.add("EMPTY(DRD01)");
   filter.add(reports::scopeCondition("DRD04", scopeBox()->scope(), scopeBox()->dates()));
-  // A driver is matched by the whole stored name: "KIM" is not "KIMS".
-  if (!driver_.empty()) filter.whole("DRD10", driver_, 10);
-  if (!reports::isBlank(shopNumber_)) filter.whole("DRD13C", shopNumber_, 10);
-  if (!reports::isBlank(customer_)) filter.whole("DRD01", customer_, 10);
+  appendConditions(filter, "DRD");
   filter.add("DRD20=\" \"");
   return filter.text();
 }
 
 void TFormDRRep81::print() {
-  if (driver_.empty() && reports::isBlank(shopNumber_) && reports::isBlank(customer_) &&
-      !(adminPassword_ && adminPassword_()))
-    return;
+  if (!allowed()) return;
   if (!applyFilter(receptions_, filterText())) return;
   TDRPrt81 report(context_.dataFolder(), receptions_);
-  report.SubtotalsAtEnd = driver_.empty() && reports::isBlank(shopNumber_);
+  report.SubtotalsAtEnd = subtotalsAtEnd();
   report.PrintReceptionsByDriver(title());
   (void)receptions_.setFilter({});  // clearing cannot be refused
 }
 
 void TFormDRRep81::showChart() {
-  if (!(adminPassword_ && adminPassword_())) return;
-  showDailyChart(receptions_, "DRD", filterText(), title(), driver_, "DRD10");
+  if (!askPassword()) return;
+  showDailyChart(receptions_, "DRD", filterText(), title(), driver(), "DRD10");
 }
 
 void TFormDRRep81::sendMessages() {
-  if (!sendSms_ || !(adminPassword_ && adminPassword_())) return;
+  if (!sendSms_ || !askPassword()) return;
   // The callers of the period, whoever drove them.
   reports::ConditionText filter("DRD20=\" \"");
   if (RadioButtonNew->isChecked()) filter.add("EMPTY(DRD01)");

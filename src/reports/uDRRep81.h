@@ -7,11 +7,11 @@
 #include <string>
 
 #include "common/SmsSenderLink.h"
-#include "reports/PeriodReportDialog.h"
+#include "reports/TripConditionsDialog.h"
 
 class QRadioButton;
 
-class TFormDRRep81 : public PeriodReportDialog {
+class TFormDRRep81 : public TripConditionsDialog {
   Q_OBJECT
  public:
   // `receptions` is the desk's DRD cursor, open, not owned; the dialog
@@ -21,9 +21,6 @@ class TFormDRRep81 : public PeriodReportDialog {
                PasswordCheck adminPassword, DriverPicker pickDriver, SmsSenderLink sendSms,
                QWidget* parent = nullptr);
 
-  void chooseDriver(const std::string& name);
-  void chooseShop(const std::string& number, const std::string& name);
-  void chooseCustomer(const std::string& number);
   QRadioButton* newCustomersButton() const { return RadioButtonNew; }
 
   void showChart();     // F11
@@ -39,11 +36,6 @@ class TFormDRRep81 : public PeriodReportDialog {
 
   xb::Table& receptions_;
   std::string messageTag_;
-  PasswordCheck adminPassword_;
   SmsSenderLink sendSms_;
-  std::string driver_, shopNumber_, customer_;
   QRadioButton* RadioButtonNew;
-  QLineEdit* xEditName;
-  QLineEdit* xEditCorp;
-  QLineEdit* xEditGuest;
 };

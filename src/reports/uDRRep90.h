@@ -7,22 +7,18 @@
 #include <string>
 
 #include "platform/table/Table.h"
-#include "reports/PeriodReportDialog.h"
+#include "reports/TripConditionsDialog.h"
 
 class QCheckBox;
 class TxEdit;
 
-class TFormDRRep90 : public PeriodReportDialog {
+class TFormDRRep90 : public TripConditionsDialog {
   Q_OBJECT
  public:
   // `pickDriver` unset: the driver condition's "테이블" is disabled.
   TFormDRRep90(AppContext& context, PasswordCheck adminPassword, DriverPicker pickDriver,
                QWidget* parent = nullptr);
 
-  // The conditions as the pickers and searches set them.
-  void chooseDriver(const std::string& name);
-  void chooseShop(const std::string& number, const std::string& name);
-  void chooseCustomer(const std::string& number);
   TxEdit* departureEdit() const { return xEdit06; }
   QCheckBox* timeBox() const { return CheckBoxTime; }
   // F11: the daily sales chart of the selection, after the password.
@@ -36,12 +32,7 @@ class TFormDRRep90 : public PeriodReportDialog {
   std::string filterText() const;
   std::string title() const;
 
-  PasswordCheck adminPassword_;
   xb::Table drh_;
-  std::string driver_, shopNumber_, customer_;
-  QLineEdit* xEditName;
-  QLineEdit* xEditCorp;
-  QLineEdit* xEditGuest;
   TxEdit* xEdit06;
   QCheckBox* CheckBoxTime;
   TxEdit* timeFrom_;
