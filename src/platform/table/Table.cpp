@@ -81,18 +81,23 @@ Status Table::Impl::notOpen() const {
                            : QStringLiteral("테이블이 열려 있지 않습니다: %1").arg(name));
 }
 
-Status Table::Impl::sync() {
+Status Table::Impl::sync(bool walking) {
   Status s = commitPending();
   if (!s) return s;
-  s = namingFile(st->refresh(), path);
-  if (s) visible.sync(*st, toldEveryChange());
+  walkSteps = walking ? walkSteps + 1 : 0;
+  s = namingFile(walkSteps > kExactSteps ? st->refreshWalking() : st->refresh(), path);
+  if (!s) return s;
+  visible.sync(*st, toldEveryChange());
+  ahead.sync(*st, toldEveryChange());
   return s;
 }
 
 Status Table::Impl::land(uint32_t r) {
   row.resize(st->rowLength());
-  if (const char* ahead = visible.row(*st, r)) {
-    row.assign(ahead, st->rowLength());
+  if (const char* kept = visible.row(*st, r)) {
+    row.assign(kept, st->rowLength());
+  } else if (const char* read = ahead.row(*st, r)) {
+    row.assign(read, st->rowLength());
   } else {
     Status s = st->readRow(r, row.data());
     if (!s) return s;
@@ -100,7 +105,11 @@ Status Table::Impl::land(uint32_t r) {
   recNo = r;
   bof = eof = false;
   const TagRuntime* t = tag();
-  key = t ? std::string(t->order.keyOf(r)) : std::string();
+  if (t) {
+    key.assign(t->order.keyOf(r));
+  } else {
+    key.clear();
+  }
   return Status::ok();
 }
 
@@ -255,6 +264,7 @@ void Table::Impl::closeFiles() {
   filter = Expression();
   filterText.clear();
   visible = VisibleRows();
+  ahead = RowReadAhead();
   rowSet.clear();
   hasRowSet = false;
   scopeOrder = 0;

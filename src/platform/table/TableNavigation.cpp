@@ -1,6 +1,7 @@
 // Table cursors: orders, positioning, seeks, filter, scope and counts.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/table/RowEdit.h"
@@ -130,15 +131,52 @@ class Walker {
     return o.prev(p);
   }
 
-  // Lands on r, noting its place when tagged() found it.
-  Status land(uint32_t r) {
+  // Lands on r, noting its place when tagged() found it. A walk going
+  // `dir` reads the rows it lands on next with r, as many as it has gone.
+  Status land(uint32_t r, int dir = 0) {
+    bool placed = t_ && !t_->order.isEnd(found_) && t_->order.at(found_) == r;
+    if (dir != 0 && d_->walkSteps > 0 && !d_->rowAtHand(r)) {
+      size_t wanted = std::min<size_t>(2 * size_t(d_->walkSteps),
+                                       RowReadAhead::kBudgetBytes / d_->st->rowLength());
+      Status s =
+          d_->ahead.read(*d_->st, placed ? comingInTag(dir, wanted) : comingInFile(r, dir, wanted));
+      if (!s) return s;
+    }
     Status s = d_->land(r);
-    if (s && t_ && !t_->order.isEnd(found_) && t_->order.at(found_) == r) {
+    if (s && placed) {
       d_->place = found_;
       d_->placeVersion = t_->order.version();
       d_->placeRecNo = r;
     }
     return s;
+  }
+
+  // Up to `wanted` live rows of the tag from found_ on, going `dir`, in the scope.
+  std::vector<uint32_t> comingInTag(int dir, size_t wanted) const {
+    const TagOrder& o = t_->order;
+    std::vector<uint32_t> rows;
+    for (TagOrder::Pos p = found_; rows.size() < wanted;) {
+      uint32_t r = o.at(p);
+      std::string_view k = o.keyOf(r);
+      if (d_->scoped() &&
+          (dir > 0 ? comparePrefix(k, d_->scopeHigh) > 0 : comparePrefix(k, d_->scopeLow) < 0)) {
+        break;
+      }
+      if (!d_->st->isDeleted(r)) rows.push_back(r);
+      if (dir < 0 && p == o.begin()) break;
+      p = dir > 0 ? o.next(p) : o.prev(p);
+      if (o.isEnd(p)) break;
+    }
+    return rows;
+  }
+
+  // Up to `wanted` rows of the file from r on, going `dir`.
+  std::vector<uint32_t> comingInFile(uint32_t r, int dir, size_t wanted) const {
+    std::vector<uint32_t> rows;
+    for (; r >= 1 && r <= d_->st->rowCount() && rows.size() < wanted; r += uint32_t(dir)) {
+      rows.push_back(r);
+    }
+    return rows;
   }
 
   // Learns every row's visibility at once (for counts and positions); an
@@ -249,7 +287,7 @@ Status Table::goBottom() {
 
 Status Table::skip(long count) {
   if (!isOpen()) return d_->notOpen();
-  Status s = d_->sync();
+  Status s = d_->sync(count != 0);
   if (!s) return s;
   if (count == 0) {
     if (d_->eof || d_->recNo == 0 || d_->recNo > d_->st->rowCount()) return Status::ok();
@@ -294,7 +332,7 @@ Status Table::skip(long count) {
       d_->bof = true;
       return s;
     }
-    s = w.land(r);
+    s = w.land(r, dir);
     if (!s) return s;
   }
   return Status::ok();
