@@ -39,7 +39,7 @@ class RowReadAhead {
   Status read(const TableState& st, std::vector<uint32_t> recNos);
 
   // Bytes read ahead at once, gaps between rows included.
-  static constexpr size_t kBudgetBytes = size_t(1) << 20;
+  static constexpr size_t kBudgetBytes = size_t(256) << 10;
 
  private:
   // Rows at most this many bytes apart are read in one run: copying the

@@ -51,8 +51,14 @@ std::string blankRow(const DbfHeader& header) {
 // --- Impl helpers -------------------------------------------------------------
 
 int Table::Impl::fieldIndexOf(std::string_view name) const {
+  for (const auto& [given, index] : recentNames) {
+    if (!given.empty() && given == name) return index;
+  }
   auto it = fieldByName.find(cp949::upperAscii(name));
-  return it == fieldByName.end() ? -1 : it->second;
+  int index = it == fieldByName.end() ? -1 : it->second;
+  if (!name.empty())
+    recentNames[nextRecentName++ % recentNames.size()] = {std::string(name), index};
+  return index;
 }
 
 Status Table::Impl::fieldToEdit(std::string_view name, int* index) const {
@@ -261,6 +267,7 @@ void Table::Impl::closeFiles() {
   own.close();  // drops the open lock too
   st.reset();
   fieldByName.clear();
+  recentNames = {};
   filter = Expression();
   filterText.clear();
   visible = VisibleRows();

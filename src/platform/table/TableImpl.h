@@ -4,6 +4,7 @@
 // zap and copy).
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -25,6 +26,10 @@ struct Table::Impl {
   FileHandle own;  // this cursor's own descriptor: its locks live on it
   std::shared_ptr<TableState> st;
   std::unordered_map<std::string, int> fieldByName;  // upper-cased names
+  // The last names asked for, as given, with their fields: a walk reads
+  // the same few fields of row after row. Emptied with fieldByName.
+  mutable std::array<std::pair<std::string, int>, 8> recentNames;
+  mutable size_t nextRecentName = 0;
 
   // Position.
   int order = 0;

@@ -105,7 +105,8 @@ Status VisibleRows::testUnknown(const TableState& st, const Expression& filter, 
     // Rows at either end that are known already are not read again.
     while (known(first)) ++first;
     while (known(last)) --last;
-    Status s = read(st, filter, first, last, dir == 0);
+    bool keep = dir == 0 && size_t(last - first + 1) * st.rowLength() <= kKeepingBlockBytes;
+    Status s = read(st, filter, first, last, keep);
     if (!s) return s;
   }
   *visible = passes(recNo);

@@ -59,12 +59,17 @@ class VisibleRows {
   const char* row(const TableState& st, uint32_t recNo) const;
 
  private:
-  // Rows of an index order that passed are kept up to this many bytes, so
-  // that landing on them needs no second read; the latest chunks' rows win.
+  // Rows of an index order that passed (in blocks up to kKeepingBlockBytes)
+  // are kept up to this many bytes, so that landing on them needs no second
+  // read; the latest blocks' rows win.
   // A walk in natural order lands within the last chunk read.
   static constexpr size_t kKeptBytes = 2 * TableState::kScanBytes;
   // Rows added to an index order's read block per unknown row asked for.
   static constexpr uint64_t kBlockGrowth = 4;
+  // Blocks up to this many bytes keep their rows that passed. Larger ones
+  // come from a long walk, which reads the rows it lands on ahead itself
+  // (RowReadAhead): copying every row it tests would cost more.
+  static constexpr size_t kKeepingBlockBytes = size_t(64) << 10;
 
   Status testUnknown(const TableState& st, const Expression& filter, uint32_t recNo, int dir,
                      bool* visible);
