@@ -96,6 +96,24 @@ TEST_P(Scope, MarksExactlyTheMatchingCustomers) {
   EXPECT_EQ(steps > 0, !c.marked.empty());
 }
 
+TEST_F(ScopeFile, CustomersMeetingOnlyTheTripConditionsAreNotLeftSelected) {
+  // 1, 3 and 5 rode; none of them is called "최".
+  GuestScopeSettings s;
+  tick(s, ScopeKey::DRS07, "1", "999999");
+  tick(s, ScopeKey::SLM01, cp("최"));
+  ScopeTexts texts;
+  XB_ASSERT_OK(buildScopeTexts(normalizeGuestScope(s), &texts));
+  GuestScopeRun run;
+  run.customers = &folder.tables.drm;
+  run.statistics = &folder.tables.drs;
+  run.selectionToken = kToken;
+  XB_ASSERT_OK(runGuestScope(run, texts));
+  EXPECT_EQ(run.markedByStatistics, 3);
+  ASSERT_FALSE(run.resultToken.empty());
+  EXPECT_NE(run.resultToken, kToken);
+  EXPECT_TRUE(carrying(run.resultToken).empty());
+}
+
 TEST_F(ScopeFile, ARefusedFilterStopsBeforeMarkingUnderTheOpenersFilter) {
   // The opener shows a range; a condition the engine refuses must not leave
   // the run marking every customer of that range.
