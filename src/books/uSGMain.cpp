@@ -233,8 +233,8 @@ void TFormSGMain::look(books::BookState state) {
   const bool edit = editing();
   grid_->setEnabled(!edit);
   for (QPushButton* b : commands_) b->setEnabled(!edit);
-  // The issued-documents list and the item lines are wired by the shell's
-  // later windows; until then their commands stay off.
+  // The issued-documents list and the item lines come with windows of their
+  // own; until those are wired in their commands stay off.
   BitBtnList->setEnabled(false);
   BitBtnItems->setEnabled(false);
   card_->setEnabled(edit);

@@ -1,6 +1,7 @@
 // The invoice customers' register window through its keys: the first
 // proposal, F12 in the number field saving it padded, leaving the field
-// padding it, a refused number keeping the entry as typed, deletion with its
+// padding it, a refused number keeping the entry as typed (also when
+// changing a customer), Esc showing the row again, deletion with its
 // item lines after the question word for word; its find and order dialogs
 // on a small register.
 #include <QTableView>
@@ -92,6 +93,26 @@ TEST_F(SGMainTest, LeavingTheNumberPadsItAndARefusedNumberKeepsTheEntry) {
   QTest::keyClick(focused(&w), Qt::Key_F12);
   EXPECT_EQ(w.stateCaption(), QStringLiteral("자료조회"));
   EXPECT_EQ(storedNumbers(), (std::vector<std::string>{"         5", "         7"}));
+}
+
+TEST_F(SGMainTest, AChangeToATakenNumberIsRefusedAndEscShowsTheRowAgain) {
+  addCustomer("         1", "A");
+  addCustomer("         2", "B");
+  TFormSGMain w(context);
+  w.show();
+  QTest::keyClick(w.grid(), Qt::Key_F3);
+  ASSERT_EQ(w.stateCaption(), QStringLiteral("자료수정"));
+  w.edit("ASDOC01")->SetText("1");
+  w.edit("ASDOC03")->SetText("B2");
+  QTest::keyClick(focused(&w), Qt::Key_F12);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(w.stateCaption(), QStringLiteral("자료수정"));
+  QTest::keyClick(focused(&w), Qt::Key_Escape);
+  EXPECT_EQ(w.stateCaption(), QStringLiteral("자료조회"));
+  EXPECT_EQ(w.edit("ASDOC01")->Text(), "         2");
+  EXPECT_EQ(w.edit("ASDOC03")->Text(), "B");
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(storedNumbers(), (std::vector<std::string>{"         1", "         2"}));
 }
 
 TEST_F(SGMainTest, DeletionAsksAndTakesTheCustomersLinesOnly) {
