@@ -171,6 +171,17 @@ class TaxInvoiceFormsTest : public PrintTest {
   PrinterCatalogOverride pdf{std::make_unique<PdfPrinterCatalog>(dir / "out.pdf")};
 };
 
+// The fixture's item lines as a form prints them (amounts in their masks).
+struct ItemRow {
+  const char* month;
+  const char* item;
+  const char* quantity;
+  const char* price;
+  const char* supply;
+  const char* vat;
+  int down = 0;  // device pixels, on the plain A4 layout
+};
+
 // ---- The A4 sheet ---------------------------------------------------------------------------
 
 // The fields of one copy of the A4 sheet at base row r with the copy's
@@ -208,18 +219,11 @@ std::vector<Field> sheetCopy(const Scale& s, int r, double lines, double columns
       at(Cp949("영수"), r + 24, 77, -0.3),
       at(Cp949("감사합니다"), r + 27, 9),
   };
-  struct Item {
-    const char* month;
-    const char* item;
-    const char* quantity;
-    const char* price;
-    const char* supply;
-    const char* vat;
-  } items[] = {{"03", "PEN", "10", "1,500", "15,000", "1,500"},
-               {"03", "INK", "2", "25,000", "50,000", "5,000"},
-               {"04", "PAPER", "5", "4,000", "20,000", "2,000"}};
+  const ItemRow items[] = {{"03", "PEN", "10", "1,500", "15,000", "1,500"},
+                           {"03", "INK", "2", "25,000", "50,000", "5,000"},
+                           {"04", "PAPER", "5", "4,000", "20,000", "2,000"}};
   int k = 1;
-  for (const Item& i : items) {
+  for (const ItemRow& i : items) {
     const int row = r + 13 + 2 * k++;
     f.push_back(at(i.month, row, 8, 0, 0.7));
     f.push_back(at("15", row, 11, 0, 0.3));
@@ -291,19 +295,12 @@ std::vector<Field> plainCopy(int r) {
       {Cp949("영수"), r + 23, 87},
       {"        93,500", r + 23, 5, 40},
   };
-  struct Item {
-    const char* month;
-    const char* item;
-    const char* quantity;
-    const char* price;
-    const char* supply;
-    const char* vat;
-    int down;
-  } items[] = {{"03", "PEN", "10", "     1,500", "        15,000", "        1,500", 20},
-               {"03", "INK", "2", "    25,000", "        50,000", "        5,000", 0},
-               {"04", "PAPER", "5", "     4,000", "        20,000", "        2,000", -20}};
+  const ItemRow items[] = {
+      {"03", "PEN", "10", "     1,500", "        15,000", "        1,500", 20},
+      {"03", "INK", "2", "    25,000", "        50,000", "        5,000", 0},
+      {"04", "PAPER", "5", "     4,000", "        20,000", "        2,000", -20}};
   int k = 1;
-  for (const Item& i : items) {
+  for (const ItemRow& i : items) {
     const int row = r + 13 + 2 * k++;
     f.push_back({i.month, row, 6, i.down});
     f.push_back({i.item, row, 12, i.down});
