@@ -2,12 +2,10 @@
 #include "books/uSLPrt46.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "books/BookFilters.h"
 #include "books/InvoiceFormText.h"
 #include "common/xModuleText.h"
-#include "platform/Paths.h"
 #include "print/xDBReport2.h"
 
 namespace {
@@ -24,9 +22,8 @@ int PageCount(size_t lines) {
 // the copy's fraction of a line besides its own.
 class StatementSheet {
  public:
-  StatementSheet(TxPrtOn& out, const InvoiceDocument& doc, const InvoiceSettings& settings,
-                 bool seal)
-      : out_(out), doc_(doc), settings_(settings), buyer_(doc.buyer), seal_(seal) {
+  StatementSheet(TxPrtOn& out, const InvoiceDocument& doc, const InvoiceSettings& settings)
+      : out_(out), doc_(doc), settings_(settings), buyer_(doc.buyer) {
     if (buyer_.address2 == buyer_.address1) buyer_.address2.clear();
     for (const InvoiceLine& line : doc.lines) {
       supply_ += line.supply;
@@ -63,10 +60,10 @@ class StatementSheet {
     at(r + 6, 32, s.representative, o);
     at(r + 6, 53, b.company, o);
     at(r + 6, 71, b.representative, o);
-    if (seal_) {
-      const int len = static_cast<int>(s.representative.size());
-      out_.PrintStamp(r + 5, len + 32 - len / 4, -50, 0);
-    }
+    // The seal stands on the representative's name, 50 pixels up (dy comes
+    // first); the engine draws it on printer output only, when the picture exists.
+    const int len = static_cast<int>(s.representative.size());
+    out_.PrintStamp(r + 5, len + 32 - len / 4, -50, 0);
     printAddresses(r, o);
     printTypesAndKinds(r, o);
     for (int m = 1; m <= TSLPrt46::LinesPerPage; ++m) {
@@ -135,7 +132,6 @@ class StatementSheet {
   const InvoiceDocument& doc_;
   const InvoiceSettings& settings_;
   InvoiceParty buyer_;  // a second address line equal to the first is left out
-  const bool seal_;
   int64_t supply_ = 0;
   int64_t vat_ = 0;
 };
@@ -154,10 +150,9 @@ void TSLPrt46::PrintStatementA4(const QString& title, xb::Table& customers,
   report.Lpi = 8;
   report.Cpi = 12;
   report.FontSize = 9;
-  const bool sealFile = std::filesystem::exists(paths::resolve(DataFolder, "IMAGE\\SYSTEM01.JPG"));
   report.OnRecord = [&] {
     TxPrtOn& out = *report.PrtOn;
-    StatementSheet sheet(out, doc, settings, sealFile && out.Kind == "PRT");
+    StatementSheet sheet(out, doc, settings);
     for (int page = 1; page <= pages; ++page) {
       if (page > 1) out.NewPage();
       sheet.printPage(page, pages);

@@ -6,18 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
+#include <QImage>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "InvoiceFixture.h"
 #include "PrintFixtures.h"
-#include "StatusAssertions.h"
-#include "TableRows.h"
 #include "books/InvoiceDocument.h"
 #include "books/InvoiceSettings.h"
-#include "data/BookTables.h"
 #include "platform/CodePage.h"
 #include "print/xPrtOn.h"
 
@@ -56,15 +54,11 @@ struct WordAt {
 class StatementTest : public PrintTest {
  protected:
   xb::Table customers;
+  xb::Table itemLines;
   InvoiceDocument doc;
   InvoiceSettings settings;
 
   void SetUp() override {
-    XB_ASSERT_OK(ASDOCTableCreate(dir / "ASDOC.DBF"));
-    XB_ASSERT_OK(ASDOCTableOpen(customers, dir.path()));
-    addRow(customers, {{"ASDOC01", std::string("         1")},
-                       {"ASDOC03", Cp949("대한상사")},
-                       {"ASDOC12", std::string("211-86-12345")}});
     doc.number = "A1";
     doc.writtenDate = "2024.05.17";
     doc.receiptKind = Cp949("영수");
@@ -87,6 +81,8 @@ class StatementTest : public PrintTest {
     s.kind1 = Cp949("택시");
     settings.statementFooterOn = true;
     settings.statementFooter = Cp949("감사합니다");
+    invoicefixture::openInvoiceTables(dir.path(), customers, itemLines);
+    invoicefixture::addCustomer(customers, "1", doc.buyer);
   }
 
   void setLines(int count) {

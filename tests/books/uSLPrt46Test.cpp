@@ -167,16 +167,23 @@ TEST_F(TSLPrt46Test, AddressesAndTypesTakeTheirRowsBySecondParts) {
 TEST_F(TSLPrt46Test, SealOnPrinterOnlyAtTheRepresentativesColumnFiftyPixelsUp) {
   PrinterCatalogOverride pdf{std::make_unique<PdfPrinterCatalog>(dir / "out.pdf")};
   const PageGrid grid = gridOf("SLPRT#46", 8, 12, 9);
-  writeSeal();
   setLines(16);
+  // pdfimages lists two heading lines, then one line per picture.
+  auto pictures = [&] {
+    QProcess list;
+    list.start(QStringLiteral("pdfimages"),
+               {QStringLiteral("-list"), QString::fromStdString((dir / "out.pdf").string())});
+    EXPECT_TRUE(list.waitForFinished(60000));
+    return QString::fromUtf8(list.readAllStandardOutput()).trimmed().split('\n').size() - 2;
+  };
   ui.then(choosePrinter());
   print();
-  QProcess list;
-  list.start(QStringLiteral("pdfimages"),
-             {QStringLiteral("-list"), QString::fromStdString((dir / "out.pdf").string())});
-  ASSERT_TRUE(list.waitForFinished(60000));
-  // Two heading lines, then one line per picture: two copies on two pages.
-  EXPECT_EQ(QString::fromUtf8(list.readAllStandardOutput()).trimmed().split('\n').size(), 2 + 4);
+  EXPECT_EQ(pictures(), 0);  // no picture file, no seal
+  writeSeal();
+  std::filesystem::remove(dir / "out.pdf");
+  ui.then(choosePrinter());
+  print();
+  EXPECT_EQ(pictures(), 4);  // two copies on two pages
 
   // Page 1 at 72 dpi (a pixel is a point): the upper seal's top left corner.
   QProcess render;
