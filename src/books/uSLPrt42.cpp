@@ -7,7 +7,6 @@
 #include "books/InvoiceFormReport.h"
 #include "books/InvoiceFormText.h"
 #include "books/InvoiceParties.h"
-#include "platform/CodePage.h"
 #include "print/xPrtOn.h"
 
 namespace {
@@ -32,7 +31,7 @@ void PrintForm(TxPrtOn& out, const InvoiceDocument& doc) {
   out.PrintLine(6, 46, b.company);
   out.PrintLine(6, 62, b.representative);
   out.PrintLine(9, 46, b.address1);
-  out.PrintLine(9, 75, doc.receiptKind == cp949::fromUtf8Lossy("영수") ? "   ===" : "===");
+  out.PrintLine(9, 75, ReceiptStrikeMark(doc.receiptKind));
   out.PrintLine(10, 46, b.address2 == b.address1 ? std::string(" ") : b.address2);
   out.PrintLine(12, 46, b.type1);
   // The cell beside the type carries the business kind, as on the
