@@ -3,6 +3,7 @@
 // panel, the kind box, the delete question, F7, and the prints leaving the
 // window on the month it showed.
 #include <QTableView>
+#include <QTest>
 
 #include "BookFixture.h"
 #include "BookWindowFixture.h"
