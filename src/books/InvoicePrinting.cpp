@@ -4,6 +4,11 @@
 #include <exception>
 
 #include "books/BookFilters.h"
+#include "books/uSLPrt41.h"
+#include "books/uSLPrt42.h"
+#include "books/uSLPrt43.h"
+#include "books/uSLPrt45.h"
+#include "books/uSLPrt46.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
 
@@ -27,15 +32,30 @@ bool acceptLeftOut(const InvoiceForm& form, size_t lineCount) {
                       .arg(lineCount - size_t(form.lineSlots)));
 }
 
+// One row of the form table: the class, its slots and its print method.
+template <class Form>
+InvoiceForm formRow(DocumentKind kind, const char* setting, const char* className,
+                    void (Form::*print)(const QString&, xb::Table&, const InvoiceDocument&,
+                                        const InvoiceSettings&),
+                    const std::filesystem::path& dataFolder) {
+  return {kind, setting, className, Form::LineSlots,
+          [print, dataFolder](const QString& title, xb::Table& customers,
+                              const InvoiceDocument& doc, const InvoiceSettings& settings) {
+            Form form;
+            form.DataFolder = dataFolder;
+            (form.*print)(title, customers, doc, settings);
+          }};
+}
+
 }  // namespace
 
 InvoiceForms invoiceForms(const std::filesystem::path& dataFolder) {
-  (void)dataFolder;
-  return {{DocumentKind::TaxInvoice, "0", "TSLPrt45", 4, {}},
-          {DocumentKind::TaxInvoice, "1", "TSLPrt41", 4, {}},
-          {DocumentKind::TaxInvoice, "2", "TSLPrt43", 4, {}},
-          {DocumentKind::Statement, "0", "TSLPrt46", 90, {}},
-          {DocumentKind::Statement, "1", "TSLPrt42", 18, {}}};
+  using K = DocumentKind;
+  return {formRow(K::TaxInvoice, "0", "TSLPrt45", &TSLPrt45::PrintTaxInvoiceA4, dataFolder),
+          formRow(K::TaxInvoice, "1", "TSLPrt41", &TSLPrt41::PrintTaxInvoiceContinuous, dataFolder),
+          formRow(K::TaxInvoice, "2", "TSLPrt43", &TSLPrt43::PrintTaxInvoicePlainA4, dataFolder),
+          formRow(K::Statement, "0", "TSLPrt46", &TSLPrt46::PrintStatementA4, dataFolder),
+          formRow(K::Statement, "1", "TSLPrt42", &TSLPrt42::PrintStatementContinuous, dataFolder)};
 }
 
 const InvoiceForm* chooseForm(const InvoiceForms& forms, DocumentKind kind,
