@@ -11,6 +11,7 @@
 #include "ItemLinesFixture.h"
 #include "books/InvoiceLineEntry.h"
 #include "books/uSGItem.h"
+#include "books/uSGMain.h"
 #include "common/xEdit.h"
 
 using namespace bookwindow;
@@ -205,6 +206,30 @@ TEST_F(SGItemWindow, TheSettingsAreReadAgainAfterOk) {
   });
   QTest::keyClick(w->grid(), Qt::Key_F9);
   EXPECT_EQ(w->settings().taxForm, "2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SGItemWindow, TheRegistersF8OpensTheLinesOfItsCurrentCustomer) {
+  customers.close();
+  lines.close();
+  TFormSGMain w(context);
+  w.show();
+  w.grid()->setCurrentIndex(w.grid()->model()->index(0, 0));  // 가나상사
+  QString title;
+  QString position;
+  inNextDialog([&](QWidget* dialog) {
+    title = dialog->windowTitle();
+    position = static_cast<TFormSGItem*>(dialog)->positionText();
+    QTest::keyClick(dialog, Qt::Key_F12);
+  });
+  QTest::keyClick(w.grid(), Qt::Key_F8);
+  EXPECT_EQ(title, QStringLiteral("세금계산서/거래명세서 - 가나상사"));
+  EXPECT_EQ(position, QStringLiteral("2 / 2"));
+  EXPECT_EQ(w.customers().recNo(), 1u);
+  EXPECT_EQ(w.stateCaption(), QStringLiteral("자료조회"));
 }
 
 }  // namespace
