@@ -50,3 +50,7 @@ NameCut CutName(std::string_view text, int bytes) {
   std::string head = LeftBytesMbcs(text, bytes);
   return {head, std::string(text.substr(head.size()))};
 }
+
+std::string ReceiptStrikeMark(std::string_view receiptKind) {
+  return receiptKind == cp949::fromUtf8Lossy("영수") ? "   ===" : "===";
+}

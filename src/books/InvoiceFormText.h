@@ -49,3 +49,8 @@ struct NameCut {
   std::string tail;
 };
 NameCut CutName(std::string_view text, int bytes);
+
+// The strike mark of the continuous forms' pre-printed pair "영수 청구": it
+// strikes out the word that does not apply, the claim word three columns on
+// for a receipt ("영수"), the receipt word for anything else.
+std::string ReceiptStrikeMark(std::string_view receiptKind);

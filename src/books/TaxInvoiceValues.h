@@ -1,6 +1,6 @@
 // The values of a tax invoice as its three paper forms print them: the
 // first four item lines with their totals, the padded supply and VAT texts,
-// and both parties' blocks. Texts are CP949 bytes.
+// and both parties' blocks (InvoiceParties). Texts are CP949 bytes.
 #pragma once
 
 #include <array>
@@ -8,9 +8,10 @@
 #include <string>
 
 #include "books/InvoiceDocument.h"
+#include "books/InvoiceParties.h"
 #include "books/InvoiceSettings.h"
 
-struct TaxInvoiceValues {
+struct TaxInvoiceValues : InvoiceParties {
   static constexpr int Slots = 4;  // item lines a tax invoice has room for
 
   // Prepares one document for the forms. `supplyWidth` and `vatWidth` are
@@ -26,18 +27,7 @@ struct TaxInvoiceValues {
   int64_t totalSupply = 0;
   int64_t totalVat = 0;
   int64_t grandTotal = 0;
-  std::string supplyText;            // total supply padded on the left with blanks
-  std::string vatText;               // total VAT, alike
-  int blankCount = 0;                // leading blanks of supplyText
-  InvoiceParty buyer;                // second address line emptied when equal to the first
-  InvoiceParty supplier;             // as read from the settings
-  std::string buyerRegistration;     // spaced
-  std::string supplierRegistration;  // spaced
-
-  // True when any of the four second parts of type and kind is not blank:
-  // the first parts then move up a row.
-  bool secondPartsUsed() const;
+  std::string supplyText;  // total supply padded on the left with blanks
+  std::string vatText;     // total VAT, alike
+  int blankCount = 0;      // leading blanks of supplyText
 };
-
-// True when `text` holds only blanks (or nothing).
-bool IsBlankText(const std::string& text);

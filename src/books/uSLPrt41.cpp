@@ -6,7 +6,6 @@
 #include "books/InvoiceFormText.h"
 #include "books/TaxInvoiceValues.h"
 #include "common/xModuleText.h"
-#include "platform/CodePage.h"
 #include "print/xPrtOn.h"
 
 namespace {
@@ -35,9 +34,7 @@ class ContinuousFormPrinter {
     amount(16, 25, v_.totalVat, "9999999999");
     for (int k = 1; k <= TaxInvoiceValues::Slots; ++k) printLine(20 + 2 * k, k);
     amount(34, 1, v_.grandTotal, "99,999,999,999");
-    // The mark strikes out the word of the pre-printed pair that does not apply.
-    const bool receipt = doc_.receiptKind == cp949::fromUtf8Lossy("영수");
-    line(35, 54, receipt ? "   ===" : "===");
+    line(35, 54, ReceiptStrikeMark(doc_.receiptKind));
     line(kLastRow, 0, "");
   }
 

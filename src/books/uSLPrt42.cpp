@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "books/BookFilters.h"
+#include "books/InvoiceFormReport.h"
 #include "books/InvoiceFormText.h"
-#include "platform/CodePage.h"
-#include "print/xDBReport2.h"
+#include "books/InvoiceParties.h"
+#include "print/xPrtOn.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void PrintForm(TxPrtOn& out, const InvoiceDocument& doc) {
   out.PrintLine(6, 46, b.company);
   out.PrintLine(6, 62, b.representative);
   out.PrintLine(9, 46, b.address1);
-  out.PrintLine(9, 75, doc.receiptKind == cp949::fromUtf8Lossy("영수") ? "   ===" : "===");
+  out.PrintLine(9, 75, ReceiptStrikeMark(doc.receiptKind));
   out.PrintLine(10, 46, b.address2 == b.address1 ? std::string(" ") : b.address2);
   out.PrintLine(12, 46, b.type1);
   // The cell beside the type carries the business kind, as on the
@@ -41,7 +41,7 @@ void PrintForm(TxPrtOn& out, const InvoiceDocument& doc) {
   for (int k = 1; k <= TSLPrt42::LineSlots; ++k) {
     const int row = kFirstItemRow + k;
     const InvoiceLine* line = static_cast<size_t>(k) <= count ? &doc.lines[k - 1] : nullptr;
-    if (!line || books::isBlank(line->month)) {
+    if (!line || IsBlankText(line->month)) {
       out.PrintLine(row, 1, "");
       continue;
     }
@@ -63,11 +63,6 @@ void PrintForm(TxPrtOn& out, const InvoiceDocument& doc) {
 
 void TSLPrt42::PrintStatementContinuous(const QString& title, xb::Table& customers,
                                         const InvoiceDocument& doc, const InvoiceSettings&) {
-  TxDBReport2 report;
-  report.Title = title;
-  report.FormId = "SLPRT#42";
-  report.Table = &customers;
-  report.DataFolder = DataFolder;
-  report.OnRecord = [&] { PrintForm(*report.PrtOn, doc); };
-  report.Execute();
+  const InvoiceFormRun run{title, "SLPRT#42", DataFolder};
+  RunInvoiceForm(run, customers, [&](TxPrtOn& out) { PrintForm(out, doc); });
 }

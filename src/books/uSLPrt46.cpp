@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
-#include "books/BookFilters.h"
+#include "books/InvoiceFormReport.h"
 #include "books/InvoiceFormText.h"
+#include "books/InvoiceParties.h"
 #include "common/xModuleText.h"
-#include "print/xDBReport2.h"
+#include "print/xPrtOn.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ int PageCount(size_t lines) {
 class StatementSheet {
  public:
   StatementSheet(TxPrtOn& out, const InvoiceDocument& doc, const InvoiceSettings& settings)
-      : out_(out), doc_(doc), settings_(settings), buyer_(doc.buyer) {
-    if (buyer_.address2 == buyer_.address1) buyer_.address2.clear();
+      : out_(out), doc_(doc), settings_(settings), v_(doc, settings) {
     for (const InvoiceLine& line : doc.lines) {
       supply_ += line.supply;
       vat_ += line.vat;
@@ -48,14 +48,14 @@ class StatementSheet {
   }
 
   void printCopy(int r, double o, int page, const std::string& mark) {
-    const InvoiceParty& s = settings_.supplier;
-    const InvoiceParty& b = buyer_;
+    const InvoiceParty& s = v_.supplier;
+    const InvoiceParty& b = v_.buyer;
     at(r, 74, mark, o);
     at(r + 2, 4, SubStr(doc_.writtenDate, 1, 4), o);
     at(r + 2, 12, SubStr(doc_.writtenDate, 6, 2), o);
     at(r + 2, 19, SubStr(doc_.writtenDate, 9, 2), o);
-    at(r + 4, 18, SpacedRegistration(s.registration), o);
-    at(r + 4, 58, SpacedRegistration(b.registration), o);
+    at(r + 4, 18, v_.supplierRegistration, o);
+    at(r + 4, 58, v_.buyerRegistration, o);
     at(r + 6, 14, s.company, o);
     at(r + 6, 32, s.representative, o);
     at(r + 6, 53, b.company, o);
@@ -68,7 +68,7 @@ class StatementSheet {
     printTypesAndKinds(r, o);
     for (int m = 1; m <= TSLPrt46::LinesPerPage; ++m) {
       const size_t index = static_cast<size_t>((page - 1) * TSLPrt46::LinesPerPage + m - 1);
-      if (index < doc_.lines.size() && !books::isBlank(doc_.lines[index].item))
+      if (index < doc_.lines.size() && !IsBlankText(doc_.lines[index].item))
         printItem(r + 12 + m, doc_.lines[index], o + 0.3 + 0.48 * m);
     }
     amount(r + 36, 10, supply_, kTotalMask, o - 0.2);
@@ -81,10 +81,10 @@ class StatementSheet {
   // A side with a second line takes rows r + 7 and r + 8; the supplier's
   // single line then stands on r + 7, the buyer's on r + 8.
   void printAddresses(int r, double o) {
-    const InvoiceParty& s = settings_.supplier;
-    const InvoiceParty& b = buyer_;
-    const bool supplierTwo = !books::isBlank(s.address2);
-    const bool buyerTwo = !books::isBlank(b.address2);
+    const InvoiceParty& s = v_.supplier;
+    const InvoiceParty& b = v_.buyer;
+    const bool supplierTwo = !IsBlankText(s.address2);
+    const bool buyerTwo = !IsBlankText(b.address2);
     if (!supplierTwo && !buyerTwo) {
       at(r + 8, 14, s.address1, o);
       at(r + 8, 53, b.address1, o);
@@ -97,10 +97,9 @@ class StatementSheet {
   }
 
   void printTypesAndKinds(int r, double o) {
-    const InvoiceParty& s = settings_.supplier;
-    const InvoiceParty& b = buyer_;
-    const bool seconds = !books::isBlank(s.type2) || !books::isBlank(s.kind2) ||
-                         !books::isBlank(b.type2) || !books::isBlank(b.kind2);
+    const InvoiceParty& s = v_.supplier;
+    const InvoiceParty& b = v_.buyer;
+    const bool seconds = v_.secondPartsUsed();
     const int firstRow = seconds ? r + 9 : r + 10;
     const double offset = seconds ? o + 0.5 : o;
     at(firstRow, 14, s.type1, offset);
@@ -131,7 +130,7 @@ class StatementSheet {
   TxPrtOn& out_;
   const InvoiceDocument& doc_;
   const InvoiceSettings& settings_;
-  InvoiceParty buyer_;  // a second address line equal to the first is left out
+  const InvoiceParties v_;
   int64_t supply_ = 0;
   int64_t vat_ = 0;
 };
@@ -142,21 +141,12 @@ void TSLPrt46::PrintStatementA4(const QString& title, xb::Table& customers,
                                 const InvoiceDocument& doc, const InvoiceSettings& settings) {
   const int pages = PageCount(doc.lines.size());
   if (pages == 0) return;
-  TxDBReport2 report;
-  report.Title = title;
-  report.FormId = "SLPRT#46";
-  report.Table = &customers;
-  report.DataFolder = DataFolder;
-  report.Lpi = 8;
-  report.Cpi = 12;
-  report.FontSize = 9;
-  report.OnRecord = [&] {
-    TxPrtOn& out = *report.PrtOn;
+  const InvoiceFormRun run{title, "SLPRT#46", DataFolder, 8, 12, 9};
+  RunInvoiceForm(run, customers, [&](TxPrtOn& out) {
     StatementSheet sheet(out, doc, settings);
     for (int page = 1; page <= pages; ++page) {
       if (page > 1) out.NewPage();
       sheet.printPage(page, pages);
     }
-  };
-  report.Execute();
+  });
 }

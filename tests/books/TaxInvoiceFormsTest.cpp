@@ -6,9 +6,11 @@
 
 #include <QImage>
 #include <QProcess>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 
 #include "InvoiceFixture.h"
 #include "PrintFixtures.h"
@@ -112,16 +114,27 @@ class TaxInvoiceFormsTest : public PrintTest {
       const double y = PixelsToPoints(grid.y(f.row) + f.dy);
       bool found = false;
       for (const PdfWord& w : words) {
-        found = found || (w.page == 1 && w.text == cp949::toQString(word) &&
+        // A field printed right after another may share its word ("03.15").
+        found = found || (w.page == 1 && w.text.startsWith(cp949::toQString(word)) &&
                           std::abs(w.x - x) <= 1.5 && std::abs(w.y - y) <= 1.5);
       }
       std::string near;
       for (const PdfWord& w : words)
-        if (w.text == cp949::toQString(word))
+        if (w.text.startsWith(cp949::toQString(word)))
           near += " (" + std::to_string(w.x - x) + "," + std::to_string(w.y - y) + ")";
       EXPECT_TRUE(found) << cp949::toUtf8(word) << " at row " << f.row << " column " << f.column
                          << near;
     }
+  }
+
+  // Words of page 1 starting within 1.5 pt of a grid place.
+  int wordsAt(const PageGrid& grid, int row, int column, int dy = 0, int dx = 0) {
+    int n = 0;
+    for (const PdfWord& w : ReadPdfWords(dir / "out.pdf")) {
+      n += w.page == 1 && std::abs(w.x - PixelsToPoints(grid.x(column) + dx)) <= 1.5 &&
+           std::abs(w.y - PixelsToPoints(grid.y(row) + dy)) <= 1.5;
+    }
+    return n;
   }
 
   int imagesIn(const std::filesystem::path& pdf) {
@@ -156,6 +169,17 @@ class TaxInvoiceFormsTest : public PrintTest {
   InvoiceDocument doc;
   InvoiceSettings settings;
   PrinterCatalogOverride pdf{std::make_unique<PdfPrinterCatalog>(dir / "out.pdf")};
+};
+
+// The fixture's item lines as a form prints them (amounts in their masks).
+struct ItemRow {
+  const char* month;
+  const char* item;
+  const char* quantity;
+  const char* price;
+  const char* supply;
+  const char* vat;
+  int down = 0;  // device pixels, on the plain A4 layout
 };
 
 // ---- The A4 sheet ---------------------------------------------------------------------------
@@ -195,18 +219,11 @@ std::vector<Field> sheetCopy(const Scale& s, int r, double lines, double columns
       at(Cp949("영수"), r + 24, 77, -0.3),
       at(Cp949("감사합니다"), r + 27, 9),
   };
-  struct Item {
-    const char* month;
-    const char* item;
-    const char* quantity;
-    const char* price;
-    const char* supply;
-    const char* vat;
-  } items[] = {{"03", "PEN", "10", "1,500", "15,000", "1,500"},
-               {"03", "INK", "2", "25,000", "50,000", "5,000"},
-               {"04", "PAPER", "5", "4,000", "20,000", "2,000"}};
+  const ItemRow items[] = {{"03", "PEN", "10", "1,500", "15,000", "1,500"},
+                           {"03", "INK", "2", "25,000", "50,000", "5,000"},
+                           {"04", "PAPER", "5", "4,000", "20,000", "2,000"}};
   int k = 1;
-  for (const Item& i : items) {
+  for (const ItemRow& i : items) {
     const int row = r + 13 + 2 * k++;
     f.push_back(at(i.month, row, 8, 0, 0.7));
     f.push_back(at("15", row, 11, 0, 0.3));
@@ -241,6 +258,286 @@ TEST_F(TaxInvoiceFormsTest, A4SheetTextOutputHasNoSeal) {
   ui.then(chooseText(dir / "out.txt"));
   print45();
   expectGolden("slprt45.txt");
+}
+
+// ---- The plain A4 layout ----------------------------------------------------------------------
+
+std::vector<Field> plainCopy(int r) {
+  std::vector<Field> f = {
+      {"A", r, 72, 30},
+      {"1", r, 75, 30},
+      {"3", r, 82, 30, 20},
+      {"4", r, 86, 30},
+      {"5", r, 90, 30},
+      {"6", r, 93, 30, 20},
+      {"1", r + 2, 22},
+      {"9", r + 2, 66},
+      {Cp949("대한콜택시"), r + 4, 18},
+      {Cp949("한빛상사"), r + 4, 62},
+      {Cp949("김철수"), r + 4, 39},
+      {Cp949("이영희"), r + 4, 83},
+      {Cp949("서울시"), r + 6, 18},
+      {Cp949("부산시"), r + 5, 62, 50},
+      {Cp949("우동"), r + 6, 62, 50},
+      {Cp949("운수업"), r + 8, 18},
+      {Cp949("택시"), r + 8, 35},
+      {Cp949("도소매"), r + 8, 62},
+      {Cp949("문구"), r + 8, 79},
+      {"2024.03.20", r + 12, 6},
+      {"6", r + 12, 17, 0, 40},  // "85000" in 11 places
+      {"8", r + 12, 37, 0, -10},
+      {"5", r + 12, 39, 0, 4},
+      {"0", r + 12, 42, 0, -10},
+      {"0", r + 12, 46, 0, 10},
+      {"8", r + 12, 65, 0, 10},  // "8500" in 10 places
+      {"5", r + 12, 68},
+      {"0", r + 12, 72, 0, 30},
+      {Cp949("영수"), r + 23, 87},
+      {"        93,500", r + 23, 5, 40},
+  };
+  const ItemRow items[] = {
+      {"03", "PEN", "10", "     1,500", "        15,000", "        1,500", 20},
+      {"03", "INK", "2", "    25,000", "        50,000", "        5,000", 0},
+      {"04", "PAPER", "5", "     4,000", "        20,000", "        2,000", -20}};
+  int k = 1;
+  for (const ItemRow& i : items) {
+    const int row = r + 13 + 2 * k++;
+    f.push_back({i.month, row, 6, i.down});
+    f.push_back({i.item, row, 12, i.down});
+    f.push_back({"EA", row, 33, i.down});
+    f.push_back({i.quantity, row, 44, i.down});
+    f.push_back({i.price, row, 48, i.down});
+    f.push_back({i.supply, row, 59, i.down});
+    f.push_back({i.vat, row, 74, i.down});
+  }
+  return f;
+}
+
+TEST_F(TaxInvoiceFormsTest, PlainA4PrintsEveryFieldInBothCopiesWithoutSeal) {
+  putSeal();
+  PageGrid grid = gridOf("SLPRT#43", 6, 15);
+  ui.then(choosePrinter());
+  print43();
+  std::vector<Field> fields = plainCopy(2);
+  std::vector<Field> lower = plainCopy(2 + 23 + 8);
+  fields.insert(fields.end(), lower.begin(), lower.end());
+  expectFields(grid, fields);
+  EXPECT_EQ(imagesIn(dir / "out.pdf"), 0);
+}
+
+TEST_F(TaxInvoiceFormsTest, PlainA4TextOutput) {
+  ui.then(chooseText(dir / "out.txt"));
+  print43();
+  expectGolden("slprt43.txt");
+}
+
+TEST_F(TaxInvoiceFormsTest, PlainA4ShortNumbersLeaveCellsEmptyAndLongNamesTakeTwoRows) {
+  doc.number = "12345";
+  settings.supplier.company = Cp949("가나다라마바사아");  // 16 bytes
+  doc.buyer.company = "A" + Cp949("가나다라마바사");      // the 14th byte starts a syllable
+  PageGrid grid = gridOf("SLPRT#43", 6, 15);
+  ui.then(choosePrinter());
+  print43();
+  const int r = 2;
+  expectFields(grid, {{"1", r, 72, 30},
+                      {"2", r, 75, 30},
+                      {"4", r, 82, 30, 20},
+                      {"5", r, 86, 30},
+                      {Cp949("가나다라마바사"), r + 3, 18, 50},
+                      {Cp949("아"), r + 4, 18, 40},
+                      {"A" + Cp949("가나다라마바"), r + 3, 62, 50},
+                      {Cp949("사"), r + 4, 62, 40}});
+  EXPECT_EQ(wordsAt(grid, r, 90, 30), 0);
+  EXPECT_EQ(wordsAt(grid, r, 93, 30, 20), 0);
+}
+
+// ---- The continuous form ------------------------------------------------------------------------
+
+TEST_F(TaxInvoiceFormsTest, ContinuousFormPrintsEveryFieldAndKeepsWidePricesWhole) {
+  PageGrid grid = gridOf("SLPRT#41", 0, 0);
+  ui.then(choosePrinter());
+  print41();
+  std::vector<Field> fields = {
+      {"987-65-43210", 3, 46},
+      {Cp949("한빛상사"), 6, 45},
+      {Cp949("이영희"), 6, 67},
+      {Cp949("부산시"), 8, 45},
+      {Cp949("우동"), 9, 45},
+      {Cp949("도소매"), 12, 46},
+      {Cp949("문구"), 12, 63},
+      {"2024", 16, 2},
+      {"03", 16, 8},
+      {"20", 16, 12},
+      {"85000", 16, 16},
+      {"8500", 16, 25},
+      {"        93,500", 34, 1},
+      {"   ===", 35, 54},
+  };
+  struct Item {
+    const char* item;
+    const char* quantity;
+    const char* price;
+    int priceColumn;
+    const char* supply;
+    const char* vat;
+  } items[] = {{"PEN", "        10", "1500", 34, "       15,000", "      1,500"},
+               // 25000 in the mask "9999": all five digits, ending where the field ends
+               {"INK", "         2", "25000", 33, "       50,000", "      5,000"},
+               {"PAPER", "         5", "4000", 34, "       20,000", "      2,000"}};
+  int row = 22;
+  for (const Item& i : items) {
+    fields.push_back({"03", row, 1});  // month; the day follows in the next column
+    fields.push_back({i.item, row, 5});
+    fields.push_back({"EA", row, 18});
+    fields.push_back({i.quantity, row, 21});
+    fields.push_back({i.price, row, i.priceColumn});
+    fields.push_back({i.supply, row, 36});
+    fields.push_back({i.vat, row, 48});
+    row += 2;
+  }
+  fields[fields.size() - 7].text = "04";
+  expectFields(grid, fields);
+}
+
+TEST_F(TaxInvoiceFormsTest, ContinuousFormTextOutput) {
+  ui.then(chooseText(dir / "out.txt"));
+  print41();
+  expectGolden("slprt41.txt");
+}
+
+TEST_F(TaxInvoiceFormsTest, ContinuousFormStrikesTheKindThatDoesNotApply) {
+  struct Case {
+    const char* kind;
+    int column;  // where "===" starts
+  } cases[] = {{"청구", 54}, {"영수", 57}};
+  // A font whose half-width characters are exactly one column wide, as the
+  // office sets it for the pre-printed form.
+  ASSERT_TRUE(ini.writeInteger("SLPRT#41", "CPI", 12));
+  ASSERT_TRUE(ini.writeInteger("SLPRT#41", "FONTSIZE", 12));
+  PageGrid grid = gridOf("SLPRT#41", 0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    doc.receiptKind = Cp949(c.kind);
+    ui.then(choosePrinter());
+    print41();
+    expectFields(grid, {{"===", 35, c.column}});
+  }
+}
+
+// ---- Edge cases of the A4 sheet
+// ------------------------------------------------------------------
+
+TEST_F(TaxInvoiceFormsTest, EveryFormPrintsAndTotalsOnlyTheFirstFourLines) {
+  doc.lines.clear();
+  for (int k = 1; k <= 6; ++k)
+    doc.lines.push_back(sampleLine("05", "L" + std::to_string(k), 1000, k));
+  // First four: supply 10,000 and VAT 1,000; all six would give 23,100.
+  const std::vector<std::function<void()>> forms = {[this] { print45(); }, [this] { print43(); },
+                                                    [this] { print41(); }};
+  for (size_t f = 0; f < forms.size(); ++f) {
+    SCOPED_TRACE(f);
+    std::vector<std::string> lines = previewOf(forms[f]);
+    auto has = [&](const std::string& text) {
+      for (const std::string& l : lines)
+        if (l.find_first_not_of(' ') != std::string::npos &&
+            l.substr(l.find_first_not_of(' ')) == text)
+          return true;
+      return false;
+    };
+    EXPECT_TRUE(has("L4"));
+    EXPECT_FALSE(has("L5"));
+    EXPECT_FALSE(has("L6"));
+    EXPECT_TRUE(has("11,000"));
+    EXPECT_FALSE(has("23,100"));
+  }
+}
+
+TEST_F(TaxInvoiceFormsTest, ASevenDigitSupplyFillsTheLastSevenCells) {
+  doc.lines = {sampleLine("03", "BIG", 1234567, 1)};
+  Scale s{gridOf("SLPRT#45", 6, 12)};
+  ui.then(choosePrinter());
+  print45();
+  for (const auto& copy : {std::tuple{3, 0.3, 0.0}, std::tuple{36, 0.2, 0.4}}) {
+    const auto [r, lines, columns] = copy;
+    std::vector<Field> fields = {{"3", r + 12, 22, s.dy(lines), s.dx(columns)}};
+    for (int d = 1; d <= 7; ++d)
+      fields.push_back({std::to_string(d), r + 12, 25 + 2 * (2 + d), s.dy(lines), s.dx(columns)});
+    expectFields(s.grid, fields);
+    EXPECT_EQ(wordsAt(s.grid, r + 12, 25 + 2 * 2, s.dy(lines), s.dx(columns)), 0);
+  }
+}
+
+TEST_F(TaxInvoiceFormsTest, ZeroHidingLeavesOutTheAmountsOfAZeroQuantityLine) {
+  doc.lines[1].quantity = 0;
+  doc.lines[1].supply = 0;
+  doc.lines[1].vat = 0;
+  std::vector<std::string> shown = previewOf([this] { print45(); });
+  settings.zeroHide = true;
+  std::vector<std::string> hidden = previewOf([this] { print45(); });
+  // The zero line keeps its date, item and spec; its four amounts go, in both copies.
+  ASSERT_EQ(shown.size(), hidden.size() + 8);
+  EXPECT_EQ(std::count(hidden.begin(), hidden.end(), "INK"), 2);
+  EXPECT_EQ(std::count(hidden.begin(), hidden.end(), "      0"), 0);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "      0"), 2);
+
+  // A zero document hides the blank count, the 19 cells, the total and the kind.
+  for (InvoiceLine& l : doc.lines) l.quantity = l.supply = l.vat = 0;
+  std::vector<std::string> zero = previewOf([this] { print45(); });
+  EXPECT_EQ(hidden.size() - zero.size(), 2u * (1 + 19 + 2 + 2 * 4));
+}
+
+TEST_F(TaxInvoiceFormsTest, EqualAddressLinesPrintOnceAndSecondTypePartsMoveTheFirstsUp) {
+  doc.buyer.address2 = doc.buyer.address1;
+  doc.buyer.type2 = Cp949("제조");  // only the buyer's second type part
+  Scale s{gridOf("SLPRT#45", 6, 12)};
+  ui.then(choosePrinter());
+  print45();
+  const int r = 3;
+  const int dy = s.dy(0.3);
+  expectFields(s.grid, {{Cp949("부산시"), r + 6, 51, dy},
+                        {Cp949("운수업"), r + 7, 15, dy},
+                        {Cp949("택시"), r + 7, 31, dy},
+                        {Cp949("도소매"), r + 7, 51, dy},
+                        {Cp949("문구"), r + 7, 67, dy},
+                        {Cp949("제조"), r + 8, 51, dy}});
+  EXPECT_EQ(wordsAt(s.grid, r + 6, 51, dy + s.dy(0.5)), 0);  // no second address line
+  EXPECT_EQ(wordsAt(s.grid, r + 8, 15, dy), 0);              // the supplier's blank part
+}
+
+TEST_F(TaxInvoiceFormsTest, TheSealStandsByTheRepresentativesLength) {
+  putSeal();
+  struct Case {
+    const char* representative;
+    int column;  // len + 35 - len div 4
+  } cases[] = {{"김철수", 40}, {"남궁민수", 41}};
+  PageGrid grid = gridOf("SLPRT#45", 6, 12);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.representative);
+    settings.supplier.representative = Cp949(c.representative);
+    ui.then(choosePrinter());
+    print45();
+    // Rendered at 60 dpi, a tenth of the printer's pixels: the red square's corner.
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {"-r", "60", "-f", "1", "-l", "1", "-png", "-singlefile",
+                  QString::fromStdString((dir / "out.pdf").string()),
+                  QString::fromStdString((dir / "page").string())});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    QImage page(QString::fromStdString((dir / "page.png").string()));
+    ASSERT_FALSE(page.isNull());
+    int left = page.width(), top = page.height();
+    for (int y = 0; y < page.height(); ++y) {
+      for (int x = 0; x < page.width(); ++x) {
+        QColor p = page.pixelColor(x, y);
+        if (p.red() > 200 && p.green() < 80 && p.blue() < 80) {
+          left = std::min(left, x);
+          top = std::min(top, y);
+        }
+      }
+    }
+    EXPECT_NEAR(left, grid.x(c.column) / 10.0, 1.5);
+    EXPECT_NEAR(top, (grid.y(3 + 4) - 50) / 10.0, 1.5);
+  }
 }
 
 }  // namespace
