@@ -17,6 +17,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
 #include "sms/SenderParts.h"
+#include "sms/uSMS.h"
 
 namespace sms {
 
@@ -67,6 +68,12 @@ void SelectionWindow::build(const QString& title, const QStringList& notes,
   addCommand(
       QStringLiteral("해지[F12]"), QStringLiteral("설정한 범위를 해지합니다."),
       [this] { ClearClick(); }, true);
+  // Kept hidden as the office's design has it: the export is reached only
+  // through this button, which no key presses.
+  auto* arreo = new QPushButton(QStringLiteral("엑셀 메신저"), this);
+  arreo->setObjectName(QStringLiteral("BitBtnArreo"));
+  arreo->setVisible(false);
+  connect(arreo, &QPushButton::clicked, this, [this] { ArreoClick(); });
   model_ = new TableModel(*table_, std::move(columns), this);
   grid_ = makeRowGrid(model_);
   grid_->setParent(this);
@@ -131,6 +138,25 @@ void SelectionWindow::RegisterClick() {
   (void)table_->setFilter("");
   refresh(recNo);
   grid_->setFocus();
+}
+
+void SelectionWindow::ArreoClick() {
+  if (!table_->isOpen()) return;
+  const uint32_t recNo = currentRecNo();
+  uint32_t marked = 0;
+  xb::Status filtered = table_->countWhere(selectedFilter(token_), &marked);
+  if (filtered.isOk() && marked > 0) filtered = table_->setFilter(messengerFilter());
+  if (!filtered.isOk()) {
+    ShowError(filtered.message());
+  } else {
+    TFormSMS board(context_, this);
+    board.DataSet = table_.get();
+    board.NameField = nameField();
+    board.PhoneField = "SLM12";
+    board.exec();
+  }
+  (void)table_->setFilter("");
+  refresh(recNo);
 }
 
 void SelectionWindow::ClearClick() {

@@ -47,6 +47,11 @@ class SelectionWindow : public QDialog {
   virtual void SendClick() = 0;
   // F11: the selection's multi-condition dialog.
   virtual void ScopeClick() = 0;
+  // The hidden button "BitBtnArreo" (no key): the messenger export window
+  // TFormSMS over the marked rows that may receive (messengerFilter), or
+  // over every row when none is marked. A refused filter is told and the
+  // window is not opened.
+  void ArreoClick();
 
  protected:
   // `table` is opened by the caller; the window owns it from now on.
@@ -69,6 +74,10 @@ class SelectionWindow : public QDialog {
   void showCounter();
   uint32_t currentRecNo() const;
 
+  // The marked rows the messenger export covers, and the name field it
+  // writes (the telephone is SLM12 in both tables).
+  virtual std::string messengerFilter() const = 0;
+  virtual const char* nameField() const = 0;
   // The selection's own print of the table as RegisterClick filtered it.
   virtual void printRegister() = 0;
   // F5, F6 and F8 of the selection.

@@ -130,3 +130,5 @@ void TFormCorpSMS::SendClick() {
   (void)table_->setFilter("");
   refresh(recNo);
 }
+
+std::string TFormCorpSMS::messengerFilter() const { return selectedFilter(token()); }

@@ -26,5 +26,7 @@ class TFormCorpSMS : public sms::SelectionWindow {
 
  protected:
   void printRegister() override;
+  std::string messengerFilter() const override;
+  const char* nameField() const override { return "SLC08"; }
   void functionKey(int key) override;
 };

@@ -193,3 +193,7 @@ void TFormDRGuestSMS::done(int result) {
   scopeStatistics_->close();
   SelectionWindow::done(result);
 }
+
+std::string TFormDRGuestSMS::messengerFilter() const {
+  return selectedFilter(token()) + " .and. (.NOT. SMS_NO)";
+}

@@ -34,6 +34,8 @@ class TFormDRGuestSMS : public sms::SelectionWindow {
 
  protected:
   void printRegister() override;
+  std::string messengerFilter() const override;
+  const char* nameField() const override { return "SLM01"; }
   void functionKey(int key) override;
   void done(int result) override;
 

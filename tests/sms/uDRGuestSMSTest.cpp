@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +25,7 @@
 #include "sms/GuestSmsRules.h"
 #include "sms/RecipientList.h"
 #include "sms/uDRGuestSMS.h"
+#include "sms/uSMS.h"
 
 namespace {
 
@@ -143,6 +146,35 @@ TEST_F(GuestSMSTest, MarkedButExcludedCustomersAreNotSentTo) {
   ASSERT_EQ(sentTo.size(), 2u);
   EXPECT_TRUE(sentTo[1].empty());
   EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The hidden messenger button: the export window counts the marked
+// customers that take messages, or every customer when none is marked.
+TEST_F(GuestSMSTest, HiddenMessengerButtonOpensTheExportOverTheSelection) {
+  TFormDRGuestSMS window(*context, link());
+  window.show();
+  auto* arreo = window.findChild<QPushButton*>(QStringLiteral("BitBtnArreo"));
+  ASSERT_NE(arreo, nullptr);
+  EXPECT_FALSE(arreo->isVisible());
+  auto counterOfExport = [&] {
+    QString counter;
+    QTimer::singleShot(0, [&] {
+      auto* board = qobject_cast<TFormSMS*>(QApplication::activeModalWidget());
+      if (board == nullptr) return;
+      counter = board->counterLabel()->text();
+      board->reject();
+    });
+    arreo->click();
+    return counter;
+  };
+  const int all = window.grid()->model()->rowCount();
+  EXPECT_EQ(counterOfExport(), QStringLiteral("전송 대상 : 총 %1").arg(all));
+  mark(window, {QStringLiteral("김철수"), QStringLiteral("이영희")});
+  window.grid()->setCurrentIndex(
+      window.grid()->model()->index(rowOf(window, QStringLiteral("김철수")), 0));
+  QTest::keyClick(&window, Qt::Key_F8);  // excluded from messages for good
+  EXPECT_EQ(counterOfExport(), QStringLiteral("전송 대상 : 총 1"));
+  EXPECT_TRUE(window.customers().filter().empty());
 }
 
 TEST_F(GuestSMSPrintTest, F7PrintsTheMarkedCustomersElseAllAndComesBack) {
