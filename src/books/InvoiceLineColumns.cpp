@@ -1,0 +1,32 @@
+// The item line columns.
+#include "books/InvoiceLineColumns.h"
+
+#include <string>
+
+#include "platform/table/Table.h"
+
+namespace {
+
+// The amounts are stored with one decimal the office never uses.
+TableColumn wholeAmountColumn(std::string field, const char* caption, int width) {
+  TableColumn c = amountColumn(field, QString::fromUtf8(caption), width);
+  c.format = [field](std::string_view, const xb::Table& row) {
+    return formatNumber(std::to_string(row.getInt(field)), row);
+  };
+  return c;
+}
+
+TableColumn lineTextColumn(const char* field, const char* caption, int width) {
+  return TableColumn{field, QString::fromUtf8(caption), width};
+}
+
+}  // namespace
+
+std::vector<TableColumn> invoiceLineColumns() {
+  return {lineTextColumn("LST02", "문서번호", 10),    lineTextColumn("LST10", "년도", 4),
+          lineTextColumn("LST11", "월", 2),           lineTextColumn("LST12", "일", 2),
+          lineTextColumn("LST13", "품목", 20),        lineTextColumn("LST14", "규격", 12),
+          wholeAmountColumn("LST15", "단 가", 10),    wholeAmountColumn("LST16", "수량", 9),
+          wholeAmountColumn("LST17", "공급가액", 14), wholeAmountColumn("LST18", "세율", 3),
+          wholeAmountColumn("LST19", "부 가 세", 13)};
+}
