@@ -48,6 +48,15 @@ void BookReport::printPageHeader() {
   }
 }
 
+bool BookReport::pageFull() const {
+  return NeedsPageBreak(driver_.PrtOn->CurrentLine, driver_.PrtOn->LastLine, form_.footerLines);
+}
+
+void BookReport::startPage() {
+  driver_.PrtOn->NewPage();
+  driver_.OnPageHeader();
+}
+
 void BookReport::print(const std::string& text) {
   driver_.PrtOn->PrintLine(driver_.PrtOn->CurrentLine + 1, 1, text);
 }

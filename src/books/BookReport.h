@@ -46,6 +46,13 @@ class BookReport {
   virtual void pageFooter() = 0;
   // Prints `line` on the row after the last printed one.
   void print(const std::string& line);
+  // True when the rows kept for the page's foot have been reached, as the
+  // driver tests before each record; for a print that puts several lines
+  // out of one record.
+  bool pageFull() const;
+  // Starts a new page with its header, for such a print once it has put
+  // out the page's foot itself.
+  void startPage();
   // Line `n` of the template with its placeholders filled.
   std::string line(int n, const std::vector<std::pair<std::string, std::string>>& values) const;
 

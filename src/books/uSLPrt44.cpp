@@ -58,12 +58,21 @@ class IssuedReport : public books::BookReport {
       print(line(8, totals()));
       print(line(9, totals()));
     }
+    printPageFoot();
+  }
+
+  void printPageFoot() {
     print(line(10, totals()));
     print(line(11, totals()));
   }
 
+  // One number's documents may be more lines than the page has room for.
   void printDocuments() {
     for (const auto& [customerNo, d] : documents_) {
+      if (pageFull()) {
+        printPageFoot();
+        startPage();
+      }
       ++seq_;
       if (documentOnPage_) print(line(6, {}));
       const LineCustomer customer = customerOfLine(customers_, customerNo);

@@ -4,10 +4,12 @@
 // whose lines interleave, a document over two dates, lines whose customer
 // is unknown or deleted.
 #include <QDate>
+#include <cctype>
 #include <cstdlib>
 
 #include "IssuedFixture.h"
 #include "books/uSLPrt44.h"
+#include "common/xModuleText.h"
 
 using issued::IssuedTest;
 
@@ -32,6 +34,38 @@ TEST_F(IssuedTest, TheReportBreaksPagesWithTotalsSoFarAndOneLinePerCustomersDocu
             (std::vector<std::string>{"1 가나상사 3,000 300", "1 다라상회 5,000 500",
                                       "2 다라상회 7,000 700", "3 가나상사 100 10",
                                       "4 가마상점 9,000 900", "5  300 30", "6  400 40"}));
+}
+
+TEST_F(IssuedTest, OneNumberOfManyCustomersBreaksThePageWithItsHeaderAndFoot) {
+  for (int customer = 11; customer <= 18; ++customer) {
+    addRow(lines, {{"LST01", "        " + std::to_string(customer)},
+                   {"LST02", std::string("9")},
+                   {"LST10", std::string("2024")},
+                   {"LST11", std::string("07")},
+                   {"LST12", std::string("01")},
+                   {"LST17", int64_t{100}},
+                   {"LST19", int64_t{10}}});
+  }
+  XB_ASSERT_OK(lines.setFilter("LST02 = \"9\""));
+  XB_ASSERT_OK(lines.goTop());
+  ASSERT_TRUE(ini.writeInteger("SLPRT#44", "BOTTOMMARGIN", 90 - 20));  // LastLine 20
+  ui.then(choosePreview());
+  TSLPrt44 report;
+  report.DataFolder = dir.path();
+  EXPECT_TRUE(report.PrintIssuedDocuments("T9", customers, lines));
+  ASSERT_EQ(ui.previews().size(), 1);
+  const auto& pages = ui.previews()[0].lines;
+  ASSERT_EQ(pages.size(), 2);
+  int documents = 0;
+  for (const auto& page : pages) {
+    ASSERT_GE(page.size(), 2);
+    EXPECT_EQ(TrimStr(page[1]), "T9");  // every page opens with the header
+    for (const std::string& l : page) documents += l.starts_with("   ") && std::isdigit(l[3]);
+  }
+  EXPECT_EQ(documents, 8);
+  // The first page's foot adds up the four lines on it.
+  EXPECT_NE(pages[0].back().find("400"), std::string::npos) << pages[0].back();
+  EXPECT_NE(pages[1].back().find("800"), std::string::npos) << pages[1].back();
 }
 
 }  // namespace
