@@ -16,6 +16,7 @@
 #include "books/BookGrid.h"
 #include "books/uMasterSeek.h"
 #include "books/uSGFound.h"
+#include "books/uSGList.h"
 #include "books/uSGSort.h"
 #include "common/AppContext.h"
 #include "common/HighlightModel.h"
@@ -264,7 +265,10 @@ bool TFormSGMain::handleKey(int key) {
                       key);
 }
 
-void TFormSGMain::openIssuedList() {}
+void TFormSGMain::openIssuedList() {
+  TFormSGList list(context_, this);
+  list.exec();
+}
 
 void TFormSGMain::openItemLines() {}
 
