@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "books/uMasterSeek.h"
 #include "platform/table/Table.h"
 
 namespace {
@@ -16,17 +17,18 @@ TableColumn wholeAmountColumn(std::string field, const char* caption, int width)
   return c;
 }
 
-TableColumn lineTextColumn(const char* field, const char* caption, int width) {
-  return TableColumn{field, QString::fromUtf8(caption), width};
-}
-
 }  // namespace
 
 std::vector<TableColumn> invoiceLineColumns() {
-  return {lineTextColumn("LST02", "문서번호", 10),    lineTextColumn("LST10", "년도", 4),
-          lineTextColumn("LST11", "월", 2),           lineTextColumn("LST12", "일", 2),
-          lineTextColumn("LST13", "품목", 20),        lineTextColumn("LST14", "규격", 12),
-          wholeAmountColumn("LST15", "단 가", 10),    wholeAmountColumn("LST16", "수량", 9),
-          wholeAmountColumn("LST17", "공급가액", 14), wholeAmountColumn("LST18", "세율", 3),
+  return {textColumn("LST02", "문서번호", 10),
+          textColumn("LST10", "년도", 4),
+          textColumn("LST11", "월", 2),
+          textColumn("LST12", "일", 2),
+          textColumn("LST13", "품목", 20),
+          textColumn("LST14", "규격", 12),
+          wholeAmountColumn("LST15", "단 가", 10),
+          wholeAmountColumn("LST16", "수량", 9),
+          wholeAmountColumn("LST17", "공급가액", 14),
+          wholeAmountColumn("LST18", "세율", 3),
           wholeAmountColumn("LST19", "부 가 세", 13)};
 }

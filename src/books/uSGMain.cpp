@@ -16,6 +16,7 @@
 #include "books/BookGrid.h"
 #include "books/uMasterSeek.h"
 #include "books/uSGFound.h"
+#include "books/uSGItem.h"
 #include "books/uSGList.h"
 #include "books/uSGSort.h"
 #include "common/AppContext.h"
@@ -270,7 +271,22 @@ void TFormSGMain::openIssuedList() {
   list.exec();
 }
 
-void TFormSGMain::openItemLines() {}
+void TFormSGMain::openItemLines() {
+  if (editing()) return;
+  positionOnGridRow();
+  if (!onRow()) return;
+  const uint32_t buyer = customers_.recNo();
+  TFormSGItem items(context_, this);
+  items.CustomerNo = customers_.getString("ASDOC01");
+  items.CustomerName = customers_.getString("ASDOC03");
+  items.Customers = &customers_;
+  items.ItemLines = &lines_;
+  items.OpenSealPicture = OpenSealPicture;
+  items.exec();
+  (void)customers_.goTo(buyer);
+  refreshGrid();
+  showCustomer();
+}
 
 void TFormSGMain::Add() {
   if (editing() || !customers_.isOpen()) return;

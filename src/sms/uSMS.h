@@ -1,7 +1,8 @@
 // TFormSMS, "문자메세지 서비스(SMS)": prepares a spreadsheet for the outside
 // Excel messenger (one row per recipient of the selection) and keeps a
-// board of stored message texts. It sends nothing itself. The selection
-// windows open it (their buttons stay hidden, as the office had them).
+// board of stored message texts. It sends nothing itself. Nothing opens it
+// yet: the office's selection windows carried a button for it that was
+// always hidden, and ours leave that button out.
 #pragma once
 
 #include <QDialog>
