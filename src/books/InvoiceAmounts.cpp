@@ -13,23 +13,6 @@ constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 
 }  // namespace
 
-int64_t typedAmount64(std::string_view text) {
-  bool negative = false;
-  bool digits = false;
-  int64_t value = 0;
-  for (char c : text) {
-    if (c == '-' && !digits) negative = true;
-    if (c < '0' || c > '9') continue;
-    digits = true;
-    if (value > (kMax - 9) / 10) {
-      value = kMax;
-      break;
-    }
-    value = value * 10 + (c - '0');
-  }
-  return negative ? -value : value;
-}
-
 int64_t supplyOf(int64_t price, int64_t quantity) {
   int64_t product = 0;
   if (__builtin_mul_overflow(price, quantity, &product)) {

@@ -28,11 +28,6 @@ struct LineAmounts {
   int64_t vat = 0;       // LST19
 };
 
-// An amount edit read as a whole number: its digits with a leading minus
-// sign, separators and other characters ignored; 0 when it holds no digit.
-// Digits past the 18th saturate (such an amount fits no field anyway).
-int64_t typedAmount64(std::string_view text);
-
 // price x quantity, saturating at the int64 limits.
 int64_t supplyOf(int64_t price, int64_t quantity);
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "books/BookGrid.h"
+#include "books/EntryTexts.h"
 #include "books/InvoiceLineColumns.h"
 #include "books/uSGSet.h"
 #include "books/xSLScope41.h"
@@ -196,14 +197,14 @@ bool TFormSGItem::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormSGItem::ComputeSupply() {
-  const int64_t supply = books::supplyOf(books::typedAmount64(edits_[kPrice]->Text()),
-                                         books::typedAmount64(edits_[kQuantity]->Text()));
+  const int64_t supply = books::supplyOf(books::typedAmount(edits_[kPrice]->Text()),
+                                         books::typedAmount(edits_[kQuantity]->Text()));
   edits_[kSupply]->SetText(std::to_string(supply));
 }
 
 void TFormSGItem::ComputeVat() {
-  const int64_t vat = books::vatOf(books::typedAmount64(edits_[kSupply]->Text()),
-                                   books::typedAmount64(edits_[kRate]->Text()));
+  const int64_t vat = books::vatOf(books::typedAmount(edits_[kSupply]->Text()),
+                                   books::typedAmount(edits_[kRate]->Text()));
   edits_[kVat]->SetText(std::to_string(vat));
 }
 
@@ -270,10 +271,10 @@ books::ItemLineEntry TFormSGItem::typedLine() const {
   e.day = edits_[kDay]->Text();
   e.item = edits_[kItem]->Text();
   e.spec = edits_[kSpec]->Text();
-  e.amounts = {
-      books::typedAmount64(edits_[kPrice]->Text()), books::typedAmount64(edits_[kQuantity]->Text()),
-      books::typedAmount64(edits_[kSupply]->Text()), books::typedAmount64(edits_[kRate]->Text()),
-      books::typedAmount64(edits_[kVat]->Text())};
+  e.amounts = {books::typedAmount(edits_[kPrice]->Text()),
+               books::typedAmount(edits_[kQuantity]->Text()),
+               books::typedAmount(edits_[kSupply]->Text()),
+               books::typedAmount(edits_[kRate]->Text()), books::typedAmount(edits_[kVat]->Text())};
   return e;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemLinesFixture.h"
+#include "books/EntryTexts.h"
 #include "books/InvoiceAmounts.h"
 
 namespace {
@@ -40,12 +41,12 @@ TEST(InvoiceAmountsTest, SupplyIsPriceTimesQuantityIn64Bits) {
 }
 
 TEST(InvoiceAmountsTest, TypedAmountsReadEveryDigit) {
-  EXPECT_EQ(books::typedAmount64("15,000,000,000"), 15000000000);
-  EXPECT_EQ(books::typedAmount64(" 1,500"), 1500);
-  EXPECT_EQ(books::typedAmount64("-25"), -25);
-  EXPECT_EQ(books::typedAmount64(""), 0);
-  EXPECT_EQ(books::typedAmount64("abc"), 0);
-  EXPECT_EQ(books::typedAmount64(std::string(25, '9')), INT64_MAX);
+  EXPECT_EQ(books::typedAmount("15,000,000,000"), 15000000000);
+  EXPECT_EQ(books::typedAmount(" 1,500"), 1500);
+  EXPECT_EQ(books::typedAmount("-25"), -25);
+  EXPECT_EQ(books::typedAmount(""), 0);
+  EXPECT_EQ(books::typedAmount("abc"), 0);
+  EXPECT_EQ(books::typedAmount(std::string(25, '9')), INT64_MAX);
 }
 
 using FieldLimits = itemlines::ItemLinesTest;

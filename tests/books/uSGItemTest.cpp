@@ -9,6 +9,7 @@
 
 #include "BookWindowFixture.h"
 #include "ItemLinesFixture.h"
+#include "books/EntryTexts.h"
 #include "books/InvoiceLineEntry.h"
 #include "books/uSGItem.h"
 #include "books/uSGMain.h"
@@ -102,15 +103,15 @@ TEST_F(SGItemWindow, ANewLineIsProposedComputedOnLeavingFieldsAndSaved) {
   EXPECT_EQ(w->edit("LST18")->Text(), "10");
   w->edit("LST15")->SetText("1,500");
   leave(w->edit("LST15"), w->edit("LST16"));
-  EXPECT_EQ(books::typedAmount64(w->edit("LST17")->Text()), 0);  // not on leaving the price
+  EXPECT_EQ(books::typedAmount(w->edit("LST17")->Text()), 0);  // not on leaving the price
   w->edit("LST16")->SetText("3");
   leave(w->edit("LST16"), w->edit("LST17"));
-  EXPECT_EQ(books::typedAmount64(w->edit("LST17")->Text()), 4500);
+  EXPECT_EQ(books::typedAmount(w->edit("LST17")->Text()), 4500);
   leave(w->edit("LST17"), w->edit("LST18"));
-  EXPECT_EQ(books::typedAmount64(w->edit("LST19")->Text()), 450);
+  EXPECT_EQ(books::typedAmount(w->edit("LST19")->Text()), 450);
   w->edit("LST17")->SetText("25");
   leave(w->edit("LST17"), w->edit("LST18"));
-  EXPECT_EQ(books::typedAmount64(w->edit("LST19")->Text()), 2);
+  EXPECT_EQ(books::typedAmount(w->edit("LST19")->Text()), 2);
   QTest::keyClick(w->edit("LST18"), Qt::Key_F12);
   EXPECT_EQ(w->stateCaption(), QStringLiteral("자료조회"));
   EXPECT_EQ(w->positionText(), QStringLiteral("3 / 3"));
@@ -131,7 +132,7 @@ TEST_F(SGItemWindow, AnAmountTooWideIsRefusedAndTheEntryKept) {
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("단가")));
   EXPECT_EQ(w->stateCaption(), QStringLiteral("신규입력"));
-  EXPECT_EQ(books::typedAmount64(w->edit("LST15")->Text()), 1000000);
+  EXPECT_EQ(books::typedAmount(w->edit("LST15")->Text()), 1000000);
   EXPECT_EQ(lines.recCount(), 3u);
 }
 
