@@ -14,7 +14,7 @@
 
 #include "books/BookGrid.h"
 #include "books/EntryTexts.h"
-#include "books/uMasterSeek.h"
+#include "books/InvoiceLineColumns.h"
 #include "books/uSGSet.h"
 #include "books/xSLScope41.h"
 #include "common/AppContext.h"
@@ -63,20 +63,6 @@ enum FieldAt {
   kRate,
   kVat
 };
-
-std::vector<TableColumn> lineColumns() {
-  return {textColumn("LST02", "문서번호", 10),
-          textColumn("LST10", "년도", 4),
-          textColumn("LST11", "월", 2),
-          textColumn("LST12", "일", 2),
-          textColumn("LST13", "품목", 20),
-          textColumn("LST14", "규격", 12),
-          amountColumn("LST15", QStringLiteral("단 가"), 10),
-          amountColumn("LST16", QStringLiteral("수량"), 9),
-          amountColumn("LST17", QStringLiteral("공급가액"), 14),
-          amountColumn("LST18", QStringLiteral("세율"), 3),
-          amountColumn("LST19", QStringLiteral("부 가 세"), 13)};
-}
 
 Qt::InputMethodHints inputLanguage(bool hangul) {
   return hangul ? Qt::ImhNone : Qt::ImhPreferLatin;
@@ -163,7 +149,7 @@ void TFormSGItem::showEvent(QShowEvent* event) {
   readSettings();
   setWindowTitle(QStringLiteral("세금계산서/거래명세서 - ") +
                  cp949::toQString(TrimStr(CustomerName)));
-  model_ = ItemSource ? ItemSource : new HighlightModel(*ItemLines, lineColumns(), this);
+  model_ = ItemSource ? ItemSource : new HighlightModel(*ItemLines, invoiceLineColumns(), this);
   model_->setHighlightedColumn(0);
   grid_ = makeRowGrid(model_);
   grid_->setObjectName(QStringLiteral("DBGridItem"));

@@ -17,6 +17,7 @@
 #include "books/uMasterSeek.h"
 #include "books/uSGFound.h"
 #include "books/uSGItem.h"
+#include "books/uSGList.h"
 #include "books/uSGSort.h"
 #include "common/AppContext.h"
 #include "common/HighlightModel.h"
@@ -265,7 +266,10 @@ bool TFormSGMain::handleKey(int key) {
                       key);
 }
 
-void TFormSGMain::openIssuedList() {}
+void TFormSGMain::openIssuedList() {
+  TFormSGList list(context_, this);
+  list.exec();
+}
 
 void TFormSGMain::openItemLines() {
   if (editing()) return;

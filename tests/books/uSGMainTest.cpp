@@ -3,11 +3,12 @@
 // padding it, a refused number keeping the entry as typed (also when
 // changing a customer), Esc showing the row again, deletion with its
 // item lines after the question word for word; its find and order dialogs
-// on a small register.
+// on a small register; F7 opening the issued-documents list.
 #include <QTableView>
 
 #include "BookWindowFixture.h"
 #include "books/uSGFound.h"
+#include "books/uSGList.h"
 #include "books/uSGMain.h"
 #include "books/uSGSort.h"
 #include "common/HighlightModel.h"
@@ -167,6 +168,20 @@ TEST_F(SGMainTest, FindSearchesTheChosenFieldAndSortRepaintsTheIndexColumn) {
   EXPECT_EQ(model->highlightedColumn(), 3);
   EXPECT_EQ(model->index(0, 3).data().toString(), QStringLiteral("가가상사"));
   EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(SGMainTest, F7OpensTheIssuedDocumentsList) {
+  addCustomer("         1", cp("가나상사"));
+  addLine("         1", "1");
+  TFormSGMain w(context);
+  w.show();
+  QString shown;
+  inNextDialog([&shown](QWidget* dialog) {
+    if (qobject_cast<TFormSGList*>(dialog)) shown = dialog->windowTitle();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  QTest::keyClick(w.grid(), Qt::Key_F7);
+  EXPECT_EQ(shown, QStringLiteral("발행내역(전체)"));
 }
 
 }  // namespace
