@@ -1,40 +1,16 @@
 // Saving and deleting one book row with its balances, under the table lock.
 #include "books/BookEntry.h"
 
+#include "common/TableLock.h"
+
 namespace books {
 namespace {
-
-// Holds lockTable() for the length of one save, delete or recomputation.
-class TableLock {
- public:
-  explicit TableLock(xb::Table& table) : table_(table), status_(table.lockTable()) {}
-  ~TableLock() {
-    if (status_) {
-      table_.discard();
-      (void)table_.unlock();
-    }
-  }
-  const xb::Status& status() const { return status_; }
-
- private:
-  xb::Table& table_;
-  xb::Status status_;
-};
 
 xb::Status goneMeanwhile(const xb::Table& table) {
   return xb::Status::error(
       xb::StatusCode::NotFound,
       QStringLiteral("다른 PC에서 이미 삭제한 자료입니다. 화면을 다시 확인하세요. (%1)")
           .arg(QString::fromStdString(table.path().filename().string())));
-}
-
-// Positions on row `recNo` as the file holds it now; refuses a row deleted
-// or gone since the window read it.
-xb::Status goToLiveRow(xb::Table& book, uint32_t recNo) {
-  if (recNo == 0 || recNo > book.recCount()) return goneMeanwhile(book);
-  if (xb::Status s = book.goTo(recNo); !s) return s;
-  if (book.eof() || book.deleted()) return goneMeanwhile(book);
-  return xb::Status::ok();
 }
 
 bool hasField(const xb::Table& book, const char* name) { return book.fieldIndex(name) >= 0; }
@@ -97,6 +73,13 @@ void undoRow(xb::Table& book, uint32_t recNo, const std::string& before) {
 }
 
 }  // namespace
+
+xb::Status goToLiveRow(xb::Table& book, uint32_t recNo) {
+  if (recNo == 0 || recNo > book.recCount()) return goneMeanwhile(book);
+  if (xb::Status s = book.goTo(recNo); !s) return s;
+  if (book.eof() || book.deleted()) return goneMeanwhile(book);
+  return xb::Status::ok();
+}
 
 xb::Status saveEntry(xb::Table& book, const BookEntry& entry, uint32_t recNo, BalanceRule rule,
                      uint32_t* savedRecNo) {

@@ -42,6 +42,11 @@ enum class BalanceRule {
   DepositPerBank   // the old and the new bank of the row
 };
 
+// Positions `book` on row `recNo` as the file holds it now; a row deleted
+// or gone since the window read it fails with NotFound (Korean, naming the
+// table) and the cursor is then unspecified.
+xb::Status goToLiveRow(xb::Table& book, uint32_t recNo);
+
 // Saves `entry` into row `recNo` of `book`, or appends it when recNo is 0.
 // On success *savedRecNo (when given) is the row written and the cursor
 // stands on it. REQUIRES: `book` open shared, no edit pending.

@@ -33,8 +33,22 @@ std::string listFilter(const PrintRange& range, bool withSummary, const std::str
   return filter;
 }
 
+std::string issuedFilter(const PrintRange& range) {
+  static const std::string kDay = R"(LST10+"."+LST11+"."+LST12)";
+  switch (range.kind) {
+    case RangeKind::Day:
+      return "( " + kDay + " = " + xb::quoteLiteral(range.from) + " )";
+    case RangeKind::Month:
+      return R"(( LST10+"."+LST11 = )" + xb::quoteLiteral(range.from) + " )";
+    case RangeKind::Period:
+      break;
+  }
+  return "( " + kDay + " >= " + xb::quoteLiteral(range.from) + " ) .and. ( " + kDay +
+         " <= " + xb::quoteLiteral(range.to) + " )";
+}
+
 std::string listTitle(ListBook book, const PrintRange& range) {
-  static const char* const kWhat[] = {"예금현황", "대출현황", "카드내역"};
+  static const char* const kWhat[] = {"예금현황", "대출현황", "카드내역", "발행내역"};
   static const char* const kKind[] = {"일별 ", "월별 ", "기간별 "};
   const std::string what = kWhat[static_cast<int>(book)];
   const std::string kind = kKind[static_cast<int>(range.kind) - 1];

@@ -8,6 +8,7 @@
 
 #include "common/TableModel.h"
 #include "common/xEdit.h"
+#include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
 
 void positionOnGridRow(const TableModel& model, const QTableView& grid, xb::Table& table) {
@@ -31,6 +32,22 @@ void refreshGridOnCursor(TableModel& model, QTableView& grid, xb::Table& table) 
     grid.setCurrentIndex(row >= 0 ? model.index(row, 0) : QModelIndex());
   }
   positionOnGridRow(model, grid, table);
+}
+
+xb::Status askAndDeleteRow(xb::Table& table, const QString& question,
+                           const std::function<xb::Status(uint32_t recNo)>& remove) {
+  const uint32_t recNo = table.recNo();
+  if (!ConfirmYesNo(question)) {
+    (void)table.goTo(recNo);
+    return xb::Status::ok();
+  }
+  const xb::Status done = remove(recNo);
+  (void)table.goTo(recNo);
+  if (done) {
+    (void)table.skip(1);
+    if (table.eof()) (void)table.goBottom();
+  }
+  return done;
 }
 
 QString gridPosition(const TableModel& model, const QTableView& grid) {

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
+
+#include "platform/table/Status.h"
 
 class QTableView;
 class QWidget;
@@ -24,6 +27,14 @@ void positionOnGridRow(const TableModel& model, const QTableView& grid, xb::Tabl
 // row (the first row shown when the cursor's row is hidden or at the end of
 // a table that has rows), without row-change signals; the cursor ends on it.
 void refreshGridOnCursor(TableModel& model, QTableView& grid, xb::Table& table);
+
+// The delete command once its state caption shows: asks `question` (the
+// platform's Yes/No confirmation); on Yes runs `remove` on the cursor's row
+// `recNo` and leaves the cursor on the row that followed it (the last row
+// when none did); after No or a refusal the cursor is back on the row.
+// Answers the refusal (ok otherwise).
+xb::Status askAndDeleteRow(xb::Table& table, const QString& question,
+                           const std::function<xb::Status(uint32_t recNo)>& remove);
 
 // "n / m": the grid's current row and its row count ("0 / m" without one).
 QString gridPosition(const TableModel& model, const QTableView& grid);

@@ -40,10 +40,21 @@ void BookReport::printPageHeader() {
   ++page_;
   const std::string today =
       QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")).toStdString();
+  const std::string head = pageHead();
   for (int n = 0; n <= 5; ++n) {
     driver_.PrtOn->PrintLine(
-        n + 1, 1, line(n, {{".DATE", today}, {".HEAD", head_}, {".PG", PadInt(page_, 3, ' ')}}));
+        n + 1, 1,
+        line(n, {{".DATE", today}, {form_.headName, head}, {".PG", PadInt(page_, 3, ' ')}}));
   }
+}
+
+bool BookReport::pageFull() const {
+  return NeedsPageBreak(driver_.PrtOn->CurrentLine, driver_.PrtOn->LastLine, form_.footerLines);
+}
+
+void BookReport::startPage() {
+  driver_.PrtOn->NewPage();
+  driver_.OnPageHeader();
 }
 
 void BookReport::print(const std::string& text) {

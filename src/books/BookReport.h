@@ -1,6 +1,6 @@
 // The ground every book print stands on: its template, its report driver
-// and the page header the six prints share (lines 0-5: ".DATE", ".HEAD",
-// ".PG" at rows 1 to 6).
+// and the page header the prints share (lines 0-5: ".DATE", the head's
+// placeholder, ".PG" at rows 1 to 6).
 #pragma once
 
 #include <filesystem>
@@ -14,10 +14,11 @@ namespace books {
 
 // What tells one print from another.
 struct ReportForm {
-  const char* templateName;  // in <data folder>/sys, e.g. "slprt#93.txt"
-  const char* formId;        // print settings section, e.g. "SLPRT#93"
-  int lastLine;              // template lines 0..lastLine
-  int footerLines;           // kept free at the page's end
+  const char* templateName;        // in <data folder>/sys, e.g. "slprt#93.txt"
+  const char* formId;              // print settings section, e.g. "SLPRT#93"
+  int lastLine;                    // template lines 0..lastLine
+  int footerLines;                 // kept free at the page's end
+  const char* headName = ".HEAD";  // the header's placeholder of the title
 };
 
 class BookReport {
@@ -39,10 +40,19 @@ class BookReport {
   virtual void beginCopy() {}
   // Called after the page header's lines are printed.
   virtual void pageStarted() {}
+  // The title as the page header prints it.
+  virtual std::string pageHead() const { return head_; }
   virtual void record() = 0;
   virtual void pageFooter() = 0;
   // Prints `line` on the row after the last printed one.
   void print(const std::string& line);
+  // True when the rows kept for the page's foot have been reached, as the
+  // driver tests before each record; for a print that puts several lines
+  // out of one record.
+  bool pageFull() const;
+  // Starts a new page with its header, for such a print once it has put
+  // out the page's foot itself.
+  void startPage();
   // Line `n` of the template with its placeholders filled.
   std::string line(int n, const std::vector<std::pair<std::string, std::string>>& values) const;
 

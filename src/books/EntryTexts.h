@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace books {
 
@@ -19,8 +20,9 @@ std::string bankKey(const std::string& typed);
 // any positive amount, otherwise "수입".
 const char* cashKind(const std::string& expenseText);
 
-// An amount edit read as the books read it: the digits (and sign) of the
-// text, 0 when there are none.
-int64_t typedAmount(const std::string& text);
+// An amount edit read as a whole number: its digits with a leading minus
+// sign, separators and other characters ignored; 0 when it holds no digit.
+// Digits past the 18th saturate (such an amount fits no field anyway).
+int64_t typedAmount(std::string_view text);
 
 }  // namespace books

@@ -35,8 +35,8 @@ struct InvoiceDocument {
   std::vector<InvoiceLine> lines;  // every line of the document, in stored order
 };
 
-// The buyer block of the customer table's current row (ASDOC03..ASDOC12).
-// REQUIRES: a current row.
+// The buyer block of the customer table's current row (ASDOC03..ASDOC12),
+// each field without its trailing blanks. REQUIRES: a current row.
 InvoiceParty BuyerFromRow(const xb::Table& customers);
 
 // Reads the lines whose LST01 is exactly `customerNo` (10 bytes as stored)

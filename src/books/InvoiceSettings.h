@@ -41,3 +41,20 @@ struct InvoiceSettings {
 // Reads every key with its default; a missing file or folder gives the
 // defaults (the LOG folder is created when missing).
 InvoiceSettings LoadInvoiceSettings(const std::filesystem::path& programLogFolder);
+
+// Writes every key, in the settings window's order (SGS_HAN13, SGS_HAN14,
+// SGS_SFORM, SGS_GFORM, the supplier block, SGS_ZEROHIDE, SGS_GDATE,
+// SGS_DANOK, TAXBOTYN, TAXBOT, TRABOTYN, TRABOT), creating the folder and
+// the file. False, with the file as it was, when it cannot be written.
+bool SaveInvoiceSettings(const std::filesystem::path& programLogFolder,
+                         const InvoiceSettings& settings);
+
+// The combo boxes of the two form choices. A stored value shows the item
+// StrToIntLoose gives when that item exists, else no item (-1); the item
+// chosen is stored as "0", "1" and, for anything else, "2" (tax invoice) or
+// "1" (statement), so a combo left without a selection saves the last form.
+inline constexpr int kTaxFormItems = 3;
+inline constexpr int kStatementFormItems = 2;
+int FormComboIndex(const std::string& stored, int itemCount);
+std::string TaxFormValue(int comboIndex);
+std::string StatementFormValue(int comboIndex);

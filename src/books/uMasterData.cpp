@@ -288,15 +288,9 @@ void TFormMasterData::Delete() {
   positionOnGridRow();
   if (editing() || !master_.isOpen() || master_.eof() || master_.deleted()) return;
   look(books::BookState::Delete);
-  const uint32_t recNo = master_.recNo();
-  xb::Status done = xb::Status::ok();
-  if (ConfirmYesNo(cp949::toQString(books::deleteQuestion(master_)))) {
-    done = books::deleteMasterRow(master_, recNo);
-    if (done && !master_.eof()) (void)master_.skip(1);
-    if (master_.eof()) (void)master_.goBottom();
-  } else {
-    (void)master_.goTo(recNo);
-  }
+  const xb::Status done =
+      askAndDeleteRow(master_, cp949::toQString(books::deleteQuestion(master_)),
+                      [this](uint32_t recNo) { return books::deleteMasterRow(master_, recNo); });
   refreshGrid();
   showRow();
   look(books::BookState::Browse);

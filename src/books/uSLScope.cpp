@@ -17,6 +17,7 @@
 #include "common/xCalendar.h"
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
+#include "common/xModuleText.h"
 #include "common/xTable.h"
 #include "data/CodeTables.h"
 
@@ -26,18 +27,21 @@ struct ScopeLook {
   const char* title;
   const char* positionKey;
   const char* codeList;  // the summary list; empty without a summary
+  int top, left;         // the default position
 };
 
 ScopeLook lookOf(ScopeForm form) {
   switch (form) {
     case ScopeForm::Scope93:
-      return {"금전관리 범위설정", "SLScope93", "SLB021"};
+      return {"금전관리 범위설정", "SLScope93", "SLB021", 330, 360};
     case ScopeForm::Scope91:
-      return {"예금관리 범위설정", "SLScope91", "SLB022"};
+      return {"예금관리 범위설정", "SLScope91", "SLB022", 330, 360};
+    case ScopeForm::Scope02:
+      return {"범위설정", "SLScope02", "", 240, 110};
     case ScopeForm::Scope92:
       break;
   }
-  return {"범위설정", "SLScope92", ""};
+  return {"범위설정", "SLScope92", "", 330, 360};
 }
 
 TxEdit* scopeEdit(const char* name, const char* format) {
@@ -108,12 +112,22 @@ TFormSLScope::TFormSLScope(AppContext& context, ScopeForm form, const books::Pri
     layout->addWidget(
         new QLabel(QStringLiteral("적요를 공백으로 하면 전체적요를\n대상으로 합니다.")));
   }
+  if (form == ScopeForm::Scope02) {
+    EditCorp = scopeEdit("EditCorp", "");
+    EditCorp->SetMaxLength(24);  // ASDOC03
+    auto* box = new QGroupBox(QStringLiteral("상호"));
+    auto* column = new QVBoxLayout(box);
+    column->addWidget(EditCorp);
+    column->addWidget(new QLabel(QStringLiteral("상호가 공백이면 전체 업체를 대상으로")));
+    column->addWidget(new QLabel(QStringLiteral("보고서가 작성됩니다.")));
+    layout->addWidget(box);
+  }
   auto* buttons = okCancelButtons(this, [this] { accept(); });
   ok_ = buttons->itemAt(buttons->count() - 2)->widget();
   layout->addLayout(buttons);
   installKeyPreview(
       this, [this](QObject* target, QKeyEvent* key) { return handleKey(target, key->key()); });
-  FormPositionLoad(this, look.positionKey, 330, 360);
+  FormPositionLoad(this, look.positionKey, look.top, look.left);
   if (kinds_) ChooseKind(1);
 }
 
@@ -142,6 +156,7 @@ books::PrintRange TFormSLScope::range() const {
     r.to = EditTo->Text();
   }
   if (EditSummary) r.summary = EditSummary->Text();
+  if (EditCorp) r.company = TrimStr(EditCorp->Text());
   return r;
 }
 
@@ -170,8 +185,13 @@ bool TFormSLScope::handleKey(QObject* target, int key) {
     ok_->setFocus();
     return true;
   }
+  if (EditCorp && target == EditCorp) {
+    ok_->setFocus();
+    return true;
+  }
   if (target == EditDay || target == EditMonth) {
-    (EditSummary ? static_cast<QWidget*>(EditSummary) : ok_)->setFocus();
+    QWidget* next = EditSummary ? EditSummary : EditCorp;
+    (next ? next : ok_)->setFocus();
     return true;
   }
   return false;

@@ -3,7 +3,9 @@
 //     and a summary of the cash list SLB021;
 //   TxSLScope91 "예금관리 범위설정": a day, a month or a period, and a
 //     summary of the deposit list SLB022;
-//   TxSLScope92 "범위설정": a day, a month or a period only.
+//   TxSLScope92 "범위설정": a day, a month or a period only;
+//   TxSLScope02 "범위설정": a day, a month or a period, and a company
+//     (the issued tax invoices).
 // The dialogs check nothing: whatever the edits hold is returned.
 #pragma once
 
@@ -15,7 +17,7 @@ class AppContext;
 class QButtonGroup;
 class TxEdit;
 
-enum class ScopeForm { Scope93, Scope91, Scope92 };
+enum class ScopeForm { Scope93, Scope91, Scope92, Scope02 };
 
 class TFormSLScope : public QDialog {
   Q_OBJECT
@@ -27,7 +29,7 @@ class TFormSLScope : public QDialog {
 
   // What the edits hold now (CP949).
   books::PrintRange range() const;
-  // Selects kind 1..3 (Scope91 and Scope92) and focuses its first edit.
+  // Selects kind 1..3 (all but Scope93) and focuses its first edit.
   void ChooseKind(int kind);
   // The summary label and Enter in the blank summary: the code-list picker.
   void PickSummary();
@@ -42,7 +44,8 @@ class TFormSLScope : public QDialog {
   AppContext& context_;
   ScopeForm form_;
   QButtonGroup* kinds_ = nullptr;
-  TxEdit *EditDay = nullptr, *EditMonth = nullptr, *EditFrom, *EditTo, *EditSummary = nullptr;
+  TxEdit *EditDay = nullptr, *EditMonth = nullptr, *EditFrom, *EditTo, *EditSummary = nullptr,
+         *EditCorp = nullptr;
   QWidget* ok_;
 };
 

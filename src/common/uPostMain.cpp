@@ -47,13 +47,6 @@ TxEdit* postEdit(int bytes, const char* format = "") {
   return e;
 }
 
-// Letters typed into the field appear in capitals.
-void upperCase(TxEdit* e) {
-  QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
-    if (text != text.toUpper()) e->setText(text.toUpper());
-  });
-}
-
 void paintBase(TxEdit* e, const QColor& colour) {
   QPalette palette = e->palette();
   palette.setColor(QPalette::Base, colour);
@@ -113,7 +106,7 @@ TFormPostMain::TFormPostMain(AppContext& context, TableOpener openDirectory, QWi
 
   code_ = postEdit(0, "###-###");
   ddd_ = postEdit(3);  // the field holds three: a fourth character would be cut
-  upperCase(ddd_);
+  SetUpperCaseInput(ddd_);
   sido_ = postEdit(4);
   gugun_ = postEdit(13);
   dong_ = postEdit(43);

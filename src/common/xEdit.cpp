@@ -408,3 +408,9 @@ void TxEdit::checkEdited(const QString& text) {
     ShowError(cp949::unencodableMessage());
   }
 }
+
+void SetUpperCaseInput(TxEdit* edit) {
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+    if (text != text.toUpper()) edit->setText(text.toUpper());
+  });
+}

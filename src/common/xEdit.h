@@ -106,3 +106,7 @@ class TxEdit : public QLineEdit {
   QString shownNow_;           // plain/number mode: the text shown
   QString shownBefore_;        // and the one before the last change
 };
+
+// Letters typed into `edit` appear in capitals (the upper-case code and
+// number fields).
+void SetUpperCaseInput(TxEdit* edit);

@@ -283,12 +283,11 @@ std::string NumberMaskFormat(std::string_view value, std::string_view mask) {
     }
   }
   std::reverse(out.begin(), out.end());
-  if (left > 0) {  // a value wider than its mask keeps its high digits
-    std::string_view high(digits.data(), left);
-    bool grouped = m.find(',') != std::string::npos;
-    std::string front = grouped ? GroupThousands(high) : std::string(high);
-    if (grouped && !out.empty() && out.front() != ',') front += ',';
-    out = front + out;
+  if (left > 0) {
+    // A value wider than its mask keeps every digit, grouped as a whole: the
+    // mask's first group may be short ("9,999"), so its digits cannot simply
+    // be put behind the grouped high digits.
+    out = m.find(',') != std::string::npos ? GroupThousands(digits) : digits;
   }
   std::string_view v = value;
   while (!v.empty() && isBlankOrControl(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);

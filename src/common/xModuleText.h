@@ -102,8 +102,8 @@ std::string GroupThousands(std::string_view digits);
 // Digits of value laid right-to-left into a numeric mask such as
 // ",999,999,999" ("9" a digit; "," "-" "." copied), "-" in front for a
 // negative value, padded on the left with spaces to the mask's length.
-// Digits beyond the mask are kept in front (grouped by threes when the mask
-// groups with ","), never dropped.
+// A value with more digits than the mask has places is given whole, never
+// cut (grouped by threes as a whole when the mask groups with ",").
 std::string NumberMaskFormat(std::string_view value, std::string_view mask);
 // Characters of value laid left-to-right into a mask such as "9999.99.99",
 // "99:99" or "999-9999": "9" takes the next value character, "." "-" ":"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/xModuleText.h"
-#include "customers/FieldFit.h"
+#include "data/FieldFit.h"
 #include "platform/table/RowEdit.h"
 #include "platform/table/Table.h"
 

@@ -5,7 +5,7 @@
 #include "common/xModuleText.h"
 #include "customers/CardTables.h"
 #include "customers/CustomerKeys.h"
-#include "customers/FieldFit.h"
+#include "data/FieldFit.h"
 #include "data/ChangeLog.h"
 #include "data/UnitOfWork.h"
 #include "platform/CodePage.h"

@@ -84,7 +84,10 @@ xb::Status customerPhase(GuestScopeRun& run, std::string text) {
   if (xb::Status s = drm.setFilter(filter); !s) return refusedFilter(s);
   std::vector<uint32_t> rows;
   if (xb::Status s = passingRows(drm, &rows); !s) return s;
-  if (rows.empty()) return xb::Status::ok();
+  // When the statistics phase marked some and none of them meets the card
+  // conditions, its marks must not stand as the selection: a fresh token
+  // that nobody carries becomes the result.
+  if (rows.empty() && carriers == 0) return xb::Status::ok();
   std::string token;
   if (xb::Status s = drawSelectionToken(drm, kCustomerTokenDigits, &token, run.random); !s)
     return s;

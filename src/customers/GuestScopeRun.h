@@ -31,7 +31,9 @@ struct GuestScopeRun {
   QRandomGenerator* random = QRandomGenerator::system();
 
   // Out.
-  std::string resultToken;  // the customer phase's token; empty when it marked none
+  // The customer phase's token; empty when that phase did not run, or
+  // marked none without the statistics phase having marked any.
+  std::string resultToken;
   int markedByStatistics = 0;
   int markedByCustomers = 0;
 };

@@ -6,7 +6,7 @@
 
 #include "common/xModuleText.h"
 #include "customers/CustomerEntry.h"
-#include "customers/FieldFit.h"
+#include "data/FieldFit.h"
 #include "platform/table/RowEdit.h"
 #include "platform/table/Table.h"
 

@@ -1,7 +1,6 @@
 // The common ground of the partner-shop register and label list.
 #include "customers/ShopListWindow.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -16,7 +15,6 @@
 #include "common/xModuleDataset.h"
 #include "common/xModuleSettings.h"
 #include "customers/SelectionMark.h"
-#include "customers/ShopMarks.h"
 #include "customers/ShopRegisterPrint.h"
 #include "customers/uCorpRepForm.h"
 #include "customers/uCorpScope.h"
@@ -242,22 +240,8 @@ void ShopListWindow::SortShops() {
 
 void ShopListWindow::SelectByConditions() {
   followGrid();
-  TFormCorpScope scope(context_, this);
-  if (scope.exec() != QDialog::Accepted) return;
   const uint32_t here = currentRecNo();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  xb::Status s = drawSelectionToken(slc_, kShopTokenDigits, &token_);
-  int count = 0;
-  if (s) s = markShopsPassing(slc_, scope.ConditionFilter, token_, &count);
-  QApplication::restoreOverrideCursor();
-  refresh(here);
-  if (!s) {
-    ShowError(s.message() + QStringLiteral("\n%1개를 선택하고 멈추었습니다.").arg(count));
-    return;
-  }
-  ShowPlain(QStringLiteral("전체 %1개중에\n\n%2개의 자료가 선택되었습니다.\n")
-                .arg(RecordCount(slc_, true))
-                .arg(count));
+  if (SelectShopsByConditions(context_, slc_, &token_, this)) refresh(here);
 }
 
 void ShopListWindow::withSelection(const QString& emptyMessage, const std::function<void()>& body) {

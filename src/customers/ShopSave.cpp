@@ -3,7 +3,7 @@
 
 #include "common/xModuleDataset.h"
 #include "common/xModuleText.h"
-#include "customers/FieldFit.h"
+#include "data/FieldFit.h"
 #include "customers/ShopKeys.h"
 #include "customers/ShopTables.h"
 #include "data/ChangeLog.h"

@@ -1,6 +1,7 @@
 // The multi-condition partner-shop selection dialog.
 #include "customers/uCorpScope.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -10,9 +11,13 @@
 #include "common/AppContext.h"
 #include "common/DialogButtons.h"
 #include "common/xEdit.h"
+#include "common/xModuleDataset.h"
 #include "common/xModuleSettings.h"
 #include "common/xTable.h"
+#include "customers/SelectionMark.h"
+#include "customers/ShopMarks.h"
 #include "data/CodeTables.h"
+#include "platform/MessageBoxes.h"
 
 namespace {
 
@@ -116,4 +121,22 @@ void TFormCorpScope::done(int result) {
   ConditionFilter = shopConditionFilter(settings);
   FormPositionSave(this, kScopePosition, y(), x());
   QDialog::done(result);
+}
+
+bool SelectShopsByConditions(AppContext& context, xb::Table& slc, std::string* token,
+                             QWidget* owner) {
+  TFormCorpScope scope(context, owner);
+  if (scope.exec() != QDialog::Accepted) return false;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  xb::Status s = drawSelectionToken(slc, kShopTokenDigits, token);
+  int count = 0;
+  if (s) s = markShopsPassing(slc, scope.ConditionFilter, *token, &count);
+  QApplication::restoreOverrideCursor();
+  if (!s)
+    ShowError(s.message() + QStringLiteral("\n%1개를 선택하고 멈추었습니다.").arg(count));
+  else
+    ShowPlain(QStringLiteral("전체 %1개중에\n\n%2개의 자료가 선택되었습니다.\n")
+                  .arg(RecordCount(slc, true))
+                  .arg(count));
+  return true;
 }

@@ -1,7 +1,8 @@
 // TFormCorpScope "다중선택 조건 ( ...이면서 ...인 )": up to eight conditions a
 // partner shop must all meet. The conditions are kept in SLSCOPE.INI
 // whichever way the dialog closes; the opener reads ConditionFilter after
-// OK and marks the shops it passes.
+// OK and marks the shops it passes, SelectShopsByConditions being the
+// openers' one protocol around it.
 #pragma once
 
 #include <QDialog>
@@ -13,6 +14,9 @@
 class AppContext;
 class QCheckBox;
 class TxEdit;
+namespace xb {
+class Table;
+}
 
 class TFormCorpScope : public QDialog {
   Q_OBJECT
@@ -44,3 +48,13 @@ class TFormCorpScope : public QDialog {
   AppContext& context_;
   std::array<Row, kShopScopeKeyCount> rows_;
 };
+
+// The openers' protocol: shows the dialog; on OK draws a fresh token into
+// `*token` (the earlier selection lapses), marks every shop of `slc` the
+// conditions pass and reports "전체 N개중에…M개의 자료가 선택되었습니다."
+// in the plain box. A refused condition, or a row that cannot be written,
+// is told with how many were marked. `slc`'s filter is cleared and its row
+// taken up again either way. Cancel changes nothing. True when the dialog
+// closed with OK. REQUIRES: `slc` open.
+bool SelectShopsByConditions(AppContext& context, xb::Table& slc, std::string* token,
+                             QWidget* owner = nullptr);

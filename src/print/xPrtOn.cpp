@@ -112,6 +112,20 @@ void TxPrtOn::PrintScaled(int row, int column, std::string_view text, double row
   PrintAt(row, column, text, dy + TopMise, dx + LeftMise);
 }
 
+void TxPrtOn::PrintScaledBold(int row, int column, std::string_view text, double rows,
+                              double columns, int pointSize) {
+  if (!painter_ || !painter_->isActive()) {
+    PrintScaled(row, column, text, rows, columns);
+    return;
+  }
+  const QFont normal = painter_->font();
+  QFont bold = PrinterFont(fontName_, pointSize);
+  bold.setBold(true);
+  painter_->setFont(bold);
+  PrintScaled(row, column, text, rows, columns);
+  painter_->setFont(normal);
+}
+
 void TxPrtOn::NewPage() {
   ++PageNo;
   CurrentLine = 0;

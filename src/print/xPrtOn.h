@@ -72,6 +72,10 @@ class TxPrtOn {
   void PrintAt(int row, int column, std::string_view text, int dy, int dx);
   // As PrintAt, moved by fractions of a line and of a character.
   void PrintScaled(int row, int column, std::string_view text, double rows, double columns);
+  // As PrintScaled, drawn on the printer in bold at `pointSize`; the
+  // printer's font is restored afterwards.
+  void PrintScaledBold(int row, int column, std::string_view text, double rows, double columns,
+                       int pointSize);
   // Ends the page: PageNo + 1, CurrentLine := 0.
   void NewPage();
   // Draws the company seal <dataFolder>/IMAGE/SYSTEM01.JPG in red on white,

@@ -9,10 +9,12 @@
 #include "books/uCoinMain.h"
 #include "books/uLentMain.h"
 #include "books/uMasterData.h"
+#include "books/uSGMain.h"
 #include "common/AppContext.h"
 #include "common/uPostMain.h"
 #include "common/xCalendar.h"
 #include "common/xModuleText.h"
+#include "customers/uBPImage.h"
 #include "customers/uCorpDM.h"
 #include "customers/uCorpMain.h"
 #include "customers/uCorpRep.h"
@@ -204,6 +206,20 @@ void linkDeskCommands(DeskLinks& links, const WindowRegistry& registry, AppConte
   };
 }
 
+// The invoices' seal picture <data folder>/IMAGE/SYSTEM01.JPG, which the
+// invoice settings open through the register.
+SealPictureLink invoiceSealLink(AppContext& context) {
+  return [&context](QWidget* owner) {
+    TFormBPImage picture(context, owner);
+    picture.setWindowTitle(
+        QStringLiteral("세금계산서/거래명세표 도장 그림파일 크기(가로400,세로400픽셀)"));
+    picture.resize(picture.width(), 500);
+    picture.PictureKey = "SYSTEM01";
+    picture.OwnerName.clear();
+    picture.exec();
+  };
+}
+
 std::optional<QDate> pickDate(QWidget* owner, QDate initial) {
   TxCalendar calendar;
   calendar.Date = initial;
@@ -383,6 +399,11 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
       return window.exec();
     });
   }
+  registry.addModal("TFormSGMain", [](QWidget* owner, AppContext& context) {
+    TFormSGMain window(context, owner);
+    window.OpenSealPicture = invoiceSealLink(context);
+    return window.exec();
+  });
   registry.addLongLived("TFormCoinMain",
                         [](QWidget*, AppContext& context) { return new TFormCoinMain(context); });
   registry.addLongLived("TFormBankMain",

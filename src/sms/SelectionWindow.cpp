@@ -12,10 +12,12 @@
 #include "common/RowGrid.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
+#include "customers/RegisterView.h"
 #include "customers/SelectionMark.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
 #include "sms/SenderParts.h"
+#include "sms/uSMS.h"
 
 namespace sms {
 
@@ -62,10 +64,16 @@ void SelectionWindow::build(const QString& title, const QStringList& notes,
       QStringLiteral("문자전송[F9]"), QStringLiteral("선택된 자료만을 문자메세지로 보냅니다."),
       [this] { SendClick(); }, bool(sender_));
   addCommand(
-      QStringLiteral("다중선택[F11]"), scopeHint, [] {}, false);
+      QStringLiteral("다중선택[F11]"), scopeHint, [this] { ScopeClick(); }, table_->isOpen());
   addCommand(
       QStringLiteral("해지[F12]"), QStringLiteral("설정한 범위를 해지합니다."),
       [this] { ClearClick(); }, true);
+  // Kept hidden as the office's design has it: the export is reached only
+  // through this button, which no key presses.
+  auto* arreo = new QPushButton(QStringLiteral("엑셀 메신저"), this);
+  arreo->setObjectName(QStringLiteral("BitBtnArreo"));
+  arreo->setVisible(false);
+  connect(arreo, &QPushButton::clicked, this, [this] { ArreoClick(); });
   model_ = new TableModel(*table_, std::move(columns), this);
   grid_ = makeRowGrid(model_);
   grid_->setParent(this);
@@ -120,8 +128,41 @@ void SelectionWindow::MarkCurrent() {
   showCounter();
 }
 
+void SelectionWindow::RegisterClick() {
+  if (!table_->isOpen()) return;
+  const uint32_t recNo = currentRecNo();
+  if (const xb::Status filtered = filterForPrint(*table_, token_, std::string(), recNo); !filtered)
+    ShowError(filtered.message());
+  else
+    printRegister();
+  (void)table_->setFilter("");
+  refresh(recNo);
+  grid_->setFocus();
+}
+
+void SelectionWindow::ArreoClick() {
+  if (!table_->isOpen()) return;
+  const uint32_t recNo = currentRecNo();
+  uint32_t marked = 0;
+  xb::Status filtered = table_->countWhere(selectedFilter(token_), &marked);
+  if (filtered.isOk() && marked > 0) filtered = table_->setFilter(messengerFilter());
+  if (!filtered.isOk()) {
+    ShowError(filtered.message());
+  } else {
+    TFormSMS board(context_, this);
+    board.DataSet = table_.get();
+    board.NameField = nameField();
+    board.PhoneField = "SLM12";
+    board.exec();
+  }
+  (void)table_->setFilter("");
+  refresh(recNo);
+}
+
 void SelectionWindow::ClearClick() {
   const uint32_t recNo = currentRecNo();
+  // A multi-condition selection may have left the view on its rows.
+  if (table_->isOpen()) (void)table_->setFilter("");
   drawToken();
   refresh(recNo);
 }
@@ -139,19 +180,22 @@ bool SelectionWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SelectionWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    ClearClick();
-    return;
+  switch (event->key()) {
+    case Qt::Key_F5:
+    case Qt::Key_F6:
+    case Qt::Key_F8:
+      return functionKey(event->key());
+    case Qt::Key_F7:
+      return RegisterClick();
+    case Qt::Key_F9:
+      return SendClick();
+    case Qt::Key_F11:
+      return ScopeClick();
+    case Qt::Key_F12:
+      return ClearClick();
+    default:
+      QDialog::keyPressEvent(event);
   }
-  if (event->key() == Qt::Key_F9) {
-    SendClick();
-    return;
-  }
-  if (event->key() >= Qt::Key_F5 && event->key() <= Qt::Key_F8) {
-    functionKey(event->key());
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 void SelectionWindow::done(int result) {

@@ -1,7 +1,9 @@
 // What the customer and shop text-message selections share: a grid over
 // their table, the list token (older marks lapse), Enter marking the
-// current row and moving on, F12 drawing a new token, the record counter,
-// and the command bar. Each selection adds its columns, tables and sends.
+// current row and moving on, F7 printing the register of the marked rows
+// (of every row when none is marked), F12 drawing a new token, the record
+// counter, and the command bar. Each selection adds its columns, tables,
+// register print, multi-condition selection (F11) and sends.
 #pragma once
 
 #include <QDialog>
@@ -36,16 +38,27 @@ class SelectionWindow : public QDialog {
 
  public slots:
   void MarkCurrent();  // Enter
-  void ClearClick();   // F12
+  // F7: the register of the rows carrying the token, or of every row when
+  // none does; a refused filter is told and nothing is printed. The view
+  // comes back unfiltered on the row it stood on.
+  void RegisterClick();
+  void ClearClick();  // F12: a new token, the view unfiltered
   // F9: hands the selection to the sender link.
   virtual void SendClick() = 0;
+  // F11: the selection's multi-condition dialog.
+  virtual void ScopeClick() = 0;
+  // The hidden button "BitBtnArreo" (no key): the messenger export window
+  // TFormSMS over the marked rows that may receive (messengerFilter), or
+  // over every row when none is marked. A refused filter is told and the
+  // window is not opened.
+  void ArreoClick();
 
  protected:
   // `table` is opened by the caller; the window owns it from now on.
   SelectionWindow(AppContext& context, SmsSenderLink sender, std::unique_ptr<xb::Table> table,
                   int tokenDigits, const char* positionKey, int top, int left, QWidget* parent);
-  // Adds the send (F9), the disabled multi-condition selection (F11, its
-  // hint given) and the clear (F12) commands after the selection's own,
+  // Adds the send (F9), the multi-condition selection (F11, its hint
+  // given) and the clear (F12) commands after the selection's own,
   // lays out the title, the commands, the counter and the grid over
   // `columns` (the first from markColumn()), and shows the last row.
   void build(const QString& title, const QStringList& notes, const QString& scopeHint,
@@ -61,8 +74,16 @@ class SelectionWindow : public QDialog {
   void showCounter();
   uint32_t currentRecNo() const;
 
-  // F5 to F8 of the selection.
+  // The marked rows the messenger export covers, and the name field it
+  // writes (the telephone is SLM12 in both tables).
+  virtual std::string messengerFilter() const = 0;
+  virtual const char* nameField() const = 0;
+  // The selection's own print of the table as RegisterClick filtered it.
+  virtual void printRegister() = 0;
+  // F5, F6 and F8 of the selection.
   virtual void functionKey(int key) = 0;
+  // The token, for a multi-condition selection that draws a new one.
+  std::string* tokenSlot() { return &token_; }
 
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

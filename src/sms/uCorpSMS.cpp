@@ -5,6 +5,8 @@
 
 #include "common/AppContext.h"
 #include "customers/SelectionMark.h"
+#include "customers/ShopRegisterPrint.h"
+#include "customers/uCorpScope.h"
 #include "customers/uCorpSeek.h"
 #include "customers/uCorpSort.h"
 #include "data/ShopTables.h"
@@ -75,7 +77,8 @@ TFormCorpSMS::TFormCorpSMS(AppContext& context, SmsSenderLink sender, QWidget* p
       [this] { SortClick(); }, true);
   addCommand(
       QStringLiteral("관리대장[F7]"),
-      QStringLiteral("선택이 인쇄로 되어있는 자료만을 관리대장을 인쇄합니다."), [] {}, false);
+      QStringLiteral("선택이 인쇄로 되어있는 자료만을 관리대장을 인쇄합니다."),
+      [this] { RegisterClick(); }, table_->isOpen());
   build(QStringLiteral("업소(업체)자료 문자메세지(SMS)"), {},
         QStringLiteral("..부터...까지 조건으로 선택합니다."), shopColumns(markColumn()));
 }
@@ -83,6 +86,16 @@ TFormCorpSMS::TFormCorpSMS(AppContext& context, SmsSenderLink sender, QWidget* p
 void TFormCorpSMS::functionKey(int key) {
   if (key == Qt::Key_F5) SeekClick();
   if (key == Qt::Key_F6) SortClick();
+}
+
+void TFormCorpSMS::printRegister() { PrintShopRegister(context_, true, *table_); }
+
+void TFormCorpSMS::ScopeClick() {
+  if (!table_->isOpen()) return;
+  const uint32_t recNo = currentRecNo();
+  // The marking comes back to the row the table stands on.
+  if (recNo != 0) (void)table_->goTo(recNo);
+  if (SelectShopsByConditions(context_, *table_, tokenSlot(), this)) refresh(recNo);
 }
 
 void TFormCorpSMS::SeekClick() {
@@ -117,3 +130,5 @@ void TFormCorpSMS::SendClick() {
   (void)table_->setFilter("");
   refresh(recNo);
 }
+
+std::string TFormCorpSMS::messengerFilter() const { return selectedFilter(token()); }

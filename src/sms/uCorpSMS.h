@@ -2,8 +2,9 @@
 // shops with Enter (a token of four digits; older marks lapse) and F9 hands
 // the marked shops, or every shop when none is marked, to the sender the
 // office chose, addressed to each representative. F12 draws a new token.
-// The register print (F7) and the multi-condition selection (F11) wait for
-// the shop register's scope dialog and print; their commands stay disabled.
+// F7 prints the shop register of the marked shops, of all when none is;
+// F11 marks with a new token every shop the conditions dialog passes and
+// reports how many.
 // Opens SLC itself and closes it with the window.
 #pragma once
 
@@ -18,10 +19,14 @@ class TFormCorpSMS : public sms::SelectionWindow {
   xb::Table& shops() { return table(); }
 
  public slots:
-  void SendClick() override;  // F9
-  void SeekClick();           // F5
-  void SortClick();           // F6
+  void SendClick() override;   // F9
+  void ScopeClick() override;  // F11
+  void SeekClick();            // F5
+  void SortClick();            // F6
 
  protected:
+  void printRegister() override;
+  std::string messengerFilter() const override;
+  const char* nameField() const override { return "SLC08"; }
   void functionKey(int key) override;
 };

@@ -7,8 +7,10 @@
 #include "common/AppContext.h"
 #include "common/xModuleText.h"
 #include "customers/SelectionMark.h"
+#include "customers/uDRGuestScope.h"
 #include "customers/uDRGuestSeek.h"
 #include "customers/uDRGuestSort.h"
+#include "customers/uDRPrt02.h"
 #include "data/CustomerTables.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -76,8 +78,10 @@ std::vector<TableColumn> customerColumns(TableColumn mark, xb::Table* statistics
 TFormDRGuestSMS::TFormDRGuestSMS(AppContext& context, SmsSenderLink sender, QWidget* parent)
     : SelectionWindow(context, std::move(sender), openCustomers(context), kCustomerTokenDigits,
                       "DRGuestSMS", 100, 2, parent),
-      statistics_(std::make_unique<xb::Table>()) {
-  const xb::Status opened = DRSTableOpen(*statistics_, context.dataFolder());
+      statistics_(std::make_unique<xb::Table>()),
+      scopeStatistics_(std::make_unique<xb::Table>()) {
+  xb::Status opened = DRSTableOpen(*statistics_, context.dataFolder());
+  if (opened.isOk()) opened = DRSTableOpen(*scopeStatistics_, context.dataFolder());
   if (!opened.isOk())
     ShowError(opened.message());
   else
@@ -92,7 +96,7 @@ TFormDRGuestSMS::TFormDRGuestSMS(AppContext& context, SmsSenderLink sender, QWid
   addCommand(
       QStringLiteral("관리대장[F7]"),
       QStringLiteral("선택이 인쇄로 되어있는 자료만을 관리대장을 인쇄합니다. (비선택시 전체)"),
-      [] {}, false);
+      [this] { RegisterClick(); }, table_->isOpen() && statistics_->isOpen());
   addCommand(
       QStringLiteral("전송제외[F8]"), QStringLiteral("문자메세지 전송시 제외/해제를 체크합니다"),
       [this] { ExcludeClick(); }, true);
@@ -109,6 +113,22 @@ void TFormDRGuestSMS::functionKey(int key) {
   if (key == Qt::Key_F5) SeekClick();
   if (key == Qt::Key_F6) SortClick();
   if (key == Qt::Key_F8) ExcludeClick();
+}
+
+void TFormDRGuestSMS::printRegister() {
+  if (!statistics_->isOpen()) return;
+  TDRPrt02(*table_, *statistics_, context_.dataFolder())
+      .PrintCustomerRegister(QStringLiteral("고 객 관 리 대 장"), true);
+}
+
+void TFormDRGuestSMS::ScopeClick() {
+  if (!table_->isOpen() || !scopeStatistics_->isOpen()) return;
+  const uint32_t recNo = currentRecNo();
+  const bool ok =
+      SelectCustomersByConditions(context_, *table_, *scopeStatistics_, tokenSlot(), true, this);
+  // Cancel too has drawn a new token: the marks shown have lapsed.
+  refresh(ok ? table_->recNo() : recNo);
+  grid()->setFocus();
 }
 
 void TFormDRGuestSMS::ExcludeClick() {
@@ -170,5 +190,10 @@ void TFormDRGuestSMS::SendClick() {
 
 void TFormDRGuestSMS::done(int result) {
   statistics_->close();
+  scopeStatistics_->close();
   SelectionWindow::done(result);
+}
+
+std::string TFormDRGuestSMS::messengerFilter() const {
+  return selectedFilter(token()) + " .and. (.NOT. SMS_NO)";
 }

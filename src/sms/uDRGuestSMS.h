@@ -3,10 +3,11 @@
 // text messages for good with F8, and F9 hands the marked customers that
 // may receive messages (not excluded, a mobile number) to the sender the
 // office chose, or, after a question, every such customer. The caller-ID
-// popup stays off while the sender is open. The register print (F7) and
-// the multi-condition selection (F11) wait for the customer register's
-// scope dialog and print; their commands stay disabled.
-// Opens DRM and DRS itself and closes them with the window.
+// popup stays off while the sender is open. F7 prints the customer
+// register ("고 객 관 리 대 장") of the marked customers, of all when none
+// is; F11 marks by conditions the customers that may receive messages and
+// offers to show only them.
+// Opens DRM and two DRS handles itself and closes them with the window.
 #pragma once
 
 #include <memory>
@@ -25,13 +26,20 @@ class TFormDRGuestSMS : public sms::SelectionWindow {
  public slots:
   void ExcludeClick();        // F8
   void SendClick() override;  // F9
-  void SeekClick();           // F5
-  void SortClick();           // F6
+  // F11: a new token, the conditions dialog in its text-message mode; on
+  // OK the view may show only the marked customers, from the last row.
+  void ScopeClick() override;
+  void SeekClick();  // F5
+  void SortClick();  // F6
 
  protected:
+  void printRegister() override;
+  std::string messengerFilter() const override;
+  const char* nameField() const override { return "SLM01"; }
   void functionKey(int key) override;
   void done(int result) override;
 
  private:
-  std::unique_ptr<xb::Table> statistics_;
+  std::unique_ptr<xb::Table> statistics_;       // ordered by SLM05, for the columns and print
+  std::unique_ptr<xb::Table> scopeStatistics_;  // free for the conditions' filters
 };

@@ -90,7 +90,8 @@ void TFormSMS::showEvent(QShowEvent* event) {
   callback_->setText(cp949::toQString(StringSettingLoad("SMS", "REQNUMBER", " ")));
   memo_->setPlainText(cp949::toQString(
       StringSettingLoad("SMS", "MSG", cp949::fromUtf8Lossy("보내실 문자 메세지를 적으세요."))));
-  const uint32_t rows = DataSet ? RecordCount(*DataSet, false) : 0;
+  // The rows the export will walk: the filter applies.
+  const uint32_t rows = DataSet ? DataSet->keyCount() : 0;
   counter_->setText(QStringLiteral("전송 대상 : 총 ") + QString::number(rows));
   const sms::Board stored = sms::loadBoard(boardFile_);
   boardWritable_ = stored.writable;

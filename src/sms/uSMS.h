@@ -1,7 +1,7 @@
 // TFormSMS, "문자메세지 서비스(SMS)": prepares a spreadsheet for the outside
 // Excel messenger (one row per recipient of the selection) and keeps a
 // board of stored message texts. It sends nothing itself. The selection
-// windows open it (their buttons stay hidden, as the office had them).
+// windows open it through their hidden button "BitBtnArreo".
 #pragma once
 
 #include <QDialog>

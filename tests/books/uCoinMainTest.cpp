@@ -2,6 +2,9 @@
 // day padded and the balances rebuilt after saves and deletes from the
 // panel, the kind box, the delete question, F7, and the prints leaving the
 // window on the month it showed.
+#include <QTableView>
+#include <QTest>
+
 #include "BookFixture.h"
 #include "BookWindowFixture.h"
 #include "PrintFixtures.h"

@@ -37,6 +37,10 @@ TEST(xModuleText, NumberMaskFormat) {
       {"123456789012", ",999,999,999", "123,456,789,012"},
       {"1234567", "999,999", "1,234,567"},
       {"12345", "999", "12345"},
+      // A short first group of the mask does not split the digits' groups.
+      {"12345", "9,999", "12,345"},
+      {"1234567890", "99,999,999", "1,234,567,890"},
+      {"-12345", "9,999", "-12,345"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(NumberMaskFormat(ko(c.value), c.mask), c.expected) << c.value << " / " << c.mask;

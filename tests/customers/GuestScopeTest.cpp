@@ -64,6 +64,15 @@ class ScopeFile : public ::testing::Test {
     stats(5, 9, "2026.06.01");
   }
 
+  // A run over the folder's tables with the opener's token.
+  GuestScopeRun newRun() {
+    GuestScopeRun run;
+    run.customers = &folder.tables.drm;
+    run.statistics = &folder.tables.drs;
+    run.selectionToken = kToken;
+    return run;
+  }
+
   std::set<int> carrying(const std::string& token) {
     xb::Table& drm = folder.tables.drm;
     (void)drm.setFilter("");
@@ -82,10 +91,7 @@ TEST_P(Scope, MarksExactlyTheMatchingCustomers) {
   c.tick(s);
   ScopeTexts texts;
   XB_ASSERT_OK(buildScopeTexts(normalizeGuestScope(s), &texts));
-  GuestScopeRun run;
-  run.customers = &folder.tables.drm;
-  run.statistics = &folder.tables.drs;
-  run.selectionToken = kToken;
+  GuestScopeRun run = newRun();
   run.smsOnly = c.smsOnly;
   int steps = 0;
   run.progress = [&](int, int) { ++steps; };
@@ -96,16 +102,28 @@ TEST_P(Scope, MarksExactlyTheMatchingCustomers) {
   EXPECT_EQ(steps > 0, !c.marked.empty());
 }
 
+TEST_F(ScopeFile, CustomersMeetingOnlyTheTripConditionsAreNotLeftSelected) {
+  // 1, 3 and 5 rode; none of them is called "최".
+  GuestScopeSettings s;
+  tick(s, ScopeKey::DRS07, "1", "999999");
+  tick(s, ScopeKey::SLM01, cp("최"));
+  ScopeTexts texts;
+  XB_ASSERT_OK(buildScopeTexts(normalizeGuestScope(s), &texts));
+  GuestScopeRun run = newRun();
+  XB_ASSERT_OK(runGuestScope(run, texts));
+  EXPECT_EQ(run.markedByStatistics, 3);
+  ASSERT_FALSE(run.resultToken.empty());
+  EXPECT_NE(run.resultToken, kToken);
+  EXPECT_TRUE(carrying(run.resultToken).empty());
+}
+
 TEST_F(ScopeFile, ARefusedFilterStopsBeforeMarkingUnderTheOpenersFilter) {
   // The opener shows a range; a condition the engine refuses must not leave
   // the run marking every customer of that range.
   xb::Table& drm = folder.tables.drm;
   XB_ASSERT_OK(drm.setFilter("SLM05 <= " + xb::quoteLiteral(key(3))));
   for (ScopeTexts texts : {ScopeTexts{"DRS07 >= (", ""}, ScopeTexts{"", "SLM01 = ("}}) {
-    GuestScopeRun run;
-    run.customers = &drm;
-    run.statistics = &folder.tables.drs;
-    run.selectionToken = kToken;
+    GuestScopeRun run = newRun();
     const xb::Status s = runGuestScope(run, texts);
     EXPECT_FALSE(s.isOk());
     EXPECT_FALSE(s.message().isEmpty());

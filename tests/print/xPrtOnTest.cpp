@@ -159,6 +159,28 @@ TEST_F(TxPrtOnPdfTest, MarkupPrintsTheMiddleLargerAndTheTailAtItsColumn) {
   EXPECT_NEAR(words[2].x, PixelsToPoints(x + grid.x(38)), 1.5);
 }
 
+TEST_F(TxPrtOnPdfTest, BoldLinesUseTheBoldFaceAtFractionalOffsets) {
+  TxPrtOn sink(dir.path());
+  setUpSink(sink, choosePrinter());
+  ASSERT_TRUE(sink.OpenOutput("bold"));
+  PageGrid grid{sink.TopMargin, sink.LeftMargin, sink.MaxLines,
+                sink.MaxChars,  sink.PageHeight, sink.PageWidth};
+  sink.PrintScaledBold(5, 10, "BOLD", 0.5, 0.5, 12);
+  sink.PrintLine(7, 10, "PLAIN");
+  ASSERT_TRUE(sink.CloseOutput());
+  std::vector<PdfWord> words = ReadPdfWords(dir / "out.pdf");
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_NEAR(words[0].x, PixelsToPoints(grid.x(10) + sink.PageWidth * 0.5 / sink.MaxChars), 1.5);
+  EXPECT_NEAR(words[0].y, PixelsToPoints(grid.y(5) + sink.PageHeight * 0.5 / sink.MaxLines), 1.5);
+  QProcess fonts;
+  fonts.start(QStringLiteral("pdffonts"), {QString::fromStdString((dir / "out.pdf").string())});
+  ASSERT_TRUE(fonts.waitForFinished(60000));
+  const QString list = QString::fromUtf8(fonts.readAllStandardOutput());
+  // Two faces: the bold one and the regular one the next line is back in.
+  EXPECT_TRUE(list.contains(QStringLiteral("Bold")));
+  EXPECT_EQ(list.trimmed().split('\n').size(), 4);
+}
+
 TEST_F(TxPrtOnPdfTest, SealGoesOnThePrinterPage) {
   std::filesystem::create_directories(dir / "IMAGE");
   QImage seal(40, 40, QImage::Format_RGB32);

@@ -9,9 +9,11 @@
 #include "ScriptedMessageBoxes.h"
 #include "StatusAssertions.h"
 #include "TempDir.h"
+#include "books/uSGMain.h"
 #include "common/AppContext.h"
 #include "common/TableHolder.h"
 #include "common/uPostMain.h"
+#include "customers/uBPImage.h"
 #include "data/BookTables.h"
 #include "data/CodeTables.h"
 #include "data/DefaultDataFolder.h"
@@ -92,6 +94,39 @@ TEST_F(WindowCatalog, DriverRegisterIsRegisteredAndOpensOnTheDrivers) {
   });
   registry.runModal("TFormDRDriver", nullptr, context);
   EXPECT_EQ(head, QStringLiteral("자료조회"));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(WindowCatalog, TheInvoiceRegisterOpensModallyAndReachesTheSealPicture) {
+  XB_ASSERT_OK(ASDOCTableCreate(dir / "ASDOC.DBF"));
+  XB_ASSERT_OK(ASDOCLSTTableCreate(dir / "ASDOCLST.DBF"));
+  ASSERT_TRUE(registry.has("TFormSGMain"));
+  QString title, sealTitle;
+  int sealHeight = 0;
+  std::string sealKey = "unset";
+  QTimer::singleShot(0, [&] {
+    auto* window = qobject_cast<TFormSGMain*>(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr);
+    title = window->windowTitle();
+    ASSERT_TRUE(window->OpenSealPicture);
+    QTimer::singleShot(0, [&] {
+      auto* seal = qobject_cast<TFormBPImage*>(QApplication::activeModalWidget());
+      ASSERT_NE(seal, nullptr);
+      sealTitle = seal->windowTitle();
+      sealHeight = seal->height();
+      sealKey = seal->PictureKey;
+      seal->reject();
+    });
+    window->OpenSealPicture(window);
+    window->reject();
+  });
+  registry.runModal("TFormSGMain", nullptr, context);
+  EXPECT_EQ(title, QStringLiteral("세금계산서/거래명세서 (업체정보)"));
+  EXPECT_EQ(sealTitle,
+            QStringLiteral("세금계산서/거래명세표 도장 그림파일 크기(가로400,세로400픽셀)"
+                           " -  ( SYSTEM01.JPG )"));
+  EXPECT_EQ(sealHeight, 500);
+  EXPECT_EQ(sealKey, "SYSTEM01");
   EXPECT_TRUE(boxes.shown().empty());
 }
 

@@ -13,8 +13,9 @@ namespace xb {
 class Table;
 }
 
-// Ok when `value` fits field `field` of `t` (an N field: width digits, one
-// of them taken by a minus sign). Otherwise InvalidArgument saying, in
+// Ok when `value` fits field `field` of `t` (an N field: its integer places,
+// the width less the decimals and their point, one of them taken by a minus
+// sign). Otherwise InvalidArgument saying, in
 // Korean, which field (`label`) and the range it holds.
 xb::Status checkFits(const xb::Table& t, std::string_view field, const QString& label,
                      int64_t value);

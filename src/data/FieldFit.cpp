@@ -1,5 +1,5 @@
 // Field width checks of whole numbers.
-#include "customers/FieldFit.h"
+#include "data/FieldFit.h"
 
 #include <QLocale>
 
@@ -12,9 +12,11 @@ xb::Status checkFits(const xb::Table& t, std::string_view field, const QString& 
     return xb::Status::error(xb::StatusCode::NotFound,
                              QStringLiteral("필드가 없습니다: %1").arg(QLatin1String(field)));
   }
-  const int width = t.layout()[size_t(index)].width;
+  const xb::FieldDef& def = t.layout()[size_t(index)];
+  // A whole number written into N(8,1) is stored as "999999.0".
+  const int places = def.decimals > 0 ? def.width - def.decimals - 1 : def.width;
   int64_t largest = 0;
-  for (int i = 0; i < width && i < 18; ++i) largest = largest * 10 + 9;
+  for (int i = 0; i < places && i < 18; ++i) largest = largest * 10 + 9;
   const int64_t smallest = -(largest / 10);
   if (value <= largest && value >= smallest) return xb::Status::ok();
   return xb::Status::error(

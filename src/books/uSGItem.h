@@ -1,0 +1,108 @@
+// TFormSGItem, "세금계산서/거래명세서 - <company>": the item lines of one
+// invoice customer, opened modally by the customers register. A grid of his
+// lines in document-number order, the entry group "거래정보", the highest
+// document number of all customers, and add (F2), change (F3), delete (F4),
+// tax invoice (F7), statement (F8), settings (F9) and exit (F12, Esc). In
+// an edit state only F12 (save) and Esc (cancel) act.
+//
+// The register's item-line table is filtered to the customer from showing
+// to closing; every way out removes the filter again. Lines are written by
+// InvoiceLineEntry under the table lock; a refused save is told and the
+// entry stays as typed. Prints go through InvoicePrinting.
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "books/BookSession.h"
+#include "books/InvoiceLineEntry.h"
+#include "books/InvoicePrinting.h"
+#include "books/InvoiceSettings.h"
+#include "books/SealPictureLink.h"
+
+class AppContext;
+class HighlightModel;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QVBoxLayout;
+class TxEdit;
+
+namespace xb {
+class Table;
+}
+
+class TFormSGItem : public QDialog {
+  Q_OBJECT
+ public:
+  // `context` outlives the window.
+  explicit TFormSGItem(AppContext& context, QWidget* parent = nullptr);
+  ~TFormSGItem() override;
+
+  // Set by the register before showing. The tables stay the register's.
+  std::string CustomerNo;                // ASDOC01 as stored (10 bytes, CP949)
+  std::string CustomerName;              // ASDOC03 as stored
+  xb::Table* Customers = nullptr;        // open, on the customer's row (the buyer)
+  xb::Table* ItemLines = nullptr;        // open; this window filters and moves it
+  HighlightModel* ItemSource = nullptr;  // a model over ItemLines for the grid;
+                                         // null: the window makes its own
+  SealPictureLink OpenSealPicture;       // handed to the settings window
+  books::InvoiceForms PrintForms;        // the paper forms (invoiceForms())
+
+  // The commands, as the keys and buttons run them.
+  void Add();  // NextDocumentNumber and the new-line defaults
+  void Change();
+  void Delete();
+  void Save();  // SaveItemLine
+  void Cancel();
+  void PrintTaxInvoice();
+  void PrintStatement();
+  void Settings();
+  // supply := price x quantity; VAT := supply x rate / 100 (half to even).
+  // Run when the quantity or year field, and the supply or rate field, is left.
+  void ComputeSupply();
+  void ComputeVat();
+
+  QString stateCaption() const;
+  QString positionText() const;
+  QString lastDocumentText() const;
+  TxEdit* edit(const char* field) const;
+  QTableView* grid() const { return grid_; }
+  const InvoiceSettings& settings() const { return settings_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool handleKey(int key);
+  void print(books::DocumentKind kind);
+  void readSettings();
+  void showLine();
+  void refreshGrid();
+  void positionOnGridRow();
+  bool onLine() const;
+  void look(books::BookState state);
+  bool editing() const;
+  books::ItemLineEntry typedLine() const;
+  // The customer's filter again, on his last line (after a print, a save).
+  void restoreCustomerView();
+
+  AppContext& context_;
+  bool opened_ = false;
+  InvoiceSettings settings_;
+  books::BookState state_ = books::BookState::Browse;
+  uint32_t editing_ = 0;              // the row changed; 0 when adding
+  books::ItemLineEntry before_;       // the row as shown when the change began
+  books::DocumentProposal proposal_;  // the number proposed for a new line
+  HighlightModel* model_ = nullptr;
+  QVBoxLayout* gridSlot_;  // holds the grid once the model is known
+  QTableView* grid_ = nullptr;
+  QLabel *StaticTextHead, *StaticTextRec, *StaticTextLastNo;
+  std::vector<TxEdit*> edits_;  // in field (and Enter) order
+  QWidget* panel_;
+  std::vector<QPushButton*> commands_;
+  QPushButton *BitBtnSaveOk, *BitBtnSaveCancel;
+};
