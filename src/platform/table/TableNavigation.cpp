@@ -76,7 +76,7 @@ class Walker {
         if (dir > 0 && comparePrefix(k, d_->scopeHigh) > 0) return Status::ok();
         if (dir < 0 && comparePrefix(k, d_->scopeLow) < 0) return Status::ok();
       }
-      if (entryVisible(p, r)) {
+      if (entryVisible(p, r, d_->walkSteps > 0 ? dir : 0)) {
         *out = r;
         found_ = p;
         return Status::ok();
@@ -90,8 +90,9 @@ class Walker {
     }
   }
 
-  // Deleted, scope, unique and filter tests of one entry.
-  bool entryVisible(TagOrder::Pos p, uint32_t r) {
+  // Deleted, scope, unique and filter tests of one entry, met by a walk
+  // going `walkDir` (0: not walking).
+  bool entryVisible(TagOrder::Pos p, uint32_t r, int walkDir = 0) {
     const TagOrder& o = t_->order;
     if (d_->st->isDeleted(r)) return false;
     std::string_view k = o.keyOf(r);
@@ -103,7 +104,25 @@ class Walker {
     if (!d_->inRowSet(r)) return false;
     if (d_->filter.isEmpty()) return true;
     bool visible = false;
-    return passes(r, 0, &visible) && visible;
+    return passesInTag(p, r, walkDir, &visible) && visible;
+  }
+
+  // passes() for entry p of the tag: a walk tests a row not known yet on
+  // the rows it reads ahead from p, which it lands on next anyway, rather
+  // than on a block of the file read around the row.
+  Status passesInTag(TagOrder::Pos p, uint32_t r, int walkDir, bool* out) {
+    Table::Impl& d = *d_;
+    if (walkDir != 0 && d.toldEveryChange() && !d.visible.knows(r)) {
+      if (!d.ahead.row(*d.st, r)) {
+        Status s = d.ahead.read(*d.st, comingInTag(p, walkDir));
+        if (!s) return s;
+      }
+      if (const char* row = d.ahead.row(*d.st, r)) {
+        *out = d.inRowSet(r) && d.visible.learn(*d.st, d.filter, r, row);
+        return Status::ok();
+      }
+    }
+    return passes(r, 0, out);
   }
 
   // The place of the current row in the tag, and whether it is on it.
@@ -136,10 +155,7 @@ class Walker {
   Status land(uint32_t r, int dir = 0) {
     bool placed = t_ && !t_->order.isEnd(found_) && t_->order.at(found_) == r;
     if (dir != 0 && d_->walkSteps > 0 && !d_->rowAtHand(r)) {
-      size_t wanted = std::min<size_t>(2 * size_t(d_->walkSteps),
-                                       RowReadAhead::kBudgetBytes / d_->st->rowLength());
-      Status s =
-          d_->ahead.read(*d_->st, placed ? comingInTag(dir, wanted) : comingInFile(r, dir, wanted));
+      Status s = d_->ahead.read(*d_->st, placed ? comingInTag(found_, dir) : comingInFile(r, dir));
       if (!s) return s;
     }
     Status s = d_->land(r);
@@ -151,11 +167,18 @@ class Walker {
     return s;
   }
 
-  // Up to `wanted` live rows of the tag from found_ on, going `dir`, in the scope.
-  std::vector<uint32_t> comingInTag(int dir, size_t wanted) const {
+  // How many rows a walk reads ahead: twice as many as it has gone.
+  size_t aheadRows() const {
+    return std::min<size_t>(2 * size_t(d_->walkSteps),
+                            RowReadAhead::kBudgetBytes / d_->st->rowLength());
+  }
+
+  // The live rows of the tag from `from` on, going `dir`, in the scope.
+  std::vector<uint32_t> comingInTag(TagOrder::Pos from, int dir) const {
     const TagOrder& o = t_->order;
+    const size_t wanted = aheadRows();
     std::vector<uint32_t> rows;
-    for (TagOrder::Pos p = found_; rows.size() < wanted;) {
+    for (TagOrder::Pos p = from; rows.size() < wanted;) {
       uint32_t r = o.at(p);
       std::string_view k = o.keyOf(r);
       if (d_->scoped() &&
@@ -170,8 +193,9 @@ class Walker {
     return rows;
   }
 
-  // Up to `wanted` rows of the file from r on, going `dir`.
-  std::vector<uint32_t> comingInFile(uint32_t r, int dir, size_t wanted) const {
+  // The rows of the file from r on, going `dir`.
+  std::vector<uint32_t> comingInFile(uint32_t r, int dir) const {
+    const size_t wanted = aheadRows();
     std::vector<uint32_t> rows;
     for (; r >= 1 && r <= d_->st->rowCount() && rows.size() < wanted; r += uint32_t(dir)) {
       rows.push_back(r);

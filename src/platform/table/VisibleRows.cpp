@@ -113,6 +113,16 @@ Status VisibleRows::testUnknown(const TableState& st, const Expression& filter, 
   return Status::ok();
 }
 
+bool VisibleRows::learn(const TableState& st, const Expression& filter, uint32_t recNo,
+                        const char* row) {
+  if (rows_ < st.rowCount()) cover(st.rowCount());
+  lowRead_ = std::min(lowRead_, recNo);
+  highRead_ = std::max(highRead_, recNo);
+  bool pass = letsThrough(filter, row);
+  set(recNo, pass);
+  return pass;
+}
+
 Status VisibleRows::testAll(const TableState& st, const Expression& filter, bool indexOrder) {
   uint32_t count = st.rowCount();
   if (rows_ < count) cover(count);

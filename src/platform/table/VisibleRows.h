@@ -53,6 +53,13 @@ class VisibleRows {
   Status testAll(const TableState& st, const Expression& filter, bool indexOrder);
   // The answer for a known row. REQUIRES: test() or testAll() read it.
   bool passes(uint32_t recNo) const { return bit(pass_, recNo); }
+  // Whether row recNo's answer is known. REQUIRES: sync() in this call.
+  bool knows(uint32_t recNo) const { return known(recNo); }
+  // Learns and answers row recNo's test from its bytes `row`, read by the
+  // caller and current as this class's own reads would be (the rows a walk
+  // read ahead). REQUIRES: sync() in this positioning call, every change
+  // told, 1 <= recNo <= st.rowCount().
+  bool learn(const TableState& st, const Expression& filter, uint32_t recNo, const char* row);
   // The bytes of row recNo as read, when they are still at hand (the last
   // chunk read, or a row of an index order that passed) and current (no
   // change applied to `st` since sync(), every change told); else null.
