@@ -112,7 +112,9 @@ TFormSGMain::TFormSGMain(AppContext& context, QWidget* parent)
     commands_.push_back(b);
   }
   BitBtnList = commands_[5];
+  BitBtnList->setObjectName(QStringLiteral("BitBtnList"));
   BitBtnItems = commands_[6];
+  BitBtnItems->setObjectName(QStringLiteral("BitBtnItems"));
   connect(commands_[0], &QPushButton::clicked, this, &TFormSGMain::Add);
   connect(commands_[1], &QPushButton::clicked, this, &TFormSGMain::Change);
   connect(commands_[2], &QPushButton::clicked, this, &TFormSGMain::Delete);
@@ -235,10 +237,6 @@ void TFormSGMain::look(books::BookState state) {
   const bool edit = editing();
   grid_->setEnabled(!edit);
   for (QPushButton* b : commands_) b->setEnabled(!edit);
-  // The issued-documents list and the item lines come with windows of their
-  // own; until those are wired in their commands stay off.
-  BitBtnList->setEnabled(false);
-  BitBtnItems->setEnabled(false);
   card_->setEnabled(edit);
   BitBtnSaveOk->setEnabled(edit);
   BitBtnSaveCancel->setEnabled(edit);

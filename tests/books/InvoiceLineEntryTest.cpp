@@ -2,8 +2,11 @@
 // proposed and moved on when another PC took them, the field check before
 // the first write, and a change that writes only what was changed.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
+#include <map>
 
 #include "ItemLinesFixture.h"
 #include "books/InvoiceLineEntry.h"
@@ -107,6 +110,41 @@ TEST_F(InvoiceLineEntryTest, AProposalAnotherPcTookMovesOnATypedNumberStays) {
     EXPECT_EQ(lines.getString("LST01"), number) << c.name;
     EXPECT_EQ(lines.getInt("LST19"), 450) << c.name;
   }
+}
+
+// Two PCs each opening new documents for one customer at once, the second
+// PC a forked process: every proposal that the other took meanwhile moves
+// on, so no document gets lines of both.
+TEST_F(InvoiceLineEntryTest, TwoProcessesOpeningDocumentsAtOnceNeverMergeThem) {
+  constexpr int kEach = 4;  // past "9" the proposal would join "10" on purpose
+  auto openMany = [&]() -> int {
+    xb::Table l;
+    if (!ASDOCLSTTableOpen(l, dir.path())) return 1;
+    for (int i = 0; i < kEach; ++i) {
+      const books::DocumentProposal proposal = books::proposeDocumentNumber(l, kCustomerA);
+      books::SavedLine saved;
+      if (!books::saveItemLine(l, kCustomerA, entry(proposal.number), {}, 0, proposal, &saved))
+        return 2;
+    }
+    return 0;
+  };
+  const pid_t pid = fork();
+  if (pid == 0) _exit(openMany());
+  EXPECT_EQ(openMany(), 0);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+
+  xb::Table l;
+  XB_ASSERT_OK(ASDOCLSTTableOpen(l, dir.path()));
+  std::map<std::string, int> linesPerDocument;
+  for (uint32_t r = 1; r <= l.recCount(); ++r) {
+    XB_ASSERT_OK(l.goTo(r));
+    ++linesPerDocument[l.getTrimmed("LST02")];
+  }
+  EXPECT_EQ(l.recCount(), 2u * kEach);
+  EXPECT_EQ(linesPerDocument.size(), 2u * kEach);
 }
 
 TEST_F(InvoiceLineEntryTest, JoiningTheProposedDocumentThatExistedIsKept) {

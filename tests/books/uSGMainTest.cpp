@@ -4,6 +4,7 @@
 // changing a customer), Esc showing the row again, deletion with its
 // item lines after the question word for word; its find and order dialogs
 // on a small register; F7 opening the issued-documents list.
+#include <QPushButton>
 #include <QTableView>
 
 #include "BookWindowFixture.h"
@@ -182,6 +183,24 @@ TEST_F(SGMainTest, F7OpensTheIssuedDocumentsList) {
   });
   QTest::keyClick(w.grid(), Qt::Key_F7);
   EXPECT_EQ(shown, QStringLiteral("발행내역(전체)"));
+}
+
+TEST_F(SGMainTest, TheItemsButtonOpensTheCurrentCustomersLinesAndIsOffWhileEditing) {
+  addCustomer("         1", cp("가나상사"));
+  TFormSGMain w(context);
+  w.show();
+  auto* items = w.findChild<QPushButton*>(QStringLiteral("BitBtnItems"));
+  ASSERT_NE(items, nullptr);
+  EXPECT_TRUE(items->isEnabled());
+  QString shown;
+  inNextDialog([&shown](QWidget* dialog) {
+    shown = dialog->windowTitle();
+    QTest::keyClick(dialog, Qt::Key_F12);
+  });
+  items->click();
+  EXPECT_EQ(shown, QStringLiteral("세금계산서/거래명세서 - 가나상사"));
+  QTest::keyClick(w.grid(), Qt::Key_F2);
+  EXPECT_FALSE(items->isEnabled());
 }
 
 }  // namespace

@@ -250,9 +250,10 @@ TEST_F(GuestSMSTest, F11MarksOnlyCustomersThatTakeMessagesAndMayShowOnlyThem) {
     EXPECT_NE(window.token(), before);
     EXPECT_EQ(carrying(window, window.token()), c.marked);
     EXPECT_EQ(answers.texts().size(), c.marked.empty() ? 0 : 1);
-    if (!c.marked.empty())
+    if (!c.marked.empty()) {
       EXPECT_EQ(answers.texts()[0], QStringLiteral("전체 3개중에\n1개의 자료가 선택되었습니다."
                                                    "\n\n선택된 자료만 보시겠습니까?"));
+    }
     EXPECT_EQ(window.grid()->model()->rowCount(), c.rowsShown);
     EXPECT_EQ(cell(window, rowOf(window, kim), 0),
               c.marked.empty() ? QString() : QStringLiteral("선택"));

@@ -179,9 +179,13 @@ TEST_F(RawRows, ABatchThatCannotBeWrittenWholeWritesNothing) {
                {"FARE", {{1, 5}, {3, 7}}, true},         // no row 3
                {"DRV", {{1, 5}}, true}};                 // not a number field
   for (const auto& c : cases) {
-    if (c.tableLocked) XB_ASSERT_OK(t.lockTable());
+    if (c.tableLocked) {
+      XB_ASSERT_OK(t.lockTable());
+    }
     EXPECT_EQ(t.setIntEach(c.field, c.values).code(), StatusCode::InvalidArgument) << c.field;
-    if (c.tableLocked) XB_ASSERT_OK(t.unlock());
+    if (c.tableLocked) {
+      XB_ASSERT_OK(t.unlock());
+    }
     EXPECT_EQ(readFile(path), file);
   }
   XB_ASSERT_OK(other.goTo(1));
