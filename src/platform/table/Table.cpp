@@ -91,6 +91,7 @@ Status Table::Impl::sync(bool walking) {
   Status s = commitPending();
   if (!s) return s;
   walkSteps = walking ? walkSteps + 1 : 0;
+  if (!walking) walkEntries = 0;
   s = namingFile(walkSteps > kExactSteps ? st->refreshWalking() : st->refresh(), path);
   if (!s) return s;
   visible.sync(*st, toldEveryChange());

@@ -64,6 +64,9 @@ struct Table::Impl {
   // once.
   uint32_t walkSteps = 0;
   static constexpr uint32_t kExactSteps = 16;
+  // Index entries the walk has gone over since then, the filter's refusals
+  // among them: what it reads ahead grows with them.
+  uint64_t walkEntries = 0;
   // The row set (bit r for record r) narrowing the filter; empty: none.
   std::vector<bool> rowSet;
   bool hasRowSet = false;

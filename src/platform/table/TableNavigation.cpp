@@ -76,6 +76,7 @@ class Walker {
         if (dir > 0 && comparePrefix(k, d_->scopeHigh) > 0) return Status::ok();
         if (dir < 0 && comparePrefix(k, d_->scopeLow) < 0) return Status::ok();
       }
+      ++d_->walkEntries;
       if (entryVisible(p, r, d_->walkSteps > 0 ? dir : 0)) {
         *out = r;
         found_ = p;
@@ -107,12 +108,15 @@ class Walker {
     return passesInTag(p, r, walkDir, &visible) && visible;
   }
 
-  // passes() for entry p of the tag: a walk tests a row not known yet on
-  // the rows it reads ahead from p, which it lands on next anyway, rather
-  // than on a block of the file read around the row.
+  // passes() for entry p of the tag: a walk that lands on most entries it
+  // goes over tests a row not known yet on the rows it reads ahead from p,
+  // which it lands on next anyway, rather than on a block of the file read
+  // around the row. One that passes over most (a narrow filter) reads the
+  // blocks: whole stretches of the file cost less than row after row.
   Status passesInTag(TagOrder::Pos p, uint32_t r, int walkDir, bool* out) {
     Table::Impl& d = *d_;
-    if (walkDir != 0 && d.toldEveryChange() && !d.visible.knows(r)) {
+    bool landsOnMost = d.walkEntries <= 2 * uint64_t(d.walkSteps);
+    if (walkDir != 0 && landsOnMost && d.toldEveryChange() && !d.visible.knows(r)) {
       if (!d.ahead.row(*d.st, r)) {
         Status s = d.ahead.read(*d.st, comingInTag(p, walkDir));
         if (!s) return s;
@@ -167,13 +171,14 @@ class Walker {
     return s;
   }
 
-  // How many rows a walk reads ahead: twice as many as it has gone.
+  // How many rows a walk reads ahead: twice as many as it has gone over.
   size_t aheadRows() const {
-    return std::min<size_t>(2 * size_t(d_->walkSteps),
-                            RowReadAhead::kBudgetBytes / d_->st->rowLength());
+    uint64_t gone = std::max<uint64_t>(d_->walkSteps, d_->walkEntries);
+    return size_t(std::min<uint64_t>(2 * gone, RowReadAhead::kBudgetBytes / d_->st->rowLength()));
   }
 
-  // The live rows of the tag from `from` on, going `dir`, in the scope.
+  // The live rows of the tag from `from` on, going `dir`, in the scope,
+  // but for those the filter is known to refuse.
   std::vector<uint32_t> comingInTag(TagOrder::Pos from, int dir) const {
     const TagOrder& o = t_->order;
     const size_t wanted = aheadRows();
@@ -185,7 +190,8 @@ class Walker {
           (dir > 0 ? comparePrefix(k, d_->scopeHigh) > 0 : comparePrefix(k, d_->scopeLow) < 0)) {
         break;
       }
-      if (!d_->st->isDeleted(r)) rows.push_back(r);
+      bool refused = d_->visible.knows(r) && !d_->visible.passes(r);
+      if (!d_->st->isDeleted(r) && !refused) rows.push_back(r);
       if (dir < 0 && p == o.begin()) break;
       p = dir > 0 ? o.next(p) : o.prev(p);
       if (o.isEnd(p)) break;
