@@ -1,7 +1,7 @@
 // The reception desk in the program's own wiring: its clock carries the
 // operating date over midnight, its creation lets calls pop the caller-ID
-// log up (and its open panel holds them back), and the log's F2 and F8
-// reach it.
+// log up (and its open panel holds them back), the log's F2 and F8 reach
+// it, and its F5 texts the driver and the customer through the real sender.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHostAddress>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -16,21 +17,26 @@
 #include <QUdpSocket>
 #include <memory>
 
+#include "FakeAsianServer.h"
 #include "ScriptedMessageBoxes.h"
 #include "StatusAssertions.h"
 #include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
 #include "common/AppContext.h"
+#include "data/AttendanceTables.h"
 #include "data/DefaultDataFolder.h"
+#include "data/DriverTables.h"
 #include "data/TripTables.h"
 #include "dispatch/DeskEntryPanel.h"
 #include "dispatch/uDRCIDLOG.h"
 #include "dispatch/uDRDay.h"
+#include "dispatch/uDRDriverMenu.h"
 #include "platform/IniFile.h"
 #include "platform/table/Table.h"
 #include "shell/Startup.h"
 #include "shell/uMainZOR.h"
+#include "sms/uSMSSend.h"
 
 namespace {
 
@@ -177,6 +183,96 @@ TEST_F(DeskWiring, F5OpensTheDriverPickerOnTheCurrentReception) {
   QTest::keyClick(desk()->grid(), Qt::Key_F5);
   EXPECT_EQ(opened, QStringLiteral("TFormDRDriverMenu"));
   EXPECT_EQ(desk()->grid()->model()->rowCount(), 1);  // still waiting
+  EXPECT_TRUE(context.popupEnabled());
+}
+
+// Stands in for the operator while a desk command runs: picks driver 1
+// with texting on in the driver picker, and presses send in each TCP sender
+// window as soon as it has logged in; a sender in direct mode closes itself
+// once its message is written.
+class DeskOperator {
+ public:
+  DeskOperator() {
+    QObject::connect(&poll_, &QTimer::timeout, [this] { step(); });
+    poll_.start(10);
+  }
+  int senders = 0;       // sender windows that sent and closed
+  QStringList failures;  // what did not go as an operator expects
+
+ private:
+  void step() {
+    if (busy_) return;
+    busy_ = true;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* picker = qobject_cast<TFormDRDriverMenu*>(modal)) {
+      picker->SetAutoSms(true, "");
+      picker->SetSearchText("1");
+      picker->FindDriver();
+      picker->accept();
+    } else if (QPointer<TFormSMSSend> sender = qobject_cast<TFormSMSSend*>(modal)) {
+      const bool ready =
+          QTest::qWaitFor([&] { return !sender || sender->sendButton()->isEnabled(); }, 5000);
+      if (ready && sender) sender->SendBtnClick();
+      if (ready && QTest::qWaitFor([&] { return !sender || !sender->isVisible(); }, 5000))
+        ++senders;
+      else
+        failures << QString::fromUtf8(ready ? "a sender stayed open" : "a sender never got ready");
+      if (sender && sender->isVisible()) sender->reject();
+    }
+    busy_ = false;
+  }
+
+  QTimer poll_;
+  bool busy_ = false;
+};
+
+TEST_F(DeskWiring, F5TextsTheDriverAndTheCustomerThroughTheTcpService) {
+  FakeAsianServer server;
+  server.configure(dir / "LOG", "[Member]\r\nSMSID=Office\r\nSMSPASS=Secret\r\n");
+  IniFile(dir / "LOG" / "DRTYPE.INI").writeString("SET", "DRS_SMSTYPE", "2");
+  xb::Table drn;
+  XB_ASSERT_OK(DRNTableOpen(drn, dir.path()));
+  addRow(drn, {{"DRN01", "         1"}, {"DRN03", cp("박기사")}, {"DRN06", "010-5555-0001"}});
+  xb::Table month;  // today's attendance is taken: no attendance window
+  XB_ASSERT_OK(DRMONTableOpen(month, "202405", dir.path()));
+  addRow(month, {{"DRMON02", cp("박기사")}});
+  addRow(dir / "DRD.DBF", {{"DRD04", "2024.05.06"},
+                           {"DRD30", "2405060001"},
+                           {"DRD01", "         7"},
+                           {"DRD02", cp("김철수")},
+                           {"DRD12", "010-1234-5678"},
+                           {"DRD15", "09:15"},
+                           {"DRD06", cp("역전")},
+                           {"DRD08", cp("시청")},
+                           {"DRD07", "  :  "},
+                           {"DRD11", int64_t(25000)},
+                           {"DRD24", int64_t(5000)}});
+  start();
+  desk()->show();
+  QApplication::setActiveWindow(desk());
+  DeskOperator operatorAtDesk;
+  QTest::keyClick(desk()->grid(), Qt::Key_F5);
+  // The last sender closed the moment it wrote: let the service read it.
+  (void)QTest::qWaitFor([&] { return server.sends().size() >= 2; }, 5000);
+
+  EXPECT_TRUE(operatorAtDesk.failures.isEmpty()) << operatorAtDesk.failures.join("|").toStdString();
+  EXPECT_EQ(operatorAtDesk.senders, 2);
+  // The driver's message answers to the customer's contact, the customer's
+  // notice to the driver's mobile; each text ends in the sender's blank.
+  auto s1 = [](const char* phone, const char* callback, const char* text) {
+    return std::string("S1\x03") + phone + "\x03" + callback + "\x03" + cp(text) + " \x03";
+  };
+  EXPECT_EQ(server.sends(),
+            (std::vector{s1("01055550001", "01012345678", "09:15,30000,김철수,역전->시청"),
+                         s1("01012345678", "01055550001",
+                            ",09:15,도착지:시청,박기사기사가고객님을모십니다.")}));
+  // The sender answered Sent: the reception is marked as told.
+  xb::Table drd;
+  XB_ASSERT_OK(DRDTableOpen(drd, dir.path()));
+  XB_ASSERT_OK(drd.goTo(1));
+  EXPECT_EQ(drd.getTrimmed("DRD10"), cp("박기사"));
+  EXPECT_EQ(drd.getTrimmed("DRD32"), cp("◈"));
+  EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
   EXPECT_TRUE(context.popupEnabled());
 }
 
