@@ -1,8 +1,8 @@
-// Cost of the period reports printed to text: reports 92, 91 and 80 for
-// one month of a 1,000,000-trip table (once spread over 12 months, once all
-// in one month), report 39 over 100,000 customers, and the per-shop
-// statistics over a month ledger of 5,000 shops and 60 months. Prints one
-// line per figure.
+// Cost of the period reports printed to text: reports 92, 91 and 80 and
+// the daily chart's points for one month of a 1,000,000-trip table (once
+// spread over 12 months, once all in one month), report 39 over 100,000
+// customers, and the per-shop statistics over a month ledger of 5,000
+// shops and 60 months. Prints one line per figure.
 #include <unistd.h>
 
 #include <QApplication>
@@ -18,6 +18,7 @@
 #include "platform/MessageBoxes.h"
 #include "print/PageSetupModel.h"
 #include "print/PrintUi.h"
+#include "reports/DailySales.h"
 #include "reports/ReportScope.h"
 #include "reports/ShopSalesStats.h"
 #include "reports/uDRPrt39.h"
@@ -88,6 +89,11 @@ void measureMonth(const fs::path& dir, const char* layout) {
   drh.setScope("2024.05", "2024.05");  // as the dialogs bound an order by date
   std::printf("%s: report 92 for the month: %.2f s\n", layout,
               seconds([&] { TDRPrt92(dir, drh).PrintDayTotals("92"); }));
+  // The reports window's daily chart walks the same order, scope and filter.
+  reports::DailySales sales;
+  const double chart = seconds([&] { check(reports::dailySales(drh, "DRH", &sales)); });
+  std::printf("%s: chart points for the month (%zu days): %.2f s\n", layout, sales.days.size(),
+              chart);
   drh.setOrder("DRH10");
   std::printf("%s: report 91 for the month: %.2f s\n", layout,
               seconds([&] { TDRPrt91(dir, drh).PrintDriverTotals("91"); }));

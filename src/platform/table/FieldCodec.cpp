@@ -13,10 +13,11 @@ namespace xb::field {
 namespace {
 
 Status doesNotFit(const FieldDef& f, const std::string& text) {
-  return Status::error(StatusCode::InvalidArgument,
-                       QStringLiteral("값 %1 은(는) 필드 %2 (길이 %3)에 들어가지 않습니다.")
-                           .arg(QString::fromLatin1(text.c_str()), QString::fromLatin1(f.name.c_str()))
-                           .arg(f.width));
+  return Status::error(
+      StatusCode::InvalidArgument,
+      QStringLiteral("값 %1 은(는) 필드 %2 (길이 %3)에 들어가지 않습니다.")
+          .arg(QString::fromLatin1(text.c_str()), QString::fromLatin1(f.name.c_str()))
+          .arg(f.width));
 }
 
 Status putFormatted(char* row, uint32_t offset, const FieldDef& f, const std::string& text) {
@@ -62,6 +63,19 @@ void putLogical(char* row, uint32_t offset, const FieldDef& f, bool value) {
 }
 
 double number(std::string_view raw) {
+  // Whole numbers, the usual content, without a copy or strtod(); up to 15
+  // digits a double holds them exactly, as strtod() would give them.
+  size_t i = raw.find_first_not_of(' ');
+  if (i == std::string_view::npos) return 0;
+  bool negative = raw[i] == '-';
+  size_t digits = 0;
+  int64_t whole = 0;
+  for (i += negative; i < raw.size() && raw[i] >= '0' && raw[i] <= '9'; ++i, ++digits) {
+    whole = whole * 10 + (raw[i] - '0');
+  }
+  if (digits > 0 && digits <= 15 && raw.find_first_not_of(' ', i) == std::string_view::npos) {
+    return negative ? -double(whole) : double(whole);
+  }
   std::string text(raw);
   const char* p = text.c_str();
   while (*p == ' ') ++p;

@@ -31,7 +31,8 @@ Status openWith(const std::filesystem::path& path, int flags, FileHandle* out, i
 
 FileHandle::~FileHandle() { close(); }
 
-FileHandle::FileHandle(FileHandle&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
+FileHandle::FileHandle(FileHandle&& other) noexcept
+    : fd_(other.fd_), path_(std::move(other.path_)) {
   other.fd_ = -1;
 }
 
@@ -148,6 +149,7 @@ QString shownName(const std::filesystem::path& path) {
 }
 
 Status namingFile(Status s, const std::filesystem::path& path) {
+  if (s.isOk()) return s;  // every positioning call passes here
   QString stem = QString::fromStdString(path.stem().string()) + QLatin1Char('.');
   if (s.isOk() || path.empty() || s.message().contains(stem, Qt::CaseInsensitive)) return s;
   return Status::error(s.code(), QStringLiteral("%1 (%2)").arg(s.message(), shownName(path)));
@@ -186,14 +188,17 @@ std::filesystem::path siblingFile(const std::filesystem::path& path, std::string
   std::string own = path.extension().string();
   bool lower = !own.empty() && std::islower(static_cast<unsigned char>(own.back()));
   std::string wanted = std::string(ext);
-  for (char& c : wanted) c = char(lower ? std::tolower(static_cast<unsigned char>(c)) : std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : wanted)
+    c = char(lower ? std::tolower(static_cast<unsigned char>(c))
+                   : std::toupper(static_cast<unsigned char>(c)));
   std::filesystem::path target = path;
   target.replace_extension(wanted);
   // An existing sibling spelt in another case is the one to use.
   std::error_code ec;
   if (!std::filesystem::exists(target, ec)) {
     std::string stem = target.filename().string();
-    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path().empty() ? "." : path.parent_path(), ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             path.parent_path().empty() ? "." : path.parent_path(), ec)) {
       if (cp949::equalsIgnoreCase(entry.path().filename().string(), stem)) return entry.path();
     }
   }

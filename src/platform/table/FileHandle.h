@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/table/Status.h"
 
@@ -32,6 +33,17 @@ class FileHandle {
 
   // Reads exactly n bytes at offset; fewer available is Corrupt.
   Status readAt(uint64_t offset, size_t n, char* out) const;
+  // One piece of readEach(): n bytes at offset into out.
+  struct Piece {
+    uint64_t offset = 0;
+    size_t n = 0;
+    char* out = nullptr;
+  };
+  // Reads every piece as readAt() would, and fails as the first piece that
+  // fails would; the pieces go to the kernel in batches, so that many small
+  // reads cost a few system calls (one read per piece where batches are not
+  // offered).
+  Status readEach(const std::vector<Piece>& pieces) const;
   // Reads up to n bytes; *got tells how many (0 at end of file).
   Status readSome(uint64_t offset, size_t n, char* out, size_t* got) const;
   Status writeAt(uint64_t offset, std::string_view bytes) const;

@@ -51,8 +51,14 @@ std::string blankRow(const DbfHeader& header) {
 // --- Impl helpers -------------------------------------------------------------
 
 int Table::Impl::fieldIndexOf(std::string_view name) const {
+  for (const auto& [given, index] : recentNames) {
+    if (!given.empty() && given == name) return index;
+  }
   auto it = fieldByName.find(cp949::upperAscii(name));
-  return it == fieldByName.end() ? -1 : it->second;
+  int index = it == fieldByName.end() ? -1 : it->second;
+  if (!name.empty())
+    recentNames[nextRecentName++ % recentNames.size()] = {std::string(name), index};
+  return index;
 }
 
 Status Table::Impl::fieldToEdit(std::string_view name, int* index) const {
@@ -81,18 +87,24 @@ Status Table::Impl::notOpen() const {
                            : QStringLiteral("테이블이 열려 있지 않습니다: %1").arg(name));
 }
 
-Status Table::Impl::sync() {
+Status Table::Impl::sync(bool walking) {
   Status s = commitPending();
   if (!s) return s;
-  s = namingFile(st->refresh(), path);
-  if (s) visible.sync(*st, toldEveryChange());
+  walkSteps = walking ? walkSteps + 1 : 0;
+  if (!walking) walkEntries = 0;
+  s = namingFile(walkSteps > kExactSteps ? st->refreshWalking() : st->refresh(), path);
+  if (!s) return s;
+  visible.sync(*st, toldEveryChange());
+  ahead.sync(*st, toldEveryChange());
   return s;
 }
 
 Status Table::Impl::land(uint32_t r) {
   row.resize(st->rowLength());
-  if (const char* ahead = visible.row(*st, r)) {
-    row.assign(ahead, st->rowLength());
+  if (const char* kept = visible.row(*st, r)) {
+    row.assign(kept, st->rowLength());
+  } else if (const char* read = ahead.row(*st, r)) {
+    row.assign(read, st->rowLength());
   } else {
     Status s = st->readRow(r, row.data());
     if (!s) return s;
@@ -100,7 +112,11 @@ Status Table::Impl::land(uint32_t r) {
   recNo = r;
   bof = eof = false;
   const TagRuntime* t = tag();
-  key = t ? std::string(t->order.keyOf(r)) : std::string();
+  if (t) {
+    key.assign(t->order.keyOf(r));
+  } else {
+    key.clear();
+  }
   return Status::ok();
 }
 
@@ -252,9 +268,11 @@ void Table::Impl::closeFiles() {
   own.close();  // drops the open lock too
   st.reset();
   fieldByName.clear();
+  recentNames = {};
   filter = Expression();
   filterText.clear();
   visible = VisibleRows();
+  ahead = RowReadAhead();
   rowSet.clear();
   hasRowSet = false;
   scopeOrder = 0;

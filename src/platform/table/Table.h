@@ -11,12 +11,14 @@
 //   open succeeds.
 // - Writes follow the office's idiom: lock() the record, set fields,
 //   commit(), unlock(). A committed change is visible to every other cursor
-//   at its next positioning call. A new row is appendBlank()'d (the row count
-//   is serialised between processes; the new row comes locked), filled and
-//   committed; it reaches the file whole at its commit or not at all. An
-//   edit not committed is dropped by discard(), close() and the destructor:
-//   nothing reaches the disk that was not committed (or written by unlock()
-//   or a positioning call, see commit()).
+//   at its next positioning call; only a long walk (more than 16 skip()
+//   calls in a row) takes another process's commits in batches: within 64
+//   steps, or four steps after a pause of a millisecond. A new row is
+//   appendBlank()'d (the row count is serialised between processes; the new
+//   row comes locked), filled and committed; it reaches the file whole at
+//   its commit or not at all. An edit not committed is dropped by discard(),
+//   close() and the destructor: nothing reaches the disk that was not
+//   committed (or written by unlock() or a positioning call, see commit()).
 // - Record locks wait up to lockTimeout() for another holder and then fail
 //   with LockBusy. They belong to the Table object that took them: closing
 //   another cursor of the same table never drops them.

@@ -4,6 +4,7 @@
 // zap and copy).
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include "platform/table/Expression.h"
 #include "platform/table/FileHandle.h"
+#include "platform/table/RowReadAhead.h"
 #include "platform/table/Table.h"
 #include "platform/table/TableState.h"
 #include "platform/table/VisibleRows.h"
@@ -24,6 +26,10 @@ struct Table::Impl {
   FileHandle own;  // this cursor's own descriptor: its locks live on it
   std::shared_ptr<TableState> st;
   std::unordered_map<std::string, int> fieldByName;  // upper-cased names
+  // The last names asked for, as given, with their fields: a walk reads
+  // the same few fields of row after row. Emptied with fieldByName.
+  mutable std::array<std::pair<std::string, int>, 8> recentNames;
+  mutable size_t nextRecentName = 0;
 
   // Position.
   int order = 0;
@@ -50,7 +56,17 @@ struct Table::Impl {
   // Filter and scope.
   std::string filterText;
   Expression filter;
-  VisibleRows visible;              // the filter's read-ahead
+  VisibleRows visible;  // the filter's read-ahead
+  RowReadAhead ahead;   // the rows a walk lands on next
+  // skip() calls since the last other positioning call: a walk this long
+  // reads rows ahead and catches up with other processes in batches
+  // (TableState::refreshWalking()); a shorter one sees every commit at
+  // once.
+  uint32_t walkSteps = 0;
+  static constexpr uint32_t kExactSteps = 16;
+  // Index entries the walk has gone over since then, the filter's refusals
+  // among them: what it reads ahead grows with them.
+  uint64_t walkEntries = 0;
   // The row set (bit r for record r) narrowing the filter; empty: none.
   std::vector<bool> rowSet;
   bool hasRowSet = false;
@@ -78,11 +94,15 @@ struct Table::Impl {
   uint32_t fieldOffset(int index) const { return st->header().offsets[size_t(index)]; }
 
   // Writes pending changes and catches up with other writers; every
-  // positioning call starts here.
-  Status sync();
+  // positioning call starts here, skip() as `walking`.
+  Status sync(bool walking = false);
   // Every change to the table reaches this process's state (see VisibleRows).
   bool toldEveryChange() const { return st->hasIndexFile() || mode == OpenMode::Exclusive; }
+  // Makes row recNo current, from what was read ahead when at hand.
   Status land(uint32_t recNo);
+  bool rowAtHand(uint32_t recNo) const {
+    return visible.row(*st, recNo) != nullptr || ahead.row(*st, recNo) != nullptr;
+  }
   void toEof();
   bool canWrite() const;
   Status requireWritable() const;

@@ -1,6 +1,7 @@
 // Table cursors: orders, positioning, seeks, filter, scope and counts.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/table/RowEdit.h"
@@ -75,7 +76,8 @@ class Walker {
         if (dir > 0 && comparePrefix(k, d_->scopeHigh) > 0) return Status::ok();
         if (dir < 0 && comparePrefix(k, d_->scopeLow) < 0) return Status::ok();
       }
-      if (entryVisible(p, r)) {
+      ++d_->walkEntries;
+      if (entryVisible(p, r, d_->walkSteps > 0 ? dir : 0)) {
         *out = r;
         found_ = p;
         return Status::ok();
@@ -89,8 +91,9 @@ class Walker {
     }
   }
 
-  // Deleted, scope, unique and filter tests of one entry.
-  bool entryVisible(TagOrder::Pos p, uint32_t r) {
+  // Deleted, scope, unique and filter tests of one entry, met by a walk
+  // going `walkDir` (0: not walking).
+  bool entryVisible(TagOrder::Pos p, uint32_t r, int walkDir = 0) {
     const TagOrder& o = t_->order;
     if (d_->st->isDeleted(r)) return false;
     std::string_view k = o.keyOf(r);
@@ -102,7 +105,28 @@ class Walker {
     if (!d_->inRowSet(r)) return false;
     if (d_->filter.isEmpty()) return true;
     bool visible = false;
-    return passes(r, 0, &visible) && visible;
+    return passesInTag(p, r, walkDir, &visible) && visible;
+  }
+
+  // passes() for entry p of the tag: a walk that lands on most entries it
+  // goes over tests a row not known yet on the rows it reads ahead from p,
+  // which it lands on next anyway, rather than on a block of the file read
+  // around the row. One that passes over most (a narrow filter) reads the
+  // blocks: whole stretches of the file cost less than row after row.
+  Status passesInTag(TagOrder::Pos p, uint32_t r, int walkDir, bool* out) {
+    Table::Impl& d = *d_;
+    bool landsOnMost = d.walkEntries <= 2 * uint64_t(d.walkSteps);
+    if (walkDir != 0 && landsOnMost && d.toldEveryChange() && !d.visible.knows(r)) {
+      if (!d.ahead.row(*d.st, r)) {
+        Status s = d.ahead.read(*d.st, comingInTag(p, walkDir));
+        if (!s) return s;
+      }
+      if (const char* row = d.ahead.row(*d.st, r)) {
+        *out = d.inRowSet(r) && d.visible.learn(*d.st, d.filter, r, row);
+        return Status::ok();
+      }
+    }
+    return passes(r, 0, out);
   }
 
   // The place of the current row in the tag, and whether it is on it.
@@ -130,15 +154,59 @@ class Walker {
     return o.prev(p);
   }
 
-  // Lands on r, noting its place when tagged() found it.
-  Status land(uint32_t r) {
+  // Lands on r, noting its place when tagged() found it. A walk going
+  // `dir` reads the rows it lands on next with r, as many as it has gone.
+  Status land(uint32_t r, int dir = 0) {
+    bool placed = t_ && !t_->order.isEnd(found_) && t_->order.at(found_) == r;
+    if (dir != 0 && d_->walkSteps > 0 && !d_->rowAtHand(r)) {
+      Status s = d_->ahead.read(*d_->st, placed ? comingInTag(found_, dir) : comingInFile(r, dir));
+      if (!s) return s;
+    }
     Status s = d_->land(r);
-    if (s && t_ && !t_->order.isEnd(found_) && t_->order.at(found_) == r) {
+    if (s && placed) {
       d_->place = found_;
       d_->placeVersion = t_->order.version();
       d_->placeRecNo = r;
     }
     return s;
+  }
+
+  // How many rows a walk reads ahead: twice as many as it has gone over.
+  size_t aheadRows() const {
+    uint64_t gone = std::max<uint64_t>(d_->walkSteps, d_->walkEntries);
+    return size_t(std::min<uint64_t>(2 * gone, RowReadAhead::kBudgetBytes / d_->st->rowLength()));
+  }
+
+  // The live rows of the tag from `from` on, going `dir`, in the scope,
+  // but for those the filter is known to refuse.
+  std::vector<uint32_t> comingInTag(TagOrder::Pos from, int dir) const {
+    const TagOrder& o = t_->order;
+    const size_t wanted = aheadRows();
+    std::vector<uint32_t> rows;
+    for (TagOrder::Pos p = from; rows.size() < wanted;) {
+      uint32_t r = o.at(p);
+      std::string_view k = o.keyOf(r);
+      if (d_->scoped() &&
+          (dir > 0 ? comparePrefix(k, d_->scopeHigh) > 0 : comparePrefix(k, d_->scopeLow) < 0)) {
+        break;
+      }
+      bool refused = d_->visible.knows(r) && !d_->visible.passes(r);
+      if (!d_->st->isDeleted(r) && !refused) rows.push_back(r);
+      if (dir < 0 && p == o.begin()) break;
+      p = dir > 0 ? o.next(p) : o.prev(p);
+      if (o.isEnd(p)) break;
+    }
+    return rows;
+  }
+
+  // The rows of the file from r on, going `dir`.
+  std::vector<uint32_t> comingInFile(uint32_t r, int dir) const {
+    const size_t wanted = aheadRows();
+    std::vector<uint32_t> rows;
+    for (; r >= 1 && r <= d_->st->rowCount() && rows.size() < wanted; r += uint32_t(dir)) {
+      rows.push_back(r);
+    }
+    return rows;
   }
 
   // Learns every row's visibility at once (for counts and positions); an
@@ -249,7 +317,7 @@ Status Table::goBottom() {
 
 Status Table::skip(long count) {
   if (!isOpen()) return d_->notOpen();
-  Status s = d_->sync();
+  Status s = d_->sync(count != 0);
   if (!s) return s;
   if (count == 0) {
     if (d_->eof || d_->recNo == 0 || d_->recNo > d_->st->rowCount()) return Status::ok();
@@ -294,7 +362,7 @@ Status Table::skip(long count) {
       d_->bof = true;
       return s;
     }
-    s = w.land(r);
+    s = w.land(r, dir);
     if (!s) return s;
   }
   return Status::ok();

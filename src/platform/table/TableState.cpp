@@ -368,7 +368,22 @@ Status TableState::buildTags(const std::vector<size_t>& which) {
   return Status::ok();
 }
 
+Status TableState::refreshWalking() {
+  // The clock is read every fourth step only: a slow walk still catches up
+  // within four steps of a pause.
+  if (index_.isOpen() && ++walkStepsSinceRefresh_ < kWalkBatch &&
+      (walkStepsSinceRefresh_ % 4 != 0 ||
+       std::chrono::steady_clock::now() - lastRefresh_ < kWalkPause)) {
+    return Status::ok();
+  }
+  return refresh();
+}
+
 Status TableState::refresh() {
+  // Taken before reading: a commit made while this call reads is caught by
+  // the next one, whatever the walk.
+  lastRefresh_ = std::chrono::steady_clock::now();
+  walkStepsSinceRefresh_ = 0;
   Status s;
   if (index_.isOpen()) {
     // Every append and commit is journalled: no new entry, nothing to do.

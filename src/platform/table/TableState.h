@@ -8,6 +8,7 @@
 // and rows named in the journal (re-read and re-keyed).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -48,6 +49,16 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
   // Catches up with other processes (and this one's other cursors), and
   // builds tags added since the last call.
   Status refresh();
+  // refresh() for a step of a long walk: the journal is read again only
+  // every kWalkBatch steps, or when kWalkPause has passed since it was last
+  // read (looked at every fourth step), so a walk over many rows does not
+  // pay a read per row. Another process's commit reaches such a walk within
+  // that many steps; this
+  // process's own writes reach every cursor at once, as ever. Without an
+  // .NSX (no journal to tell changes) it is refresh().
+  Status refreshWalking();
+  static constexpr uint32_t kWalkBatch = 64;
+  static constexpr std::chrono::microseconds kWalkPause{1000};
   // The row count in the .DBF header now.
   Status readRowCount(uint32_t* count) const;
   // Writes the header row count and today's date. REQUIRES: the append lock.
@@ -166,6 +177,9 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
   uint64_t changes_ = 0;
   uint64_t epoch_ = 0;
   bool indexUnsaved_ = false;
+  // Steps of walks since the last refresh(), and when it ran.
+  uint32_t walkStepsSinceRefresh_ = 0;
+  std::chrono::steady_clock::time_point lastRefresh_;
   uint64_t registryKey_[2] = {0, 0};
 };
 

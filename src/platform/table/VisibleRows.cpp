@@ -105,11 +105,22 @@ Status VisibleRows::testUnknown(const TableState& st, const Expression& filter, 
     // Rows at either end that are known already are not read again.
     while (known(first)) ++first;
     while (known(last)) --last;
-    Status s = read(st, filter, first, last, dir == 0);
+    bool keep = dir == 0 && size_t(last - first + 1) * st.rowLength() <= kKeepingBlockBytes;
+    Status s = read(st, filter, first, last, keep);
     if (!s) return s;
   }
   *visible = passes(recNo);
   return Status::ok();
+}
+
+bool VisibleRows::learn(const TableState& st, const Expression& filter, uint32_t recNo,
+                        const char* row) {
+  if (rows_ < st.rowCount()) cover(st.rowCount());
+  lowRead_ = std::min(lowRead_, recNo);
+  highRead_ = std::max(highRead_, recNo);
+  bool pass = letsThrough(filter, row);
+  set(recNo, pass);
+  return pass;
 }
 
 Status VisibleRows::testAll(const TableState& st, const Expression& filter, bool indexOrder) {

@@ -53,18 +53,30 @@ class VisibleRows {
   Status testAll(const TableState& st, const Expression& filter, bool indexOrder);
   // The answer for a known row. REQUIRES: test() or testAll() read it.
   bool passes(uint32_t recNo) const { return bit(pass_, recNo); }
+  // Whether row recNo's answer is known. REQUIRES: sync() in this call.
+  bool knows(uint32_t recNo) const { return known(recNo); }
+  // Learns and answers row recNo's test from its bytes `row`, read by the
+  // caller and current as this class's own reads would be (the rows a walk
+  // read ahead). REQUIRES: sync() in this positioning call, every change
+  // told, 1 <= recNo <= st.rowCount().
+  bool learn(const TableState& st, const Expression& filter, uint32_t recNo, const char* row);
   // The bytes of row recNo as read, when they are still at hand (the last
   // chunk read, or a row of an index order that passed) and current (no
   // change applied to `st` since sync(), every change told); else null.
   const char* row(const TableState& st, uint32_t recNo) const;
 
  private:
-  // Rows of an index order that passed are kept up to this many bytes, so
-  // that landing on them needs no second read; the latest chunks' rows win.
+  // Rows of an index order that passed (in blocks up to kKeepingBlockBytes)
+  // are kept up to this many bytes, so that landing on them needs no second
+  // read; the latest blocks' rows win.
   // A walk in natural order lands within the last chunk read.
   static constexpr size_t kKeptBytes = 2 * TableState::kScanBytes;
   // Rows added to an index order's read block per unknown row asked for.
   static constexpr uint64_t kBlockGrowth = 4;
+  // Blocks up to this many bytes keep their rows that passed. Larger ones
+  // come from a long walk, which reads the rows it lands on ahead itself
+  // (RowReadAhead): copying every row it tests would cost more.
+  static constexpr size_t kKeepingBlockBytes = size_t(64) << 10;
 
   Status testUnknown(const TableState& st, const Expression& filter, uint32_t recNo, int dir,
                      bool* visible);

@@ -29,6 +29,27 @@ class TableWrites : public ::testing::Test {
   Table t;
 };
 
+// Names are found in any case, read after read, and a cursor opened again
+// on another table finds that table's fields, not the last one's.
+TEST_F(TableWrites, FieldNamesFollowTheTableOpen) {
+  XB_ASSERT_OK(t.goTo(1));
+  for (const char* name : {"FARE", "fare", "Fare", "FARE"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(t.getInt(name), 10);
+    EXPECT_EQ(t.fieldIndex(name), 4);
+  }
+  EXPECT_EQ(t.fieldIndex("NOPE"), -1);
+  auto other = dir.path() / "OTHER.DBF";
+  XB_ASSERT_OK(xb::createTable(other, {{"FARE", 'N', 5, 0}, {"DRV", 'C', 3, 0}}, 2));
+  XB_ASSERT_OK(t.open(other));
+  addRow(t, {{"FARE", 42}});
+  XB_ASSERT_OK(t.goTop());
+  EXPECT_EQ(t.fieldIndex("fare"), 0);
+  EXPECT_EQ(t.getInt("FARE"), 42);
+  EXPECT_EQ(t.getTrimmed("DRV"), "");
+  EXPECT_EQ(t.fieldIndex("NOPE"), -1);
+}
+
 TEST_F(TableWrites, TextIsCutOnACharacterBoundary) {
   XB_ASSERT_OK(t.goTo(1));
   XB_ASSERT_OK(t.lock());

@@ -1,0 +1,68 @@
+// Many reads of one file at once: each piece as readAt() would read it,
+// in this process and in a child forked after it read in batches.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "StatusAssertions.h"
+#include "TempDir.h"
+#include "platform/table/FileHandle.h"
+
+namespace {
+
+// A file of `size` bytes where byte i is i % 251.
+std::filesystem::path patterned(const TempDir& dir, size_t size) {
+  auto path = dir / "DATA.BIN";
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = char(i % 251);
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+// Reads `count` pieces of `length` bytes, `stride` apart, backwards so the
+// order of the pieces is not the file's; true when each holds its bytes.
+bool readsEveryPiece(const xb::FileHandle& file, size_t count, size_t length, size_t stride) {
+  std::vector<std::string> out(count, std::string(length, '\0'));
+  std::vector<xb::FileHandle::Piece> pieces;
+  for (size_t i = count; i-- > 0;) pieces.push_back({i * stride, length, out[i].data()});
+  if (!file.readEach(pieces)) return false;
+  for (size_t i = 0; i < count; ++i) {
+    for (size_t b = 0; b < length; ++b) {
+      if (out[i][b] != char((i * stride + b) % 251)) return false;
+    }
+  }
+  return true;
+}
+
+TEST(FileBatchRead, EveryPieceHoldsItsBytes) {
+  TempDir dir;
+  auto path = patterned(dir, 200000);
+  xb::FileHandle file;
+  XB_ASSERT_OK(xb::FileHandle::open(path, false, &file));
+  struct Case {
+    size_t count, length, stride;
+  } cases[] = {{0, 10, 10}, {1, 317, 0}, {3, 50, 1000}, {128, 100, 1500}, {300, 317, 650}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.count << " pieces");
+    EXPECT_TRUE(readsEveryPiece(file, c.count, c.length, c.stride));
+  }
+  // A child's batches are its own.
+  EXPECT_EQ(inChild([&] { return readsEveryPiece(file, 300, 317, 650) ? 0 : 1; }), 0);
+  EXPECT_TRUE(readsEveryPiece(file, 300, 317, 650));
+}
+
+TEST(FileBatchRead, APiecePastTheEndFailsAsReadAtDoes) {
+  TempDir dir;
+  auto path = patterned(dir, 1000);
+  xb::FileHandle file;
+  XB_ASSERT_OK(xb::FileHandle::open(path, false, &file));
+  std::string a(100, '\0'), b(100, '\0'), c(100, '\0');
+  xb::Status s = file.readEach({{0, 100, a.data()}, {950, 100, b.data()}, {500, 100, c.data()}});
+  EXPECT_EQ(s.code(), xb::StatusCode::Corrupt);
+  EXPECT_TRUE(s.message().contains("DATA.BIN"));
+}
+
+}  // namespace
