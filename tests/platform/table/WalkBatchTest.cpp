@@ -134,7 +134,9 @@ TEST(WalkBatch, AWalkThatEditsItsRowsReadsWhatItWrote) {
     XB_ASSERT_OK(t.setInt("FARE", fare + 1));
     XB_ASSERT_OK(t.commit());
     XB_ASSERT_OK(t.unlock());
-    if (steps == 100) ASSERT_EQ(setFare(other, t.recNo() - 50, 5), 0);  // 50 rows ahead
+    if (steps == 100) {
+      ASSERT_EQ(setFare(other, t.recNo() - 50, 5), 0);  // 50 rows ahead
+    }
   }
   EXPECT_EQ(steps, 1000);
   t.setOrder(0);
