@@ -1,8 +1,9 @@
 // Cost of the period reports printed to text: reports 92, 91 and 80 and
 // the daily chart's points for one month of a 1,000,000-trip table (once
-// spread over 12 months, once all in one month), report 39 over 100,000
-// customers, and the per-shop statistics over a month ledger of 5,000
-// shops and 60 months. Prints one line per figure.
+// spread over 12 months, once all in one month with its days shuffled or in
+// closing order), report 39 over 100,000 customers, and the per-shop
+// statistics over a month ledger of 5,000 shops and 60 months. Prints one
+// line per figure.
 #include <unistd.h>
 
 #include <QApplication>
@@ -57,13 +58,20 @@ void check(const xb::Status& s) {
 
 std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
+// How the trips lie in the file: days drawn at random (the worst case for a
+// walk in date order), or in the order closing appends them, day by day.
+enum class Layout { Shuffled, AsClosed };
+
 // 1,000,000 closed trips over `months` months of 2024, 40 drivers.
-void fillTrips(const fs::path& dir, int months) {
+void fillTrips(const fs::path& dir, int months, Layout layout) {
+  constexpr int kTrips = 1'000'000;
   check(DRHTableCreate(dir / "DRH.DBF"));
   std::mt19937 random(7);
-  fill(dir / "DRH.DBF", 1'000'000, [&](xb::Table& t, int i) {
+  fill(dir / "DRH.DBF", kTrips, [&](xb::Table& t, int i) {
     const int month = months == 1 ? 5 : 1 + i % months;
-    check(t.setString("DRH04", "2024." + two(month) + "." + two(1 + random() % 28)));
+    const int day = layout == Layout::AsClosed ? 1 + int(int64_t(i) * 28 / (kTrips + 1))
+                                               : 1 + int(random() % 28);
+    check(t.setString("DRH04", "2024." + two(month) + "." + two(day)));
     check(t.setString("DRH10", "DRIVER" + two(int(random() % 40))));
     check(t.setString("DRH15", two(int(random() % 24)) + ":" + two(int(random() % 60))));
     check(t.setString("DRH01", key10(1 + int(random() % 100000))));
@@ -152,12 +160,19 @@ int main(int argc, char** argv) {
   const fs::path root =
       fs::temp_directory_path() / ("pelmor-reportbench-" + std::to_string(::getpid()));
   setPrintUi(std::make_unique<TextOutput>(root / "out.txt"));
-  for (int months : {12, 1}) {
-    const fs::path dir = root / std::to_string(months);
+  const struct {
+    int months;
+    Layout layout;
+    const char* name;
+  } layouts[] = {{12, Layout::Shuffled, "12 months"},
+                 {1, Layout::Shuffled, "one month"},
+                 {1, Layout::AsClosed, "one month, as closed"}};
+  for (const auto& l : layouts) {
+    const fs::path dir = root / l.name;
     fs::create_directories(dir);
     copyTemplates(dir);
-    fillTrips(dir, months);
-    measureMonth(dir, months == 12 ? "12 months" : "one month");
+    fillTrips(dir, l.months, l.layout);
+    measureMonth(dir, l.name);
   }
   {
     const fs::path dir = root / "points";
