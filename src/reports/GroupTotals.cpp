@@ -77,7 +77,7 @@ GroupSums GroupTotals::take() {
   auto rows = rows_.find(table_.getString(keyField_));
   if (rows == rows_.end() || rows->second.taken) return {};
   rows->second.taken = true;
-  return sums_[rows->first];
+  return sums_.at(rows->first);
 }
 
 }  // namespace reports
