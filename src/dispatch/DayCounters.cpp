@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/TableLock.h"
 #include "common/xModuleText.h"
 #include "data/RowChange.h"
 #include "platform/table/RowEdit.h"
@@ -10,18 +11,6 @@
 namespace {
 
 const char* const kSetAside = "9999.99.99";
-
-// Releases the table lock taken for one look-and-append.
-class TableLock {
- public:
-  explicit TableLock(xb::Table& t) : t_(t), status_(t.lockTable()) {}
-  ~TableLock() { (void)t_.unlock(); }
-  const xb::Status& status() const { return status_; }
-
- private:
-  xb::Table& t_;
-  xb::Status status_;
-};
 
 xb::Status seekDay(xb::Table& drl, std::string_view date) {
   if (!drl.setOrder("DRL01"))
