@@ -50,6 +50,7 @@ void TxDBReport::run(uint32_t fromRecord) {
 }
 
 bool TxDBReport::printCopy(PrintRun& printRun, uint32_t fromRecord) {
+  if (OnWalkBegin && !printRun.check(OnWalkBegin())) return false;
   if (!printRun.check(GoToRecordOrEnd(*Table, fromRecord))) return false;
   call(OnReportBegin);
   call(OnPageHeader);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/table/Status.h"
 #include "print/xPrtOn.h"
 
 namespace xb {
@@ -41,6 +42,9 @@ class TxDBReport {
   std::function<void()> OnRecord;
   std::function<void()> OnPageFooter;
   std::function<void()> OnReportBegin;
+  // Before each copy walks the table (the output chosen): may narrow the
+  // table, e.g. to a row set. A failure ends the run with its message.
+  std::function<xb::Status()> OnWalkBegin;
   // At the end of the table: switch to the next source and answer true, or
   // answer false to finish. Unset for single-table reports.
   std::function<bool()> NextSource;

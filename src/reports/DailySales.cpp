@@ -3,24 +3,41 @@
 
 #include "platform/CodePage.h"
 #include "platform/table/Table.h"
+#include "reports/GroupTotals.h"
 #include "reports/PeriodReport.h"
 
 namespace reports {
 
+namespace {
+
+// Adds the sums of a run of rows of `date`: a point of its own unless the
+// last run had the same date.
+void addRun(const std::string& date, const GroupSums& sums, std::string* lastDate,
+            DailySales* out) {
+  if (out->days.empty() || date != *lastDate) {
+    out->days.push_back({"(" + date.substr(std::min<size_t>(5, date.size()), 5) + ")", 0});
+    *lastDate = date;
+  }
+  out->days.back().value += sums.cost;
+  out->sales += sums.cost;
+  out->deposits += sums.deposit;
+}
+
+}  // namespace
+
 xb::Status dailySales(xb::Table& table, const std::string& prefix, DailySales* out) {
   *out = {};
+  GroupTotals totals(table, prefix, prefix + "04");
+  xb::Status status = totals.collect();
   std::string day;
-  xb::Status status = table.goTop();
+  if (!status || totals.grouped()) {
+    for (const auto& [date, sums] : totals.groups()) addRun(date, sums, &day, out);
+    return status;
+  }
+  // Not to be grouped in file order: the rows one by one in the order.
+  status = table.goTop();
   while (status && !table.eof()) {
-    const std::string date = table.getString(prefix + "04");
-    const int64_t sale = table.getInt(prefix + "11") + table.getInt(prefix + "24");
-    if (out->days.empty() || date != day) {
-      out->days.push_back({"(" + date.substr(std::min<size_t>(5, date.size()), 5) + ")", 0});
-      day = date;
-    }
-    out->days.back().value += sale;
-    out->sales += sale;
-    out->deposits += table.getInt(prefix + "14");
+    addRun(table.getString(prefix + "04"), tripAmounts(table, prefix), &day, out);
     status = table.skip();
   }
   return status;

@@ -21,8 +21,10 @@ struct DailySales {
   int64_t deposits = 0;  // Σ xx14
 };
 
-// Walks `table` (filtered, ordered by its date tag `prefix`+"04") from the
-// top in runs of equal dates.
+// The days of `table` (filtered, ordered by its date tag `prefix`+"04",
+// maybe scoped), summed in one pass in file order (see GroupTotals), or
+// walked from the top in runs of equal dates when not to be grouped. The
+// table is left at eof.
 xb::Status dailySales(xb::Table& table, const std::string& prefix, DailySales* out);
 
 // The chart's title: the report's title with both totals.

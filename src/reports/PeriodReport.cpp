@@ -6,6 +6,7 @@
 #include "common/xModule.h"
 #include "platform/CodePage.h"
 #include "platform/table/Table.h"
+#include "reports/GroupTotals.h"
 
 namespace reports {
 
@@ -33,7 +34,16 @@ bool PeriodReport::Execute(const std::string& title) {
   };
   driver_.OnRecord = [this] { record(); };
   driver_.OnPageFooter = [this] { pageFooter(); };
+  if (grouped_) {
+    driver_.OnWalkBegin = [this] {
+      grouped_->release();
+      xb::Status status = grouped_->collect();
+      if (status) grouped_->narrow();
+      return status;
+    };
+  }
   driver_.Execute();
+  if (grouped_) grouped_->release();
   return true;
 }
 

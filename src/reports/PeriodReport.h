@@ -18,6 +18,8 @@ class Table;
 
 namespace reports {
 
+class GroupTotals;
+
 struct ReportForm {
   const char* templateFile;  // in <data folder>/sys, e.g. "DRPRT#80.txt"
   const char* formId;        // print settings section, e.g. "DRPRT#80"
@@ -49,6 +51,11 @@ class PeriodReport {
   // Template line `n` filled, on the row after the last printed one.
   void print(int n, const std::vector<TemplateValue>& values = {});
   bool atEnd() const;  // the walk has passed the last row
+  // A print of one line per group: before each copy `totals` sums the
+  // groups and narrows the walk to a few rows of each (see GroupTotals);
+  // the table is widened again when the print ends. REQUIRES: `totals`
+  // outlives Execute().
+  void groupBy(GroupTotals* totals) { grouped_ = totals; }
   const std::string& title() const { return title_; }
 
   xb::Table& table_;
@@ -61,6 +68,7 @@ class PeriodReport {
   std::string title_;
   std::vector<std::string> lines_;
   TxDBReport driver_;
+  GroupTotals* grouped_ = nullptr;
   int page_ = 0;
 };
 

@@ -9,7 +9,9 @@ constexpr const char* kTrips = "99,999";
 }  // namespace
 
 TDRPrt91::TDRPrt91(const std::filesystem::path& dataFolder, xb::Table& table)
-    : PeriodReport(dataFolder, table, kForm91) {}
+    : PeriodReport(dataFolder, table, kForm91), totals_(table, "DRH", "DRH10") {
+  groupBy(&totals_);
+}
 
 void TDRPrt91::reportBegin() {
   drivers_ = 0;
@@ -26,15 +28,9 @@ void TDRPrt91::record() {
   }
   current_.name = driver;
   started_ = true;
-  const int64_t cost = table_.getInt("DRH11") + table_.getInt("DRH24");
-  const int64_t deposit = table_.getInt("DRH14");
-  const int64_t shopPay = table_.getInt("DRH23");
-  for (Half* sums : {&current_, &overall_}) {
-    ++sums->trips;
-    sums->cost += cost;
-    sums->deposit += deposit;
-    sums->shopPay += shopPay;
-  }
+  const reports::GroupSums sums = totals_.take();
+  current_.sums.add(sums);
+  overall_.sums.add(sums);
 }
 
 void TDRPrt91::flushDriverGroup() {
@@ -58,15 +54,15 @@ void TDRPrt91::printDriverPairLine(bool withRight) {
   auto text = [withRight](std::string value) { return withRight ? value : std::string(); };
   print(6, {{".SEQ", std::to_string(drivers_)},
             {".NAME1", left_.name},
-            {".CNT1", masked(left_.trips, kTrips)},
-            {".COST1", masked(left_.cost, reports::kAmountMask)},
-            {".DRH14L", masked(left_.deposit, reports::kAmountMask)},
-            {".DRH23L", masked(left_.shopPay, reports::kAmountMask)},
+            {".CNT1", masked(left_.sums.trips, kTrips)},
+            {".COST1", masked(left_.sums.cost, reports::kAmountMask)},
+            {".DRH14L", masked(left_.sums.deposit, reports::kAmountMask)},
+            {".DRH23L", masked(left_.sums.shopPay, reports::kAmountMask)},
             {".NAME2", text(right_.name)},
-            {".CNT2", text(masked(right_.trips, kTrips))},
-            {".COST2", text(masked(right_.cost, reports::kAmountMask))},
-            {".DRH14R", text(masked(right_.deposit, reports::kAmountMask))},
-            {".DRH23R", text(masked(right_.shopPay, reports::kAmountMask))}});
+            {".CNT2", text(masked(right_.sums.trips, kTrips))},
+            {".COST2", text(masked(right_.sums.cost, reports::kAmountMask))},
+            {".DRH14R", text(masked(right_.sums.deposit, reports::kAmountMask))},
+            {".DRH23R", text(masked(right_.sums.shopPay, reports::kAmountMask))}});
 }
 
 void TDRPrt91::pageFooter() {
@@ -76,9 +72,9 @@ void TDRPrt91::pageFooter() {
   using reports::masked;
   print(7);
   print(8, {{".SEQ ", "(" + std::to_string(drivers_) + ")"},
-            {".CNTS", masked(overall_.trips, kTrips)},
-            {".COSTS", masked(overall_.cost, reports::kAmountMask)},
-            {".DRH14S", masked(overall_.deposit, reports::kAmountMask)},
-            {".DRH23S", masked(overall_.shopPay, reports::kAmountMask)}});
+            {".CNTS", masked(overall_.sums.trips, kTrips)},
+            {".COSTS", masked(overall_.sums.cost, reports::kAmountMask)},
+            {".DRH14S", masked(overall_.sums.deposit, reports::kAmountMask)},
+            {".DRH23S", masked(overall_.sums.shopPay, reports::kAmountMask)}});
   print(9);
 }

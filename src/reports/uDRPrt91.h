@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "reports/GroupTotals.h"
 #include "reports/PeriodReport.h"
 
 class TDRPrt91 : public reports::PeriodReport {
@@ -16,7 +17,7 @@ class TDRPrt91 : public reports::PeriodReport {
  private:
   struct Half {
     std::string name;
-    int64_t trips = 0, cost = 0, deposit = 0, shopPay = 0;
+    reports::GroupSums sums;
   };
   void reportBegin() override;
   void record() override;
@@ -24,6 +25,7 @@ class TDRPrt91 : public reports::PeriodReport {
   void flushDriverGroup();
   void printDriverPairLine(bool withRight);
 
+  reports::GroupTotals totals_;
   int64_t drivers_ = 0;
   bool started_ = false;
   int pendingHalf_ = 1;

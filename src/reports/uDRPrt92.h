@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "reports/GroupTotals.h"
 #include "reports/PeriodReport.h"
 
 class TDRPrt92 : public reports::PeriodReport {
@@ -19,9 +20,10 @@ class TDRPrt92 : public reports::PeriodReport {
   void pageFooter() override;
   void printDayLine();
 
+  reports::GroupTotals totals_;
   int64_t days_ = 0;
   bool started_ = false;
   std::string date_;
-  int64_t trips_ = 0, cost_ = 0, deposit_ = 0, shopPay_ = 0;
+  reports::GroupSums day_;
   int64_t balance_ = 0;
 };

@@ -155,6 +155,13 @@ class Table {
   // compared over its own length (shorter than the key allowed).
   void setScope(std::string_view top, std::string_view bottom);
   void clearScope();
+  // The rows the current tag holds inside its scope (all it holds when no
+  // scope is set on it), in the tag's order; deleted rows, the filter, the
+  // row set and a unique tag's first-of-key rule not tested. A walk in file
+  // order narrowed to them (setRowSet) meets the rows this order shows,
+  // reading only these. Empty in natural order. Fails only when catching
+  // up with other writers fails.
+  Status scopeRows(std::vector<uint32_t>* rows);
 
   // Rows passing `expression` (and the filter), in natural order.
   Status countWhere(std::string_view expression, uint32_t* count);

@@ -516,6 +516,20 @@ void Table::clearScope() {
   d_->scopeHigh.clear();
 }
 
+Status Table::scopeRows(std::vector<uint32_t>* rows) {
+  rows->clear();
+  if (!isOpen()) return d_->notOpen();
+  Status s = d_->sync();
+  if (!s) return s;
+  const TagRuntime* t = d_->tag();
+  if (!t) return s;
+  const TagOrder& o = t->order;
+  TagOrder::Pos p = d_->scoped() ? o.lowerBound(d_->scopeLow) : o.begin();
+  const TagOrder::Pos end = d_->scoped() ? o.lowerBound(d_->scopeHigh, true) : o.end();
+  for (; !o.isEnd(p) && !(p == end); p = o.next(p)) rows->push_back(o.at(p));
+  return s;
+}
+
 // --- Counting and deleting by condition ------------------------------------------------
 
 Status Table::countWhere(std::string_view expression, uint32_t* count) {

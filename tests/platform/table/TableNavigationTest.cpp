@@ -23,11 +23,11 @@ const std::vector<Trip> kTrips = {
 
 std::vector<TagDef> tripTags() {
   return {
-      {"NODAY", "NO+DAY", "", false, false},           // 1
-      {"DAYTM", "DAY+TM", "", true, false},            // 2 descending
-      {"FARE", "FARE", "", false, false},              // 3 numeric
-      {"DRV", "DRV", "!EMPTY(DRV)", false, false},     // 4 condition
-      {"DRVU", "DRV", "", false, true},                // 5 unique
+      {"NODAY", "NO+DAY", "", false, false},                   // 1
+      {"DAYTM", "DAY+TM", "", true, false},                    // 2 descending
+      {"FARE", "FARE", "", false, false},                      // 3 numeric
+      {"DRV", "DRV", "!EMPTY(DRV)", false, false},             // 4 condition
+      {"DRVU", "DRV", "", false, true},                        // 5 unique
       {"FAREDESC", "DESCEND(STR(FARE,7))", "", false, false},  // 6
   };
 }
@@ -50,9 +50,9 @@ TEST_F(TableNavigation, OrdersWalkBothWays) {
       {"", {1, 2, 3, 4, 5, 6}},
       {"NODAY", {2, 5, 4, 1, 6, 3}},
       {"DAYTM", {5, 3, 1, 6, 4, 2}},
-      {"FARE", {5, 2, 4, 6, 3, 1}},  // negatives first, numerically
-      {"DRV", {1, 3, 2, 5, 4}},       // the row without a driver stays out
-      {"DRVU", {6, 1, 2, 4}},         // first row of each driver only
+      {"FARE", {5, 2, 4, 6, 3, 1}},      // negatives first, numerically
+      {"DRV", {1, 3, 2, 5, 4}},          // the row without a driver stays out
+      {"DRVU", {6, 1, 2, 4}},            // first row of each driver only
       {"FAREDESC", {5, 1, 2, 3, 6, 4}},  // text order of STR, inverted
   };
   for (const auto& c : cases) {
@@ -82,12 +82,12 @@ TEST_F(TableNavigation, SeeksExactPartialAndSoft) {
     bool found;
     uint32_t rec;  // 0: eof
   } cases[] = {
-      {"         1", true, true, 2},                     // partial: first of two
-      {"         12024.03.03", true, true, 5},           // whole key
-      {"         12024.03.03XXXXXXXX", true, true, 5},   // longer value is cut
-      {"         4", true, false, 6},                    // soft: next greater
-      {"         4", false, false, 0},                   // hard: eof
-      {"        99", true, false, 0},                    // nothing greater
+      {"         1", true, true, 2},                    // partial: first of two
+      {"         12024.03.03", true, true, 5},          // whole key
+      {"         12024.03.03XXXXXXXX", true, true, 5},  // longer value is cut
+      {"         4", true, false, 6},                   // soft: next greater
+      {"         4", false, false, 0},                  // hard: eof
+      {"        99", true, false, 0},                   // nothing greater
       {"", true, true, 2},
   };
   for (const auto& c : cases) {
@@ -160,6 +160,30 @@ TEST_F(TableNavigation, RowSetNarrowsTheFilterInEveryOrder) {
   EXPECT_EQ(t.keyCount(), 6u);
 }
 
+// What a walk in file order reads to meet the rows of a scoped order: the
+// tag's members inside its scope, in the tag's order.
+TEST_F(TableNavigation, ScopeRowsAreTheScopedTagsRows) {
+  XB_ASSERT_OK(t.setFilter("DRV = \"KIM\""));  // not tested
+  struct Case {
+    const char* tag;
+    const char *top, *bottom;
+    std::vector<uint32_t> rows;
+  } cases[] = {
+      {"NODAY", "         1", "         3", {2, 5, 4, 1}},
+      {"DAYTM", "2024.03.02", "2024.03.02", {3, 1, 6}},  // descending
+      {"DRV", "", "", {1, 3, 2, 5, 4}},  // no scope: the members, not the row without a driver
+      {"", "", "", {}},                  // natural order is no tag
+  };
+  for (const auto& c : cases) {
+    t.setOrder(std::string_view(c.tag));
+    if (*c.top) t.setScope(c.top, c.bottom);
+    std::vector<uint32_t> rows{99};
+    XB_ASSERT_OK(t.scopeRows(&rows));
+    EXPECT_EQ(rows, c.rows) << c.tag;
+    t.clearScope();
+  }
+}
+
 TEST_F(TableNavigation, ScopeNoKeyMatches) {
   t.setOrder(std::string_view("NODAY"));
   t.setScope("NULL", "NULL");
@@ -197,13 +221,15 @@ TEST_F(TableNavigation, GoToLandsOnFilteredOutRowsAndBeyondTheEndIsEof) {
   t.setOrder(std::string_view("NODAY"));
   t.setScope("         1", "         7");
   XB_ASSERT_OK(t.setFilter("DRV = \"LEE\" .or. DRV = \"KIM\""));  // shows 2, 5, 1
-  struct Case { uint32_t rec; bool eof; uint32_t next; } cases[] = {
+  struct Case {
+    uint32_t rec;
+    bool eof;
+    uint32_t next;
+  } cases[] = {
       {4, false, 1},  // in scope, filtered out: the next step follows the order
       {6, false, 0},  // filtered out, nothing visible after it
       {3, false, 0},  // beyond the scope
-      {5, false, 1},
-      {0, true, 0},
-      {7, true, 0},
+      {5, false, 1}, {0, true, 0}, {7, true, 0},
   };
   for (const auto& c : cases) {
     XB_ASSERT_OK(t.goTo(c.rec));
