@@ -19,8 +19,8 @@ class TSLPrt45 {
 
   // Runs the form driver over `customers` (current record only, "현재위치"
   // fixed; the current row is the buyer) at 6 lines and 12 characters per
-  // inch and prints `doc` on the sheet. Zero hiding, the spec column, the
-  // footer and the supplier block come from `settings`.
+  // inch and prints `doc` on the sheet. Zero hiding, the size (규격) in the
+  // unit column, the footer and the supplier block come from `settings`.
   void PrintTaxInvoiceA4(const QString& title, xb::Table& customers, const InvoiceDocument& doc,
                          const InvoiceSettings& settings);
 };

@@ -474,7 +474,7 @@ TEST_F(TaxInvoiceFormsTest, ZeroHidingLeavesOutTheAmountsOfAZeroQuantityLine) {
   std::vector<std::string> shown = previewOf([this] { print45(); });
   settings.zeroHide = true;
   std::vector<std::string> hidden = previewOf([this] { print45(); });
-  // The zero line keeps its date, item and spec; its four amounts go, in both copies.
+  // The zero line keeps its date, item and size; its four amounts go, in both copies.
   ASSERT_EQ(shown.size(), hidden.size() + 8);
   EXPECT_EQ(std::count(hidden.begin(), hidden.end(), "INK"), 2);
   EXPECT_EQ(std::count(hidden.begin(), hidden.end(), "      0"), 0);
