@@ -4,28 +4,11 @@
 // The order stays changed after the dialog closes.
 #pragma once
 
-#include <QDialog>
+#include "common/OrderDialog.h"
 
-class QButtonGroup;
-
-namespace xb {
-class Table;
-}
-
-class TFormCorpSort : public QDialog {
+class TFormCorpSort : public OrderDialog {
   Q_OBJECT
  public:
   // `shopTable` is the opener's open SLC cursor; it outlives the dialog.
   explicit TFormCorpSort(xb::Table& shopTable, QWidget* parent = nullptr);
-
-  // Selects item `index` (0..7): order index + 1 on the table.
-  void ChooseItem(int index);
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void done(int result) override;
-
- private:
-  xb::Table& shops_;
-  QButtonGroup* RadioGroupSort;
 };

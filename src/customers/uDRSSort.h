@@ -4,27 +4,11 @@
 // count, trip amount).
 #pragma once
 
-#include <QDialog>
+#include "common/OrderDialog.h"
 
-class QButtonGroup;
-namespace xb {
-class Table;
-}
-
-class TFormDRSSort : public QDialog {
+class TFormDRSSort : public OrderDialog {
   Q_OBJECT
  public:
   // `statsTable` is the caller's open DRS cursor; it outlives the dialog.
   explicit TFormDRSSort(xb::Table& statsTable, QWidget* parent = nullptr);
-
-  // Selects choice `index` (0..8), which sets the order at once.
-  void ChooseItem(int index);
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void done(int result) override;
-
- private:
-  xb::Table& stats_;
-  QButtonGroup* RadioGroupSort;
 };

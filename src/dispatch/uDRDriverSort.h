@@ -4,28 +4,11 @@
 // third) and close; F12 or Enter closes.
 #pragma once
 
-#include <QDialog>
+#include "common/OrderDialog.h"
 
-class QButtonGroup;
-
-namespace xb {
-class Table;
-}
-
-class TFormDRDriverSort : public QDialog {
+class TFormDRDriverSort : public OrderDialog {
   Q_OBJECT
  public:
   // `drivers` is the register's open DRN cursor; it outlives the dialog.
   explicit TFormDRDriverSort(xb::Table& drivers, QWidget* parent = nullptr);
-
-  // Selects entry `index` (0..2): order index + 1.
-  void ChooseItem(int index);
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void done(int result) override;
-
- private:
-  xb::Table& drivers_;
-  QButtonGroup* RadioGroupSort;
 };
