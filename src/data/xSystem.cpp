@@ -129,22 +129,23 @@ void TFormSystem::RunCheck(bool precise) {
   }
   for (QPushButton* b : {BitBtnNormal, BitBtnDetail, BitBtnEvents, BitBtnCancel})
     b->setEnabled(false);
-  data::PreciseCheck detail(context_.dataFolder(), Tables, CheckBoxFull->isChecked(), *this);
+  data::PreciseCheck detail(context_.dataFolder(), Tables, CheckBoxFull->isChecked(), *this,
+                            CheckBoxPost->isChecked());
   data::NormalCheck normal(context_.dataFolder(), Tables, CheckBoxPost->isChecked(), *this);
   bool ok = false;
+  bool preciseOk = true;
   runGuarded([&] {
-    ok = !precise || detail.run(stamp_.isEmpty() ? context_.now() : stampTime());
+    ok = preciseOk = !precise || detail.run(stamp_.isEmpty() ? context_.now() : stampTime());
     if (precise) {
       setWindowTitle(windowTitle() + detail.captionNote());
       StaticTextBackUp->setText(QString::fromStdString(detail.copyFolder().string()));
     }
     if (ok) ok = normal.run();
   });
-  if (precise && !detail.problems().empty())
+  if (!preciseOk)
     report(false, precise, detail.problems(), detail.failure());
   else
-    report(ok, precise, normal.problems(),
-           precise ? detail.failure() + normal.failure() : normal.failure());
+    report(ok, precise, normal.problems(), normal.failure());
   done(QDialog::Accepted);
 }
 

@@ -6,6 +6,11 @@
 #include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
+#include "data/AttendanceTables.h"
+#include "data/BookTables.h"
+#include "data/CodeTables.h"
+#include "data/DefaultDataFolder.h"
+#include "data/LedgerTables.h"
 #include "data/PreciseCheck.h"
 #include "data/TableRegistry.h"
 #include "platform/table/Table.h"
@@ -30,7 +35,40 @@ void makeTable(const fs::path& dbf, bool memo, int rows) {
   }
 }
 
+// Two rows whose every field holds the row's number.
+void addNumberedRows(xb::Table& t) {
+  for (int64_t i = 1; i <= 2; ++i) {
+    FieldValues fields;
+    for (const xb::FieldDef& f : t.layout()) {
+      if (f.type == 'N') fields.push_back({f.name, i});
+      else if (f.type == 'L') fields.push_back({f.name, std::string("T")});
+      else if (f.type == 'M') fields.push_back({f.name, cp("메모 ") + std::to_string(i)});
+      else if (f.type == 'C') fields.push_back({f.name, std::to_string(i)});
+    }
+    addRow(t, fields);
+  }
+  t.close();
+}
+
 }  // namespace
+
+void buildFilledDataFolder(const fs::path& data) {
+  ASSERT_TRUE(data::makeDefaultDataFolder(data));
+  xb::Table t;
+  for (const data::TableEntry& e : data::systemCheckTables()) {
+    ASSERT_TRUE(e.open(t, data)) << e.fileText;
+    addNumberedRows(t);
+  }
+  ASSERT_TRUE(data::POSTCODETableOpen(t, data));
+  addNumberedRows(t);
+  ASSERT_TRUE(data::SLCOINTableOpen(t, "202405", data));
+  addNumberedRows(t);
+  ASSERT_TRUE(data::SLTIMETableOpen(t, 2024, data));
+  addNumberedRows(t);
+  ASSERT_TRUE(data::MONTHTemplateCreate(data));
+  ASSERT_TRUE(data::DRMONTableOpen(t, "202405", data));
+  addNumberedRows(t);
+}
 
 std::vector<std::string> maintenanceTableNames() {
   return {"DRM.DBF/SMT", "DRS.DBF", "SLC.DBF/SMT"};
