@@ -10,6 +10,7 @@
 
 #include "common/AppContext.h"
 #include "common/ScreenCentre.h"
+#include "data/Leftovers.h"
 #include "data/NormalCheck.h"
 #include "data/PreciseCheck.h"
 #include "data/xSLEvent.h"
@@ -81,6 +82,10 @@ TFormSystem::TFormSystem(AppContext& context, QWidget* parent)
     events.exec();
   });
   connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // At its laid-out size from the start, never smaller than its contents,
+  // whatever shows it first.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
+  resize(sizeHint());
 }
 
 void TFormSystem::showEvent(QShowEvent* event) {
@@ -135,6 +140,7 @@ void TFormSystem::RunCheck(bool precise) {
   bool ok = false;
   bool preciseOk = true;
   runGuarded([&] {
+    data::removeLeftovers(context_.dataFolder());
     ok = preciseOk = !precise || detail.run(stamp_.isEmpty() ? context_.now() : stampTime());
     if (precise) {
       setWindowTitle(windowTitle() + detail.captionNote());

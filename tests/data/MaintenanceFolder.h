@@ -44,7 +44,7 @@ std::map<std::filesystem::path, std::map<std::string, std::string>> copyFolders(
 // Builds a first-start data folder at `data` (makeDefaultDataFolder) and
 // gives every table rows through its open procedure: two rows in each
 // registered table, the postcode table, the cash book COIN/DB202405.DBF,
-// the planner TIME/SL2024.DBF and the attendance table MONTH/DR202405.DBF,
+// the planner TIME/SL2024.DBF and the attendance table MONTH/M202405.DBF,
 // each field holding the row's number ("1", 1, true, a memo text).
 void buildFilledDataFolder(const std::filesystem::path& data);
 

@@ -165,7 +165,7 @@ TEST(PreciseCheck, ATableInUseStopsItBeforeAnythingIsCopied) {
 
 namespace {
 
-uint32_t liveRows(const fs::path& dbf) {
+uint32_t rowsOf(const fs::path& dbf) {
   xb::Table t;
   EXPECT_TRUE(t.open(dbf)) << dbf;
   return t.keyCount();
@@ -188,7 +188,7 @@ TEST_P(PreciseCheckOnFilledFolder, SucceedsAndKeepsWhatEachCopierCarries) {
   for (const char* templ : {"COIN/SLCOIN.DBF", "TIME/SLTIME.DBF", "MONTH/DRMON.DBF"})
     ASSERT_TRUE(fs::remove(data / templ));
   std::string postcode = readFile(data / "POSTCODE.DBF");
-  ASSERT_TRUE(fs::exists(data / "MONTH/DR202405.NSX"));
+  ASSERT_TRUE(fs::exists(data / "MONTH/M202405.NSX"));
 
   ScriptedMessageBoxes boxes;
   data::SilentProgress quiet;
@@ -200,21 +200,21 @@ TEST_P(PreciseCheckOnFilledFolder, SucceedsAndKeepsWhatEachCopierCarries) {
     std::string file = data::tableFileOf(e.fileText);
     bool carriesNothing = file == "CIDLOG.DBF" || file == "DRL.DBF";
     bool rebuilt = full || file == "CIDLOG.DBF";
-    EXPECT_EQ(liveRows(data / file), carriesNothing && rebuilt ? 0u : 2u) << file;
+    EXPECT_EQ(rowsOf(data / file), carriesNothing && rebuilt ? 0u : 2u) << file;
   }
   EXPECT_EQ(readFile(check.copyFolder() / "POSTCODE.DBF"), postcode);
   EXPECT_NE(readFile(data / "POSTCODE.DBF"), postcode);  // rebuilt: a new file
-  EXPECT_EQ(liveRows(data / "POSTCODE.DBF"), 2u);
-  EXPECT_EQ(liveRows(data / "COIN/DB202405.DBF"), 2u);
-  EXPECT_EQ(liveRows(data / "TIME/SL2024.DBF"), 2u);
-  EXPECT_EQ(liveRows(data / "MONTH/DR202405.DBF"), 2u);
+  EXPECT_EQ(rowsOf(data / "POSTCODE.DBF"), 2u);
+  EXPECT_EQ(rowsOf(data / "COIN/DB202405.DBF"), 2u);
+  EXPECT_EQ(rowsOf(data / "TIME/SL2024.DBF"), 2u);
+  EXPECT_EQ(rowsOf(data / "MONTH/M202405.DBF"), 2u);
   for (const char* templ : {"COIN/SLCOIN.DBF", "TIME/SLTIME.DBF", "MONTH/DRMON.DBF"})
     EXPECT_TRUE(fs::exists(data / templ)) << templ;
 
   data::NormalCheck normal(data, data::systemCheckTables(), true, quiet);
   ASSERT_TRUE(normal.run()) << normal.failure().toStdString();
-  EXPECT_FALSE(fs::exists(data / "MONTH/DR202405.NSX"));
-  EXPECT_EQ(liveRows(data / "MONTH/DR202405.DBF"), 2u);
+  EXPECT_FALSE(fs::exists(data / "MONTH/M202405.NSX"));
+  EXPECT_EQ(rowsOf(data / "MONTH/M202405.DBF"), 2u);
   EXPECT_TRUE(fs::exists(data / "DRM.NSX"));
   EXPECT_TRUE(fs::exists(data / "POSTCODE.NSX"));
 }

@@ -165,6 +165,8 @@ TEST(TFormSystem, OpensAtItsLaidOutSizeBeforeItsNotice) {
   auto previous = setMessagePresenter(std::make_unique<SizeAtNotice>(&seen));
   {
     TFormSystem window(context);
+    EXPECT_GE(window.width(), window.sizeHint().width());  // sized before it is shown
+    EXPECT_GE(window.height(), window.sizeHint().height());
     window.Tables = data::systemCheckTables();
     window.show();
     EXPECT_GE(seen.width(), window.sizeHint().width());
@@ -177,11 +179,19 @@ TEST(TFormSystem, OpensAtItsLaidOutSizeBeforeItsNotice) {
 TEST(TFormSystem, APreciseCheckThatFailsListsTheFile) {
   CheckOffice office;
   AppContext context(office.folders);
-  // DRT as an older version wrote it, a value too long for today's field.
-  fs::path drt = office.folders.data / "DRT.DBF";
-  for (const char* ext : {"DRT.DBF", "DRT.NSX"}) fs::remove(office.folders.data / ext);
-  ASSERT_TRUE(xb::createTable(drt, {{"DRT01", 'C', 20, 0}, {"DRT02", 'C', 40, 0}}, 4));
-  addRow(drt, {{"DRT01", std::string("12345678901234567890")}});
+  // DRS as an older version wrote it, a count too large for today's field.
+  fs::path drs = office.folders.data / "DRS.DBF";
+  xb::Layout old;
+  {
+    xb::Table current;
+    ASSERT_TRUE(current.open(drs));
+    old = current.layout();
+  }
+  for (xb::FieldDef& f : old)
+    if (f.name == "DRS03") f.width = 12;
+  for (const char* ext : {"DRS.DBF", "DRS.NSX"}) fs::remove(office.folders.data / ext);
+  ASSERT_TRUE(xb::createTable(drs, old, int(old.size())));
+  addRow(drs, {{"DRS03", int64_t(123456789012)}});
   ScriptedMessageBoxes boxes;
   TFormSystem window(context);
   window.Tables = data::systemCheckTables();
@@ -190,6 +200,6 @@ TEST(TFormSystem, APreciseCheckThatFailsListsTheFile) {
   ASSERT_EQ(boxes.texts().size(), 2);
   EXPECT_TRUE(boxes.texts()[1].startsWith(failureStart(QString::fromStdString(
       office.folders.dataText))));
-  EXPECT_TRUE(boxes.texts()[1].endsWith(QString(60, '-') + QStringLiteral("\rDRT.DBF\r")))
+  EXPECT_TRUE(boxes.texts()[1].endsWith(QString(60, '-') + QStringLiteral("\rDRS.DBF\r")))
       << boxes.texts()[1].toStdString();
 }
