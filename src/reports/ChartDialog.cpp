@@ -150,6 +150,8 @@ ChartDialog::ChartDialog(const ChartLook& look, QWidget* parent) : QDialog(paren
   auto* all = new QHBoxLayout(this);
   all->addWidget(sideWidget);
   all->addWidget(canvas_, 1);
+  // Enter acts in the focused control; no button is pressed by default.
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
   resize(1000, 680);
 }
 
