@@ -16,6 +16,10 @@ class QPainter;
 
 namespace reports {
 
+struct ChartSeries;
+struct MarkAnchor;
+struct PlotLayout;
+
 struct ChartTexts {
   QString title;
   QString categoryCaption;  // defaults already applied
@@ -31,7 +35,7 @@ struct ChartDrawing {
   QRectF front;   // the plot's front plane; a pie's top face
   QPointF depth;  // front to back of the plot box; down to a pie's rim bottom
   std::vector<QRectF> faces;     // front faces of bars and point cubes, as painted
-  std::vector<ChartMark> marks;  // in painting order: comparison series first
+  std::vector<ChartMark> marks;  // series by series, the comparison first
   std::vector<ChartMark> categoryLabels;  // the category axis's labels drawn
   QRectF title;
 };
@@ -43,19 +47,20 @@ class ChartRenderer {
   ChartDrawing paint(QPainter& painter, const QRectF& area) const;
 
  private:
-  struct Series;
-  struct Anchor;
   double paintTitle(QPainter& painter, const QRectF& room) const;
   double paintLegend(QPainter& painter, const QRectF& room) const;
   void paintAxesChart(QPainter& painter, const QRectF& room, ChartDrawing* out) const;
+  PlotLayout layOut(const QRectF& room) const;
+  void paintAxes(QPainter& painter, const QRectF& room, const PlotLayout& layout,
+                 ChartDrawing* out) const;
   void paintPieChart(QPainter& painter, const QRectF& room, ChartDrawing* out) const;
-  void paintMarks(QPainter& painter, const QRectF& area, std::vector<Anchor> anchors,
+  void paintMarks(QPainter& painter, const QRectF& area, std::vector<MarkAnchor> anchors,
                   ChartDrawing* out) const;
-  QString markText(const Series& series, size_t i) const;
+  QString markText(const ChartSeries& series, size_t i) const;
 
   const ChartModel& model_;
   ChartTexts texts_;
-  std::vector<Series> series_;  // comparison first
+  std::vector<ChartSeries> series_;  // comparison first
   std::vector<QString> labels_;
 };
 
