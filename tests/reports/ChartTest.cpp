@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <cmath>
 
+#include "platform/CodePage.h"
 #include "reports/ChartCanvas.h"
 #include "reports/ChartModel.h"
 #include "reports/ChartProjection.h"
@@ -184,7 +185,8 @@ struct Windows {
     sales.ChartTitle = "TITLE";
     sales.ShowAllPoints = true;
     for (int i = 0; i < 10; ++i) {
-      shops.Labels.push_back("SHOP" + std::to_string(i));
+      // Shop names as long as an office's: none may be cut.
+      shops.Labels.push_back(cp949::fromUtf8Lossy("(주)한빛운수 강남지점 ") + std::to_string(i));
       shops.PreviousValues.push_back(500 + 10 * i);
       shops.CurrentValues.push_back(1000 + 100 * i);
     }
@@ -199,9 +201,13 @@ struct Windows {
   TDemoForm2 shops;
 };
 
-QImage drawn(ChartDialog* window) {
-  return window->canvas()->image(window->canvas()->size());
+QImage drawn(ChartDialog* window, QSize size = {}) {
+  return window->canvas()->image(size.isEmpty() ? window->canvas()->size() : size);
 }
+
+// The chart as the window shows it, and in a window made as small as an
+// operator might.
+const QSize kSmall(560, 400);
 
 // The expected marks: the shop chart's previous period shows values, the
 // points' own series label and value.
@@ -211,7 +217,7 @@ std::vector<std::string> expectedMarks(ChartDialog* window) {
   const QString gap = model.type == ChartType::HorizontalBar ? QStringLiteral(" ") : QStringLiteral("\n");
   for (int64_t v : model.comparison) out.push_back(reports::markValueText(v).toStdString());
   for (const auto& p : model.points)
-    out.push_back((QString::fromStdString(p.label) + gap + reports::markValueText(p.value)).toStdString());
+    out.push_back((cp949::toQString(p.label) + gap + reports::markValueText(p.value)).toStdString());
   return out;
 }
 
@@ -220,16 +226,18 @@ TEST(ChartWindows, EveryMarkIsDrawnInsideTheChartForEveryTypeIn3DAndFlat) {
   for (ChartDialog* window : w.both()) {
     for (ChartType type : kAllTypes) {
       window->chooseType(type);
-      for (bool threeD : {true, false}) {
+      for (auto [threeD, size] : {std::pair{true, QSize()}, std::pair{false, QSize()},
+                                  std::pair{true, kSmall}, std::pair{false, kSmall}}) {
         window->threeDBox()->setChecked(threeD);
-        const QImage image = drawn(window);
+        const QImage image = drawn(window, size);
         const reports::ChartDrawing& d = window->canvas()->drawing();
         std::vector<std::string> texts;
         for (const reports::ChartMark& m : d.marks) {
           texts.push_back(m.text.toStdString());
           EXPECT_TRUE(QRectF(image.rect()).contains(m.rect)) << m.text.toStdString();
         }
-        EXPECT_EQ(texts, expectedMarks(window)) << int(type) << threeD << window->objectName().toStdString();
+        EXPECT_EQ(texts, expectedMarks(window))
+            << int(type) << threeD << image.width() << window->objectName().toStdString();
         EXPECT_TRUE(QRectF(image.rect()).contains(d.title));
       }
     }
@@ -286,7 +294,7 @@ TEST(ChartWindows, TheDepthChangesOnlyTheDrawingBehindTheFrontPlane) {
       std::vector<reports::ChartDrawing> drawings;
       for (int depth : {0, 30, 60}) {
         window->depthBar()->setValue(depth);
-        images.push_back(drawn(window));
+        images.push_back(drawn(window, window == &w.shops ? kSmall : QSize()));
         drawings.push_back(window->canvas()->drawing());
       }
       const reports::ChartDrawing& deepest = drawings.back();
@@ -367,7 +375,7 @@ TEST(ChartWindows, ZoomAndScrollWorkIn3DAsInTheFlatChart) {
   }
 }
 
-TEST(ChartWindows, TheHorizontalBarsPutTheCategoriesOnTheRight) {
+TEST(ChartWindows, TheHorizontalBarsPutTheShopNamesOnTheRightWhole) {
   Windows w;
   for (ChartType type : {ChartType::HorizontalBar, ChartType::Line, ChartType::Pie}) {
     w.shops.chooseType(type);
@@ -378,6 +386,7 @@ TEST(ChartWindows, TheHorizontalBarsPutTheCategoriesOnTheRight) {
       continue;
     }
     ASSERT_EQ(d.categoryLabels.size(), 10u) << int(type);
+    for (size_t i = 0; i < 10; ++i) EXPECT_EQ(d.categoryLabels[i].text, cp949::toQString(w.shops.Labels[i]));
     for (const reports::ChartMark& label : d.categoryLabels) {
       if (type == ChartType::HorizontalBar)
         EXPECT_GE(label.rect.left(), d.front.right());
