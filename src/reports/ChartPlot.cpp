@@ -56,28 +56,41 @@ void paintBars(const PlotPainting& plot, BarArrangement arrangement) {
       arrangement == BarArrangement::Stacked || arrangement == BarArrangement::Stacked100;
   const size_t n = plot.series.size();
   const double width = stacked ? 0.7 : 0.7 / double(n);
-  // Along the categories and side by side, the bar nearer the viewer last.
+  // The bar nearer the viewer last: along the categories and side by side
+  // from the side the depth points away from, stacked from the end whose
+  // face the depth shows.
   const QPointF o = plot.projection.offset();
   const bool forward = plot.box.horizontal ? o.y() <= 0 : o.x() >= 0;
+  const bool outward = plot.box.horizontal ? o.x() >= 0 : o.y() <= 0;
+  struct Bar {
+    const ChartSeries* series;
+    double value, start, end, left;
+  };
+  std::vector<Bar> bars;
   for (size_t k = plot.from; k < plot.to; ++k) {
     const size_t i = forward ? k : plot.to - 1 - (k - plot.from);
+    bars.clear();
     double up = 0, down = 0;  // stacked so far above and below the base
-    for (size_t j = 0; j < n; ++j) {
-      const size_t slot = stacked || forward ? j : n - 1 - j;
+    for (size_t slot = 0; slot < n; ++slot) {
       const ChartSeries& series = plot.series[slot];
       if (i >= series.values.size()) continue;
       const double v = shownValue(plot.series, series, i, arrangement == BarArrangement::Stacked100);
-      double start = plot.box.base(), end = v;
+      Bar bar{&series, v, plot.box.base(), v, double(i) - 0.35 + (stacked ? 0 : width * double(slot))};
       if (stacked) {
         double& level = v >= 0 ? up : down;
-        start = level;
-        end = level += v;
+        bar.start = level;
+        bar.end = level += v;
       }
-      const double c0 = double(i) - 0.35 + (stacked ? 0 : width * double(slot));
-      const QRectF face = QRectF(plot.box.at(c0, start), plot.box.at(c0 + width, end)).normalized();
-      paintBox(plot.painter, plot.projection, face, 0, 1, series.colourAt(i));
+      bars.push_back(bar);
+    }
+    if (stacked ? !outward : !forward) std::reverse(bars.begin(), bars.end());
+    for (const Bar& bar : bars) {
+      const QRectF face =
+          QRectF(plot.box.at(bar.left, bar.start), plot.box.at(bar.left + width, bar.end)).normalized();
+      paintBox(plot.painter, plot.projection, face, 0, 1, bar.series->colourAt(i));
       plot.faces->push_back(face);
-      plot.anchors->push_back({&series, i, plot.box.at(c0 + width / 2, end), awayFrom(plot.box, v)});
+      plot.anchors->push_back(
+          {bar.series, i, plot.box.at(bar.left + width / 2, bar.end), awayFrom(plot.box, bar.value)});
     }
   }
 }

@@ -5,11 +5,14 @@
 // drawn side, every mark present, zoom, scroll and the printed page.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QTimer>
 #include <cmath>
 
 #include "platform/CodePage.h"
@@ -334,7 +337,7 @@ TEST(ChartWindows, TheRotationBarTurnsTheDrawnSide) {
   for (const Case c : {Case{45, true}, Case{135, false}, Case{60, true}, Case{120, false}}) {
     w.sales.rotationBar()->setValue(c.rotation);
     const QImage image = drawn(&w.sales);
-    const QRectF face = w.sales.canvas()->drawing().faces.front();  // a red bar
+    const QRectF face = w.sales.canvas()->drawing().faces.front();
     const double inside = lightness(image, face.center());
     const double right = lightness(image, {face.right() + 2, face.center().y()});
     const double left = lightness(image, {face.left() - 2, face.center().y()});
@@ -425,6 +428,19 @@ TEST(ChartWindows, ThePrintedPageIsTheSameDrawing) {
     EXPECT_EQ(printed.marks[i].text, shown.marks[i].text);
     EXPECT_EQ(printed.marks[i].rect, shown.marks[i].rect);  // in the window's units
   }
+}
+
+TEST(ChartWindows, F12OpensThePrintPreview) {
+  Windows w;
+  QString title;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* preview = QApplication::activeModalWidget()) {
+      title = preview->windowTitle();
+      preview->close();
+    }
+  });
+  QTest::keyClick(&w.sales, Qt::Key_F12);
+  EXPECT_EQ(title, QStringLiteral("인쇄 미리보기"));
 }
 
 TEST(ChartWindows, AnEmptyChartShowsItsTitleAndNoMarks) {
