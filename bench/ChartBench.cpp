@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kPoints = 366;
 
-std::string dayLabel(int i) { return "(" + std::to_string(i / 31 + 1) + "." + std::to_string(i % 31 + 1) + ")"; }
+std::string dayLabel(int i) {
+  return "(" + std::to_string(i / 31 + 1) + "." + std::to_string(i % 31 + 1) + ")";
+}
 int64_t daySales(int i) { return 300000 + (i * 7919 % 97) * 9000; }
 
 void BM_ChartDrawing(benchmark::State& state) {

@@ -177,7 +177,8 @@ void ChartDialog::chooseType(ChartType type) {
   }
   stairs_->setVisible(type == ChartType::Area);
   circled_->setVisible(type == ChartType::Pie);
-  const bool options = type == ChartType::HorizontalBar || (look_.optionsOnBars && type == ChartType::Bar);
+  const bool options =
+      type == ChartType::HorizontalBar || (look_.optionsOnBars && type == ChartType::Bar);
   arrangement_->setVisible(options);
   arrangementLabel_->setVisible(options);
   showPage();

@@ -45,14 +45,14 @@ enum class BarArrangement { Plain, SideBySide, Stacked, Stacked100 };
 // state, rotation and zoom stay with it when the type list moves away and back.
 struct ChartPage {
   bool threeD = true;
-  int depth = 60;        // percent of the largest depth
-  int rotation = 45;     // degrees; the side the depth is drawn towards
-  int elevation = 40;    // degrees above the disc's plane (pie)
+  int depth = 60;          // percent of the largest depth
+  int rotation = 45;       // degrees; the side the depth is drawn towards
+  int elevation = 40;      // degrees above the disc's plane (pie)
   bool orthogonal = true;  // depth drawn at 45 degrees whatever the rotation
-  double zoom = 1;       // 1.2 per "확대", 0.8 per "축소"
-  double shiftH = 0;     // accumulated scroll, percent of the axes' span
+  double zoom = 1;         // 1.2 per "확대", 0.8 per "축소"
+  double shiftH = 0;       // accumulated scroll, percent of the axes' span
   double shiftV = 0;
-  bool moved = false;    // zoomed or scrolled since the default view
+  bool moved = false;  // zoomed or scrolled since the default view
 };
 
 class ChartModel {

@@ -13,12 +13,11 @@ namespace reports {
 namespace {
 
 // The automatic colours given to the points in turn.
-const QColor kPointColours[] = {QColor(0xE0, 0x20, 0x20), QColor(0x20, 0xA0, 0x20),
-                                QColor(0xF0, 0xC0, 0x00), QColor(0x20, 0x50, 0xE0),
-                                QColor(0xF0, 0x80, 0x10), QColor(0x90, 0x30, 0xB0),
-                                QColor(0x10, 0xA0, 0xA0), QColor(0x90, 0x50, 0x20),
-                                QColor(0xF0, 0x60, 0xB0), QColor(0x80, 0x80, 0x10),
-                                QColor(0x60, 0x60, 0xF0), QColor(0x60, 0xC0, 0x60)};
+const QColor kPointColours[] = {
+    QColor(0xE0, 0x20, 0x20), QColor(0x20, 0xA0, 0x20), QColor(0xF0, 0xC0, 0x00),
+    QColor(0x20, 0x50, 0xE0), QColor(0xF0, 0x80, 0x10), QColor(0x90, 0x30, 0xB0),
+    QColor(0x10, 0xA0, 0xA0), QColor(0x90, 0x50, 0x20), QColor(0xF0, 0x60, 0xB0),
+    QColor(0x80, 0x80, 0x10), QColor(0x60, 0x60, 0xF0), QColor(0x60, 0xC0, 0x60)};
 const QColor kComparisonColour(0x90, 0xA8, 0xD0);
 
 // The side of its point a mark goes to: beyond the value's end.
@@ -74,8 +73,10 @@ void paintBars(const PlotPainting& plot, BarArrangement arrangement) {
     for (size_t slot = 0; slot < n; ++slot) {
       const ChartSeries& series = plot.series[slot];
       if (i >= series.values.size()) continue;
-      const double v = shownValue(plot.series, series, i, arrangement == BarArrangement::Stacked100);
-      Bar bar{&series, v, plot.box.base(), v, double(i) - 0.35 + (stacked ? 0 : width * double(slot))};
+      const double v =
+          shownValue(plot.series, series, i, arrangement == BarArrangement::Stacked100);
+      Bar bar{&series, v, plot.box.base(), v,
+              double(i) - 0.35 + (stacked ? 0 : width * double(slot))};
       if (stacked) {
         double& level = v >= 0 ? up : down;
         bar.start = level;
@@ -86,11 +87,12 @@ void paintBars(const PlotPainting& plot, BarArrangement arrangement) {
     if (stacked ? !outward : !forward) std::reverse(bars.begin(), bars.end());
     for (const Bar& bar : bars) {
       const QRectF face =
-          QRectF(plot.box.at(bar.left, bar.start), plot.box.at(bar.left + width, bar.end)).normalized();
+          QRectF(plot.box.at(bar.left, bar.start), plot.box.at(bar.left + width, bar.end))
+              .normalized();
       paintBox(plot.painter, plot.projection, face, 0, 1, bar.series->colourAt(i));
       plot.faces->push_back(face);
-      plot.anchors->push_back(
-          {bar.series, i, plot.box.at(bar.left + width / 2, bar.end), awayFrom(plot.box, bar.value)});
+      plot.anchors->push_back({bar.series, i, plot.box.at(bar.left + width / 2, bar.end),
+                               awayFrom(plot.box, bar.value)});
     }
   }
 }
@@ -115,13 +117,15 @@ void paintLineSeries(const PlotPainting& plot, ChartType type, bool stairs) {
       else
         line << box.at(double(i), v);
       // A series behind another carries its marks at its own depth.
-      plot.anchors->push_back({&series, i, projection.at(box.at(double(i), v), z0), awayFrom(box, v)});
+      plot.anchors->push_back(
+          {&series, i, projection.at(box.at(double(i), v), z0), awayFrom(box, v)});
     }
     // A series with a colour per point paints each piece in its first point's colour.
     auto pieces = [&](auto paintPiece) {
       if (!series.eachColour) return paintPiece(line, series.colourAt(0));
       for (qsizetype p = 0; p + 1 < line.size(); ++p)
-        paintPiece(QPolygonF{line[p], line[p + 1]}, series.colourAt(plot.from + size_t(p / (steps ? 2 : 1))));
+        paintPiece(QPolygonF{line[p], line[p + 1]},
+                   series.colourAt(plot.from + size_t(p / (steps ? 2 : 1))));
     };
     // Cubes and arrows are solids about as deep as a cube is wide, within the slot.
     const double half = depth > 0 ? std::min((z1 - z0) / 2, 4.5 / depth) : 0;
@@ -143,7 +147,8 @@ void paintLineSeries(const PlotPainting& plot, ChartType type, bool stairs) {
         for (size_t i = plot.from; i < end; ++i) {
           const QPointF p = box.at(double(i), double(series.values[i]));
           const QRectF face(p.x() - 4.5, p.y() - 4.5, 9, 9);
-          paintBox(plot.painter, projection, face, middle - half, middle + half, series.colourAt(i));
+          paintBox(plot.painter, projection, face, middle - half, middle + half,
+                   series.colourAt(i));
           plot.faces->push_back(face.translated(o * (middle - half)));
         }
         break;

@@ -59,7 +59,8 @@ PieDisc pieDisc(const ChartPage& page, const QRectF& room, bool circled) {
   // Seen from `elevation` degrees above its plane, a disc of radius r is an
   // ellipse r wide and r * sin(elevation) high with a rim of its thickness
   // times cos(elevation) under it.
-  const double e = qDegreesToRadians(page.threeD ? double(std::clamp(page.elevation, 0, 90)) : 90.0);
+  const double e =
+      qDegreesToRadians(page.threeD ? double(std::clamp(page.elevation, 0, 90)) : 90.0);
   const double squash = std::max(std::sin(e), 0.1);
   const double thickness = page.threeD ? 0.3 * std::cos(e) : 0;  // in radii at 100 percent
   double rx = room.width() / 2, r = room.height() / (2 * squash + thickness);

@@ -24,12 +24,18 @@ QFont pixelFont(int pixels, const char* family = nullptr) {
   font.setPixelSize(pixels);
   return font;
 }
-// Sizes in pixels, so the drawing keeps its proportions on paper.
-const QFont& titleFont() { static const QFont f = pixelFont(21); return f; }  // 16 points
-const QFont& captionFont() { static const QFont f = pixelFont(16); return f; }  // 12 points
-const QFont& categoryFont() { static const QFont f = pixelFont(16, "굴림체"); return f; }
-const QFont& labelFont() { static const QFont f = pixelFont(12); return f; }
-const QFont& markFont() { static const QFont f = pixelFont(11); return f; }
+// The drawing's fonts, sized in pixels so it keeps its proportions on paper.
+struct ChartFonts {
+  QFont title = pixelFont(21);               // 16 points
+  QFont caption = pixelFont(16);             // 12 points
+  QFont category = pixelFont(16, "굴림체");  // the category axis's caption
+  QFont label = pixelFont(12);
+  QFont mark = pixelFont(11);
+};
+const ChartFonts& fonts() {
+  static const ChartFonts f;
+  return f;
+}
 
 void paintWalls(QPainter& painter, const PlotBox& box, const ChartProjection& projection) {
   const QRectF& f = box.front;
@@ -93,7 +99,7 @@ struct PlotLayout {
   ChartProjection projection;
   std::vector<double> valueTicks;
   bool upright = false;
-  double widest = 0;  // the widest category label
+  double widest = 0;           // the widest category label
   size_t first = 0, last = 0;  // the categories in view: [first, last)
 };
 
@@ -121,7 +127,8 @@ ChartDrawing ChartRenderer::paint(QPainter& painter, const QRectF& area) const {
   QRectF room = area.adjusted(10, 6, -10, -6);
   const double top = room.top();
   room.setTop(paintTitle(painter, room));
-  if (!texts_.title.isEmpty()) out.title = QRectF(room.left(), top, room.width(), room.top() - 8 - top);
+  if (!texts_.title.isEmpty())
+    out.title = QRectF(room.left(), top, room.width(), room.top() - 8 - top);
   room.setRight(paintLegend(painter, room));
   if (room.width() > 40 && room.height() > 40) {
     if (model_.type == ChartType::Pie)
@@ -135,7 +142,7 @@ ChartDrawing ChartRenderer::paint(QPainter& painter, const QRectF& area) const {
 
 double ChartRenderer::paintTitle(QPainter& painter, const QRectF& room) const {
   if (texts_.title.isEmpty()) return room.top() + 6;
-  painter.setFont(titleFont());
+  painter.setFont(fonts().title);
   painter.setPen(QColor(Qt::blue));
   // A title wider than the chart wraps rather than being cut.
   const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
@@ -148,18 +155,20 @@ double ChartRenderer::paintLegend(QPainter& painter, const QRectF& room) const {
   // One series lists its points; two list the series.
   std::vector<std::pair<QString, QColor>> entries;
   if (series_.size() == 1) {
-    for (size_t i = 0; i < labels_.size(); ++i) entries.emplace_back(labels_[i], series_[0].colourAt(i));
+    for (size_t i = 0; i < labels_.size(); ++i)
+      entries.emplace_back(labels_[i], series_[0].colourAt(i));
   } else {
     for (const ChartSeries& s : series_) entries.emplace_back(s.title, s.colourAt(0));
   }
   if (entries.empty()) return room.right();
-  painter.setFont(labelFont());
-  const QFontMetricsF metrics(labelFont());
+  painter.setFont(fonts().label);
+  const QFontMetricsF metrics(fonts().label);
   const double line = metrics.height() + 3;
   double textWidth = 0;
   const size_t fits = size_t(std::max(0.0, (room.height() - 10) / line));
   entries.resize(std::min(entries.size(), fits));
-  for (const auto& [text, colour] : entries) textWidth = std::max(textWidth, metrics.horizontalAdvance(text));
+  for (const auto& [text, colour] : entries)
+    textWidth = std::max(textWidth, metrics.horizontalAdvance(text));
   textWidth = std::min(textWidth, room.width() * 0.25);
   const QRectF box(room.right() - textWidth - 30, room.top() + 4, textWidth + 30,
                    double(entries.size()) * line + 8);
@@ -183,7 +192,8 @@ QString ChartRenderer::markText(const ChartSeries& series, size_t i) const {
   const QString value = markValueText(series.values[i]);
   if (!series.labelled) return value;
   const QString label = i < labels_.size() ? labels_[i] : QString();
-  return label + (model_.type == ChartType::HorizontalBar ? QStringLiteral(" ") : QStringLiteral("\n")) +
+  return label +
+         (model_.type == ChartType::HorizontalBar ? QStringLiteral(" ") : QStringLiteral("\n")) +
          value;
 }
 
@@ -246,20 +256,22 @@ PlotLayout ChartRenderer::layOut(const QRectF& room) const {
   }
 
   // Room for captions, labels and the largest depth, then the front plane.
-  const QFontMetricsF labels(labelFont()), categories(categoryFont()), captions(captionFont()),
-      marks(markFont());
+  const QFontMetricsF labels(fonts().label), categories(fonts().category),
+      captions(fonts().caption), marks(fonts().mark);
   layout.projection = ChartProjection(page, std::min(room.width(), room.height()) * 0.15);
   const QPointF reserve = layout.projection.reserve();
-  for (const QString& l : labels_) layout.widest = std::max(layout.widest, labels.horizontalAdvance(l));
+  for (const QString& l : labels_)
+    layout.widest = std::max(layout.widest, labels.horizontalAdvance(l));
   QRectF& front = layout.box.front;
   if (horizontal) {
     const double right = std::min(layout.widest, room.width() * 0.3) + categories.height() + 12;
-    front = QRectF(room.left() + 12, room.top() + std::max(0.0, -reserve.y()),
-                   room.width() - 12 - right - std::abs(reserve.x()),
-                   room.height() - labels.height() - captions.height() - 12 - std::abs(reserve.y()));
+    front =
+        QRectF(room.left() + 12, room.top() + std::max(0.0, -reserve.y()),
+               room.width() - 12 - right - std::abs(reserve.x()),
+               room.height() - labels.height() - captions.height() - 12 - std::abs(reserve.y()));
   } else {
-    const double across = (room.width() - 100 - std::abs(reserve.x())) / double(std::max<size_t>(count, 1)) *
-                          page.zoom;
+    const double across = (room.width() - 100 - std::abs(reserve.x())) /
+                          double(std::max<size_t>(count, 1)) * page.zoom;
     layout.upright = layout.widest > across - 4;
     const double bottom =
         (layout.upright ? std::min(layout.widest, room.height() * 0.25) : labels.height()) +
@@ -272,13 +284,17 @@ PlotLayout ChartRenderer::layOut(const QRectF& room) const {
   const double markExtent =
       horizontal ? marks.horizontalAdvance(QStringLiteral("0,000,000,000 ")) + layout.widest * 0.5
                  : marks.height() * 2 + 12;
-  if (length > 2 * markExtent && high > low) high += (high - low) * markExtent / (length - markExtent);
-  layout.box.values = viewRange(valueRange(low, high, std::max(1, int(length / 50))), page, horizontal);
-  layout.box.categories = viewRange({-0.5, double(std::max<size_t>(count, 1)) - 0.5}, page, !horizontal);
+  if (length > 2 * markExtent && high > low)
+    high += (high - low) * markExtent / (length - markExtent);
+  layout.box.values =
+      viewRange(valueRange(low, high, std::max(1, int(length / 50))), page, horizontal);
+  layout.box.categories =
+      viewRange({-0.5, double(std::max<size_t>(count, 1)) - 0.5}, page, !horizontal);
   layout.valueTicks = axisTicks(layout.box.values, length, horizontal ? 90 : 40);
   if (!horizontal) {
     double left = 0;
-    for (double t : layout.valueTicks) left = std::max(left, labels.horizontalAdvance(axisValueText(t)));
+    for (double t : layout.valueTicks)
+      left = std::max(left, labels.horizontalAdvance(axisValueText(t)));
     front.setLeft(room.left() + left + captions.height() + 12 + std::max(0.0, -reserve.x()));
     front.setRight(room.right() - 8 - std::max(0.0, reserve.x()));
   }
@@ -293,10 +309,11 @@ void ChartRenderer::paintAxes(QPainter& painter, const QRectF& room, const PlotL
   const QRectF& front = box.front;
   const bool horizontal = box.horizontal;
   const QPointF reserve = layout.projection.reserve();
-  const QFontMetricsF labels(labelFont()), categories(categoryFont()), captions(captionFont());
+  const QFontMetricsF labels(fonts().label), categories(fonts().category),
+      captions(fonts().caption);
   paintWalls(painter, box, layout.projection);
   paintGrid(painter, box, layout.projection, layout.valueTicks);
-  painter.setFont(labelFont());
+  painter.setFont(fonts().label);
   painter.setPen(Qt::black);
   for (double t : layout.valueTicks) {
     const QPointF p = box.at(box.categories.min, t);
@@ -318,7 +335,8 @@ void ChartRenderer::paintAxes(QPainter& painter, const QRectF& room, const PlotL
       if (p.y() > taken - 2) continue;
       const double x = front.right() + std::abs(reserve.x()) + 6;
       text = labels.elidedText(text, Qt::ElideRight, room.right() - x - categories.height());
-      rect = QRectF(x, p.y() - labels.height() / 2, labels.horizontalAdvance(text), labels.height());
+      rect =
+          QRectF(x, p.y() - labels.height() / 2, labels.horizontalAdvance(text), labels.height());
       painter.drawText(rect.adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
       taken = p.y() - labels.height();
     } else if (layout.upright) {  // reading upwards, ending at the axis
@@ -340,19 +358,22 @@ void ChartRenderer::paintAxes(QPainter& painter, const QRectF& room, const PlotL
     }
     out->categoryLabels.push_back({text, rect});
   }
-  painter.setFont(captionFont());
+  painter.setFont(fonts().caption);
   if (horizontal) {
-    painter.drawText(QRectF(front.left(), room.bottom() - captions.height(), front.width(), captions.height()),
-                     Qt::AlignCenter, texts_.valueCaption);
-    painter.setFont(categoryFont());
-    paintRotated(painter, {room.right() - categories.height() / 2, front.center().y()}, 90,
-                 QRectF(-front.height() / 2, -categories.height() / 2, front.height(), categories.height()),
-                 Qt::AlignCenter, texts_.categoryCaption);
+    painter.drawText(
+        QRectF(front.left(), room.bottom() - captions.height(), front.width(), captions.height()),
+        Qt::AlignCenter, texts_.valueCaption);
+    painter.setFont(fonts().category);
+    paintRotated(
+        painter, {room.right() - categories.height() / 2, front.center().y()}, 90,
+        QRectF(-front.height() / 2, -categories.height() / 2, front.height(), categories.height()),
+        Qt::AlignCenter, texts_.categoryCaption);
   } else {
-    paintRotated(painter, {room.left() + captions.height() / 2, front.center().y()}, -90,
-                 QRectF(-front.height() / 2, -captions.height() / 2, front.height(), captions.height()),
-                 Qt::AlignCenter, texts_.valueCaption);
-    painter.setFont(categoryFont());
+    paintRotated(
+        painter, {room.left() + captions.height() / 2, front.center().y()}, -90,
+        QRectF(-front.height() / 2, -captions.height() / 2, front.height(), captions.height()),
+        Qt::AlignCenter, texts_.valueCaption);
+    painter.setFont(fonts().category);
     painter.drawText(QRectF(front.left(), room.bottom() - categories.height(), front.width(),
                             categories.height()),
                      Qt::AlignCenter, texts_.categoryCaption);
@@ -361,7 +382,7 @@ void ChartRenderer::paintAxes(QPainter& painter, const QRectF& room, const PlotL
 
 void ChartRenderer::paintPieChart(QPainter& painter, const QRectF& room, ChartDrawing* out) const {
   const ChartSeries& own = series_.back();
-  const QFontMetricsF marks(markFont());
+  const QFontMetricsF marks(fonts().mark);
   double widest = 0;
   for (size_t i = 0; i < own.values.size(); ++i)
     for (const QString& line : markText(own, i).split(QLatin1Char('\n')))
@@ -408,7 +429,8 @@ void ChartRenderer::paintPieChart(QPainter& painter, const QRectF& room, ChartDr
   }
   for (size_t i = 0; i < inner.size(); ++i) {
     if (inner[i].sweep == 0) continue;
-    anchors.push_back({&series_.front(), i, disc.edge(inner[i].start + inner[i].sweep / 2, 0.3), {}});
+    anchors.push_back(
+        {&series_.front(), i, disc.edge(inner[i].start + inner[i].sweep / 2, 0.3), {}});
   }
   anchors.erase(std::remove_if(anchors.begin(), anchors.end(),
                                [&](const MarkAnchor& a) { return !room.contains(a.point); }),
@@ -416,13 +438,13 @@ void ChartRenderer::paintPieChart(QPainter& painter, const QRectF& room, ChartDr
   paintMarks(painter, room, std::move(anchors), out);
 }
 
-void ChartRenderer::paintMarks(QPainter& painter, const QRectF& area, std::vector<MarkAnchor> anchors,
-                               ChartDrawing* out) const {
+void ChartRenderer::paintMarks(QPainter& painter, const QRectF& area,
+                               std::vector<MarkAnchor> anchors, ChartDrawing* out) const {
   // Series by series, the comparison first; points in order within each.
   std::stable_sort(anchors.begin(), anchors.end(),
                    [](const MarkAnchor& a, const MarkAnchor& b) { return a.series < b.series; });
-  painter.setFont(markFont());
-  const QFontMetricsF metrics(markFont());
+  painter.setFont(fonts().mark);
+  const QFontMetricsF metrics(fonts().mark);
   for (const MarkAnchor& anchor : anchors) {
     const QString text = markText(*anchor.series, anchor.index);
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -439,13 +461,17 @@ void ChartRenderer::paintMarks(QPainter& painter, const QRectF& area, std::vecto
         painter.drawLine(anchor.point, at);
       }
       if (std::abs(away.x()) >= std::abs(away.y()))
-        rect.moveCenter({away.x() > 0 ? at.x() + rect.width() / 2 : at.x() - rect.width() / 2, at.y()});
+        rect.moveCenter(
+            {away.x() > 0 ? at.x() + rect.width() / 2 : at.x() - rect.width() / 2, at.y()});
       else
-        rect.moveCenter({at.x(), away.y() < 0 ? at.y() - rect.height() / 2 : at.y() + rect.height() / 2});
+        rect.moveCenter(
+            {at.x(), away.y() < 0 ? at.y() - rect.height() / 2 : at.y() + rect.height() / 2});
     }
     // Marks stay readable inside the drawing.
-    rect.moveLeft(std::clamp(rect.left(), area.left(), std::max(area.left(), area.right() - rect.width())));
-    rect.moveTop(std::clamp(rect.top(), area.top(), std::max(area.top(), area.bottom() - rect.height())));
+    rect.moveLeft(
+        std::clamp(rect.left(), area.left(), std::max(area.left(), area.right() - rect.width())));
+    rect.moveTop(
+        std::clamp(rect.top(), area.top(), std::max(area.top(), area.bottom() - rect.height())));
     painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
     painter.setBrush(QColor(0xFF, 0xFF, 0xE1));
     painter.drawRect(rect);

@@ -32,8 +32,8 @@ struct ChartMark {
 };
 
 struct ChartDrawing {
-  QRectF front;   // the plot's front plane; a pie's top face
-  QPointF depth;  // front to back of the plot box; down to a pie's rim bottom
+  QRectF front;                  // the plot's front plane; a pie's top face
+  QPointF depth;                 // front to back of the plot box; down to a pie's rim bottom
   std::vector<QRectF> faces;     // front faces of bars and point cubes, as painted
   std::vector<ChartMark> marks;  // series by series, the comparison first
   std::vector<ChartMark> categoryLabels;  // the category axis's labels drawn

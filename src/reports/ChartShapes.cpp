@@ -51,7 +51,7 @@ void paintRibbon(QPainter& painter, const ChartProjection& projection, const QPo
       const qsizetype i = forward ? k : points.size() - 2 - k;
       const QPointF a = points[i], b = points[i + 1];
       fillFace(painter, projection.band(a, b, z0, z1),
-           projection.upperSideSeen(a, b) ? litColour(colour) : shadedColour(colour));
+               projection.upperSideSeen(a, b) ? litColour(colour) : shadedColour(colour));
     }
   }
   if (edged || projection.flat()) {
@@ -70,8 +70,9 @@ void paintSlab(QPainter& painter, const ChartProjection& projection, const QPoly
     const QPointF end = projection.offset().x() >= 0 ? points.last() : points.first();
     fillFace(painter, projection.band(end, QPointF(end.x(), baseY), z0, z1), shadedColour(colour));
     if (projection.offset().y() > 0)
-      fillFace(painter, projection.band({points.first().x(), baseY}, {points.last().x(), baseY}, z0, z1),
-           shadedColour(colour));
+      fillFace(painter,
+               projection.band({points.first().x(), baseY}, {points.last().x(), baseY}, z0, z1),
+               shadedColour(colour));
   }
   QPolygonF face = points;
   face.prepend({points.first().x(), baseY});

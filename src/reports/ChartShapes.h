@@ -35,7 +35,8 @@ void paintArrow(QPainter& painter, const ChartProjection& projection, QPointF fr
                 double z0, double z1, const QColor& colour);
 
 struct PieSlice {
-  double start = 0, sweep = 0;  // degrees, counter-clockwise from 3 o'clock; sweep < 0 turns clockwise
+  double start = 0,
+         sweep = 0;  // degrees, counter-clockwise from 3 o'clock; sweep < 0 turns clockwise
   QColor colour;
 };
 // The disc's rim under its front half, then the slices on its top face;

@@ -27,8 +27,8 @@ namespace {
 
 using reports::ChartType;
 
-constexpr ChartType kAllTypes[] = {ChartType::Line,  ChartType::Bar,      ChartType::HorizontalBar,
-                                   ChartType::Area,  ChartType::Point,    ChartType::Pie,
+constexpr ChartType kAllTypes[] = {ChartType::Line,     ChartType::Bar,   ChartType::HorizontalBar,
+                                   ChartType::Area,     ChartType::Point, ChartType::Pie,
                                    ChartType::FastLine, ChartType::Arrow};
 
 TEST(ChartModel, SortsLargestFirstKeepingEqualValuesInOrder) {
@@ -90,7 +90,7 @@ TEST(ChartModel, EachPageKeepsItsViewAndTheTypeStepSetsSixtyPercentDepth) {
   EXPECT_FALSE(model.page().threeD);
   EXPECT_EQ(model.page().depth, 60);
   EXPECT_EQ(model.turnValue(), 100);
-  EXPECT_TRUE(model.resetEnabled());  // the sales chart keeps a page's zoom
+  EXPECT_TRUE(model.resetEnabled());       // the sales chart keeps a page's zoom
   model.chooseType(ChartType::Bar, true);  // the shop chart undoes it
   EXPECT_FALSE(model.resetEnabled());
   EXPECT_DOUBLE_EQ(model.page().zoom, 1);
@@ -217,10 +217,12 @@ const QSize kSmall(560, 400);
 std::vector<std::string> expectedMarks(ChartDialog* window) {
   const reports::ChartModel& model = window->model();
   std::vector<std::string> out;
-  const QString gap = model.type == ChartType::HorizontalBar ? QStringLiteral(" ") : QStringLiteral("\n");
+  const QString gap =
+      model.type == ChartType::HorizontalBar ? QStringLiteral(" ") : QStringLiteral("\n");
   for (int64_t v : model.comparison) out.push_back(reports::markValueText(v).toStdString());
   for (const auto& p : model.points)
-    out.push_back((cp949::toQString(p.label) + gap + reports::markValueText(p.value)).toStdString());
+    out.push_back(
+        (cp949::toQString(p.label) + gap + reports::markValueText(p.value)).toStdString());
   return out;
 }
 
@@ -325,7 +327,9 @@ TEST(ChartWindows, TheDepthChangesOnlyTheDrawingBehindTheFrontPlane) {
   }
 }
 
-double lightness(const QImage& image, QPointF at) { return QColor(image.pixel(at.toPoint())).lightnessF(); }
+double lightness(const QImage& image, QPointF at) {
+  return QColor(image.pixel(at.toPoint())).lightnessF();
+}
 
 TEST(ChartWindows, TheRotationBarTurnsTheDrawnSide) {
   Windows w;
@@ -372,8 +376,9 @@ TEST(ChartWindows, ZoomAndScrollWorkIn3DAsInTheFlatChart) {
     EXPECT_TRUE(w.shops.resetButton()->isEnabled());
     drawn(&w.shops);
     const reports::ChartDrawing scrolled = w.shops.canvas()->drawing();
-    EXPECT_NEAR(scrolled.faces.back().left(),
-                first.faces.back().left() - first.front.width() / 10, 0.5) << threeD;
+    EXPECT_NEAR(scrolled.faces.back().left(), first.faces.back().left() - first.front.width() / 10,
+                0.5)
+        << threeD;
     w.shops.resetButton()->click();
   }
 }
@@ -389,7 +394,8 @@ TEST(ChartWindows, TheHorizontalBarsPutTheShopNamesOnTheRightWhole) {
       continue;
     }
     ASSERT_EQ(d.categoryLabels.size(), 10u) << int(type);
-    for (size_t i = 0; i < 10; ++i) EXPECT_EQ(d.categoryLabels[i].text, cp949::toQString(w.shops.Labels[i]));
+    for (size_t i = 0; i < 10; ++i)
+      EXPECT_EQ(d.categoryLabels[i].text, cp949::toQString(w.shops.Labels[i]));
     for (const reports::ChartMark& label : d.categoryLabels) {
       if (type == ChartType::HorizontalBar)
         EXPECT_GE(label.rect.left(), d.front.right());
@@ -403,7 +409,8 @@ TEST(ChartWindows, TheLongDailyTitleWrapsInsideTheChart) {
   Windows w;
   w.sales.ChartTitle.clear();
   TDemoForm narrow;
-  narrow.ChartTitle = "2024.09.01 ~ 2024.09.30 DAILY SALES   TOTAL SALES : 123,456,789   TOTAL PAID : 120,000,000";
+  narrow.ChartTitle =
+      "2024.09.01 ~ 2024.09.30 DAILY SALES   TOTAL SALES : 123,456,789   TOTAL PAID : 120,000,000";
   narrow.Labels = {"A"};
   narrow.Values = {1};
   narrow.resize(640, 480);
