@@ -129,7 +129,7 @@ ChartDrawing ChartRenderer::paint(QPainter& painter, const QRectF& area) const {
   room.setTop(paintTitle(painter, room));
   if (!texts_.title.isEmpty())
     out.title = QRectF(room.left(), top, room.width(), room.top() - 8 - top);
-  room.setRight(paintLegend(painter, room));
+  room.setRight(paintLegend(painter, room, &out));
   if (room.width() > 40 && room.height() > 40) {
     if (model_.type == ChartType::Pie)
       paintPieChart(painter, room, &out);
@@ -151,7 +151,7 @@ double ChartRenderer::paintTitle(QPainter& painter, const QRectF& room) const {
   return used.bottom() + 8;
 }
 
-double ChartRenderer::paintLegend(QPainter& painter, const QRectF& room) const {
+double ChartRenderer::paintLegend(QPainter& painter, const QRectF& room, ChartDrawing* out) const {
   // One series lists its points; two list the series.
   std::vector<std::pair<QString, QColor>> entries;
   if (series_.size() == 1) {
@@ -181,8 +181,10 @@ double ChartRenderer::paintLegend(QPainter& painter, const QRectF& room) const {
     painter.setBrush(colour);
     painter.drawRect(QRectF(box.left() + 6, y + (line - 10) / 2, 12, 10));
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(box.left() + 24, y, textWidth, line), Qt::AlignVCenter | Qt::AlignLeft,
-                     metrics.elidedText(text, Qt::ElideRight, textWidth));
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, textWidth);
+    const QRectF rect(box.left() + 24, y, metrics.horizontalAdvance(shown), line);
+    painter.drawText(rect.adjusted(0, 0, 2, 0), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    out->legend.push_back({shown, rect});
     y += line;
   }
   return box.left() - 8;

@@ -37,6 +37,7 @@ struct ChartDrawing {
   std::vector<QRectF> faces;     // front faces of bars and point cubes, as painted
   std::vector<ChartMark> marks;  // series by series, the comparison first
   std::vector<ChartMark> categoryLabels;  // the category axis's labels drawn
+  std::vector<ChartMark> legend;          // the legend's entries that fit its height
   QRectF title;
 };
 
@@ -48,7 +49,7 @@ class ChartRenderer {
 
  private:
   double paintTitle(QPainter& painter, const QRectF& room) const;
-  double paintLegend(QPainter& painter, const QRectF& room) const;
+  double paintLegend(QPainter& painter, const QRectF& room, ChartDrawing* out) const;
   void paintAxesChart(QPainter& painter, const QRectF& room, ChartDrawing* out) const;
   PlotLayout layOut(const QRectF& room) const;
   void paintAxes(QPainter& painter, const QRectF& room, const PlotLayout& layout,

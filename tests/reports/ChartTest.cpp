@@ -405,6 +405,25 @@ TEST(ChartWindows, TheHorizontalBarsPutTheShopNamesOnTheRightWhole) {
   }
 }
 
+TEST(ChartWindows, TheChartTakesTheWindowsWidthAndItsLegendStaysWhole) {
+  Windows w;
+  for (ChartDialog* window : w.both()) {
+    EXPECT_GE(window->canvas()->width(), window->width() * 3 / 4)
+        << window->objectName().toStdString();
+    drawn(window);
+    const reports::ChartDrawing& d = window->canvas()->drawing();
+    ASSERT_FALSE(d.legend.empty());
+    const reports::ChartModel& model = window->model();
+    for (size_t i = 0; i < d.legend.size(); ++i) {
+      const std::string& whole = model.compared
+                                     ? (i == 0 ? model.comparisonTitle : model.seriesTitle)
+                                     : model.points[i].label;
+      EXPECT_EQ(d.legend[i].text, cp949::toQString(whole));
+      EXPECT_LE(d.legend[i].rect.right(), window->canvas()->width());
+    }
+  }
+}
+
 TEST(ChartWindows, TheLongDailyTitleWrapsInsideTheChart) {
   Windows w;
   w.sales.ChartTitle.clear();
