@@ -110,12 +110,16 @@ xb::Status TripClosing::identify(const std::string& digits, const std::string& g
   return xb::Status::ok();
 }
 
-bool TripClosing::sameTripClosed(const std::string& date, const std::string& number,
-                                 const TripFields& trip) {
+bool TripClosing::sameTripClosed(const std::string& customerNo, const std::string& date,
+                                 const std::string& number, const TripFields& trip) {
+  // The customer's trips of the day (tag DRH01 on "DRH01+DRH04").
   xb::Table& drh = t_.drh;
   drh.clearScope();
-  if (!drh.setOrder("DRH04") || !drh.seek(date, false).isOk()) return false;
-  for (; drh.found() && !drh.eof() && drh.getString("DRH04") == date; (void)drh.skip()) {
+  const std::string key = customerNo + date;
+  if (customerNo.size() != 10 || !drh.setOrder("DRH01") || !drh.seek(key, false).isOk())
+    return false;
+  for (; drh.found() && !drh.eof() && drh.getString("DRH01") + drh.getString("DRH04") == key;
+       (void)drh.skip()) {
     if (drh.getString("DRH30") == number && trip.sameAs(drh)) return true;
   }
   return false;
@@ -197,7 +201,7 @@ xb::Status TripClosing::closeReception(uint32_t recNo, CloseOutcome* out) {
   // other trip sharing the date and number is another trip.
   if (!c.isNew) {
     tripFields.texts.insert(tripFields.texts.begin(), {"DRH01", c.number});
-    if (sameTripClosed(date, number, tripFields)) {
+    if (sameTripClosed(c.number, date, number, tripFields)) {
       out->result = CloseResult::AlreadyClosed;
       return removeReception();
     }

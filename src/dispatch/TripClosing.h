@@ -95,8 +95,8 @@ class TripClosing {
  private:
   struct Customer;
   xb::Status identify(const std::string& digits, const std::string& givenNo, Customer* c);
-  bool sameTripClosed(const std::string& date, const std::string& number,
-                      const TripFields& trip);
+  bool sameTripClosed(const std::string& customerNo, const std::string& date,
+                      const std::string& number, const TripFields& trip);
 
   ReceptionTables& t_;
   ReceptionSettings settings_;
