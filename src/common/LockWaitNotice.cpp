@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -35,11 +36,7 @@ void LockWaitNotice::stillWaiting(std::chrono::milliseconds waited) {
   if (!busy_) show();
   if (!label_) return;
   label_->setText(text(waited));
-  label_->adjustSize();
-  if (QWidget* window = label_->parentWidget()) {
-    label_->move((window->width() - label_->width()) / 2,
-                 (window->height() - label_->height()) / 2);
-  }
+  place();
   // The engine holds the user-interface thread: paint the notice now, not
   // from an event loop that only runs once the wait is over.
   label_->repaint();
@@ -59,6 +56,18 @@ void LockWaitNotice::show() {
   label_->setForegroundRole(QPalette::ToolTipText);
   label_->show();
   label_->raise();
+}
+
+void LockWaitNotice::place() {
+  QWidget* window = label_->parentWidget();
+  const int room = std::max(window->width() - 16, 120);
+  label_->setWordWrap(false);
+  label_->adjustSize();
+  if (label_->width() > room) {  // a small dialog: wrap within it
+    label_->setWordWrap(true);
+    label_->resize(room, label_->heightForWidth(room));
+  }
+  label_->move((window->width() - label_->width()) / 2, (window->height() - label_->height()) / 2);
 }
 
 void LockWaitNotice::waitEnded() {

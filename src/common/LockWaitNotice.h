@@ -34,6 +34,7 @@ class LockWaitNotice : public xb::LockWaitWatcher {
 
  private:
   void show();
+  void place();  // centred in its window, wrapped when the window is narrow
 
   xb::LockWaitWatcher* replaced_;
   QPointer<QLabel> label_;

@@ -104,4 +104,20 @@ TEST(LockWaitNotice, AShortWaitShowsNothing) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A small dialog's notice wraps within it instead of running off its edges.
+TEST(LockWaitNotice, TheNoticeFitsANarrowWindow) {
+  QWidget window;
+  window.resize(220, 160);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  LockWaitNotice notice;
+  notice.stillWaiting(LockWaitNotice::kDelay + milliseconds(100));
+  QLabel* label = noticeIn(window);
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(window.rect().contains(label->geometry()));
+  notice.waitEnded();
+  EXPECT_EQ(noticeIn(window), nullptr);
+}
+
 }  // namespace
