@@ -23,6 +23,14 @@ QLabel* noticeIn(QWidget& window) {
   return window.findChild<QLabel*>(QLatin1String(LockWaitNotice::kObjectName));
 }
 
+// The operator's window, shown and active.
+bool showActive(QWidget& window, int width, int height) {
+  window.resize(width, height);
+  window.show();
+  window.activateWindow();
+  return QTest::qWaitForWindowExposed(&window);
+}
+
 // Counts the paints of whatever it watches.
 struct PaintCounter : QObject {
   bool eventFilter(QObject*, QEvent* e) override {
@@ -63,10 +71,7 @@ TEST(LockWaitNotice, ASaveWaitingForAnotherPcShowsItIsWaiting) {
   XB_ASSERT_OK(xb::createTable(dbf, {{"NAME", 'C', 10, 0}}, 4));
   addRow(dbf, {{"NAME", "KIM"}});
   QWidget window;
-  window.resize(400, 300);
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(showActive(window, 400, 300));
 
   LockWaitNotice notice;
   Observer observer(notice, window);
@@ -94,8 +99,7 @@ TEST(LockWaitNotice, ASaveWaitingForAnotherPcShowsItIsWaiting) {
 
 TEST(LockWaitNotice, AShortWaitShowsNothing) {
   QWidget window;
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(showActive(window, 400, 300));
   LockWaitNotice notice;
   notice.stillWaiting(LockWaitNotice::kDelay - milliseconds(1));
   EXPECT_EQ(noticeIn(window), nullptr);
@@ -107,10 +111,7 @@ TEST(LockWaitNotice, AShortWaitShowsNothing) {
 // A small dialog's notice wraps within it instead of running off its edges.
 TEST(LockWaitNotice, TheNoticeFitsANarrowWindow) {
   QWidget window;
-  window.resize(220, 160);
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(showActive(window, 220, 160));
   LockWaitNotice notice;
   notice.stillWaiting(LockWaitNotice::kDelay + milliseconds(100));
   QLabel* label = noticeIn(window);
