@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "common/AppContext.h"
+#include "common/LockWaitNotice.h"
 #include "common/xModuleArchive.h"
 #include "data/Leftovers.h"
 #include "data/MoveList.h"
@@ -74,6 +75,7 @@ int runProgram(QApplication& app) {
   splash->repaint();
   QApplication::processEvents();
 
+  LockWaitNotice lockWaitNotice;
   AppContext context(resolveAppFolders());
   Program program(context);
   program.start();
