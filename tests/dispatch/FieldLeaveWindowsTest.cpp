@@ -14,6 +14,7 @@
 #include "StatusAssertions.h"
 #include "TempDir.h"
 #include "TestText.h"
+#include "books/uCoinMain.h"
 #include "common/AppContext.h"
 #include "common/xEdit.h"
 #include "common/xModuleText.h"
@@ -141,6 +142,22 @@ void driverDepositInThousands(LeaveRulesBeforeF12& t) {
   EXPECT_EQ(stored.getInt("DRH14"), 25000);
 }
 
+// Cash book, day field: a one-digit day typed over the day shown and
+// saved with the caret still there is stored as that day, two digits.
+void cashBookDay(LeaveRulesBeforeF12& t) {
+  TFormCoinMain w(t.context);
+  t.showActive(w);
+  w.Add();
+  w.edit("SLB02")->SetText("OUT");
+  w.edit("SLB12")->SetText("12,000");
+  t.typeAndSave(w.edit("SLB01"), QStringLiteral("5"));
+  ASSERT_EQ(w.stateCaption(), QStringLiteral("자료조회")) << t.boxes.texts().join("|").toStdString();
+  xb::Table book;
+  ASSERT_TRUE(t.seek(book, ("COIN/DB" + w.cashMonth().yyyymm() + ".DBF").c_str(), "SLB02", "OUT"));
+  EXPECT_EQ(book.getString("SLB01"), "05");
+  EXPECT_EQ(book.getInt("SLB12"), 12000);
+}
+
 TEST_P(EveryWindow, F12InTheFieldStoresWhatLeavingItWouldHaveMade) { GetParam().run(*this); }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WindowRow{"customerCardTakenNumber", customerCardTakenNumber},
                       WindowRow{"customerCardMobile", customerCardMobile},
                       WindowRow{"shopCardMobile", shopCardMobile},
-                      WindowRow{"driverDepositInThousands", driverDepositInThousands}),
+                      WindowRow{"driverDepositInThousands", driverDepositInThousands},
+                      WindowRow{"cashBookDay", cashBookDay}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
