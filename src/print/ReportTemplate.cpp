@@ -1,6 +1,7 @@
 // Loading and filling report templates.
 #include "print/ReportTemplate.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -14,32 +15,40 @@ namespace {
 constexpr size_t kMaxLine = 255;
 constexpr std::string_view kCutMark = ".FCUT";
 
-// Writes `value` over line[pos, pos + width) where width bytes are free; a
-// value cut at a character boundary leaves blanks in the rest. A template
-// character half covered at the end becomes a blank.
-void overwrite(std::string& line, size_t pos, std::string_view value, size_t width) {
-  bool splitsNext = pos + width < line.size() && !cp949::isBoundary(line, pos + width);
-  size_t n = cp949::cutLength(value, width);
-  line.replace(pos, n, value.substr(0, n));
-  for (size_t i = pos + n; i < pos + width; ++i) line[i] = ' ';
-  if (splitsNext) line[pos + width] = ' ';
+// One placeholder occurrence of the template line and the value it takes.
+struct Slot {
+  size_t pos;
+  size_t keyLength;
+  std::string_view value;
+};
+
+bool overlaps(const std::vector<Slot>& slots, size_t pos, size_t length) {
+  for (const Slot& s : slots)
+    if (pos < s.pos + s.keyLength && s.pos < pos + length) return true;
+  return false;
 }
 
-void fillFirst(std::string& line, std::string_view key, std::string_view value) {
-  size_t pos = cp949::find(line, key);
-  if (pos == std::string::npos) return;
-  overwrite(line, pos, value, std::min(value.size(), line.size() - pos));
-}
-
-void fillEvery(std::string& line, std::string_view key, std::string value) {
-  if (value.size() < key.size()) value.resize(key.size(), ' ');
-  for (size_t pos = cp949::find(line, key); pos != std::string::npos;
-       pos = cp949::find(line, key, pos)) {
-    // The line must reach one blank past the value.
-    if (pos + value.size() + 1 > line.size()) line.resize(pos + value.size() + 1, ' ');
-    overwrite(line, pos, value, value.size());
-    pos += value.size();
+// The occurrences the pairs claim in the template as loaded, in pair order:
+// an occurrence inside one an earlier pair claimed is not a slot, and text a
+// value brings is never searched.
+std::vector<Slot> claimSlots(std::string_view line, const std::vector<TemplateValue>& pairs,
+                             bool firstOnly) {
+  std::vector<Slot> slots;
+  std::vector<std::string> keys;
+  keys.reserve(pairs.size());
+  for (const auto& [name, value] : pairs) {
+    const std::string& key = keys.emplace_back(cp949::upperAscii(name));
+    if (key.empty()) continue;
+    for (size_t pos = cp949::find(line, key); pos != std::string::npos;
+         pos = cp949::find(line, key, pos + 1)) {
+      if (overlaps(slots, pos, key.size())) continue;
+      slots.push_back({pos, key.size(), value});
+      if (firstOnly) break;
+      pos += key.size() - 1;
+    }
   }
+  std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.pos < b.pos; });
+  return slots;
 }
 
 }  // namespace
@@ -79,14 +88,35 @@ bool LoadTemplate(const std::filesystem::path& dataFolder, std::string_view file
 }
 
 std::string FillTemplateLine(std::string line, const std::vector<TemplateValue>& pairs) {
-  for (const auto& [name, value] : pairs) {
-    std::string key = cp949::upperAscii(name);
-    if (key.empty()) continue;
-    if (cp949::find(line, "#F") != std::string::npos) {
-      fillFirst(line, key, value);
-    } else {
-      fillEvery(line, key, value);
-    }
+  const bool markup = cp949::find(line, "#F") != std::string::npos;
+  const std::vector<Slot> slots = claimSlots(line, pairs, markup);
+  if (slots.empty()) return line;
+  std::string out;
+  out.reserve(line.size() + 32);
+  size_t from = 0;   // the template's next byte to copy
+  size_t ahead = 0;  // columns the output runs ahead of the template
+  for (const Slot& slot : slots) {
+    out.append(line, from, slot.pos - from);
+    // The slot's room: its key and the blanks after it, up to the next
+    // template character or the line's end.
+    const size_t keyEnd = slot.pos + slot.keyLength;
+    const size_t next = std::min(line.find_first_not_of(' ', keyEnd), line.size());
+    const size_t room = next - slot.pos;
+    const size_t valueLength = slot.value.size();
+    // What the value needs: the key's own columns, or the whole value and
+    // one blank before what follows (a value is never cut and never covers
+    // the template's text or another slot). A narrow value may keep to the
+    // key's columns where the template sets the key against its neighbour.
+    const size_t needed = valueLength <= slot.keyLength && next < line.size()
+                              ? slot.keyLength
+                              : std::max(valueLength, slot.keyLength) + 1;
+    // Spare blanks of this slot take back what earlier slots pushed on.
+    const size_t taken = std::max(needed, room > ahead ? room - ahead : 0);
+    out.append(slot.value);
+    out.append(taken - valueLength, ' ');
+    ahead = ahead + taken - room;
+    from = next;
   }
-  return line;
+  out.append(line, from, std::string::npos);
+  return out;
 }
