@@ -25,7 +25,8 @@ bool LoadTemplate(const std::filesystem::path& dataFolder, std::string_view file
 // The line with each pair's placeholder filled by its value, pairs claiming
 // the template's placeholders in order (a line holding "#F", font markup or
 // a "#FCUT" line, only each key's first occurrence). A placeholder's slot is
-// its key and the blanks after it. A value is never cut: one that fits
+// its key and the blanks after it. A value is never cut (before more of the
+// template its trailing blanks count as the slot's own): one that fits
 // leaves the line's columns as they are; a wider one pushes the rest of the
 // line right so that one blank still separates it from the template's next
 // text, and later slots with blanks to spare take the push back. So no

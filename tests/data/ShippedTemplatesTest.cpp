@@ -27,7 +27,7 @@ std::set<std::string> upperNames(const fs::path& folder) {
   return names;
 }
 
-TEST(ShippedTemplates, EveryTemplateReachesANewDataFolder) {
+TEST(ShippedTemplateCopies, EveryTemplateReachesANewDataFolder) {
   TempDir dir;
   ASSERT_TRUE(data::installShippedTemplates(kShipped, dir.path()).isOk());
   for (const auto& entry : fs::directory_iterator(kShipped)) {
@@ -40,7 +40,7 @@ TEST(ShippedTemplates, EveryTemplateReachesANewDataFolder) {
   EXPECT_TRUE(fs::exists(dir / "sys/DRPRT#80.txt"));
 }
 
-TEST(ShippedTemplates, AnOfficesOwnCopyIsKeptWhateverItsCase) {
+TEST(ShippedTemplateCopies, AnOfficesOwnCopyIsKeptWhateverItsCase) {
   TempDir dir;
   writeFile(dir / "sys/drprt#80.TXT", "OFFICE 80");
   writeFile(dir / "sys/SLPRT#C0.TXT", "OFFICE C0");
@@ -54,7 +54,7 @@ TEST(ShippedTemplates, AnOfficesOwnCopyIsKeptWhateverItsCase) {
   EXPECT_EQ(readFile(dir / "sys/drprt#80.TXT"), "OFFICE 80");
 }
 
-TEST(ShippedTemplates, AMissingShippedFolderIsAnError) {
+TEST(ShippedTemplateCopies, AMissingShippedFolderIsAnError) {
   TempDir dir;
   const xb::Status s = data::installShippedTemplates(dir / "nowhere", dir.path());
   EXPECT_EQ(s.code(), xb::StatusCode::IoError);
@@ -78,7 +78,7 @@ std::set<std::string> templatesNamedBySources() {
   return names;
 }
 
-TEST(ShippedTemplates, EveryTemplateAPrintNamesIsShipped) {
+TEST(ShippedTemplateCopies, EveryTemplateAPrintNamesIsShipped) {
   const std::set<std::string> named = templatesNamedBySources();
   EXPECT_GE(named.size(), 29u);
   const std::set<std::string> shipped = upperNames(kShipped);

@@ -76,6 +76,26 @@ std::map<std::string, std::string> tripSums(std::map<std::string, std::string> m
   return more;
 }
 
+// The attendance sheet: a weekday name, a mark and a start and end time per
+// day, the driver's number and name, and counts of days.
+std::map<std::string, std::string> attendanceSheet(const std::string& title) {
+  std::map<std::string, std::string> values{{".TITLE", title},
+                                            {".M01", text(10)},
+                                            {".M02", text(10)},
+                                            {".M03", "9,999"},
+                                            {".M04", "9,999"},
+                                            {".SUM03", "9,999"},
+                                            {".SUM04", "9,999"}};
+  for (int day = 1; day <= 31; ++day) {
+    const std::string n = (day < 10 ? "0" : "") + std::to_string(day);
+    values[".W" + n] = text(2);
+    values[".D" + n] = text(2);
+    values[".S" + n] = "23:59";
+    values[".E" + n] = "23:59";
+  }
+  return values;
+}
+
 std::vector<ShippedTemplate> shippedTemplates() {
   using namespace data;
   const std::string title = text(40);
@@ -91,6 +111,7 @@ std::vector<ShippedTemplate> shippedTemplates() {
         {".SUM_SIDO", number(7)},
         {".SUM_GUGUN", number(7)},
         {".SUM_ALL", number(7)}}},
+      {"DRPRT#05.txt", {}, attendanceSheet(title)},
       {"DRPRT#39.txt",
        {&drsTable()},
        {{".HEAD", title}, {".DRS77", number(6)}, {".SUM05", number(10)}}},
@@ -280,15 +301,15 @@ std::string widest(const ShippedTemplate& t, const std::string& key) {
 
 fs::path shippedFolder() { return REPORTS_TEMPLATE_DIR; }
 
-TEST(ShippedTemplates, EveryFileIsWalked) {
+TEST(ShippedTemplateWidths, EveryFileIsWalked) {
   std::set<std::string> walked;
   for (const ShippedTemplate& t : shippedTemplates()) walked.insert(t.file);
   for (const auto& entry : fs::directory_iterator(shippedFolder()))
     EXPECT_TRUE(walked.count(entry.path().filename().string()))
-        << entry.path().filename() << " is shipped but not walked";
+        << entry.path().filename().string() << " is shipped but not walked";
 }
 
-TEST(ShippedTemplates, WidestValuesPrintWholeAndKeepTheTemplate) {
+TEST(ShippedTemplateWidths, WidestValuesPrintWholeAndKeepTheTemplate) {
   for (const ShippedTemplate& t : shippedTemplates()) {
     const std::vector<std::string> lines = readLines(shippedFolder() / t.file);
     ASSERT_FALSE(lines.empty()) << t.file;
