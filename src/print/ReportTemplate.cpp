@@ -133,7 +133,7 @@ std::string FillTemplateLine(std::string line, const std::vector<TemplateValue>&
     const size_t needed = valueLength <= slot.keyLength && next < line.size()
                               ? slot.keyLength
                               : std::max(valueLength, slot.keyLength) + 1;
-    // Spare blanks of this slot take back what earlier claimed pushed on.
+    // Spare blanks of this slot take back what earlier slots pushed on.
     const size_t taken = std::max(needed, room > ahead ? room - ahead : 0);
     out.append(slot.value.substr(0, valueLength));
     out.append(taken - valueLength, ' ');
