@@ -376,8 +376,12 @@ bool TFormSMSSend::sendNext() {
   }
   progress_->setValue(progress_->value() + 1);
   if (remainingCount_ - int64_t(inFlight_.size()) <= 0) {
-    ShowPlain(sms::asian::noMessagesLeftText(service_));
+    // The run ends once the messages in flight are acknowledged; no step
+    // runs while the message is shown.
     stop_ = true;
+    runTimer_->stop();
+    ShowPlain(sms::asian::noMessagesLeftText(service_));
+    if (sending_) runTimer_->start();
     return false;
   }
   const sms::Recipient recipient = list_.entries.front();

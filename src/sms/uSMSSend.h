@@ -87,7 +87,7 @@ class TFormSMSSend : public QDialog, public sms::SenderFields {
   void clearAccount();
   void updateSendButtons();
   void runStep();
-  // Sends the next entry; false when the run ended.
+  // Sends the next entry; false when the run ended or is ending.
   bool sendNext();
   // Counts the messages the service has acknowledged.
   void confirmSent();
