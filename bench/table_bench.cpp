@@ -1,8 +1,8 @@
 // Speed of the table engine on a generated closed-trip table (the DRH
 // layout and its nine tags): tag builds at 100k and 1M rows, random seeks,
-// appends with every tag kept, and one month's trips under a filter over 1M
-// rows, counted and walked in natural and in tag order. Prints one line per
-// figure.
+// appends with every tag kept (with and without memo texts), and one
+// month's trips under a filter over 1M rows, counted and walked in natural
+// and in tag order. Prints one line per figure.
 #include <time.h>
 #include <unistd.h>
 
@@ -204,6 +204,32 @@ int main(int argc, char** argv) {
   Spread ap = spread(appendUs);
   std::printf("100k appends, 9 tags kept: median %.2f us, mean %.2f us, p99 %.2f us\n", ap.median,
               ap.mean, ap.p99);
+
+  // The same appends with both memo fields filled: a trip note and a longer
+  // remark, as the reception desk writes them.
+  const std::string shortMemo = "NOTE: CALL BACK AT THE GATE";
+  const std::string longMemo(300, 'M');
+  std::vector<double> memoUs;
+  memoUs.reserve(20000);
+  for (uint32_t i = 0; i < 20000; ++i) {
+    std::string row = tripRow(i, rowGen);
+    auto a0 = Clock::now();
+    if (!t.appendBlank()) std::abort();
+    size_t off = 1;
+    for (const auto& f : kLayout) {
+      std::string v = row.substr(off, size_t(f.width));
+      off += size_t(f.width);
+      if (f.type == 'M' || v.find_first_not_of(' ') == std::string::npos) continue;
+      if (!t.setString(f.name, v)) std::abort();
+    }
+    if (!t.setMemo("DRH21", shortMemo + std::to_string(i))) std::abort();
+    if (!t.setMemo("DRH25", longMemo)) std::abort();
+    if (!t.unlock()) std::abort();
+    memoUs.push_back(seconds(Clock::now() - a0) * 1e6);
+  }
+  Spread am = spread(memoUs);
+  std::printf("20k appends with 2 memos:  median %.2f us, mean %.2f us, p99 %.2f us\n", am.median,
+              am.mean, am.p99);
 
   // One month's trips, as the filtered lists, archive searches and reports
   // walk them: counted, then walked with goTop/skip, in natural order and in
