@@ -9,6 +9,7 @@
 #include "common/xModuleArchive.h"
 #include "data/MoveList.h"
 #include "data/TripTables.h"
+#include "platform/MemoFaultNotice.h"
 #include "platform/MessageBoxes.h"
 #include "shell/uLogo.h"
 #include "shell/uMainZOR.h"
@@ -71,6 +72,7 @@ int runProgram(QApplication& app) {
   splash->repaint();
   QApplication::processEvents();
 
+  installMemoFaultNotice();
   AppContext context(resolveAppFolders());
   Program program(context);
   program.start();

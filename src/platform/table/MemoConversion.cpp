@@ -18,14 +18,6 @@ namespace xb {
 
 namespace {
 
-bool inEarlierLayout(const std::filesystem::path& memo) {
-  FileHandle f;
-  char head[earlier::kMemoSignature.size()];
-  size_t got = 0;
-  return FileHandle::open(memo, false, &f) && f.readSome(0, sizeof head, head, &got) &&
-         earlier::isEarlierMemoHeader(std::string_view(head, got));
-}
-
 // The table's header, read through `dbf`.
 Status readHeader(const FileHandle& dbf, DbfHeader* h) {
   char prefix[kDbfPrefixSize];
@@ -35,6 +27,27 @@ Status readHeader(const FileHandle& dbf, DbfHeader* h) {
   std::string full(h->headerLength, '\0');
   s = dbf.readAt(0, full.size(), full.data());
   return s ? decodeDbfHeader(full, h) : s;
+}
+
+bool hasMemoFields(const DbfHeader& h) {
+  return std::any_of(h.fields.begin(), h.fields.end(),
+                     [](const FieldDef& f) { return f.type == 'M'; });
+}
+
+// An earlier table: version 0x03 with memo fields, its memo file in the
+// earlier layout. (Any other table costs one read of its header.)
+bool isEarlierTable(const std::filesystem::path& dbf, std::filesystem::path* memo) {
+  FileHandle f;
+  DbfHeader h;
+  if (!FileHandle::open(dbf, false, &f) || !readHeader(f, &h) || h.version != kDbfVersion ||
+      !hasMemoFields(h)) {
+    return false;
+  }
+  *memo = siblingFile(dbf, "SMT");
+  char head[earlier::kMemoSignature.size()];
+  size_t got = 0;
+  return FileHandle::open(*memo, false, &f) && f.readSome(0, sizeof head, head, &got) &&
+         earlier::isEarlierMemoHeader(std::string_view(head, got));
 }
 
 // The rows of `dbf` (the whole ones the header counts), their memo fields
@@ -77,10 +90,8 @@ Status convert(const std::filesystem::path& path, const FileHandle& dbf,
   DbfHeader h;
   Status s = readHeader(dbf, &h);
   if (!s) return s;
-  const bool hasMemo = std::any_of(h.fields.begin(), h.fields.end(),
-                                   [](const FieldDef& f) { return f.type == 'M'; });
   // Converted already, its new memo file still aside: the open moves it in.
-  if (!hasMemo || h.version != kDbfVersion) return Status::ok();
+  if (!hasMemoFields(h) || h.version != kDbfVersion) return Status::ok();
   FileHandle oldMemo;
   s = FileHandle::open(memo, false, &oldMemo);
   if (!s) return s;
@@ -106,8 +117,8 @@ Status convert(const std::filesystem::path& path, const FileHandle& dbf,
 }  // namespace
 
 Status convertEarlierMemoLayout(const std::filesystem::path& dbf) {
-  const std::filesystem::path memo = siblingFile(dbf, "SMT");
-  if (!inEarlierLayout(memo)) return Status::ok();
+  std::filesystem::path memo;
+  if (!isEarlierTable(dbf, &memo)) return Status::ok();
   for (int attempt = 0; attempt < 5; ++attempt) {
     FileHandle own;
     Status s = FileHandle::open(dbf, false, &own);
