@@ -130,9 +130,10 @@ Status TableState::openMemo() {
     }
   }
   // Only the create procedures make a memo file: one made here empty would
-  // hand the blocks the rows point to to new memos.
+  // hand the blocks the rows point to to new memos. (Not NotFound: the
+  // table is there, its set of files is not whole.)
   if (!std::filesystem::exists(memoPath_, ec)) {
-    return Status::error(StatusCode::NotFound,
+    return Status::error(StatusCode::Corrupt,
                          QStringLiteral("메모 파일이 없습니다: %1").arg(shown(memoPath_)));
   }
   Status s = memo_.open(memoPath_, &stamp);

@@ -159,7 +159,7 @@ TEST_F(MemoFileDamage, AMissingMemoFileStopsTheOpenAndIsNotMade) {
   Table t;
   xb::Status s = t.open(dbf);
   ASSERT_FALSE(s);
-  EXPECT_EQ(s.code(), xb::StatusCode::NotFound);
+  EXPECT_EQ(s.code(), xb::StatusCode::Corrupt);
   EXPECT_TRUE(s.message().contains(QStringLiteral("메모 파일이 없습니다"))) << s.message().toStdString();
   EXPECT_TRUE(s.message().contains(QStringLiteral("TRIP.SMT")));
   EXPECT_FALSE(std::filesystem::exists(smt));
