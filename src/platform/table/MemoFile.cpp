@@ -54,33 +54,46 @@ Status MemoFile::read(const MemoRef& ref, std::string* bytes) const {
 }
 
 Status MemoFile::append(uint16_t type, std::string_view bytes, MemoRef* ref) const {
-  *ref = MemoRef();
-  if (bytes.empty()) return Status::ok();
+  std::vector<MemoRef> refs;
+  Status s = append({{type, bytes}}, &refs);
+  *ref = s ? refs[0] : MemoRef();
+  return s;
+}
+
+Status MemoFile::append(const std::vector<Value>& values, std::vector<MemoRef>* refs) const {
+  refs->assign(values.size(), MemoRef());
+  uint64_t blocks = 0;
+  for (const Value& v : values) blocks += memoBlocks(v.bytes.size());
+  if (blocks == 0) return Status::ok();
   // The header's next free block, or the end of the file when that lies
   // further (a writer that died before updating the header): never a block
-  // another row may point to.
+  // a row may point to, even in a file cut short.
   char head[4];
   uint64_t size = 0;
   Status s = file_.readAt(0, sizeof head, head);
   if (s) s = file_.size(&size);
   if (!s) return s;
-  const uint64_t block =
+  const uint64_t first =
       std::max<uint64_t>({loadU32(head), memoBlocks(size), uint64_t(kMemoFirstBlock)});
-  const uint64_t next = block + memoBlocks(bytes.size());
-  if (next > 0xFFFFFFFFu) {
+  if (first + blocks > 0xFFFFFFFFu) {
     return Status::error(StatusCode::IoError,
                          QStringLiteral("메모 파일이 너무 큽니다: %1").arg(shownName(file_.path())));
   }
-  std::string padded(bytes);
-  padded.resize(size_t(next - block) * kMemoBlockSize, '\0');
-  s = file_.writeAt(block * kMemoBlockSize, padded);
-  if (!s) return s;
+  std::string out;
+  out.reserve(size_t(blocks) * kMemoBlockSize);
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (values[i].bytes.empty()) continue;
+    (*refs)[i] = MemoRef{values[i].type, uint32_t(values[i].bytes.size()),
+                         uint32_t(first + out.size() / kMemoBlockSize)};
+    out += values[i].bytes;
+    out.resize((out.size() + kMemoBlockSize - 1) / kMemoBlockSize * kMemoBlockSize, '\0');
+  }
   std::string nextFree;
-  putU32(&nextFree, uint32_t(next));
-  s = file_.writeAt(0, nextFree);
-  if (!s) return s;
-  *ref = MemoRef{type, uint32_t(bytes.size()), uint32_t(block)};
-  return Status::ok();
+  putU32(&nextFree, uint32_t(first + blocks));
+  s = file_.writeAt(first * kMemoBlockSize, out);
+  if (s) s = file_.writeAt(0, nextFree);
+  if (!s) refs->assign(values.size(), MemoRef());
+  return s;
 }
 
 }  // namespace xb

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/table/FileHandle.h"
 #include "platform/table/MemoFormat.h"
@@ -28,8 +29,15 @@ class MemoFile {
   // The bytes `ref` points to; none is the empty value. A value reaching
   // into the header or past the end of the file fails with Corrupt.
   Status read(const MemoRef& ref, std::string* bytes) const;
-  // Appends `bytes` as a value of `type` and yields where it lies (none for
-  // no bytes). REQUIRES: the caller holds the memo lock (LockScheme.h).
+  // Appends `values`, each on a block boundary, in one write past every
+  // block in use, then moves the header's next free block past them; yields
+  // where each lies (none for no bytes), in order. REQUIRES: the caller
+  // holds the memo lock (LockScheme.h).
+  struct Value {
+    uint16_t type;
+    std::string_view bytes;
+  };
+  Status append(const std::vector<Value>& values, std::vector<MemoRef>* refs) const;
   Status append(uint16_t type, std::string_view bytes, MemoRef* ref) const;
 
  private:

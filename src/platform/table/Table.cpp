@@ -168,15 +168,16 @@ Status Table::Impl::writeRow(uint32_t r, std::string& bytes,
     if (!locks::lockWaiting(lockFd, locks::kMemoLock, 1, locks::Kind::Exclusive, lockTimeout())) {
       return lockBusy();
     }
-    Status s;
-    for (auto& [index, text] : *pendingMemos) {
-      MemoRef ref;
-      s = st->memo().append(kMemoText, text, &ref);
-      if (!s) break;
-      encodeMemoRef(ref, bytes.data() + fieldOffset(index));
-    }
+    std::vector<MemoFile::Value> values;
+    for (const auto& [index, text] : *pendingMemos) values.push_back({kMemoText, text});
+    std::vector<MemoRef> refs;
+    Status s = st->memo().append(values, &refs);
     locks::unlock(lockFd, locks::kMemoLock, 1);
     if (!s) return s;
+    size_t next = 0;
+    for (const auto& [index, text] : *pendingMemos) {
+      encodeMemoRef(refs[next++], bytes.data() + fieldOffset(index));
+    }
     pendingMemos->clear();
   }
   if (!locks::lockWaiting(lockFd, locks::kIndexLock, 1, locks::Kind::Shared, lockTimeout())) {
