@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "common/AppContext.h"
+#include "common/LockWaitNotice.h"
 #include "common/xModuleArchive.h"
 #include "data/MoveList.h"
 #include "data/TripTables.h"
@@ -73,6 +74,7 @@ int runProgram(QApplication& app) {
   QApplication::processEvents();
 
   installMemoFaultNotice();
+  LockWaitNotice lockWaitNotice;
   AppContext context(resolveAppFolders());
   Program program(context);
   program.start();
