@@ -188,11 +188,19 @@ Status TableState::compileTags(const std::vector<IndexTagEntry>& catalogue) {
   return Status::ok();
 }
 
-Status TableState::readRowCount(uint32_t* count) const {
+Status TableState::readRowCount(uint32_t* count, uint32_t* claimed) const {
   char b[4];
+  uint64_t size = 0;
   Status s = dbf_.readAt(kDbfCountOffset, 4, b);
+  if (s) s = dbf_.size(&size);
   if (!s) return s;
-  *count = loadU32(b);
+  // An append writes its row before the count that takes it in, so a count
+  // beyond the file's whole rows is damage, and those rows are the table.
+  const uint64_t whole = size > header_.headerLength && header_.rowLength > 0
+                             ? (size - header_.headerLength) / header_.rowLength
+                             : 0;
+  *count = uint32_t(std::min<uint64_t>(loadU32(b), whole));
+  if (claimed) *claimed = loadU32(b);
   return Status::ok();
 }
 
