@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "platform/CodePage.h"
+#include "platform/table/DamageNotice.h"
 #include "platform/table/FieldCodec.h"
 #include "platform/table/LockScheme.h"
-#include "platform/table/DamageNotice.h"
 #include "platform/table/TableImpl.h"
 
 namespace xb {
