@@ -42,6 +42,7 @@ class CutShortTable : public ::testing::Test {
 
 TEST_F(CutShortTable, ReadsTheWholeRowsAndTellsTheTableAndTheRemedyOnce) {
   cutAfter(6);
+  const std::string cut = readFile(dbf);
   for (int open = 0; open < 2; ++open) {
     xb::Table t;
     XB_ASSERT_OK(t.open(dbf));
@@ -52,6 +53,7 @@ TEST_F(CutShortTable, ReadsTheWholeRowsAndTellsTheTableAndTheRemedyOnce) {
     XB_ASSERT_OK(t.goBottom());
     EXPECT_EQ(t.getString("NO"), numberKey(6));
   }
+  EXPECT_EQ(readFile(dbf), cut) << "reading wrote to the table";
   ASSERT_EQ(notices.size(), 1u) << "told once a process";
   EXPECT_TRUE(notices[0].contains(QStringLiteral("TRIP.DBF"))) << notices[0].toStdString();
   EXPECT_TRUE(notices[0].contains(QStringLiteral("일반검사"))) << notices[0].toStdString();
