@@ -1,6 +1,8 @@
 // Key preview of a window; see KeyPreview.h.
 #include "common/KeyPreview.h"
 
+#include "common/FieldLeave.h"
+
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
@@ -41,6 +43,7 @@ class KeyPreview : public QObject {
 }  // namespace
 
 void installKeyPreview(QWidget* window, KeyHandler handler) {
+  installLeaveBeforeSave();  // the save key leaves the field before any window sees it
   auto* preview = new KeyPreview(window, std::move(handler));
   window->installEventFilter(preview);
   for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(preview);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "common/AppContext.h"
+#include "common/LockWaitNotice.h"
 #include "common/xModuleArchive.h"
 #include "data/MoveList.h"
 #include "data/TripTables.h"
@@ -83,6 +84,7 @@ int runProgram(QApplication& app) {
   splash->repaint();
   QApplication::processEvents();
 
+  LockWaitNotice lockWaitNotice;
   AppContext context(resolveAppFolders());
   Program program(context);
   program.start();
