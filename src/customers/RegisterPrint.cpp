@@ -6,6 +6,7 @@
 
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
+#include "platform/FileError.h"
 #include "platform/table/Table.h"
 
 std::vector<TemplateValue> registerRecordValues(xb::Table& drm, xb::Table& drs, int lineNo) {
@@ -54,5 +55,5 @@ xb::Status writeMobileList(const std::filesystem::path& logFolder,
   return xb::Status::error(xb::StatusCode::IoError,
                            QStringLiteral("휴대폰번호 목록(XLS.TXT)을 저장하지 못했습니다. "
                                           "이전 목록은 그대로 남아 있습니다.\n%1")
-                               .arg(file.errorString()));
+                               .arg(fileErrorReason(file.error())));
 }

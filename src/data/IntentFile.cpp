@@ -72,17 +72,17 @@ bool IntentFile::lockAndCheck(const fs::path& file) {
          byPath.st_ino == byFd.st_ino && byPath.st_dev == byFd.st_dev;
 }
 
-xb::Status IntentFile::create(const fs::path& dataFolder) {
+xb::Status IntentFile::create(const fs::path& dataFolder, const fs::path& savedTable) {
   close();
   const fs::path folder = undoFolderOf(dataFolder);
   // A unit finishing elsewhere may remove the empty folder between our
   // making it and our file: then we make it again.
   for (int attempt = 0;; ++attempt) {
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return xb::ioError(folder, errno);
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return xb::ioError(savedTable, errno);
     const fs::path file = folder / uniqueName();
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0) {
-      if (errno != ENOENT || attempt == 10) return xb::ioError(file, errno);
+      if (errno != ENOENT || attempt == 10) return xb::ioError(savedTable, errno);
       continue;
     }
     // A recovery may take a file this young for an abandoned one and
@@ -90,14 +90,15 @@ xb::Status IntentFile::create(const fs::path& dataFolder) {
     if (!lockAndCheck(file)) {
       close();
       ::unlink(file.c_str());
-      if (attempt == 10) return xb::ioError(file, EAGAIN);
+      if (attempt == 10) return xb::ioError(savedTable, EAGAIN);
       continue;
     }
     path_ = file;
+    savedTable_ = savedTable;
     break;
   }
   const std::string header = intent::encodeHeader();
-  xb::Status s = writeAll(fd_, path_, 0, header);
+  xb::Status s = writeAll(fd_, savedTable, 0, header);
   if (!s) {
     ::unlink(path_.c_str());
     close();
@@ -110,6 +111,7 @@ xb::Status IntentFile::create(const fs::path& dataFolder) {
 
 bool IntentFile::claim(const fs::path& file) {
   close();
+  savedTable_.clear();
   fd_ = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
   if (fd_ < 0 || !lockAndCheck(file)) {
     close();
@@ -121,7 +123,7 @@ bool IntentFile::claim(const fs::path& file) {
 
 xb::Status IntentFile::append(const intent::Record& record) {
   const std::string bytes = intent::encodeRecord(record);
-  xb::Status s = writeAll(fd_, path_, size_, bytes);
+  xb::Status s = writeAll(fd_, record.table, size_, bytes);
   if (s) size_ += bytes.size();
   return s;
 }
@@ -145,7 +147,8 @@ xb::Status IntentFile::readAll(std::string* bytes) const {
 xb::Status IntentFile::remove() {
   const fs::path folder = path_.parent_path();
   // Gone already: a unit that lost its brand-new file to a recovery.
-  if (::unlink(path_.c_str()) != 0 && errno != ENOENT) return xb::ioError(path_, errno);
+  if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
+    return xb::ioError(savedTable_.empty() ? path_ : savedTable_, errno);
   flushFolder(folder);
   close();
   ::rmdir(folder.c_str());  // refused while other units' files are there

@@ -29,8 +29,11 @@ class IntentFile {
 
   // Makes a new intent file with a name no other process or PC uses, locks
   // it and writes its header; the file and its name in the folder are on
-  // disk when this returns. Fails with IoError (nothing left behind).
-  xb::Status create(const std::filesystem::path& dataFolder);
+  // disk when this returns. Fails with IoError (nothing left behind) naming
+  // `savedTable`, the table whose save needs the file: the office knows no
+  // intent files.
+  xb::Status create(const std::filesystem::path& dataFolder,
+                    const std::filesystem::path& savedTable);
 
   // Takes the lock of an existing file. False when its owner still holds it,
   // or when the file is gone or was replaced (its owner removed it at its
@@ -40,7 +43,8 @@ class IntentFile {
   bool isOpen() const { return fd_ >= 0; }
   const std::filesystem::path& path() const { return path_; }
 
-  // Appends one record and flushes it to disk. REQUIRES: created.
+  // Appends one record and flushes it to disk; a failure names the record's
+  // table. REQUIRES: created.
   xb::Status append(const intent::Record& record);
   // The whole file. REQUIRES: open.
   xb::Status readAll(std::string* bytes) const;
@@ -58,6 +62,7 @@ class IntentFile {
 
   int fd_ = -1;
   std::filesystem::path path_;
+  std::filesystem::path savedTable_;  // what a failure names, when created here
   uint64_t size_ = 0;
 };
 

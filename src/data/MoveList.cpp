@@ -9,6 +9,7 @@
 
 #include "data/RunPoint.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileError.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,7 @@ xb::Status stepFailed(const fs::path& file, const std::error_code& ec) {
   return xb::Status::error(xb::StatusCode::IoError,
                            QStringLiteral("복구한 화일을 제자리에 옮기지 못했습니다: ") +
                                QString::fromStdString(file.string()) + QStringLiteral("\r(") +
-                               QString::fromStdString(ec.message()) + ')');
+                               fileErrorReason(ec) + ')');
 }
 
 xb::Status run(const std::vector<MoveStep>& steps) {

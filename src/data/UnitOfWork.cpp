@@ -232,7 +232,7 @@ xb::Status UnitOfWork::remove(xb::Table& t) {
 }
 
 xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record) {
-  xb::Status s = intent_.isOpen() ? xb::Status::ok() : intent_.create(folder_);
+  xb::Status s = intent_.isOpen() ? xb::Status::ok() : intent_.create(folder_, record.table);
   if (s) {
     reach(WritePoint::BeforeUndoRecord);
     s = intent_.append(record);

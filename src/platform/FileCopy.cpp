@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/FileError.h"
+
 namespace fs = std::filesystem;
 using xb::Status;
 using xb::StatusCode;
@@ -20,7 +22,7 @@ constexpr size_t kCopyChunk = 4 << 20;
 Status copyError(StatusCode code, const char* what, const fs::path& file, int error) {
   return Status::error(code, QString::fromUtf8(what) + QStringLiteral(": ") +
                                  QString::fromStdString(file.string()) + QStringLiteral("\r(") +
-                                 QString::fromLocal8Bit(std::strerror(error)) + ')');
+                                 fileErrorReason(error) + ')');
 }
 
 // Closes a descriptor when the copy leaves, whichever way.

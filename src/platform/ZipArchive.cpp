@@ -12,6 +12,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "platform/FileError.h"
 
 namespace fs = std::filesystem;
 using xb::Status;
@@ -26,7 +27,25 @@ constexpr zip_uint32_t kPlainFileAttributes = (S_IFREG | 0644u) << 16;
 
 QString text(const fs::path& p) { return QString::fromStdString(p.string()); }
 
-QString zipError(zip_error_t* error) { return QString::fromUtf8(zip_error_strerror(error)); }
+// libzip's reason in Korean: a system error by its number, the archive's
+// own faults by kind (libzip's texts are English).
+QString zipError(zip_error_t* error) {
+  if (zip_error_system_type(error) == ZIP_ET_SYS) return fileErrorReason(zip_error_code_system(error));
+  switch (zip_error_code_zip(error)) {
+    case ZIP_ER_NOZIP:
+      return QStringLiteral("압축 화일이 아닙니다");
+    case ZIP_ER_NOENT:
+      return QStringLiteral("화일이 없습니다");
+    case ZIP_ER_MEMORY:
+      return QStringLiteral("메모리가 모자랍니다");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+      return QStringLiteral("암호가 걸려 있습니다");
+    default:
+      return QStringLiteral("압축 화일이 손상되었거나 읽을 수 없습니다 (%1)").arg(zip_error_code_zip(error));
+  }
+}
 
 Status fail(StatusCode code, const QString& what, const fs::path& file, const QString& why) {
   return Status::error(code, what + QStringLiteral(": ") + text(file) +
@@ -197,10 +216,10 @@ Status ZipReader::extract(size_t index, const fs::path& target, const Progress& 
   int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0)
     return fail(StatusCode::IoError, QStringLiteral("화일을 만들 수 없습니다"), target,
-                QString::fromLocal8Bit(std::strerror(errno)));
+                fileErrorReason(errno));
   auto writeError = [&] {
     return fail(StatusCode::IoError, QStringLiteral("화일을 쓸 수 없습니다"), target,
-                QString::fromLocal8Bit(std::strerror(errno)));
+                fileErrorReason(errno));
   };
   Status result = readMember(
       index,
@@ -228,7 +247,7 @@ Status addMembers(zip_t* zip, const std::vector<Input>& files, WriteProgress* st
     struct stat st;
     if (::stat(file.source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
       return fail(StatusCode::IoError, QStringLiteral("화일을 읽을 수 없습니다"), file.source,
-                  QString::fromLocal8Bit(std::strerror(errno)));
+                  fileErrorReason(errno));
     zip_source_t* source = zip_source_file(zip, file.source.c_str(), 0, -1);
     zip_int64_t index =
         source ? zip_file_add(zip, file.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
@@ -295,7 +314,7 @@ Status writeArchive(const fs::path& target, const std::vector<Input>& files,
     fs::rename(temporary, target, ec);
     if (ec)
       checked = fail(StatusCode::IoError, QStringLiteral("백업파일을 쓸 수 없습니다"), target,
-                     QString::fromStdString(ec.message()));
+                     fileErrorReason(ec));
   }
   if (!checked) fs::remove(temporary, ec);
   return checked;

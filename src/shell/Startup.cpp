@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QTimer>
 #include <QWidget>
 
 #include "common/AppContext.h"
@@ -11,8 +12,10 @@
 #include "data/Leftovers.h"
 #include "data/MoveList.h"
 #include "data/TripTables.h"
+#include "platform/FileError.h"
 #include "platform/MemoFaultNotice.h"
 #include "platform/MessageBoxes.h"
+#include "platform/table/Table.h"
 #include "shell/uLogo.h"
 #include "shell/uMainZOR.h"
 
@@ -28,12 +31,21 @@ Program::Program(AppContext& context) : context_(context), station_(context) {
 }
 
 Program::~Program() {
+  xb::setDamageNotice({});
   station_.setLogWindow({}, {});
   for (const std::string& name : longLivedWindowOrder()) delete windows_.longLived(name);
   main_.reset();
 }
 
 void Program::start() {
+  // A data folder the program cannot write is told once, now, rather than
+  // at the first save of every window.
+  if (xb::Status s = checkFolderWritable(context_.dataFolder()); !s) ShowError(s.message());
+  // A table found cut short is told once the event loop runs again, not in
+  // the middle of the open that found it.
+  xb::setDamageNotice([](const xb::Status& s) {
+    QTimer::singleShot(0, qApp, [message = s.message()] { ShowError(message); });
+  });
   // A restore cut off half-way is finished before any table opens.
   if (xb::Status s = data::finishInterruptedRestore(context_.dataFolder()); !s)
     ShowError(s.message());

@@ -53,4 +53,38 @@ TEST(NormalCheck, ALargeTableMovesTheFileGaugeWhileItIsPacked) {
   EXPECT_GE(between, 2) << "the gauge stood still while DRH.DBF was packed";
 }
 
+// A table cut short by a crash (its header still counts rows the file lost):
+// the office's open reads the whole rows, and the normal check packs it to
+// them, every row intact and no blank row in place of the lost ones.
+TEST(NormalCheck, PacksATableCutShortToItsWholeRows) {
+  TempDir dir;
+  XB_ASSERT_OK(fixture::buildSampleDataFolder(dir.path()));
+  const std::filesystem::path dbf = dir.path() / "DRH.DBF";
+  uint32_t before = 0;
+  {
+    xb::Table trips;
+    XB_ASSERT_OK(trips.open(dbf));
+    before = trips.recCount();
+  }
+  addManyTrips(dbf, 9);
+  const std::string bytes = readFile(dbf);
+  const uint32_t header = uint8_t(bytes[8]) | uint8_t(bytes[9]) << 8;
+  const uint32_t row = uint8_t(bytes[10]) | uint8_t(bytes[11]) << 8;
+  const uint32_t whole = before + 6;
+  std::filesystem::resize_file(dbf, header + uint64_t(whole) * row + row / 3);
+
+  RecordedProgress progress;
+  data::NormalCheck check(dir.path(), data::systemCheckTables(), false, progress);
+  ASSERT_TRUE(check.run()) << check.failure().toStdString();
+
+  EXPECT_EQ(std::filesystem::file_size(dbf), header + uint64_t(whole) * row + 1);
+  xb::Table trips;
+  XB_ASSERT_OK(trips.open(dbf));
+  EXPECT_EQ(trips.recCount(), whole);
+  for (uint32_t r = before + 1; r <= whole; ++r) {
+    XB_ASSERT_OK(trips.goTo(r));
+    EXPECT_FALSE(trips.getTrimmed("DRH10").empty()) << r;
+  }
+}
+
 }  // namespace

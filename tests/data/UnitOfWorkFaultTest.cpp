@@ -2,8 +2,14 @@
 // does not fit: every table ends whole before or whole after, never a mix,
 // and the next open recovers on its own.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 
 #include "TempDir.h"
 #include "UnitFixture.h"
@@ -96,6 +102,32 @@ TEST(UnitOfWorkFaults, AValueTooWideInTheLastChangeRollsBackTheWholeUnit) {
   XB_ASSERT_OK(unitfx::snapshot(dir.path(), &now));
   EXPECT_EQ(now, before);
   EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+}
+
+// A full disk (a file-size limit in a child) refuses the unit's first
+// undo record: the office is told, in Korean, which table could not be
+// saved, never the undo file's name nor the system's English reason; nothing
+// changes.
+TEST(UnitOfWorkFaults, AnUndoRecordTheDiskRefusesIsToldAsTheTableNotSaved) {
+  TempDir dir;
+  XB_ASSERT_OK(unitfx::makeTables(dir.path()));
+  unitfx::Snapshot before, now;
+  XB_ASSERT_OK(unitfx::snapshot(dir.path(), &before));
+  const int code = unitfx::inChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{16, 16};  // below an undo file's header; the tables are larger already
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const xb::Status s = unitfx::runThreeTableUnit(dir.path());
+    const QString m = s.message();
+    const bool told = s.code() == xb::StatusCode::IoError && m.contains(QStringLiteral("RECV.DBF")) &&
+                      !m.contains(QStringLiteral(".UOW")) && !m.contains(QStringLiteral("UNDO")) &&
+                      !m.contains(QString::fromLocal8Bit(std::strerror(EFBIG)));
+    if (!told) std::fprintf(stderr, "%s\n", m.toStdString().c_str());
+    return told ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+  XB_ASSERT_OK(unitfx::snapshot(dir.path(), &now));
+  EXPECT_EQ(now, before);
 }
 
 TEST(UnitOfWorkFaults, ARowHeldByAnotherProcessFailsBeginAfterTheDeadlineHoldingNothing) {

@@ -185,4 +185,51 @@ TEST_F(Station, ALoggedCallShowsInTheLogWindowWithItsCard) {
   EXPECT_EQ(window.numberText(), "--------------");
 }
 
+// A Windows code page 949 character that glibc's CP949 lacks (A2 E8, line
+// noise or an old box's output) ends a type-1 frame's number: the call is
+// logged and shown, the station takes the next call, and a second start on
+// the same folder shows the row again.
+TEST_F(Station, ANumberEndingInA2E8IsLoggedShownAndShownAgainAfterARestart) {
+  ASSERT_TRUE(DRDTableCreate(dir / "DRD.DBF").isOk());
+  PtyPair pty;
+  if (!pty.start()) GTEST_SKIP() << "socat is not available";
+  configure(1, pty.portEnd.toStdString(), 1);
+  const std::string number = "010\xA2\xE8";
+  const QString shown = QStringLiteral("010\u327E");
+  auto gridShows = [](TFormDRCIDLOG& window, const QString& text) {
+    QAbstractItemModel* model = window.grid()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+      for (int column = 0; column < model->columnCount(); ++column)
+        if (model->index(row, column).data().toString().contains(text)) return true;
+    return false;
+  };
+  {
+    TFormDRCIDLOG window(context);
+    station.setLogWindow([&window] { window.ShowLastRow(); }, [&window] { window.ShowOrRefresh(); });
+    ASSERT_EQ(station.openConfiguredPorts(false), 1);
+    pty.write("b123" + number + "\r");
+    for (int i = 0; i < 300 && logRows() < 1; ++i) QTest::qWait(10);
+    ASSERT_EQ(logRows(), 1u);
+    xb::Table* log = station.callerIdLog();
+    ASSERT_TRUE(log);
+    ASSERT_TRUE(log->goTop().isOk());
+    EXPECT_EQ(log->getTrimmed("TEL"), number);
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_TRUE(gridShows(window, shown));
+
+    pty.write("b12301012345678\r");
+    for (int i = 0; i < 300 && logRows() < 2; ++i) QTest::qWait(10);
+    EXPECT_EQ(logRows(), 2u);
+    station.setLogWindow({}, {});
+    station.shutdown();
+  }
+  CallerIdStation again{context};
+  TFormDRCIDLOG window(context);
+  again.setLogWindow([&window] { window.ShowLastRow(); }, [&window] { window.ShowOrRefresh(); });
+  window.ShowOrRefresh();
+  ASSERT_TRUE(window.isVisible());
+  EXPECT_EQ(window.grid()->model()->rowCount(), 2);
+  EXPECT_TRUE(gridShows(window, shown));
+}
+
 }  // namespace

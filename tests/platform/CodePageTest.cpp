@@ -62,4 +62,69 @@ TEST(CodePage, UpperCasesAsciiOnlyLeavingTrailBytesAlone) {
   EXPECT_EQ(cp949::upperAscii(withTrail), withTrail);
 }
 
+// Byte strings a serial line, an old table or an archive may carry, read
+// both as QString and as UTF-8: nothing past the end is read (the sanitizer
+// build's fuzz replay shows it), each byte that makes no character becomes
+// one U+FFFD, and the character after it survives.
+TEST(CodePage, DecodesDamagedBytesWithoutLosingTheNextCharacter) {
+  struct Case { std::string bytes; const char* want; } cases[] = {
+      {"\xA2\xE8", "\u327E"},                 // a Windows code page 949 character
+      {"ab\xA2\xE8", "ab\u327E"},             // at the end
+      {"ab\xA2\xE8" "cd", "ab\u327E" "cd"},   // in the middle
+      {"\xA2\xE8\xA2\xE6", "\u327E\u20AC"},  // beside the euro sign
+      {"ab\xB0", "ab\uFFFD"},                  // a lone lead byte at the end
+      {"\xB0", "\uFFFD"},
+      {"\xA2\x20x", "\uFFFD x"},                // a pair the code page lacks
+      {"\x80" "A\xFF" "B", "\uFFFD" "A\uFFFD" "B"},  // bytes that lead nothing
+      {cp("홍") + "\xA2", "홍\uFFFD"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cp949::toUtf8(c.bytes), c.want) << c.want;
+    EXPECT_EQ(cp949::toQString(c.bytes), QString::fromUtf8(c.want)) << c.want;
+  }
+}
+
+// Every byte 0x80-0xFF as a lead byte, alone, before a CR, and before every
+// possible second byte: a pair reads as one character whose code is the
+// pair again, or as U+FFFD and then the second byte read on its own.
+TEST(CodePage, EveryLeadByteDecodesAndEncodesBackExactly) {
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    const std::string b(1, char(lead));
+    EXPECT_EQ(cp949::toUtf8(b), "\uFFFD") << lead;
+    EXPECT_EQ(cp949::toUtf8(b + "\r"), "\uFFFD\r") << lead;
+    for (int trail = 0; trail <= 0xFF; ++trail) {
+      const std::string pair = b + char(trail);
+      const QString text = cp949::toQString(pair);
+      ASSERT_FALSE(text.isEmpty());
+      if (text.size() == 1 && text[0] != QChar::ReplacementCharacter) {
+        std::string back;
+        ASSERT_TRUE(cp949::fromQString(text, &back)) << lead << " " << trail;
+        EXPECT_EQ(back, pair) << lead << " " << trail;
+      } else {
+        EXPECT_EQ(text, QChar(QChar::ReplacementCharacter) + cp949::toQString(pair.substr(1)))
+            << lead << " " << trail;
+      }
+    }
+  }
+}
+
+TEST(CodePage, EncodesTheWindowsAdditionsAndRefusesMalformedUtf8) {
+  EXPECT_EQ(cp("ab\u327E"), "ab\xA2\xE8");
+  EXPECT_EQ(cp("\u327E" "cd"), "\xA2\xE8" "cd");
+  EXPECT_EQ(cp("\u20AC\u00AE"), "\xA2\xE6\xA2\xE7");
+  struct Case { std::string utf8; const char* lossy; } cases[] = {
+      {"a\xE3\x89", "a??"},      // a sequence cut short at the end
+      {"\xE3\x89" "b", "??b"},   // ... and in the middle
+      {"\xC0\xAF", "??"},        // overlong
+      {"\xED\xA0\x80", "???"},  // a surrogate
+      {"\xFF", "?"},
+  };
+  for (const auto& c : cases) {
+    std::string out = "x";
+    EXPECT_FALSE(cp949::fromUtf8(c.utf8, &out)) << c.lossy;
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(cp949::fromUtf8Lossy(c.utf8), c.lossy);
+  }
+}
+
 }  // namespace

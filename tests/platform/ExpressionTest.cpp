@@ -60,6 +60,10 @@ TEST(Expression, ConditionsAndFiltersHoldAsTheOfficeWritesThem) {
       {"CID12 = \"0212345678 \"", {{"CID12", "02123456789"}}, false},
       {"CID12 = \"02123456789\"", {}, false},
       {"CID12 = \"\"", {}, true},
+      // The empty text of a blank field, trimmed, on either side.
+      {"RIGHT(TRIM(CID12),4) = ''", {{"CID12", ""}}, true},
+      {"'' = RIGHT(TRIM(CID12),4)", {{"CID12", ""}}, true},
+      {"TRIM(DRD10) == ''", {{"DRD10", ""}}, true},
       {"DRD10 = \" \"", {{"DRD10", ""}}, true},
       {"DRD10 = \" \"", {}, false},
       {".NOT. (DRD10 = \" \")", {}, true},
@@ -243,6 +247,15 @@ TEST(Expression, BadExpressionsFailWithTheirTextAndLeaveNothing) {
     EXPECT_TRUE(s.message().contains(QString::fromLatin1(text))) << text;
     EXPECT_TRUE(e.isEmpty()) << text;
   }
+}
+
+// An expression ending in a character glibc's CP949 lacks (A2 E8 of the
+// Windows code page) is told with that character, the rest intact.
+TEST(Expression, AnErrorMessageShowsTheWholeTextEndingInA2E8) {
+  Expression e;
+  const xb::Status s = Expression::compile("CID12 = '\xA2\xE8", kLayout, &e);
+  EXPECT_EQ(s.code(), xb::StatusCode::BadExpression);
+  EXPECT_TRUE(s.message().contains(QStringLiteral("CID12 = '\u327E"))) << s.message().toStdString();
 }
 
 TEST(Expression, DeepNestingIsRefusedWithoutOverflowingTheStack) {

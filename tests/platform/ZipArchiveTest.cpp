@@ -138,23 +138,36 @@ TEST(ZipArchive, FullDiskInAChildLeavesTheOldArchive) {
   EXPECT_FALSE(fs::exists(sample.dir / "SL.ZIP2.part"));
 }
 
+// Names written without the UTF-8 flag by older programs, in the office's
+// code page; A2 E8 (a Windows code page 949 character glibc's CP949 lacks)
+// at the end of a name reads whole, and a byte of no character is refused.
 TEST(ZipArchive, UnflaggedNamesAreReadAsTheOfficeCodePage) {
-  TempDir dir;
-  fs::path archive = dir / "old.zip";
-  std::string cp949Name;
-  ASSERT_TRUE(cp949::fromUtf8("DATA/거래처.DBF", &cp949Name));
-  int code = 0;
-  zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE, &code);
-  ASSERT_NE(zip, nullptr);
-  zip_source_t* source = zip_source_buffer(zip, "x", 1, 0);
-  ASSERT_GE(zip_file_add(zip, cp949Name.c_str(), source, ZIP_FL_ENC_CP437), 0);
-  ASSERT_EQ(zip_close(zip), 0);
+  struct Case {
+    std::string stored;
+    const char* name;
+    bool valid;
+  } cases[] = {
+      {"DATA/\xB0\xC5\xB7\xA1\xC3\xB3.DBF", "DATA/거래처.DBF", true},
+      {"DATA/\xC8\xAB\xA2\xE8", "DATA/홍\u327E", true},
+      {"DATA/\xA2\xE8.DBF", "DATA/\u327E.DBF", true},
+      {"DATA/A\xB0", "DATA/A\uFFFD", false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    fs::path archive = dir / "old.zip";
+    int code = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE, &code);
+    ASSERT_NE(zip, nullptr);
+    zip_source_t* source = zip_source_buffer(zip, "x", 1, 0);
+    ASSERT_GE(zip_file_add(zip, c.stored.c_str(), source, ZIP_FL_ENC_CP437), 0);
+    ASSERT_EQ(zip_close(zip), 0);
 
-  ziparc::ZipReader reader;
-  ASSERT_TRUE(reader.open(archive));
-  ASSERT_EQ(reader.members().size(), 1u);
-  EXPECT_EQ(reader.members()[0].name, "DATA/거래처.DBF");
-  EXPECT_TRUE(reader.members()[0].nameValid);
+    ziparc::ZipReader reader;
+    ASSERT_TRUE(reader.open(archive));
+    ASSERT_EQ(reader.members().size(), 1u);
+    EXPECT_EQ(reader.members()[0].name, c.name);
+    EXPECT_EQ(reader.members()[0].nameValid, c.valid) << c.name;
+  }
 }
 
 TEST(ZipArchive, DamagedArchivesAreRefusedAndLeaveNoFile) {

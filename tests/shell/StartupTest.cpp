@@ -87,6 +87,26 @@ TEST_F(ProgramStartup, LeftoversOfKilledRunsGoAtStart) {
   EXPECT_FALSE(std::filesystem::exists(data / "TMP/RESTORE/0"));
 }
 
+// A table cut short by a crash is told once, when the windows that open it
+// have opened, naming the table and the normal check; the program goes on.
+TEST_F(ProgramStartup, ATableCutShortIsToldOnceNamingTheNormalCheck) {
+  for (int i = 0; i < 3; ++i) addRow(dir / "CIDLOG.DBF", {{"TEL", "0311234567"}});
+  const std::string bytes = readFile(dir / "CIDLOG.DBF");
+  const uint64_t header = uint8_t(bytes[8]) | uint8_t(bytes[9]) << 8;
+  const uint64_t row = uint8_t(bytes[10]) | uint8_t(bytes[11]) << 8;
+  std::filesystem::resize_file(dir / "CIDLOG.DBF", header + 2 * row);
+  AppContext context(resolveAppFolders(), at(9));
+  Program program(context);
+  start(program);
+  program.showLogWindow();
+  QTest::qWait(50);
+  int told = 0;
+  for (const QString& text : boxes.texts())
+    if (text.contains(QStringLiteral("CIDLOG.DBF")) && text.contains(QStringLiteral("일반검사"))) ++told;
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(program.mainWindow().isVisible());
+}
+
 TEST_F(ProgramStartup, ACallOnAPortShowsTheLogWindowWithItsRow) {
   PtyPair pty;
   if (!pty.start()) GTEST_SKIP() << "socat is not available";

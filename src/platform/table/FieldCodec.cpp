@@ -38,7 +38,7 @@ std::string trimRight(std::string_view s) {
 void putText(char* row, uint32_t offset, const FieldDef& f, std::string_view text) {
   size_t n = cp949::cutLength(text, size_t(f.width));
   std::memset(row + offset, ' ', size_t(f.width));
-  std::memcpy(row + offset, text.data(), n);
+  std::copy_n(text.data(), n, row + offset);  // text may be empty with no data
 }
 
 Status putNumber(char* row, uint32_t offset, const FieldDef& f, double value) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/CodePage.h"
+#include "platform/FileError.h"
 
 namespace xb {
 
@@ -158,7 +159,7 @@ Status namingFile(Status s, const std::filesystem::path& path) {
 Status ioError(const std::filesystem::path& path, int err) {
   return Status::error(StatusCode::IoError,
                        QStringLiteral("파일을 읽거나 쓸 수 없습니다: %1 (%2)")
-                           .arg(shownName(path), QString::fromLocal8Bit(std::strerror(err))));
+                           .arg(shownName(path), fileErrorReason(err)));
 }
 
 Status corruptFile(const std::filesystem::path& path) {

@@ -124,6 +124,7 @@ Status IndexFile::replay(JournalTarget& target) {
     journalPos_ += used;
     if (replaced) {
       s = switchToNewFile();
+      if (s.code() == StatusCode::Corrupt) return target.rebuildIndex();
       if (!s) return s;
     }
   }
@@ -133,6 +134,10 @@ Status IndexFile::switchToNewFile() {
   FileHandle next;
   Status s = FileHandle::openAppending(path_, &next);
   if (!s) return s;
+  // The mark in the very file at the path is damage: a replacement puts a
+  // new file there, while this one read from its journal start again would
+  // meet the same mark for ever.
+  if (next.inode() == file_.inode()) return corruptIndex();
   char head[kIndexHeaderSize];
   IndexHeader h;
   s = next.readAt(0, sizeof head, head);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/CodePage.h"
+#include "platform/table/DamageNotice.h"
 #include "platform/table/FieldCodec.h"
 #include "platform/table/LockScheme.h"
 #include "platform/table/MemoConversion.h"
@@ -338,6 +339,7 @@ Status Table::open(const std::filesystem::path& dbf, OpenMode mode) {
     d_->closeFiles();
     return namingFile(s, dbf);
   }
+  if (mode == OpenMode::Shared) tellIfCutShort(*d_->st);
   const Layout& fields = d_->st->header().fields;
   for (size_t i = 0; i < fields.size(); ++i)
     d_->fieldByName[cp949::upperAscii(fields[i].name)] = int(i);

@@ -72,6 +72,15 @@ using MemoFaultHandler = std::function<void(const Status& failure)>;
 void setMemoFaultHandler(MemoFaultHandler handler);
 void reportMemoFault(const Status& failure);
 
+// Where a shared open tells of a table cut short: its header counts more
+// rows than the file holds whole (a crash or an incomplete copy). Such a
+// table is read as its whole rows, an append goes right behind them, and
+// the normal check's pack repairs the header. `notice` gets the Korean
+// message naming the table and that remedy, once per file and header count
+// in a process; it is called inside the open, so it should only queue the
+// message. Without a notice nothing is told.
+void setDamageNotice(std::function<void(const Status&)> notice);
+
 // A quoted xBase text literal for `text` (CP949) that can be pasted into a
 // filter or condition safely, whatever quotes the text holds.
 std::string quoteLiteral(std::string_view text);

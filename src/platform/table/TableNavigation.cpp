@@ -28,7 +28,7 @@ std::string storedForm(const TagRuntime& t, std::string_view value) {
 
 int comparePrefix(std::string_view key, std::string_view prefix) {
   size_t n = std::min(key.size(), prefix.size());
-  return std::memcmp(key.data(), prefix.data(), n);
+  return key.substr(0, n).compare(prefix.substr(0, n));
 }
 
 // Walks the rows of one order, telling which are visible (not deleted,

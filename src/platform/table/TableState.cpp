@@ -202,11 +202,28 @@ Status TableState::compileTags(const std::vector<IndexTagEntry>& catalogue) {
   return Status::ok();
 }
 
-Status TableState::readRowCount(uint32_t* count) const {
+Status TableState::readRowCount(uint32_t* count, uint32_t* claimed) const {
   char b[4];
   Status s = dbf_.readAt(kDbfCountOffset, 4, b);
   if (!s) return s;
-  *count = loadU32(b);
+  const uint32_t header = loadU32(b);
+  if (claimed) *claimed = header;
+  *count = header;
+  if (header == 0 || header_.rowLength == 0) return Status::ok();
+  // An append writes its row before the count that takes it in, so a count
+  // beyond the file's whole rows is damage, and those rows are the table.
+  // The last counted row's last byte is read rather than the file's size
+  // asked: a network share may answer an older size.
+  char last = 0;
+  size_t got = 0;
+  s = dbf_.readSome(rowOffset(header) + header_.rowLength - 1, 1, &last, &got);
+  if (!s || got == 1) return s;
+  uint64_t size = 0;
+  s = dbf_.size(&size);
+  if (!s) return s;
+  const uint64_t whole =
+      size > header_.headerLength ? (size - header_.headerLength) / header_.rowLength : 0;
+  *count = uint32_t(std::min<uint64_t>(header, whole));
   return Status::ok();
 }
 

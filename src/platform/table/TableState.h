@@ -59,8 +59,10 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
   Status refreshWalking();
   static constexpr uint32_t kWalkBatch = 64;
   static constexpr std::chrono::microseconds kWalkPause{1000};
-  // The row count in the .DBF header now.
-  Status readRowCount(uint32_t* count) const;
+  // The row count in the .DBF header now, but never more than the whole
+  // rows the file holds (see setDamageNotice()); `claimed` (optional) gets
+  // the header's own count.
+  Status readRowCount(uint32_t* count, uint32_t* claimed = nullptr) const;
   // Writes the header row count and today's date. REQUIRES: the append lock.
   Status writeRowCount(uint32_t count) const;
   // Takes note of row recNo that this process just appended with `row`.

@@ -62,7 +62,7 @@ TagOrder::Pos TagOrder::locate(std::string_view key, uint32_t recNo) const {
 TagOrder::Pos TagOrder::lowerBound(std::string_view prefix, bool after) const {
   size_t n = std::min(prefix.size(), size_t(width_));
   auto before = [&](uint32_t e) {
-    int c = std::memcmp(keys_.data() + size_t(e - 1) * size_t(width_), prefix.data(), n);
+    int c = std::string_view(keys_.data() + size_t(e - 1) * size_t(width_), n).compare(prefix.substr(0, n));
     return after ? c <= 0 : c < 0;
   };
   size_t lo = 0, hi = blocks_.size();

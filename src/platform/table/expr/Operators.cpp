@@ -11,7 +11,9 @@ namespace xb::expr {
 
 int compareText(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
-  if (int c = std::memcmp(a.data(), b.data(), n); c != 0) return c < 0 ? -1 : 1;
+  // string_view's compare orders bytes as unsigned, like memcmp, and is
+  // defined for an empty text (whose data may be null; memcmp's is not).
+  if (int c = a.substr(0, n).compare(b.substr(0, n)); c != 0) return c < 0 ? -1 : 1;
   for (size_t i = a.size(); i < b.size(); ++i) {
     const auto c = static_cast<unsigned char>(b[i]);
     if (c != ' ') return c > ' ' ? -1 : 1;
@@ -160,8 +162,8 @@ class Concat : public Node {
     const std::string_view kept = moveBlanks_ ? trimRight(a) : a;
     const std::string_view b = arg(1).text(r);
     char* out = buffer_.data();
-    std::memcpy(out, kept.data(), kept.size());
-    std::memcpy(out + kept.size(), b.data(), b.size());
+    std::copy_n(kept.data(), kept.size(), out);  // either may be empty with no data
+    std::copy_n(b.data(), b.size(), out + kept.size());
     std::memset(out + kept.size() + b.size(), ' ', a.size() - kept.size());
     return {out, a.size() + b.size()};
   }

@@ -1,0 +1,44 @@
+// The notice of a table cut short; see setDamageNotice() in Table.h.
+#include "platform/table/DamageNotice.h"
+
+#include <mutex>
+#include <set>
+#include <utility>
+
+#include "platform/table/Table.h"
+
+namespace xb {
+namespace {
+
+std::mutex gMutex;
+std::function<void(const Status&)> gNotice;
+std::set<std::pair<std::string, uint32_t>> gTold;
+
+}  // namespace
+
+void setDamageNotice(std::function<void(const Status&)> notice) {
+  std::lock_guard<std::mutex> hold(gMutex);
+  gNotice = std::move(notice);
+  gTold.clear();
+}
+
+void tellIfCutShort(const TableState& table) {
+  uint32_t whole = 0, claimed = 0;
+  if (!table.readRowCount(&whole, &claimed) || claimed <= whole) return;
+  std::function<void(const Status&)> notice;
+  {
+    std::lock_guard<std::mutex> hold(gMutex);
+    if (!gNotice || !gTold.insert({table.dbfPath().string(), claimed}).second) return;
+    notice = gNotice;
+  }
+  notice(Status::error(
+      StatusCode::Corrupt,
+      QStringLiteral("%1 화일의 끝이 잘려 있습니다. 화일 머리에는 %2행으로 되어 있으나 "
+                     "온전한 행은 %3행뿐이므로 %3행까지만 읽습니다.\r"
+                     "시스템점검의 [일반검사]를 실행하여 고치십시오.")
+          .arg(QString::fromStdString(table.dbfPath().filename().string()))
+          .arg(claimed)
+          .arg(whole)));
+}
+
+}  // namespace xb
