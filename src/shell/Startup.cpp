@@ -6,10 +6,12 @@
 #include <QWidget>
 
 #include "common/AppContext.h"
+#include "common/WindowRules.h"
 #include "common/xModuleArchive.h"
 #include "data/MoveList.h"
 #include "data/TripTables.h"
 #include "platform/MessageBoxes.h"
+#include "shell/QtTranslations.h"
 #include "shell/uLogo.h"
 #include "shell/uMainZOR.h"
 
@@ -65,6 +67,8 @@ int runProgram(QApplication& app) {
   // The long-lived windows stay hidden until asked for; closing the main
   // window ends the program even while one of them shows.
   app.setQuitOnLastWindowClosed(false);
+  installQtKoreanTranslations(app);
+  installWindowRules();
 
   auto* splash = new TFormLogo;
   splash->show();

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTime>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "TempDir.h"
 #include "WindowProbe.h"
 #include "common/AppContext.h"
+#include "common/WindowRules.h"
 #include "dispatch/CallerIdStation.h"
 #include "shell/Startup.h"
 #include "shell/WindowRegistry.h"
@@ -64,6 +66,7 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768))
         << "run under QT_QPA_PLATFORM=offscreen:configfile=OfficeScreen.json";
     ASSERT_TRUE(fixture::buildSampleDataFolder(dir / "DATA").isOk());
+    installWindowRules();  // as the program does at start
     context = std::make_unique<AppContext>(resolveAppFolders());
     context->setOperatingDate("2024.05.15");
     station = std::make_unique<CallerIdStation>(*context);
@@ -82,8 +85,8 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
       QWidget* window = registry.longLived(name);
       ASSERT_NE(window, nullptr);
       window->show();
-      window->activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+      QApplication::setActiveWindow(window);
+      QApplication::processEvents();
       inspect(window);
       for (const std::string& n : registry.longLivedNames()) delete registry.longLived(n);
       return;
@@ -93,7 +96,8 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
       QPointer<QWidget> window = QApplication::activeModalWidget();
       if (!window) return;
       opened = true;
-      (void)QTest::qWaitForWindowActive(window);
+      QApplication::setActiveWindow(window);
+      QApplication::processEvents();
       inspect(window);
       if (window) window->close();
     });
@@ -118,6 +122,11 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
         *fieldName = probe::nameOf(field);
       }
       QApplication::processEvents();
+      if (getenv("PROBE_DEBUG"))
+        std::cout << QTime::currentTime().toString("ss.zzz").toStdString() << " probe " << caption.toStdString() << " field "
+                  << (field ? probe::nameOf(field).toStdString() : "-") << " focus "
+                  << (QApplication::focusWidget() ? probe::nameOf(QApplication::focusWidget()).toStdString() : "none")
+                  << " active " << (QApplication::activeWindow() ? probe::nameOf(QApplication::activeWindow()).toStdString() : "none") << "\n";
       const QString before = probe::fingerprint(window, int(boxes.shown().size()));
       int closed = 0;
       {

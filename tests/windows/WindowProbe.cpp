@@ -13,11 +13,13 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
 
@@ -60,12 +62,14 @@ QStringList screenFaults(QWidget* window) {
   const QRect frame = window->frameGeometry();
   if (!area.contains(frame))
     faults << QStringLiteral("frame %1 outside the screen %2").arg(rectText(frame), rectText(area));
+  int offScreen = 0;
   for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
     if (!shownIn(b, window) || b->width() <= 0) continue;
     const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
-    if (!area.contains(r))
+    if (!area.contains(r) && ++offScreen <= 5)
       faults << QStringLiteral("button %1 at %2 off the screen").arg(nameOf(b), rectText(r));
   }
+  if (offScreen > 5) faults << QStringLiteral("%1 more buttons off the screen").arg(offScreen - 5);
   return faults;
 }
 
@@ -114,6 +118,8 @@ std::vector<KeyButton> keyButtons(QWidget* window) {
   static const QRegularExpression tag(QStringLiteral("[\\[(](F[2-9]|F1[0-2]|Esc)[\\])]"));
   std::vector<KeyButton> out;
   for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    // A tick box may name the key of the button beside it.
+    if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)) continue;
     if (!shownIn(b, window) || !b->isEnabled()) continue;
     const QRegularExpressionMatch m = tag.match(b->text());
     if (!m.hasMatch() || b->text().contains(QStringLiteral("Alt")) ||

@@ -24,7 +24,7 @@ QStringList screenFaults(QWidget* window);
 // amounts to 999,999,999, telephone numbers to 010-9876-5432).
 QStringList columnFaults(QWidget* window);
 
-// A button whose caption names a key ("[F12]", "(Esc)", ...) and the key.
+// A push button whose caption names a key ("[F12]", "(Esc)", ...) and the key.
 struct KeyButton {
   QPointer<QAbstractButton> button;
   int key;
