@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <map>
 
@@ -35,6 +36,8 @@ class WindowRules : public QObject {
       case QEvent::Show:
         if (isOwnWindow(widget) && !event->spontaneous()) {
           keepOnScreen(widget);
+          // The platform may place the window once more as it maps it.
+          QTimer::singleShot(0, widget, [widget] { keepOnScreen(widget); });
           QWidget* active = QApplication::activeWindow();
           if (active && active != widget)
             before_[widget] = {active, active->focusWidget()};

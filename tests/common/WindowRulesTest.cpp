@@ -27,7 +27,9 @@ TEST_F(WindowRulesTest, AWindowOpeningPastTheEdgeIsMovedOntoTheScreen) {
   window.resize(300, 200);
   window.move(area.right() - 100, area.bottom() - 50);
   window.show();
-  EXPECT_TRUE(area.contains(window.frameGeometry()));
+  QApplication::processEvents();
+  EXPECT_TRUE(area.contains(window.frameGeometry()))
+      << window.frameGeometry().x() << "," << window.frameGeometry().y() << " " << area.width();
 }
 
 TEST_F(WindowRulesTest, EnterInAFieldPressesNoButton) {

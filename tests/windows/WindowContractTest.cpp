@@ -22,6 +22,7 @@
 #include <set>
 
 #include "DataFolderFixture.h"
+#include "PrintFixtures.h"
 #include "ScriptedMessageBoxes.h"
 #include "TempDir.h"
 #include "WindowProbe.h"
@@ -127,7 +128,7 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
                   << (field ? probe::nameOf(field).toStdString() : "-") << " focus "
                   << (QApplication::focusWidget() ? probe::nameOf(QApplication::focusWidget()).toStdString() : "none")
                   << " active " << (QApplication::activeWindow() ? probe::nameOf(QApplication::activeWindow()).toStdString() : "none") << "\n";
-      const QString before = probe::fingerprint(window, int(boxes.shown().size()));
+      const QString before = probe::fingerprint(window, told());
       int closed = 0;
       {
         probe::OtherWindowCloser closer(window, [this, window](QWidget* other) {
@@ -141,7 +142,7 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
         closed = closer.closed();
       }
       QApplication::processEvents();
-      ran = closed > 0 || probe::fingerprint(window, int(boxes.shown().size())) != before;
+      ran = closed > 0 || probe::fingerprint(window, told()) != before;
       if (kind >= 0 && closed > 0 && window->isVisible() && QApplication::focusWidget() != field)
         faults[Point::Focus] << QStringLiteral("after %1 from %2 closed a dialog, the focus is on %3")
                                     .arg(caption, *fieldName,
@@ -152,6 +153,9 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
     return ran;
   }
 
+  // Messages and print windows shown so far.
+  int told() const { return int(boxes.shown().size()) + prints.dialogsShown(); }
+
   void noteDialog(QWidget* window, QWidget* other) {
     if (other == window || !dialogsSeen.insert(other->windowTitle()).second) return;
     for (const QString& f : probe::screenFaults(other) + probe::columnFaults(other))
@@ -161,6 +165,8 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
   TempDir dir;
   ProgramFolderOverride program{dir.path()};
   ScriptedMessageBoxes boxes;
+  ScriptedPrintUi prints;  // a print run shows its print window here
+  WorkingFolder working{dir.path()};
   std::unique_ptr<AppContext> context;
   std::unique_ptr<CallerIdStation> station;
   std::map<Point, QStringList> faults;

@@ -178,9 +178,9 @@ std::vector<QPointer<QWidget>> lineFields(QWidget* window) {
   return out;
 }
 
-QString fingerprint(QWidget* window, int messagesShown) {
+QString fingerprint(QWidget* window, int told) {
   QStringList parts;
-  parts << QString::number(messagesShown) << (window->isVisible() ? QStringLiteral("shown") : "")
+  parts << QString::number(told) << (window->isVisible() ? QStringLiteral("shown") : "")
         << window->windowTitle();
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top->isVisible() && top != window)

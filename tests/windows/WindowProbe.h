@@ -42,8 +42,8 @@ std::vector<QPointer<QWidget>> lineFields(QWidget* window);
 QString nameOf(const QWidget* widget);
 
 // Everything the operator could see change: the window's controls, the
-// windows shown, the messages told so far (count given by the caller).
-QString fingerprint(QWidget* window, int messagesShown);
+// windows shown, the messages and print windows shown so far (`told`).
+QString fingerprint(QWidget* window, int told);
 
 // While alive, closes every modal window and popup other than `window`
 // as soon as it appears, after handing it to `seen` (once per window).
