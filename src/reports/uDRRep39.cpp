@@ -44,7 +44,7 @@ std::string trimmed(std::string text) {
 
 TFormDRRep39::TFormDRRep39(AppContext& context, OrderPicker pickOrder, QWidget* parent)
     : QDialog(parent), context_(context) {
-  // passKeyReleasesToWindow(this);
+  passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormDRRep39"));
   setWindowTitle(QStringLiteral("보고서 (포인트 누적현황)"));
   auto number = [](const char* name) {
