@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -68,7 +69,10 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
         << "run under QT_QPA_PLATFORM=offscreen:configfile=OfficeScreen.json";
     ASSERT_TRUE(fixture::buildSampleDataFolder(dir / "DATA").isOk());
     installWindowRules();  // as the program does at start
-    context = std::make_unique<AppContext>(resolveAppFolders());
+    // The sample folder's day, when its receptions are open.
+    context = std::make_unique<AppContext>(resolveAppFolders(), [] {
+      return QDateTime(QDate(2024, 5, 15), QTime(10, 30));
+    });
     context->setOperatingDate("2024.05.15");
     station = std::make_unique<CallerIdStation>(*context);
   }
@@ -174,11 +178,16 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
 };
 
 TEST_P(WindowContract, KeepsTheContractOnTheOfficeScreen) {
+  const WindowCase& c = GetParam();
+  // A window whose key probes cannot run says why in the table.
+  const bool probed = !(c.cannot.count(Point::Keys) &&
+                        QString::fromUtf8(c.cannot.at(Point::Keys)).startsWith("probe:"));
   std::vector<probe::KeyButton> keys;
   int kinds = 0;
   open([&](QWidget* window) {
     faults[Point::Screen] << probe::screenFaults(window);
     faults[Point::Columns] << probe::columnFaults(window);
+    if (!probed) return;
     keys = probe::keyButtons(window);
     kinds = int(probe::fieldsOfEachKind(window).size());
     // Enter in a field moves on or does the field's own work; it never
@@ -212,7 +221,6 @@ TEST_P(WindowContract, KeepsTheContractOnTheOfficeScreen) {
                                .arg(k.caption, silent.join(QStringLiteral(", ")));
   }
 
-  const WindowCase& c = GetParam();
   for (const auto& [point, list] : faults) {
     if (list.isEmpty()) continue;
     const std::string text = list.join(QStringLiteral("\n  ")).toStdString();
