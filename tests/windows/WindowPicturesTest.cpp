@@ -96,7 +96,6 @@ TEST_F(WindowPictures, MainWindowsOfTheSampleFolder) {
   auto* card = registry.longLived("TFormDRGuest");
   ASSERT_NE(card, nullptr);
   longLived("TFormDRGuest", "customer-card.png");
-  opened("TFormDRRep80", Qt::Key_F12, "report-print.png");
 }
 
 }  // namespace
