@@ -459,8 +459,38 @@ void BookWindow::Delete() {
   if (!done) ShowError(done.message());
 }
 
+std::optional<QString> BookWindow::fitDates(books::BookEntry* e, std::string* badField) const {
+  for (const BookField& f : form_.entry) {
+    const std::string_view format(f.format);
+    const bool date = format == "9999.99.99" || format == "####.##.##";
+    const bool month = format == "9999.99";
+    if (!date && !month) continue;
+    std::string* text = std::string_view(f.field) == "SLB01"   ? &e->slb01
+                        : std::string_view(f.field) == "SLB02" ? &e->slb02
+                        : std::string_view(f.field) == "SLB03" ? &e->slb03
+                                                               : nullptr;
+    if (!text) continue;
+    const std::optional<std::string> fitted =
+        date ? books::fittedDate(*text) : books::fittedMonth(*text);
+    if (!fitted) {
+      *badField = f.field;
+      return QString::fromUtf8(books::kBadDateMessage);
+    }
+    *text = *fitted;
+  }
+  return std::nullopt;
+}
+
 void BookWindow::Save() {
-  const xb::Status saved = session_.save(entryFromPanel(), balanceRule());
+  books::BookEntry entry = entryFromPanel();
+  std::string badField;
+  if (const std::optional<QString> refusal = fitDates(&entry, &badField)) {
+    // The entry stays as typed; the operator mends the field.
+    ShowError(*refusal);
+    if (TxEdit* e = edit(badField.c_str())) e->setFocus();
+    return;
+  }
+  const xb::Status saved = session_.save(entry, balanceRule());
   if (!saved) {
     ShowError(saved.message());
     return;

@@ -125,6 +125,10 @@ class BookWindow : public QWidget, public TableHolder {
   virtual void fillFromRow();
   // The entry as the panel holds it.
   virtual books::BookEntry entryFromPanel() const;
+  // Trims and pads the dates and months of `e` as the book stores them
+  // ("2024.5 .3 " -> "2024.05.03"); a field that holds no date of the
+  // calendar gives the Korean refusal and its name in *badField.
+  virtual std::optional<QString> fitDates(books::BookEntry* e, std::string* badField) const;
   // The balances a save or delete rebuilds.
   virtual books::BalanceRule balanceRule() const { return books::BalanceRule::None; }
   // The book's own commands (recompute, prints, settings).

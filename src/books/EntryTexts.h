@@ -3,14 +3,26 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace books {
 
-// The day edit's text padded on the left with "0" to two characters,
-// never cut ("5" -> "05", "123" stays).
-std::string cashDay(const std::string& typed);
+// The cash book's day as typed ("5", "5 ", " 5", "05"), trimmed and padded
+// to two digits ("05"); none when it is not a day of `year`.`month`.
+std::optional<std::string> cashDay(std::string_view typed, int year, int month);
+
+// A date "YYYY.MM.DD" or month "YYYY.MM" as typed into a masked field
+// ("2024.5 .3 ", "2024. 5"), each part trimmed and its month and day padded
+// to two digits; a blank field stays blank (""). None when it is no date
+// or month of the calendar.
+std::optional<std::string> fittedDate(std::string_view typed);
+std::optional<std::string> fittedMonth(std::string_view typed);
+
+// The refusals of the three, keeping the entry (UTF-8).
+extern const char* const kBadDayMessage;
+extern const char* const kBadDateMessage;
 
 // The bank key a deposit row is chained by: the name trimmed and padded on
 // the right with blanks to the 18 bytes of SLB03.

@@ -129,7 +129,6 @@ InvoiceCustomerEntry::InvoiceCustomerEntry(xb::Table& customers, xb::Table& line
 InvoiceCustomer InvoiceCustomerEntry::ClearCustomerFields() {
   InvoiceCustomer c;
   c.number = NextCodeByTag(customers_, "ASDOC01", "ASDOC01");
-  proposal_ = padCustomerNumber(c.number);
   return c;
 }
 
@@ -152,26 +151,19 @@ CustomerSaveResult InvoiceCustomerEntry::SaveCustomer(const InvoiceCustomer& edi
 }
 
 CustomerSaveResult InvoiceCustomerEntry::addCustomer(const InvoiceCustomer& edited) {
-  std::string number = padCustomerNumber(edited.number);
-  const bool proposed = !proposal_.empty() && number == proposal_;
+  const std::string number = padCustomerNumber(edited.number);
   data::UnitOfWork unit(folder_);
   unit.lockTable(customers_);
   if (xb::Status s = unit.begin(); !s) return failed(s);
+  // A number taken meanwhile, also the one proposed to two PCs at once, is
+  // refused: the operator keeps the entry and chooses another number.
+  if (!CheckCustomerNumber(number)) return refused(CustomerSaveOutcome::NumberTaken);
   CustomerSaveResult result;
   result.outcome = CustomerSaveOutcome::Saved;
-  if (CheckCustomerNumber(number)) {
-    result.status = unit.append(customers_, newRow(edited, number));
-  } else if (proposed) {
-    // Another PC saved the same proposal first: the next free number.
-    result.outcome = CustomerSaveOutcome::Moved;
-    result.status = unit.appendNumbered(customers_, "ASDOC01", newRow(edited, ""), &number);
-  } else {
-    return refused(CustomerSaveOutcome::NumberTaken);
-  }
+  result.status = unit.append(customers_, newRow(edited, number));
   result.recNo = customers_.recNo();
   if (result.status) result.status = unit.commit();
   if (!result.status) return failed(result.status);
-  proposal_.clear();
   result.number = number;
   return result;
 }

@@ -67,7 +67,6 @@ QString deleteCustomerQuestion();
 
 enum class CustomerSaveOutcome {
   Saved,        // written under `number`
-  Moved,        // the untouched proposal was taken meanwhile: written under `number`
   NumberTaken,  // refused: another customer holds the number (nothing written)
   Failed        // `status` says why (nothing written)
 };
@@ -86,7 +85,7 @@ class InvoiceCustomerEntry {
   InvoiceCustomerEntry(xb::Table& customers, xb::Table& lines, std::filesystem::path dataFolder);
 
   // A new entry: the number NextCodeByTag of tag ASDOC01 ("1" on an empty
-  // table), unpadded, remembered as the proposal; every other field empty.
+  // table), unpadded; every other field empty.
   InvoiceCustomer ClearCustomerFields();
 
   // Whether `number` (padded or not) may be stored: blank, or held by no
@@ -94,10 +93,9 @@ class InvoiceCustomerEntry {
   // left-aligned form. Leaves the cursor's order and row as they were.
   bool CheckCustomerNumber(std::string_view number, uint32_t except = 0);
 
-  // Saves `edited` with its number padded. recNo 0 appends a new customer:
-  // a number other than the untouched proposal is refused when taken; the
-  // proposal, taken meanwhile by another PC, moves on to the next free
-  // number. recNo != 0 changes that row, which the window showed as
+  // Saves `edited` with its number padded. recNo 0 appends a new customer;
+  // a number another customer holds is refused (NumberTaken), also the
+  // proposal when another PC saved it first. recNo != 0 changes that row, which the window showed as
   // `shown`: only the fields that differ from `shown` are written; a new
   // number is checked (the row itself left out) and takes the row's item
   // lines along. A row deleted or renumbered meanwhile fails.
@@ -118,7 +116,6 @@ class InvoiceCustomerEntry {
   xb::Table& customers_;
   xb::Table& lines_;
   std::filesystem::path folder_;
-  std::string proposal_;  // padded; empty when no proposal stands
 };
 
 }  // namespace books

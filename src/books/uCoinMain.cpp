@@ -2,6 +2,7 @@
 #include "books/uCoinMain.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 
@@ -136,10 +137,15 @@ void TFormCoinMain::fillFromRow() {
   xEditGubun->setText(QString::fromUtf8(books::cashKind(editText("SLB12"))));
 }
 
-books::BookEntry TFormCoinMain::entryFromPanel() const {
-  books::BookEntry e = BookWindow::entryFromPanel();
-  e.slb01 = books::cashDay(e.slb01);
-  return e;
+std::optional<QString> TFormCoinMain::fitDates(books::BookEntry* e, std::string* badField) const {
+  const std::optional<std::string> day = books::cashDay(e->slb01, month_.year, month_.month);
+  if (!day) {
+    *badField = "SLB01";
+    return QString::fromUtf8(books::kBadDayMessage)
+        .arg(QDate(month_.year, month_.month, 1).daysInMonth());
+  }
+  e->slb01 = *day;
+  return std::nullopt;
 }
 
 void TFormCoinMain::summaryPicked(const std::string& kind, bool byEnter) {

@@ -35,7 +35,7 @@ class TFormCoinMain : public BookWindow {
   xb::Status openBook() override;
   void fillDefaults() override;
   void fillFromRow() override;
-  books::BookEntry entryFromPanel() const override;
+  std::optional<QString> fitDates(books::BookEntry* e, std::string* badField) const override;
   books::BalanceRule balanceRule() const override { return books::BalanceRule::Cash; }
   void runOwnCommand(books::BookCommand command) override;
   void summaryPicked(const std::string& kind, bool byEnter) override;

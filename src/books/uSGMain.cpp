@@ -333,18 +333,11 @@ void TFormSGMain::Save() {
       focusNumber();
       return;
     case books::CustomerSaveOutcome::Saved:
-    case books::CustomerSaveOutcome::Moved:
       break;
   }
   refreshGrid();
   showCustomer();
   look(books::BookState::Browse);
-  if (saved.outcome == books::CustomerSaveOutcome::Moved) {
-    ShowInfo(QStringLiteral("관리번호 %1 은(는) 그사이 다른 PC에서 등록되었습니다.\r"
-                            "관리번호 %2 (으)로 저장했습니다.")
-                 .arg(cp949::toQString(TrimStr(edited.number)),
-                      cp949::toQString(TrimStr(saved.number))));
-  }
 }
 
 void TFormSGMain::Cancel() {

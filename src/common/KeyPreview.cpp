@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "common/FieldLeave.h"
+
 namespace {
 
 class KeyPreview : public QObject {
@@ -64,6 +66,7 @@ class KeyPreview : public QObject {
 }  // namespace
 
 void installKeyPreview(QWidget* window, KeyHandler handler, KeyEdge edge) {
+  installLeaveBeforeSave();  // the save key leaves the field before any window sees it
   auto* preview = new KeyPreview(window, std::move(handler), edge);
   preview->watch(window);
 }

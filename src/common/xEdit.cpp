@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <algorithm>
 
+#include "common/FieldLeave.h"
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -25,6 +26,7 @@ bool isNumberFormat(std::string_view format) {
 }  // namespace
 
 TxEdit::TxEdit(QWidget* parent) : QLineEdit(parent) {
+  installLeaveBeforeSave();
   QFont f(QStringLiteral("굴림체"), 10);
   f.setStyleHint(QFont::TypeWriter);
   setFont(f);
@@ -33,6 +35,14 @@ TxEdit::TxEdit(QWidget* parent) : QLineEdit(parent) {
   setPalette(pal);
   resize(62, sizeHint().height());
   connect(this, &QLineEdit::textEdited, this, &TxEdit::checkEdited);
+  // A selection made through the platform edit (selectAll() after entering
+  // a field, Tab) is what the next keystroke replaces, as shown; a mouse
+  // drag is taken when the button is released.
+  connect(this, &QLineEdit::selectionChanged, this, [this] {
+    if (mode_ == Mode::Mask && !rendering_ && hasSelectedText() &&
+        QApplication::mouseButtons() == Qt::NoButton)
+      takeSelection();
+  });
   connect(this, &QLineEdit::textChanged, this, [this](const QString& shown) {
     if (mode_ == Mode::Mask && !rendering_ && shown != cp949::toQString(editor_.editText())) {
       render();  // a platform path changed the text behind the mask's back

@@ -99,7 +99,8 @@ xb::Status recalcBalances(xb::Table& t, const std::string& ownerKey) {
   }
   for (const auto& [recNo, value] : plan) {
     if (xb::Status s = t.goTo(recNo); !s) return s;
-    if (t.getInt("SLLST07") == value) continue;
+    // A blank balance reads as 0 but is not written: 0 is written too.
+    if (t.getInt("SLLST07") == value && !TrimStr(t.getString("SLLST07")).empty()) continue;
     xb::RowEdit edit(t);  // under the table lock, which it leaves held
     if (!edit.ok()) return edit.status();
     if (xb::Status s = t.setInt("SLLST07", value); !s) return s;

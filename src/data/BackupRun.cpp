@@ -10,6 +10,8 @@
 #include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/ZipArchive.h"
+#include "platform/table/DbfFormat.h"
+#include "platform/table/FileHandle.h"
 
 namespace fs = std::filesystem;
 
@@ -47,17 +49,43 @@ fs::path memoOf(const fs::path& dbf) {
 
 QString nameText(const std::string& name) { return QString::fromStdString(name); }
 
+// Whether the header of the table file `dbf` declares a memo field, read
+// without opening it as a table (which would make a missing memo file).
+bool declaresMemo(const fs::path& dbf) {
+  xb::FileHandle file;
+  if (!xb::FileHandle::open(dbf, false, &file)) return false;
+  char prefix[xb::kDbfPrefixSize];
+  xb::DbfHeader h;
+  if (!file.readAt(0, sizeof prefix, prefix) ||
+      !xb::decodeDbfPrefix(std::string_view(prefix, sizeof prefix), &h))
+    return false;
+  std::string full(h.headerLength, '\0');
+  if (!file.readAt(0, full.size(), full.data()) || !xb::decodeDbfHeader(full, &h)) return false;
+  return std::any_of(h.fields.begin(), h.fields.end(),
+                     [](const xb::FieldDef& f) { return f.type == 'M'; });
+}
+
 }  // namespace
 
 BackupRun::BackupRun(fs::path dataFolder, std::vector<std::string> tableNames,
                      RunProgress& progress)
     : data_(std::move(dataFolder)), tables_(std::move(tableNames)), progress_(progress) {}
 
-std::vector<BackupRun::Copy> BackupRun::plan() const {
+std::vector<BackupRun::Copy> BackupRun::plan(std::vector<std::string>* missingMemos) const {
   std::vector<Copy> copies;
   auto add = [&](const fs::path& from, const std::string& name) {
     std::error_code ec;
     if (fs::is_regular_file(from, ec)) copies.push_back({from, name});
+  };
+  // A table whose memo file is missing is archived as it lies; the memo
+  // file is told, never made.
+  auto addMemo = [&](const fs::path& dbf, const fs::path& memo, const std::string& name,
+                     bool wanted) {
+    std::error_code ec;
+    if (fs::is_regular_file(memo, ec))
+      copies.push_back({memo, name});
+    else if (missingMemos && fs::is_regular_file(dbf, ec) && wanted)
+      missingMemos->push_back(name);
   };
   for (const char* folder : kBackupFolders) {
     bool tablesOnly = std::string(folder) == "COIN" || std::string(folder) == "TIME" ||
@@ -69,7 +97,7 @@ std::vector<BackupRun::Copy> BackupRun::plan() const {
       } else if (hasExtension(file, ".DBF")) {
         add(file, prefix + file.filename().string());
         fs::path memo = memoOf(file);
-        add(memo, prefix + memo.filename().string());
+        addMemo(file, memo, prefix + memo.filename().string(), missingMemos && declaresMemo(file));
       }
     }
   }
@@ -78,7 +106,7 @@ std::vector<BackupRun::Copy> BackupRun::plan() const {
     add(paths::resolve(data_, dbf), dbf);
     if (entry.find("/SMT") != std::string::npos) {
       std::string memo = fs::path(dbf).replace_extension(".SMT").string();
-      add(paths::resolve(data_, memo), memo);
+      addMemo(paths::resolve(data_, dbf), paths::resolve(data_, memo), memo, true);
     }
   }
   return copies;
@@ -86,16 +114,16 @@ std::vector<BackupRun::Copy> BackupRun::plan() const {
 
 xb::Status BackupRun::copyAll(const fs::path& staging, std::vector<Copy>* copied) {
   std::vector<fs::path> tables;
-  for (const Copy& c : plan())
+  for (const Copy& c : plan(nullptr))
     if (hasExtension(c.from, ".DBF")) tables.push_back(c.from);
   HeldTables held;
   if (xb::Status s = held.hold(tables, xb::lockTimeout()); !s)
     return xb::Status::error(s.code(),
                              s.message() + QStringLiteral("\r\r다른 컴퓨터의 작업이 끝난 뒤 "
                                                           "다시 백업하십시오."));
-  // Listed again under the locks: opening a table may have rebuilt or
-  // dropped a damaged index, and another PC may have added a file.
-  *copied = plan();
+  // Listed again under the locks: another PC may have added a file.
+  missingMemos_.clear();
+  *copied = plan(&missingMemos_);
   const std::vector<Copy>& copies = *copied;
   int maximum = static_cast<int>(copies.size()) + 100;
   for (size_t i = 0; i < copies.size(); ++i) {

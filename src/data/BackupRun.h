@@ -2,6 +2,10 @@
 // the data sub-folders into the staging folder BackUp and packs exactly
 // those copies into one archive.
 //
+// A backup only reads the data folder: the tables are held by the engine's
+// locks without being opened as tables (nothing is created, rebuilt or
+// removed beside them), and a memo file that is missing is told, not made.
+//
 // The copies are raw bytes taken while every table copied is held under its
 // table lock, so the archive holds all tables as of one moment (a trip
 // moved from DRD to DRH lands in exactly one of them, a row and its memo
@@ -39,13 +43,19 @@ class BackupRun {
   // The archive's member names as the last run() wrote them, in order
   // ("DRM.DBF", "COIN/DB202405.DBF", "MONTH/xCIDLOG20240515.DAT").
   const std::vector<std::string>& archived() const { return archived_; }
+  // The memo files of tables with memo fields that were missing, archive
+  // names as above ("DRH.SMT", "COIN/SLCOIN.SMT"); their tables were
+  // archived without them.
+  const std::vector<std::string>& missingMemos() const { return missingMemos_; }
 
  private:
   struct Copy {
     std::filesystem::path from;
     std::string name;  // under the staging folder, '/'-separated
   };
-  std::vector<Copy> plan() const;
+  // The files to copy; `missingMemos` (when given) gets the memo files
+  // missing beside tables that declare memo fields.
+  std::vector<Copy> plan(std::vector<std::string>* missingMemos) const;
   // Holds the tables, lists and copies; `copied` gets what was copied.
   xb::Status copyAll(const std::filesystem::path& staging, std::vector<Copy>* copied);
 
@@ -53,6 +63,7 @@ class BackupRun {
   std::vector<std::string> tables_;
   RunProgress& progress_;
   std::vector<std::string> archived_;
+  std::vector<std::string> missingMemos_;
 };
 
 }  // namespace data

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "data/ChangeLog.h"
+#include "data/FileHold.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "platform/table/Table.h"
@@ -71,41 +72,63 @@ void DeleteAllRun::logClearing(const QDateTime& now) {
     (void)AppendChangeLog("ALL", cp949::fromUtf8Lossy("정리"), "ALLCLEAR", "", log, now);
 }
 
+void DeleteAllRun::record(const fs::path& file, const QString& reason) {
+  problems_.push_back(file.filename().string());
+  reasons_.push_back(reason);
+}
+
 bool DeleteAllRun::ClearAll(const QDateTime& now) {
   problems_.clear();
+  reasons_.clear();
   logClearing(now);
   std::vector<fs::path> files = folderFiles();
   int maximum = 99 + static_cast<int>(files.size());
   int step = 0;
 
-  // Every table and file held exclusively before anything changes.
+  // Every table and file held exclusively before anything changes: the
+  // registered tables opened as tables (they are emptied), the files to
+  // delete only locked (they go by name, whatever they hold).
   std::vector<std::unique_ptr<xb::Table>> held;
-  auto hold = [&](const fs::path& dbf, const std::string& shown) {
+  std::vector<std::unique_ptr<FileHold>> doomed;
+  auto shown = [&](const std::string& text) {
     progress_.overall(++step, maximum);
-    progress_.file(QString::fromStdString(shown), 0);
+    progress_.file(QString::fromStdString(text), 0);
+  };
+  for (const TableEntry& entry : tables_) {
+    shown(entry.fileText);
+    fs::path dbf = paths::resolve(data_, tableFileOf(entry.fileText));
     auto table = std::make_unique<xb::Table>();
     std::error_code ec;
-    if (!fs::exists(dbf, ec) || !table->open(dbf, xb::OpenMode::Exclusive)) {
-      problems_.push_back(dbf.filename().string());
-      table.reset();
+    if (!fs::exists(dbf, ec)) {
+      record(dbf, QStringLiteral("화일이 없습니다"));
+    } else if (xb::Status s = table->open(dbf, xb::OpenMode::Exclusive); !s) {
+      record(dbf, s.code() == xb::StatusCode::NotExclusive
+                      ? QStringLiteral("다른 사용자가 사용중입니다")
+                      : QStringLiteral("테이블로 읽을 수 없습니다 (") + s.message() + ')');
     }
     held.push_back(std::move(table));
-  };
-  for (const TableEntry& entry : tables_)
-    hold(paths::resolve(data_, tableFileOf(entry.fileText)), entry.fileText);
-  for (const fs::path& file : files) hold(file, file.filename().string());
+  }
+  for (const fs::path& file : files) {
+    shown(file.filename().string());
+    auto hold = std::make_unique<FileHold>();
+    if (!hold->hold(file, true)) record(file, QStringLiteral("다른 사용자가 사용중입니다"));
+    doomed.push_back(std::move(hold));
+  }
   if (!problems_.empty()) return false;
 
   for (size_t i = 0; i < tables_.size(); ++i) {
-    if (xb::Status s = held[i]->zap(); !s) problems_.push_back(tableFileOf(tables_[i].fileText));
+    if (xb::Status s = held[i]->zap(); !s)
+      record(paths::resolve(data_, tableFileOf(tables_[i].fileText)), s.message());
   }
   for (size_t i = 0; i < files.size(); ++i) {
-    held[tables_.size() + i]->close();
     for (const char* ext : {".DBF", ".SMT", ".NSX"}) {
       std::error_code ec;
       fs::path f = siblingOf(files[i], ext);
-      if (fs::exists(f, ec) && !fs::remove(f, ec)) problems_.push_back(f.filename().string());
+      if (fs::exists(f, ec) && !fs::remove(f, ec))
+        record(f, QStringLiteral("지울 수 없습니다 (") +
+                      QString::fromLocal8Bit(ec.message().c_str()) + ')');
     }
+    doomed[i]->release();
   }
   held.clear();
   // The emptied tables' tags, through their own open procedures.

@@ -8,7 +8,8 @@
 // leaves every table as it was, where emptying table by table would stop
 // half-way with some tables emptied. Indexes are deleted only of tables so
 // held (the emptied ones are rebuilt by their open procedures), never from
-// under another PC's open table.
+// under another PC's open table. The files deleted by name are only locked,
+// never read as tables: one that is no table at all goes like the others.
 #pragma once
 
 #include <QDateTime>
@@ -36,14 +37,18 @@ class DeleteAllRun {
   // otherwise problems() names the files missing, busy or not deletable.
   bool ClearAll(const QDateTime& now);
   const std::vector<std::string>& problems() const { return problems_; }
+  // Why, in Korean, for each of problems() in its order.
+  const std::vector<QString>& reasons() const { return reasons_; }
 
  private:
   void logClearing(const QDateTime& now);
+  void record(const std::filesystem::path& file, const QString& reason);
 
   std::filesystem::path data_;
   std::vector<TableEntry> tables_;
   RunProgress& progress_;
   std::vector<std::string> problems_;
+  std::vector<QString> reasons_;
 };
 
 // True when a table at `dbf` opens exclusively (nobody else holds it).

@@ -9,19 +9,6 @@ namespace data {
 
 namespace {
 
-// The engine's lock wait applies to the whole process; a try takes a short
-// one and puts the office's setting back.
-class LockWait {
- public:
-  explicit LockWait(std::chrono::milliseconds wait) : old_(xb::lockTimeout()) {
-    xb::setLockTimeout(wait);
-  }
-  ~LockWait() { xb::setLockTimeout(old_); }
-
- private:
-  std::chrono::milliseconds old_;
-};
-
 xb::Status busy(const fs::path& table) {
   return xb::Status::error(xb::StatusCode::LockBusy,
                            QStringLiteral("다른 사용자가 사용중인 자료입니다: ") +
@@ -33,29 +20,24 @@ xb::Status busy(const fs::path& table) {
 HeldTables::~HeldTables() { release(); }
 
 void HeldTables::release() {
-  for (auto& table : held_) {
-    (void)table->unlock();
-    table->close();
-  }
-  held_.clear();
+  held_.clear();  // each FileHold lets go as it ends
 }
 
 xb::Status HeldTables::hold(const std::vector<fs::path>& tables, std::chrono::milliseconds patience,
                             std::chrono::milliseconds perTry) {
   release();
   auto deadline = std::chrono::steady_clock::now() + patience;
-  LockWait wait(perTry);
   for (;;) {
     xb::Status failure = xb::Status::ok();
     for (const fs::path& dbf : tables) {
-      auto table = std::make_unique<xb::Table>();
-      xb::Status s = table->open(dbf);
+      auto table = std::make_unique<FileHold>();
+      xb::Status s = table->hold(dbf, false);
       if (s.code() == xb::StatusCode::NotExclusive) {
         failure = busy(dbf);
         break;
       }
       if (!s) continue;
-      if (!table->lockTable()) {
+      if (!table->lockRows(perTry)) {
         failure = busy(dbf);
         break;
       }

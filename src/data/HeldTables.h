@@ -9,7 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/table/Table.h"
+#include "data/FileHold.h"
+#include "platform/table/Status.h"
 
 namespace data {
 
@@ -20,12 +21,14 @@ class HeldTables {
   HeldTables(const HeldTables&) = delete;
   HeldTables& operator=(const HeldTables&) = delete;
 
-  // Opens each .DBF shared and takes its table lock, waiting at most
+  // Takes each .DBF's open lock shared and its table lock, waiting at most
   // `perTry` for each; when one is busy, lets go of all, pauses and tries
-  // again until `patience` has passed. A file that does not open as a
-  // table (missing, damaged header) is passed over: it is copied as it
-  // lies. Fails with LockBusy (message naming the busy table) or
-  // NotExclusive (a table held exclusively elsewhere), holding nothing.
+  // again until `patience` has passed. The files are never read as tables
+  // (FileHold): nothing beside them is created, rebuilt or removed, and a
+  // damaged one is locked all the same and copied as it lies. A missing
+  // file is passed over. Fails with LockBusy (message naming the busy
+  // table) or NotExclusive (a table held exclusively elsewhere), holding
+  // nothing.
   xb::Status hold(const std::vector<std::filesystem::path>& tables,
                   std::chrono::milliseconds patience,
                   std::chrono::milliseconds perTry = std::chrono::milliseconds(250));
@@ -33,7 +36,7 @@ class HeldTables {
   void release();
 
  private:
-  std::vector<std::unique_ptr<xb::Table>> held_;
+  std::vector<std::unique_ptr<FileHold>> held_;
 };
 
 }  // namespace data

@@ -1,6 +1,7 @@
 // The normal check; see NormalCheck.h.
 #include "data/NormalCheck.h"
 
+#include "data/AttendanceTables.h"
 #include "data/BookTables.h"
 #include "data/CodeTables.h"
 #include "data/LedgerTables.h"
@@ -74,7 +75,10 @@ void NormalCheck::check(const fs::path& dbf, const std::string& shown, Work work
     xb::Table opened;
     s = reopen(opened);
   }
-  if (!s) failure_ = s.message();
+  if (!s) {
+    failure_ = s.message();
+    problems_.push_back(dbf.filename().string());
+  }
 }
 
 bool NormalCheck::run() {
@@ -111,7 +115,13 @@ bool NormalCheck::run() {
                   : Reopen());
   }
   for (const fs::path& file : dataTables) check(file, file.filename().string(), Work::Test, {});
-  for (const fs::path& file : month) check(file, file.filename().string(), Work::Pack, {});
+  // The MONTH tables lose their index and are packed without tags: their
+  // readers open them without an index.
+  for (const fs::path& file : month) {
+    std::string name = file.filename().string();
+    check(file, name, Work::Test,
+          [&, name](xb::Table& t) { return MONTHFilePack(t, name, data_); });
+  }
   return problems_.empty() && failure_.isEmpty();
 }
 

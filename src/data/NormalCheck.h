@@ -1,7 +1,7 @@
 // The normal check of the system check, without its window: every
 // registered table (and the postcode table on request), the monthly cash
-// books, the yearly planners and the MONTH tables are packed and given a
-// fresh index; the DATA tables are tested.
+// books and the yearly planners are packed and given a fresh index; the
+// MONTH tables lose their index and are packed; the DATA tables are tested.
 //
 // One exclusive open per table: the table is held while it is packed (the
 // pack rewrites its index from the rows) and while an index is deleted, so
@@ -29,7 +29,8 @@ class NormalCheck {
   // True when nothing was recorded. After the first problem the later
   // tables are left as they are (missing ones still recorded).
   bool run();
-  // Names of the files found missing or in use, in the order found.
+  // Names of the files found missing or in use, or whose pack or open
+  // failed, in the order found.
   const std::vector<std::string>& problems() const { return problems_; }
   // An engine error that ended the run (a failed pack or open), or empty.
   const QString& failure() const { return failure_; }

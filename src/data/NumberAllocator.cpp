@@ -1,6 +1,7 @@
 // The shared "highest + 1" allocator of number keys.
 #include "data/NumberAllocator.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/CodePage.h"
@@ -105,6 +106,86 @@ xb::Status appendNumbered(xb::Table& t, std::string_view keyField, std::string* 
     (void)t.unlock();
   }
   return s;
+}
+
+namespace {
+
+// A day does not hold this many codes; past it something is wrong.
+constexpr int kMostClaimTries = 100000;
+
+std::string rightTrimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Calls `visit` with the code of every live row of `src` in `scope` (every
+// row holding `code` when the source has no scope field) until it says stop.
+xb::Status visitCodes(const CodeSource& src, std::string_view scope, std::string_view code,
+                      const std::function<bool(const std::string&)>& visit) {
+  xb::Table& t = *src.table;
+  const int savedOrder = t.order();
+  const bool byScope = *src.scopeField != '\0';
+  const std::string_view keyField = byScope ? std::string_view(src.scopeField) : src.codeField;
+  const int keyIndex = t.fieldIndex(keyField);
+  if (keyIndex < 0 || !t.setOrder(src.tag)) {
+    t.setOrder(savedOrder);
+    return xb::Status::error(xb::StatusCode::NotFound,
+                             QStringLiteral("번호 색인(%1)이 없습니다. (%2)")
+                                 .arg(QString::fromLatin1(src.tag),
+                                      cp949::toQString(t.path().filename().string())));
+  }
+  const size_t width = size_t(t.layout()[size_t(keyIndex)].width);
+  std::string key(byScope ? scope : code);
+  key.resize(std::max(width, key.size()), ' ');
+  t.clearScope();
+  xb::Status s = t.seek(key, false);
+  for (bool more = true; s && more && t.found() && !t.eof() && t.getString(keyField) == key;
+       s = t.skip()) {
+    more = visit(rightTrimmed(t.getString(src.codeField)));
+  }
+  t.setOrder(savedOrder);
+  return s;
+}
+
+}  // namespace
+
+xb::Status highestCodeInScope(const std::vector<CodeSource>& sources, std::string_view scope,
+                              std::string* highest) {
+  highest->clear();
+  for (const CodeSource& src : sources) {
+    if (*src.scopeField == '\0') continue;
+    xb::Status s = visitCodes(src, scope, {}, [&](const std::string& c) {
+      if (c > *highest) *highest = c;
+      return true;
+    });
+    if (!s) return s;
+  }
+  return xb::Status::ok();
+}
+
+xb::Status claimCodeInScope(const std::vector<CodeSource>& sources, std::string_view scope,
+                            std::string wanted, size_t width,
+                            const std::function<std::string(const std::string&)>& next,
+                            const QString& what, std::string* code) {
+  std::string candidate = rightTrimmed(std::move(wanted));
+  for (int i = 0; i < kMostClaimTries && candidate.size() <= width; ++i) {
+    bool held = false;
+    for (const CodeSource& src : sources) {
+      xb::Status s = visitCodes(src, scope, candidate, [&](const std::string& c) {
+        held = c == candidate;
+        return !held;
+      });
+      if (!s) return s;
+      if (held) break;
+    }
+    if (!held) {
+      *code = candidate;
+      return xb::Status::ok();
+    }
+    candidate = rightTrimmed(next(candidate));
+  }
+  return xb::Status::error(xb::StatusCode::InvalidArgument,
+                           QStringLiteral("더 이상 사용할 수 있는 %1이(가) 없습니다.").arg(what));
 }
 
 }  // namespace data

@@ -8,8 +8,10 @@
 // last key that is a number), else by a scan; deleted rows do not count.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/table/Status.h"
 #include "platform/table/Table.h"
@@ -31,5 +33,35 @@ xb::Status nextNumber(xb::Table& t, std::string_view keyField, std::string* numb
 // also releases the table lock. On failure nothing is appended and every
 // lock of the cursor is released.
 xb::Status appendNumbered(xb::Table& t, std::string_view keyField, std::string* number);
+
+// Codes counted within a scope and unique in it across several tables, as
+// the reception numbers of a day across the open receptions and the closed
+// trips. A source is a table, a tag whose key begins with the scope field
+// (so a seek on the scope finds its rows) and the code field; a source
+// without a scope field is searched by its code alone, over every scope.
+struct CodeSource {
+  xb::Table* table = nullptr;
+  const char* tag = "";         // tag on scopeField (or on codeField when scopeField is empty)
+  const char* scopeField = "";  // empty: the code is unique over the whole table
+  const char* codeField = "";
+};
+
+// The highest code (text order, right-trimmed) that any of `sources` holds
+// in `scope`; empty when none. Sources without a scope field are skipped.
+// Every cursor keeps its order; the current rows are then unspecified.
+xb::Status highestCodeInScope(const std::vector<CodeSource>& sources, std::string_view scope,
+                              std::string* highest);
+
+// `wanted` when no source holds it in `scope`, else the first code of
+// `next`(wanted), `next`(next(wanted)), ... that none holds, never wider
+// than `width`. Fails with InvalidArgument (Korean, naming `what`) when the
+// codes run out.
+// REQUIRES: the caller holds the table lock of the table the code goes to,
+// and rows of the other sources gain codes only under that same lock (a
+// closed trip takes its code from a reception it removes under its lock).
+xb::Status claimCodeInScope(const std::vector<CodeSource>& sources, std::string_view scope,
+                            std::string wanted, size_t width,
+                            const std::function<std::string(const std::string&)>& next,
+                            const QString& what, std::string* code);
 
 }  // namespace data

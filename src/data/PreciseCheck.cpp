@@ -6,6 +6,7 @@
 
 #include "data/AttendanceTables.h"
 #include "data/BookTables.h"
+#include "data/CodeTables.h"
 #include "data/LedgerTables.h"
 #include "data/RunPoint.h"
 #include "data/TableProcedures.h"
@@ -68,18 +69,40 @@ struct PreciseCheck::Item {
   TableCreator create;      // null: never rebuilt (DATA, "사본" copies)
   TableCopier copy;
   bool exists;
+  const TableDef* def;      // what its copier carries; null: unknown
 };
 
+namespace {
+
+// The rows the copier is meant to bring over from `oldTable`: none for a
+// table whose copier starts it empty (the caller-ID log, the day
+// counters), every live row otherwise.
+uint32_t rowsToCarry(const TableDef* def, xb::Table& oldTable) {
+  return def && def->copy.startsEmpty ? 0 : oldTable.keyCount();
+}
+
+}  // namespace
+
 PreciseCheck::PreciseCheck(fs::path dataFolder, std::vector<TableEntry> tables, bool full,
-                           RunProgress& progress)
-    : data_(std::move(dataFolder)), tables_(std::move(tables)), full_(full), progress_(progress) {}
+                           RunProgress& progress, bool withPostcode)
+    : data_(std::move(dataFolder)),
+      tables_(std::move(tables)),
+      full_(full),
+      withPostcode_(withPostcode),
+      progress_(progress) {}
 
 std::vector<PreciseCheck::Item> PreciseCheck::plan() const {
   std::vector<Item> items;
   std::error_code ec;
+  if (withPostcode_) {
+    // Rebuilt on every run that includes it, without comparing layouts.
+    fs::path dbf = paths::resolve(data_, "POSTCODE.DBF");
+    items.push_back({dbf, "", nullptr, POSTCODETableCreate, POSTCODETableCopy,
+                     fs::exists(dbf, ec), &postcodeTable()});
+  }
   for (const TableEntry& e : tables_) {
     fs::path dbf = paths::resolve(data_, tableFileOf(e.fileText));
-    items.push_back({dbf, "", &e, e.create, e.copy, fs::exists(dbf, ec)});
+    items.push_back({dbf, "", &e, e.create, e.copy, fs::exists(dbf, ec), e.def});
   }
   for (const char* folder : kFolders) {
     std::vector<fs::path> files;
@@ -100,7 +123,11 @@ std::vector<PreciseCheck::Item> PreciseCheck::plan() const {
                          : f0 == "COIN" ? SLCOINTableCopy
                          : f0 == "TIME" ? SLTIMETableCopy
                                         : DRMONTableCopy;
-      items.push_back({f, f0, nullptr, create, copy, true});
+      const TableDef* def = f0 == "COIN"   ? &slcoinTable()
+                            : f0 == "TIME" ? &sltimeTable()
+                            : f0 == "MONTH" ? &drmonTable()
+                                            : nullptr;
+      items.push_back({f, f0, nullptr, create, copy, true, def});
     }
   }
   return items;
@@ -136,7 +163,7 @@ bool PreciseCheck::copyAside(const std::vector<Item>& items) {
                               QStringLiteral("보관한 화일이 원본과 다릅니다: ") +
                                   QString::fromStdString(to.string()));
       if (!s) {
-        failure_ = s.message();
+        fail(from.filename().string(), s.message());
         return false;
       }
       reachRunPoint(RunPoint::FileCopiedAside);
@@ -166,8 +193,8 @@ bool PreciseCheck::rebuild(const Item& item) {
     s = newTable.open(fresh, xb::OpenMode::Exclusive);
     if (s) s = oldTable.open(copied);
     if (s) s = item.copy(newTable, oldTable);
-    // Every live row of the copy must have come over.
-    uint32_t expected = s ? oldTable.keyCount() : 0;
+    // Every row the copier is meant to carry must have come over.
+    uint32_t expected = s ? rowsToCarry(item.def, oldTable) : 0;
     if (s && newTable.keyCount() != expected)
       s = xb::Status::error(
           xb::StatusCode::Corrupt,
@@ -175,7 +202,7 @@ bool PreciseCheck::rebuild(const Item& item) {
               QStringLiteral(" (%1 / %2)").arg(newTable.keyCount()).arg(expected));
   }
   if (!s) {
-    failure_ = s.message();
+    fail(name, s.message());
     return false;
   }
   // Put in place, the memo file first aside as a pack leaves it.
@@ -193,8 +220,35 @@ bool PreciseCheck::rebuild(const Item& item) {
   if (!ec && !hasMemo) fs::remove(memo, ec);
   fs::remove(sideFile(item.dbf, ".NSX"), ec);
   if (ec) {
-    failure_ = QStringLiteral("새 테이블을 제자리에 옮기지 못했습니다: ") + shown;
+    fail(name, QStringLiteral("새 테이블을 제자리에 옮기지 못했습니다: ") + shown);
     return false;
+  }
+  return true;
+}
+
+void PreciseCheck::fail(const std::string& file, const QString& why) {
+  problems_.push_back(file);
+  failure_ = why;
+}
+
+bool PreciseCheck::createTemplates() {
+  struct Template {
+    const char* folder;
+    const char* file;
+    TableCreator create;
+  };
+  const Template templates[] = {{"COIN", "SLCOIN.DBF", SLCOINTableCreate},
+                                {"TIME", "SLTIME.DBF", SLTIMETableCreate},
+                                {"MONTH", "DRMON.DBF", DRMONTableCreate}};
+  for (const Template& t : templates) {
+    fs::path dbf = paths::resolve(paths::resolve(data_, t.folder), t.file);
+    std::error_code ec;
+    if (fs::exists(dbf, ec)) continue;
+    progress_.file(QStringLiteral("생성: ") + QString::fromUtf8(t.file), 0);
+    if (xb::Status s = t.create(dbf); !s) {
+      fail(t.file, s.message());
+      return false;
+    }
   }
   return true;
 }
@@ -216,8 +270,9 @@ bool PreciseCheck::run(const QDateTime& now) {
   }
 
   std::vector<Item> items = plan();
-  int maximum = static_cast<int>(items.size()) * 3;
+  int maximum = static_cast<int>(items.size()) * 3 + 1;
   int step = 0;
+  if (withPostcode_ && !items.front().exists) problems_.push_back("POSTCODE.DBF");
   // Every table held exclusively for the whole run.
   std::vector<std::unique_ptr<xb::Table>> held;
   for (const Item& item : items) {
@@ -254,6 +309,8 @@ bool PreciseCheck::run(const QDateTime& now) {
     if (wanted && !rebuild(item)) return false;
   }
   held.clear();
+  progress_.overall(++step, maximum);
+  if (!createTemplates()) return false;
   progress_.overall(maximum, maximum);
   return true;
 }

@@ -9,6 +9,10 @@
 // next open): a kill or a failed copier leaves the old table whole, never
 // an emptied one whose rows live only in OLD.
 //
+// With "우편번호검사" the postcode table goes first, copied aside and
+// rebuilt on every run; the templates of COIN, TIME and MONTH are made when
+// missing once the folder tables are rebuilt.
+//
 // The copy folder is never written twice: when OLD<stamp> exists (a second
 // run in the same minute) the next free minute's stamp is taken, so every
 // copy keeps the name "OLD" + YYMMDDHHMM. The copies are checked byte for
@@ -29,15 +33,18 @@ namespace data {
 
 class PreciseCheck {
  public:
+  // `withPostcode`: "우편번호검사", the postcode table copied aside and
+  // rebuilt too (a missing one recorded).
   PreciseCheck(std::filesystem::path dataFolder, std::vector<TableEntry> tables, bool full,
-               RunProgress& progress);
+               RunProgress& progress, bool withPostcode = false);
 
   // True when nothing was recorded and no step failed.
   bool run(const QDateTime& now);
 
   // The copy folder this run wrote (OLD + stamp), once run() has chosen it.
   const std::filesystem::path& copyFolder() const { return copy_; }
-  // Names of the files in use elsewhere (nothing copied or rebuilt then).
+  // Names of the files in use elsewhere or missing (nothing copied or
+  // rebuilt then), or of the file whose step failed.
   const std::vector<std::string>& problems() const { return problems_; }
   // The step that failed (copy, space, create, copier, row count), or empty.
   const QString& failure() const { return failure_; }
@@ -50,10 +57,14 @@ class PreciseCheck {
   std::vector<Item> plan() const;
   bool copyAside(const std::vector<Item>& items);
   bool rebuild(const Item& item);
+  // The templates of COIN, TIME and MONTH, made when missing.
+  bool createTemplates();
+  void fail(const std::string& file, const QString& why);
 
   std::filesystem::path data_;
   std::vector<TableEntry> tables_;
   bool full_;
+  bool withPostcode_;
   RunProgress& progress_;
   std::filesystem::path copy_;
   std::vector<std::string> problems_;

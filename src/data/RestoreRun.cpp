@@ -1,14 +1,19 @@
 // The restore run; see RestoreRun.h.
 #include "data/RestoreRun.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include "data/ArchiveCheck.h"
+#include "data/FileHold.h"
+#include "data/Leftovers.h"
 #include "data/MoveList.h"
 #include "data/RunPoint.h"
+#include "data/TableMemberCheck.h"
+#include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "platform/ZipArchive.h"
-#include "platform/table/Table.h"
 
 namespace fs = std::filesystem;
 
@@ -42,6 +47,25 @@ xb::Status refused(const QString& why) {
                                QStringLiteral("\r\r현재 자료는 바뀌지 않았습니다."));
 }
 
+std::string upper(const std::string& s) { return cp949::upperAscii(s); }
+
+// The folders whose index files a restore removes, so that every table
+// there builds its tags anew at its next open (MONTH keeps its own: the
+// archive brings them).
+std::vector<fs::path> indexFolders(const fs::path& data) {
+  return {data, paths::resolve(data, "COIN"), paths::resolve(data, "TIME"),
+          paths::resolve(data, "DATA")};
+}
+
+std::vector<fs::path> indexFilesIn(const fs::path& folder) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.is_regular_file(ec) && hasExt(entry.path(), ".NSX")) out.push_back(entry.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 }  // namespace
 
 void DeleteIndexFiles(const std::vector<fs::path>& tables) {
@@ -71,10 +95,15 @@ xb::Status RestoreRun::run(const fs::path& archive) {
   if (freeSpace_(data_) < needed)
     return refused(QStringLiteral("디스크 공간이 부족합니다 (필요: %1 바이트)").arg(needed));
 
+  // The unpacked members are this run's while it holds the restore lock,
+  // which lies among them and goes with them.
+  FileHold restoring;
+  if (xb::Status s = holdRestoreLock(data_, &restoring); !s)
+    return refused(QStringLiteral("다른 컴퓨터에서 복구 작업중입니다"));
   fs::path staging = data_ / "TMP" / "RESTORE";
   std::error_code ec;
-  fs::remove_all(staging, ec);
-  fs::create_directories(staging, ec);
+  for (const auto& entry : fs::directory_iterator(staging, ec))
+    if (entry.path() != restoreLockPath(data_)) fs::remove_all(entry.path(), ec);
   struct Cleanup {
     fs::path folder;
     ~Cleanup() {
@@ -100,6 +129,30 @@ xb::Status RestoreRun::run(const fs::path& archive) {
     reachRunPoint(RunPoint::MemberUnpacked);
   }
 
+  // Every table member must be a table of its name, with its memo member,
+  // before any current file is replaced.
+  std::map<std::string, size_t> byName;  // "FOLDER/NAME" upper-cased -> item
+  for (size_t i = 0; i < plan.items.size(); ++i)
+    byName[upper(plan.items[i].folder + "/" + plan.items[i].file)] = i;
+  for (size_t i = 0; i < plan.items.size(); ++i) {
+    const RestoreItem& item = plan.items[i];
+    if (item.folder == "IMAGE" || !hasExt(item.file, ".DBF")) continue;
+    std::string memoKey = upper(item.folder + "/" + item.file);
+    memoKey.replace(memoKey.size() - 3, 3, "SMT");
+    auto memo = byName.find(memoKey);
+    fs::path scratch = staging / "CHECK";
+    fs::remove_all(scratch, ec);
+    fs::create_directories(scratch, ec);
+    QString why = judgeTableMember(item.folder, item.file, unpacked[i],
+                                   memo == byName.end() ? fs::path() : unpacked[memo->second],
+                                   scratch);
+    fs::remove_all(scratch, ec);
+    if (!why.isEmpty())
+      return refused(QString::fromStdString(item.folder.empty() ? item.file
+                                                                : item.folder + "/" + item.file) +
+                     QStringLiteral(" (") + why + ')');
+  }
+
   // Targets, matched to existing names without regard to case.
   std::vector<fs::path> targets;
   std::vector<std::string> archived;
@@ -114,18 +167,31 @@ xb::Status RestoreRun::run(const fs::path& archive) {
     return false;
   };
 
-  std::vector<std::unique_ptr<xb::Table>> held;
-  QString busy;
+  // Held exclusively: every table replaced, and every table of the data
+  // folder, COIN, TIME and DATA whose index file goes. None may be open
+  // elsewhere, or nothing is replaced.
+  std::vector<fs::path> indexes;
+  for (const fs::path& folder : indexFolders(data_))
+    for (const fs::path& index : indexFilesIn(folder)) indexes.push_back(index);
+  std::vector<fs::path> toHold;
   for (size_t i = 0; i < targets.size(); ++i) {
     if (plan.items[i].folder == "IMAGE" || !hasExt(targets[i], ".DBF")) continue;
     tables_.push_back(targets[i]);
-    if (!fs::exists(targets[i], ec)) continue;
-    auto table = std::make_unique<xb::Table>();
-    xb::Status s = table->open(targets[i], xb::OpenMode::Exclusive);
-    if (s.code() == xb::StatusCode::NotExclusive || s.code() == xb::StatusCode::LockBusy)
-      busy += QStringLiteral("\r  ") + QString::fromStdString(targets[i].filename().string());
+    toHold.push_back(targets[i]);
+  }
+  for (const fs::path& index : indexes) toHold.push_back(sibling(index, ".DBF"));
+  std::sort(toHold.begin(), toHold.end());
+  toHold.erase(std::unique(toHold.begin(), toHold.end()), toHold.end());
+  std::vector<std::unique_ptr<FileHold>> held;
+  QString busy;
+  for (const fs::path& dbf : toHold) {
+    if (!fs::exists(dbf, ec)) continue;
+    auto hold = std::make_unique<FileHold>();
+    xb::Status s = hold->hold(dbf, true);
+    if (s.code() == xb::StatusCode::NotExclusive)
+      busy += QStringLiteral("\r  ") + QString::fromStdString(dbf.filename().string());
     else if (s)
-      held.push_back(std::move(table));
+      held.push_back(std::move(hold));
   }
   if (!busy.isEmpty()) {
     tables_.clear();
@@ -147,6 +213,8 @@ xb::Status RestoreRun::run(const fs::path& archive) {
     fs::path index = sibling(dbf, ".NSX");
     if (!inArchive(index)) steps.push_back({MoveStep::Remove, index, {}});
   }
+  for (const fs::path& index : indexes)
+    if (!inArchive(index)) steps.push_back({MoveStep::Remove, index, {}});
   progress_.overall(total + 1, total + 1);
   xb::Status moved = carryOutMoves(data_, steps);
   held.clear();

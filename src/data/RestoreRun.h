@@ -3,11 +3,15 @@
 //
 // Order of work: every member is judged (ArchiveCheck.h) and the free space
 // checked before anything is written; all members are extracted into
-// TMP/RESTORE with their CRC checked; each table to be replaced is then
-// held exclusively (none held elsewhere, or nothing is replaced); the
-// renames, and the removal of each restored table's index and of a memo
-// file the archive does not pair with it, go through the move list
-// (MoveList.h). A refused or failed run leaves the data folder as it was.
+// TMP/RESTORE (under the restore lock) with their CRC checked; every table
+// member must then open as a table of its name with its memo member
+// (TableMemberCheck.h); each table to be replaced, and each table of the
+// data folder, COIN, TIME and DATA that has an index file, is then held
+// exclusively (none held elsewhere, or nothing is replaced); the renames,
+// and the removal of every index file of those folders and of a memo file
+// the archive does not pair with its table, go through the move list
+// (MoveList.h), so each table there builds its tags anew at its next open.
+// A refused or failed run leaves the data folder as it was.
 #pragma once
 
 #include <cstdint>
@@ -54,8 +58,8 @@ class RestoreRun {
 };
 
 // Deletes the .NSX of each table in `tables` (a missing one is no
-// failure): narrowed to what a restore replaced, because the indexes of
-// tables it did not touch (CIDLOG, DRL, ...) may be open on another PC.
+// failure): the main window's clean-up after a restore, which removed them
+// already under its holds unless it was cut off.
 void DeleteIndexFiles(const std::vector<std::filesystem::path>& tables);
 
 }  // namespace data

@@ -10,6 +10,7 @@
 #include "data/ShopSalesTables.h"
 #include "data/ShopTables.h"
 #include "data/TripTables.h"
+#include "platform/CodePage.h"
 
 namespace data {
 namespace {
@@ -62,7 +63,10 @@ const std::vector<Registered>& registry() {
         {cidlogTable(), {"", CIDLOGTableOpen, CIDLOGTableCreate, CIDLOGTableCopy}, true, false},
         {drlTable(), {"", DRLTableOpen, DRLTableCreate, DRLTableCopy}, true, false},
     };
-    for (Registered& e : r) e.procedures.fileText = e.def.fileName + (e.def.hasMemo() ? "/SMT" : "");
+    for (Registered& e : r) {
+      e.procedures.fileText = e.def.fileName + (e.def.hasMemo() ? "/SMT" : "");
+      e.procedures.def = &e.def;
+    }
     return r;
   }();
   return all;
@@ -91,6 +95,13 @@ std::vector<std::string> backupTables() {
   for (const Registered& r : registry())
     if (r.backup) out.push_back(r.procedures.fileText);
   return out;
+}
+
+const TableDef* registeredTable(const std::string& fileName) {
+  const std::string wanted = cp949::upperAscii(fileName);
+  for (const Registered& r : registry())
+    if (cp949::upperAscii(r.def.fileName) == wanted) return &r.def;
+  return nullptr;
 }
 
 std::string tableFileOf(const std::string& fileText) {

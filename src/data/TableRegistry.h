@@ -14,6 +14,8 @@
 
 namespace data {
 
+struct TableDef;
+
 using TableOpener = xb::Status (*)(xb::Table& table, const std::filesystem::path& folder);
 using TableCreator = xb::Status (*)(const std::filesystem::path& dbf);
 using TableCopier = xb::Status (*)(xb::Table& newTable, xb::Table& oldTable);
@@ -25,6 +27,8 @@ struct TableEntry {
   TableOpener open;
   TableCreator create;
   TableCopier copy;
+  // The table's description (layout, copy plan), filled by the registry.
+  const TableDef* def = nullptr;
 };
 
 // All 34 entries.
@@ -33,6 +37,10 @@ const std::vector<TableEntry>& systemCheckTables();
 std::vector<TableEntry> deleteAllTables();
 // The 32 file texts without the caller-ID log and the day counters.
 std::vector<std::string> backupTables();
+
+// The description of the registered table whose file is `fileName` (any
+// case), or null.
+const TableDef* registeredTable(const std::string& fileName);
 
 // "DRM.DBF/SMT" -> "DRM.DBF".
 std::string tableFileOf(const std::string& fileText);

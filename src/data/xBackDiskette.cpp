@@ -118,13 +118,27 @@ std::optional<QString> TFormBackDiskette::ChooseArchiveFile() {
   QString proposed =
       prefix + context_.now().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".ZIP2");
   QString filter = QStringLiteral("백업화일(") + prefix + QStringLiteral("년월일.ZIP2) (*.ZIP2)");
-  QString folder = QFileInfo(last).suffix().isEmpty() ? last : QFileInfo(last).absolutePath();
+  // The value names the archive chosen last (by default "BackUp" in the
+  // data folder): the dialog opens in the folder that holds it.
+  QString folder = QFileInfo(last).absolutePath();
   std::optional<QString> chosen = SaveDialog(folder, proposed, filter);
   if (!chosen) return std::nullopt;
   if (QFileInfo(*chosen).suffix().isEmpty()) *chosen += QStringLiteral(".ZIP2");
   settings.writeString("BACKUP", "DIRECTORY", cp949::fromQStringLossy(*chosen));
   return chosen;
 }
+
+namespace {
+
+// The memo files a backup found missing, told after its report.
+QString missingMemoNote(const std::vector<std::string>& memos) {
+  if (memos.empty()) return {};
+  QString note = QStringLiteral("\r다음 메모 화일이 없어 그 테이블만 보관하였습니다:");
+  for (const std::string& m : memos) note += QStringLiteral("\r  ") + QString::fromStdString(m);
+  return note + QStringLiteral("\r");
+}
+
+}  // namespace
 
 bool TFormBackDiskette::RunBackup(const QString& archive) {
   if (paths::isNetworkPath(context_.dataFolderText())) {
@@ -134,10 +148,8 @@ bool TFormBackDiskette::RunBackup(const QString& archive) {
   }
   if (!checkPassword_()) return false;
   xb::Status s;
-  runGuarded([&] {
-    data::BackupRun run(context_.dataFolder(), TableNames, *this);
-    s = run.run(fs::path(archive.toStdString()));
-  });
+  data::BackupRun run(context_.dataFolder(), TableNames, *this);
+  runGuarded([&] { s = run.run(fs::path(archive.toStdString())); });
   if (!s) {
     ShowError(s.message() + QStringLiteral("\r\r백업파일을 만들지 못했습니다."));
     return false;
@@ -147,7 +159,7 @@ bool TFormBackDiskette::RunBackup(const QString& archive) {
            QStringLiteral("저장된 화일은 인터넷 이메일, 또는 휴대용 메모리에 보관하세요.") +
            QStringLiteral("\r\r") +
            QStringLiteral("화일목록은 복구작업에서 백업화일열기로 확인할 수 있습니다.") +
-           QStringLiteral("\r"));
+           QStringLiteral("\r") + missingMemoNote(run.missingMemos()));
   QDateTime now = context_.now();
   data::BackupRecord record{now.toString(QStringLiteral("yyyy.MM.dd HH:mm")).toStdString(),
                             ComputerName(), cp949::fromQStringLossy(archive)};

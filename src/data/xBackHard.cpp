@@ -115,8 +115,8 @@ bool TFormBackHard::ListArchive(const QString& archive) {
     auto* row = new ArchiveRow(ListView);
     row->setText(
         0, QString::fromStdString(slash == std::string::npos ? m.name : m.name.substr(slash + 1)));
-    row->setText(1, QLocale::system().toString(QDateTime::fromSecsSinceEpoch(m.modified),
-                                               QLocale::ShortFormat));
+    row->setText(1, QDateTime::fromSecsSinceEpoch(m.modified)
+                        .toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")));
     row->setText(2, QString::number(m.size));
     row->setData(2, Qt::UserRole, QVariant::fromValue<qulonglong>(m.size));
     row->setText(3, QString::asprintf("%f", m.ratio()) + QStringLiteral(" %"));
@@ -127,6 +127,9 @@ bool TFormBackHard::ListArchive(const QString& archive) {
   }
   ListView->setSortingEnabled(true);
   ListView->sortByColumn(0, Qt::AscendingOrder);
+  // Every column as wide as its widest text, none cut short.
+  for (int column = 0; column < ListView->columnCount(); ++column)
+    ListView->resizeColumnToContents(column);
   archive_ = archive;
   EnableRestore();
   return true;

@@ -1,7 +1,9 @@
 // TFormBackHard: lists a backup archive and puts it back into the data
-// folder. The work itself is RestoreRun; the window closes with the OK
-// result only when files were restored, so that the main window removes
-// the indexes of exactly those tables (RestoredTables).
+// folder. The work itself is RestoreRun (which removes the index files of
+// the table folders under its holds); the window closes with the OK result
+// only when files were restored, and the main window's clean-up then
+// removes the indexes of the tables replaced (RestoredTables) should any
+// be left.
 #pragma once
 
 #include <QString>

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/PasswordEcho.h"
 #include "common/ScreenCentre.h"
 #include "data/DeleteAllRun.h"
 #include "platform/CodePage.h"
@@ -33,6 +34,7 @@ TFormDBClear::TFormDBClear(AppContext& context, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   EditPassWord = new QLineEdit(this);
   EditPassWord->setObjectName(QStringLiteral("EditPassWord"));
+  maskWithAsterisks(EditPassWord);  // the approval code is typed unseen
   layout->addWidget(EditPassWord);
   LabelM1 = new QLabel(QStringLiteral("위의 입력란에 승인코드를 입력하십시오."), this);
   LabelM2 = new QLabel(QStringLiteral("승인코드를 입력하여야만"), this);
@@ -81,6 +83,7 @@ void TFormDBClear::BitBtnOkClick() {
     return;
   }
   data::DeleteAllRun run(context_.dataFolder(), Tables, *this);
+  EditPassWord->setEchoMode(QLineEdit::Normal);  // now it names the table being cleared
   bool cleared = false;
   runGuarded([&] { cleared = run.ClearAll(context_.now()); });
   raise();
@@ -94,7 +97,9 @@ void TFormDBClear::BitBtnOkClick() {
                        "발생하였습니다.\r\r\r\r다음과 같은 화일들을 찾지못하거나 "
                        "다른사용자가 사용중입니다.\r") +
                    QString(60, '-') + QStringLiteral("\r");
-    for (const std::string& name : run.problems()) text += QString::fromStdString(name) + '\r';
+    for (size_t i = 0; i < run.problems().size(); ++i)
+      text += QString::fromStdString(run.problems()[i]) + QStringLiteral(" : ") +
+              run.reasons()[i] + '\r';
     ShowInfo(text);
   }
   done(QDialog::Accepted);

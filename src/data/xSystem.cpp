@@ -10,6 +10,7 @@
 
 #include "common/AppContext.h"
 #include "common/ScreenCentre.h"
+#include "data/Leftovers.h"
 #include "data/NormalCheck.h"
 #include "data/PreciseCheck.h"
 #include "data/xSLEvent.h"
@@ -81,6 +82,10 @@ TFormSystem::TFormSystem(AppContext& context, QWidget* parent)
     events.exec();
   });
   connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // At its laid-out size from the start, never smaller than its contents,
+  // whatever shows it first.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
+  resize(sizeHint());
 }
 
 void TFormSystem::showEvent(QShowEvent* event) {
@@ -129,22 +134,24 @@ void TFormSystem::RunCheck(bool precise) {
   }
   for (QPushButton* b : {BitBtnNormal, BitBtnDetail, BitBtnEvents, BitBtnCancel})
     b->setEnabled(false);
-  data::PreciseCheck detail(context_.dataFolder(), Tables, CheckBoxFull->isChecked(), *this);
+  data::PreciseCheck detail(context_.dataFolder(), Tables, CheckBoxFull->isChecked(), *this,
+                            CheckBoxPost->isChecked());
   data::NormalCheck normal(context_.dataFolder(), Tables, CheckBoxPost->isChecked(), *this);
   bool ok = false;
+  bool preciseOk = true;
   runGuarded([&] {
-    ok = !precise || detail.run(stamp_.isEmpty() ? context_.now() : stampTime());
+    data::removeLeftovers(context_.dataFolder());
+    ok = preciseOk = !precise || detail.run(stamp_.isEmpty() ? context_.now() : stampTime());
     if (precise) {
       setWindowTitle(windowTitle() + detail.captionNote());
       StaticTextBackUp->setText(QString::fromStdString(detail.copyFolder().string()));
     }
     if (ok) ok = normal.run();
   });
-  if (precise && !detail.problems().empty())
+  if (!preciseOk)
     report(false, precise, detail.problems(), detail.failure());
   else
-    report(ok, precise, normal.problems(),
-           precise ? detail.failure() + normal.failure() : normal.failure());
+    report(ok, precise, normal.problems(), normal.failure());
   done(QDialog::Accepted);
 }
 

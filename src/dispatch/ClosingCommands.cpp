@@ -153,12 +153,14 @@ bool recalculateShopSalesCommand(ShopLedgers& ledgers, xb::Table& drh, QWidget* 
   progress.setWindowTitle(QStringLiteral("업체매출 재계산....."));
   progress.BitBtnCancel->setEnabled(false);
   progress.setModal(true);  // the desk takes no input until the run ends
-  progress.GaugeData->setRange(0, int(drh.recCount()));
-  progress.LabelMax->setText(QString::number(drh.recCount()));
   progress.show();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   RecalcCounts counts;
-  xb::Status s = recalculateShopLedgers(ledgers, drh, &counts, [&](uint32_t done, uint32_t) {
+  xb::Status s = recalculateShopLedgers(ledgers, drh, &counts, [&](uint32_t done, uint32_t total) {
+    if (progress.GaugeData->maximum() != int(total)) {
+      progress.GaugeData->setRange(0, int(total));
+      progress.LabelMax->setText(QString::number(total));
+    }
     progress.GaugeData->setValue(int(done));
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   });

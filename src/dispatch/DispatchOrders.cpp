@@ -40,7 +40,7 @@ xb::Status appendPriorityReception(ReceptionTables& t, xb::Table& drn, const Pri
   unit.lockTable(drn);
   if (xb::Status s = unit.begin(); !s) return s;
   std::string claimed;
-  if (xb::Status s = claimReceptionNumber(t.drd, date, "", &claimed); !s) return s;
+  if (xb::Status s = claimReceptionNumber(t, date, "", &claimed); !s) return s;
 
   drn.setOrder("DRN01");
   if (!TrimStr(r.driverNumber).empty() &&

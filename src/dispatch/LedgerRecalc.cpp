@@ -11,6 +11,9 @@
 
 namespace {
 
+// The closed trips of a shop without a cancel mark.
+const char* const kShopTripFilter = "!EMPTY(DRH13C) .and. DRH20 = \" \"";
+
 struct Sum {
   int64_t amount = 0;
   std::string name;  // the first trip's shop name, for a new row
@@ -115,8 +118,11 @@ xb::Status recalculateShopLedgers(ShopLedgers& l, xb::Table& drh, RecalcCounts* 
   const int oldOrder = drh.order();
   const std::string oldFilter = drh.filter();
   drh.setOrder(0);
-  xb::Status s = drh.setFilter("");
-  const uint32_t total = drh.recCount();
+  // The walk visits the shop trips only, and the gauge counts those.
+  xb::Status s = drh.setFilter(kShopTripFilter);
+  uint32_t total = 0;
+  if (s) s = drh.countWhere(".T.", &total);
+  if (s && progress) progress(0, total);
   uint32_t done = 0;
   for (s = s ? drh.goTop() : s; s && !drh.eof(); s = drh.skip()) {
     const std::string shop = drh.getString("DRH13C");

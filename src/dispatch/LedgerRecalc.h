@@ -22,8 +22,9 @@ struct RecalcCounts {
 };
 
 // `drh` is the closed-trip table; trips count with a shop number, no cancel
-// mark and fare + extra above 0. `progress` (may be empty) hears the trips
-// read so far of the table's rows. Fails with LockBusy when a ledger stays
+// mark and fare + extra above 0. `progress` (may be empty) hears how many of
+// the shop trips without a cancel mark were read so far, and of how many:
+// first (0, total), at the end (total, total). Fails with LockBusy when a ledger stays
 // locked past the time-out (nothing written), or the engine's error.
 xb::Status recalculateShopLedgers(
     ShopLedgers& l, xb::Table& drh, RecalcCounts* counts,

@@ -75,8 +75,8 @@ xb::Status restoreReception(ReceptionTables& t, const LoadedReception& loaded,
   if (TrimStr(t.drd.getString("DRD20")).empty()) return receptionRefusal(kNotCancelledMessage);
 
   std::string proposal, number;
-  if (xb::Status s = proposeReceptionNumber(t.drd, operatingDate, true, &proposal); !s) return s;
-  if (xb::Status s = claimReceptionNumber(t.drd, operatingDate, proposal, &number); !s) return s;
+  if (xb::Status s = proposeReceptionNumber(t, operatingDate, true, &proposal); !s) return s;
+  if (xb::Status s = claimReceptionNumber(t, operatingDate, proposal, &number, loaded.date); !s) return s;
   if (!stillLoaded(t.drd, loaded)) return receptionRefusal(kReceptionGoneMessage);
   if (xb::Status s = unit.update(t.drd, data::RowChange()
                                             .setText("DRD30", number)

@@ -36,7 +36,7 @@ void ReceptionEntryModel::clear(const std::string& nowHHMM) {
 
 xb::Status ReceptionEntryModel::openNew(const std::string& date, const std::string& nowHHMM) {
   clear(nowHHMM);
-  if (xb::Status s = proposeReceptionNumber(t_.drd, date, false, &entry_.number); !s) return s;
+  if (xb::Status s = proposeReceptionNumber(t_, date, false, &entry_.number); !s) return s;
   mode_ = Mode::New;
   return xb::Status::ok();
 }

@@ -166,7 +166,7 @@ xb::Status saveNewReception(ReceptionTables& t, const ReceptionSettings& s, std:
   if (xb::Status st = unit.begin(); !st) return st;
 
   std::string number;
-  if (xb::Status st = claimReceptionNumber(t.drd, date, e.number, &number); !st) return st;
+  if (xb::Status st = claimReceptionNumber(t, date, e.number, &number); !st) return st;
   data::RowChange row = receptionFields(s, e, p, notice);
   row.setText("DRD04", date).setText("DRD30", number);
   if (!TrimStr(p.callerNo).empty()) row.setText("DRD31", p.callerNo);

@@ -1,6 +1,8 @@
 // Posting a shop's sales into the period ledgers.
 #include "dispatch/ShopLedgers.h"
 
+#include <tuple>
+
 #include "common/xModuleText.h"
 #include "data/RowChange.h"
 #include "data/ShopSalesTables.h"
@@ -11,12 +13,14 @@ constexpr int kShopWidth = 10;  // PL02, as the shop number is stored
 
 std::string shopKey(std::string_view shop) { return PadLeft(TrimStr(shop), kShopWidth, ' '); }
 
-// Rechains the rows of `shop` that follow the current row, whose sales are
-// `sales`: each takes the sales of the row before it. Only rows whose values
-// change are written, so a chain already right costs nothing.
-xb::Status rechainFollowing(data::UnitOfWork& unit, xb::Table& ledger, const std::string& shop,
-                            int64_t sales) {
-  for (xb::Status s = ledger.skip(); !ledger.eof(); s = ledger.skip()) {
+// Rechains the rows of `shop` from the current one on (or from the one after
+// it, `fromNext`), the row before them having `sales`: each takes the sales
+// of the row before it. Only rows whose values change are written, so a
+// chain already right costs nothing.
+xb::Status rechain(data::UnitOfWork& unit, xb::Table& ledger, const std::string& shop,
+                   int64_t sales, bool fromNext) {
+  for (xb::Status s = fromNext ? ledger.skip() : xb::Status::ok(); !ledger.eof();
+       s = ledger.skip()) {
     if (!s) return s;
     if (ledger.getString("PL02") != shop) break;
     const int64_t own = ledger.getInt("PL05");
@@ -29,6 +33,27 @@ xb::Status rechainFollowing(data::UnitOfWork& unit, xb::Table& ledger, const std
     sales = own;
   }
   return xb::Status::ok();
+}
+
+xb::Status rechainFollowing(data::UnitOfWork& unit, xb::Table& ledger, const std::string& shop,
+                            int64_t sales) {
+  return rechain(unit, ledger, shop, sales, true);
+}
+
+// Removes the period row of `shop` when its sales are 0, and chains the
+// shop's next row to the row before it.
+xb::Status removeEmptyPeriod(data::UnitOfWork& unit, xb::Table& ledger, std::string_view shop,
+                             std::string_view period) {
+  const std::string owner = shopKey(shop);
+  const std::string key = owner + std::string(period);
+  ledger.clearScope();
+  ledger.setOrder("PL02");
+  if (xb::Status s = ledger.seek(key, false); !s || !ledger.found()) return s;
+  if (ledger.getInt("PL05") != 0) return xb::Status::ok();
+  const int64_t previous = ledger.getInt("PL04");  // the sales of the row before
+  if (xb::Status s = unit.remove(ledger); !s) return s;
+  if (xb::Status s = ledger.seek(key, true); !s) return s;
+  return rechain(unit, ledger, owner, previous, false);
 }
 
 }  // namespace
@@ -67,17 +92,43 @@ std::string halfPeriod(std::string_view date) {
 }
 
 xb::Status postShopSales(data::UnitOfWork& unit, ShopLedgers& l, std::string_view shop,
-                         std::string_view date, int64_t delta, std::string_view shopName) {
-  if (xb::Status s = updatePeriodLedger(unit, l.plmm, shop, monthPeriod(date), delta, shopName); !s)
-    return s;
-  if (xb::Status s = updatePeriodLedger(unit, l.plyq, shop, quarterPeriod(date), delta, shopName);
+                         std::string_view date, int64_t delta, std::string_view shopName,
+                         LedgerRowsMade* made) {
+  LedgerRowsMade m;
+  if (xb::Status s =
+          updatePeriodLedger(unit, l.plmm, shop, monthPeriod(date), delta, shopName, &m.month);
       !s)
     return s;
-  return updatePeriodLedger(unit, l.plyh, shop, halfPeriod(date), delta, shopName);
+  if (xb::Status s = updatePeriodLedger(unit, l.plyq, shop, quarterPeriod(date), delta, shopName,
+                                        &m.quarter);
+      !s)
+    return s;
+  if (xb::Status s =
+          updatePeriodLedger(unit, l.plyh, shop, halfPeriod(date), delta, shopName, &m.half);
+      !s)
+    return s;
+  if (made) *made = m;
+  return xb::Status::ok();
+}
+
+xb::Status takeBackShopSales(data::UnitOfWork& unit, ShopLedgers& l, std::string_view shop,
+                             std::string_view date, int64_t amount, std::string_view shopName,
+                             const LedgerRowsMade& made) {
+  if (xb::Status s = postShopSales(unit, l, shop, date, -amount, shopName); !s) return s;
+  for (auto [wasMade, ledger, period] :
+       {std::tuple{made.month, &l.plmm, monthPeriod(date)},
+        std::tuple{made.quarter, &l.plyq, quarterPeriod(date)},
+        std::tuple{made.half, &l.plyh, halfPeriod(date)}}) {
+    if (!wasMade) continue;
+    if (xb::Status s = removeEmptyPeriod(unit, *ledger, shop, period); !s) return s;
+  }
+  return xb::Status::ok();
 }
 
 xb::Status updatePeriodLedger(data::UnitOfWork& unit, xb::Table& ledger, std::string_view shop,
-                              std::string_view period, int64_t delta, std::string_view shopName) {
+                              std::string_view period, int64_t delta, std::string_view shopName,
+                              bool* made) {
+  if (made) *made = false;
   const std::string owner = shopKey(shop);
   const std::string key = owner + std::string(period);
   ledger.clearScope();
@@ -104,6 +155,7 @@ xb::Status updatePeriodLedger(data::UnitOfWork& unit, xb::Table& ledger, std::st
   if (!ledger.bof() && !ledger.eof() && ledger.getString("PL02") == owner &&
       ledger.getString("PL01") < std::string(period))
     previous = ledger.getInt("PL05");
+  if (made) *made = true;
   if (xb::Status s = unit.append(ledger, data::RowChange()
                                              .setText("PL01", period)
                                              .setText("PL02", owner)

@@ -30,17 +30,35 @@ std::string monthPeriod(std::string_view date);
 std::string quarterPeriod(std::string_view date);
 std::string halfPeriod(std::string_view date);
 
+// Which of the three ledgers got a new period row from one posting.
+struct LedgerRowsMade {
+  bool month = false, quarter = false, half = false;
+  bool operator==(const LedgerRowsMade&) const = default;
+};
+
 // Adds `delta` (negative: takes back) to the sales of `shop` (SLM05 as
 // stored) on `date` in all three ledgers. A period without a row gets one
-// named `shopName`, chained between the shop's neighbouring rows.
+// named `shopName`, chained between the shop's neighbouring rows; *made
+// (may be null) tells which.
 // REQUIRES: the unit active with declareLocks() done. Fails with the unit's
 // error (the unit is then rolled back).
 xb::Status postShopSales(data::UnitOfWork& unit, ShopLedgers& l, std::string_view shop,
-                         std::string_view date, int64_t delta, std::string_view shopName);
+                         std::string_view date, int64_t delta, std::string_view shopName,
+                         LedgerRowsMade* made = nullptr);
 
-// The same for one ledger and one period key.
+// Takes back `amount` that a posting added, and removes the period rows
+// that posting made (`made`) when their sales are back at 0, chaining the
+// shop's following row to the row before: the ledgers are then as before
+// the posting.
+xb::Status takeBackShopSales(data::UnitOfWork& unit, ShopLedgers& l, std::string_view shop,
+                             std::string_view date, int64_t amount, std::string_view shopName,
+                             const LedgerRowsMade& made);
+
+// The same for one ledger and one period key; *made (may be null) is set
+// when the period got a new row.
 xb::Status updatePeriodLedger(data::UnitOfWork& unit, xb::Table& ledger, std::string_view shop,
-                              std::string_view period, int64_t delta, std::string_view shopName);
+                              std::string_view period, int64_t delta, std::string_view shopName,
+                              bool* made = nullptr);
 
 // The sales amount a closed trip counts for its shop: fare plus extra fare
 // when the trip has a shop, no cancel mark and the sum is above 0, else 0

@@ -2,11 +2,13 @@
 #include "dispatch/TripArchive.h"
 
 #include <QDate>
+#include <optional>
 
 #include "common/xModuleText.h"
 #include "data/RowChange.h"
 #include "data/UnitOfWork.h"
 #include "dispatch/ClosingPoints.h"
+#include "dispatch/ClosingRecord.h"
 #include "dispatch/FieldRange.h"
 #include "platform/CodePage.h"
 
@@ -21,41 +23,60 @@ xb::Status refusal(const char* message) {
   return xb::Status::error(xb::StatusCode::InvalidArgument, QString::fromUtf8(message));
 }
 
-// Takes the trip's shop sales back, when closing posted any.
-xb::Status takeBackShopSales(data::UnitOfWork& unit, ShopLedgers& l, const xb::Table& drh) {
+// What the closing of the current trip of `drh` posted: its record, or for
+// a trip closed before records were kept, what closing would post now with
+// `settings` (the referrer's points only when the referrer has a row).
+ClosingPosting postedBy(const xb::Table& drh, const ReceptionSettings& settings) {
+  const int64_t fare = drh.getInt("DRH11");
+  if (std::optional<ClosingPosting> p = decodeClosingPosting(drh.getString("DRH31"), fare))
+    return *p;
+  const TripPoints pts = pointsForFare(settings, fare);
+  const bool shopTrip = !TrimStr(drh.getString("DRH13C")).empty();
+  ClosingPosting p;
+  p.points = pts.points;
+  p.remaining = settings.noShopPoints && shopTrip ? 0 : pts.points;
+  p.amount = fare;
+  p.referral = p.referralOwn = pts.referral;
+  return p;
+}
+
+// Takes the trip's shop sales back, when closing posted any, and the
+// ledger rows its closing made.
+xb::Status takeBackTripSales(data::UnitOfWork& unit, ShopLedgers& l, const xb::Table& drh,
+                             const LedgerRowsMade& made) {
   const int64_t sales = shopSalesOf(drh.getString("DRH13C"), drh.getString("DRH20"),
                                     drh.getInt("DRH11"), drh.getInt("DRH24"));
   if (sales <= 0) return xb::Status::ok();
-  return postShopSales(unit, l, drh.getString("DRH13C"), drh.getString("DRH04"), -sales,
-                       drh.getString("DRH13"));
+  return takeBackShopSales(unit, l, drh.getString("DRH13C"), drh.getString("DRH04"), sales,
+                           drh.getString("DRH13"), made);
 }
 
-// Takes `pts` back from the customer's statistics row and the referral
-// points from `referrer`'s. A customer or referrer without a row has
-// nothing taken back.
+// Takes `p` back from the customer's statistics row and the referral points
+// from `referrer`'s. A customer or referrer without a row has nothing taken
+// back.
 xb::Status takeBackStatistics(data::UnitOfWork& unit, xb::Table& drs, const std::string& customer,
-                              const std::string& referrer, const TripPoints& pts,
-                              bool customerPointsPosted, std::vector<QString>* notices) {
+                              const std::string& referrer, const ClosingPosting& p,
+                              std::vector<QString>* notices) {
   if (seekNumberRow(drs, customer) && !drs.deleted()) {
     auto back = [&](const char* f, int64_t v) {
       return steppedCounter(drs, f, drs.getInt(f), -v, customer, notices);
     };
     data::RowChange stat;
-    if (customerPointsPosted) stat.setInt("DRS03", back("DRS03", pts.points));
-    stat.setInt("DRS05", back("DRS05", pts.points))
-        .setInt("DRS07", back("DRS07", 1))
-        .setInt("DRS08", back("DRS08", pts.fare));
+    stat.setInt("DRS03", back("DRS03", p.remaining))
+        .setInt("DRS05", back("DRS05", p.points))
+        .setInt("DRS07", back("DRS07", p.trips))
+        .setInt("DRS08", back("DRS08", p.amount));
     if (xb::Status s = unit.update(drs, stat); !s) return s;
   }
-  if (TrimStr(referrer).empty() || pts.referral == 0 || !seekNumberRow(drs, referrer) ||
-      drs.deleted())
+  if (TrimStr(referrer).empty() || (p.referral == 0 && p.referralOwn == 0) ||
+      !seekNumberRow(drs, referrer) || drs.deleted())
     return xb::Status::ok();
   const std::string who = drs.getString("SLM05");
   return unit.update(drs, data::RowChange()
                               .setInt("DRS04", steppedCounter(drs, "DRS04", drs.getInt("DRS04"),
-                                                              -pts.referral, who, notices))
+                                                              -p.referralOwn, who, notices))
                               .setInt("DRS05", steppedCounter(drs, "DRS05", drs.getInt("DRS05"),
-                                                              -pts.referral, who, notices)));
+                                                              -p.referral, who, notices)));
 }
 
 bool isDate(std::string_view text) {
@@ -80,13 +101,11 @@ xb::Status uncloseTrip(ReceptionTables& t, ShopLedgers& l, const ReceptionSettin
 
   auto raw = [&](const char* f) { return drh.getString(f); };
   const std::string customer = raw("DRH01");
-  const TripPoints pts = pointsForFare(s, drh.getInt("DRH11"));
-  const bool shopTrip = !TrimStr(raw("DRH13C")).empty();
+  const ClosingPosting posted = postedBy(drh, s);
   const bool noSms = seekNumberRow(t.drm, customer) && !t.drm.deleted() && t.drm.getBool("SMS_NO");
 
   if (TrimStr(raw("DRH20")).empty()) {
-    if (xb::Status st = takeBackStatistics(unit, t.drs, customer, raw("DRH40"), pts,
-                                           !(s.noShopPoints && shopTrip), notices);
+    if (xb::Status st = takeBackStatistics(unit, t.drs, customer, raw("DRH40"), posted, notices);
         !st)
       return st;
   }
@@ -114,7 +133,6 @@ xb::Status uncloseTrip(ReceptionTables& t, ShopLedgers& l, const ReceptionSettin
       .setInt("DRD23", drh.getInt("DRH23"))
       .setInt("DRD24", drh.getInt("DRH24"))
       .setText("DRD30", raw("DRH30"))
-      .setText("DRD31", raw("DRH31"))
       .setText("DRD40", raw("DRH40"))
       .setText("DRD41", raw("DRH41"))
       .setText("CID12", raw("CID12"))
@@ -123,7 +141,7 @@ xb::Status uncloseTrip(ReceptionTables& t, ShopLedgers& l, const ReceptionSettin
   if (const std::string m = drh.getMemo("DRH25"); !m.empty()) row.setMemo("DRD25", m);
   if (xb::Status st = unit.append(t.drd, row); !st) return st;
   if (xb::Status st = drh.goTo(recNo); !st) return st;
-  if (xb::Status st = takeBackShopSales(unit, l, drh); !st) return st;
+  if (xb::Status st = takeBackTripSales(unit, l, drh, posted.ledgerRows); !st) return st;
   if (xb::Status st = drh.goTo(recNo); !st) return st;
   if (xb::Status st = unit.remove(drh); !st) return st;
   return unit.commit();
@@ -137,7 +155,11 @@ xb::Status deleteClosedTrip(ReceptionTables& t, ShopLedgers& l, uint32_t recNo) 
   if (xb::Status st = unit.begin(); !st) return st;
   if (xb::Status st = drh.goTo(recNo); !st) return st;
   if (drh.eof() || drh.deleted()) return refusal(kTripGoneMessage);
-  if (xb::Status st = takeBackShopSales(unit, l, drh); !st) return st;
+  const std::optional<ClosingPosting> posted =
+      decodeClosingPosting(drh.getString("DRH31"), drh.getInt("DRH11"));
+  if (xb::Status st = takeBackTripSales(unit, l, drh, posted ? posted->ledgerRows : LedgerRowsMade{});
+      !st)
+    return st;
   if (xb::Status st = drh.goTo(recNo); !st) return st;
   if (xb::Status st = unit.remove(drh); !st) return st;
   return unit.commit();

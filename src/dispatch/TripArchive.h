@@ -4,11 +4,14 @@
 // re-reading it, so a trip is never un-closed or deleted twice and a crash
 // leaves it whole before or after.
 //
-// Un-close takes back what closing posted: the fare as stored in DRH11 (not
-// rounded again), points computed from it with the current point settings
-// (a change of settings since the close cannot be undone exactly), referral
-// points from the referrer the trip was closed with (DRH40), nothing from
-// the statistics for a cancelled trip, and the shop's sales.
+// Un-close takes back exactly what closing posted, as the closed trip
+// records it (ClosingRecord.h): the customer's points, trip and amount, the
+// referral points of the referrer the trip was closed with (DRH40) when it
+// got any, the shop's sales and the ledger rows the closing made. A trip
+// closed before records were kept gets back the fare as stored in DRH11 and
+// the points of the current settings. Nothing comes back from the
+// statistics for a cancelled trip; the last trip date (DRS06) and the card
+// stay as they are.
 #pragma once
 
 #include <QString>

@@ -8,6 +8,7 @@
 #include "data/NumberAllocator.h"
 #include "data/RowChange.h"
 #include "data/UnitOfWork.h"
+#include "dispatch/ClosingRecord.h"
 #include "dispatch/FieldRange.h"
 #include "platform/CodePage.h"
 
@@ -56,6 +57,33 @@ std::string cardByDigits(xb::Table& drm, const std::string& digits) {
 
 }  // namespace
 
+data::RowChange TripFields::change() const {
+  data::RowChange c;
+  for (const auto& [field, value] : texts) c.setText(field, value);
+  for (const auto& [field, value] : numbers) c.setInt(field, value);
+  for (const auto& [field, value] : memos) {
+    if (!value.empty()) c.setMemo(field, value);
+  }
+  return c;
+}
+
+bool TripFields::sameAs(const xb::Table& drh) const {
+  const auto rightTrimmed = [](std::string v) {
+    v.erase(v.find_last_not_of(' ') + 1);
+    return v;
+  };
+  for (const auto& [field, value] : texts) {
+    if (rightTrimmed(drh.getString(field)) != rightTrimmed(value)) return false;
+  }
+  for (const auto& [field, value] : numbers) {
+    if (drh.getInt(field) != value) return false;
+  }
+  for (const auto& [field, value] : memos) {
+    if (drh.getMemo(field) != value) return false;
+  }
+  return true;
+}
+
 struct TripClosing::Customer {
   std::string number;  // as stored, empty for a new customer
   bool isNew = false;
@@ -82,14 +110,17 @@ xb::Status TripClosing::identify(const std::string& digits, const std::string& g
   return xb::Status::ok();
 }
 
-bool TripClosing::closedBefore(const std::string& date, const std::string& number,
-                               const std::string& customerNo) {
+bool TripClosing::sameTripClosed(const std::string& customerNo, const std::string& date,
+                                 const std::string& number, const TripFields& trip) {
+  // The customer's trips of the day (tag DRH01 on "DRH01+DRH04").
   xb::Table& drh = t_.drh;
   drh.clearScope();
-  if (!drh.setOrder("DRH04") || !drh.seek(date, false).isOk()) return false;
-  for (; drh.found() && !drh.eof() && drh.getString("DRH04") == date; (void)drh.skip()) {
-    if (drh.getString("DRH30") == number && TrimStr(drh.getString("DRH01")) == TrimStr(customerNo))
-      return true;
+  const std::string key = customerNo + date;
+  if (customerNo.size() != 10 || !drh.setOrder("DRH01") || !drh.seek(key, false).isOk())
+    return false;
+  for (; drh.found() && !drh.eof() && drh.getString("DRH01") + drh.getString("DRH04") == key;
+       (void)drh.skip()) {
+    if (drh.getString("DRH30") == number && trip.sameAs(drh)) return true;
   }
   return false;
 }
@@ -153,9 +184,27 @@ xb::Status TripClosing::closeReception(uint32_t recNo, CloseOutcome* out) {
 
   Customer c;
   if (xb::Status s = identify(DigitsOnly(raw("DRD12")), raw("DRD01"), &c); !s) return s;
-  if (!c.isNew && closedBefore(date, number, c.number)) {
-    out->result = CloseResult::AlreadyClosed;
-    return removeReception();
+  const std::string depositDate = IsBlankDate(raw("DRD16")) ? std::string() : raw("DRD16");
+  TripFields tripFields;
+  tripFields.texts = {{"DRH02", raw("DRD02")}, {"DRH03", raw("DRD03")}, {"DRH04", date},
+                      {"DRH05", raw("DRD05")}, {"DRH06", departure},    {"DRM01", departureDetail},
+                      {"DRH07", raw("DRD07")}, {"DRH08", destination},  {"DRH09", raw("DRD09")},
+                      {"DRH10", raw("DRD10")}, {"DRH12", raw("DRD12")}, {"DRH13C", shop},
+                      {"DRH13", raw("DRD13")}, {"DRH15", raw("DRD15")}, {"DRH16", depositDate},
+                      {"DRH20", raw("DRD20")}, {"DRH22", member},       {"DRH30", number},
+                      {"DRH41", raw("DRD41")}, {"CID12", raw("CID12")}};
+  tripFields.numbers = {
+      {"DRH11", fare}, {"DRH14", deposit}, {"DRH23", shopPay}, {"DRH24", extra}};
+  tripFields.memos = {{"DRH21", remarks}, {"DRH25", via}};
+  // A trip of this reception in the archive, equal in every field, was
+  // written by a closing that stopped before removing the reception; any
+  // other trip sharing the date and number is another trip.
+  if (!c.isNew) {
+    tripFields.texts.insert(tripFields.texts.begin(), {"DRH01", c.number});
+    if (sameTripClosed(c.number, date, number, tripFields)) {
+      out->result = CloseResult::AlreadyClosed;
+      return removeReception();
+    }
   }
 
   // The customer card.
@@ -185,6 +234,7 @@ xb::Status TripClosing::closeReception(uint32_t recNo, CloseOutcome* out) {
     if (xb::Status s = data::nextNumber(t_.drm, "SLM05", &fromCards); !s) return s;
     if (xb::Status s = data::nextNumber(t_.drs, "SLM05", &fromStats); !s) return s;
     c.number = std::max(fromCards, fromStats);  // right-aligned: text order is number order
+    tripFields.texts.insert(tripFields.texts.begin(), {"DRH01", c.number});
     data::RowChange card = cardChange(true, {});
     card.setText("SLM05", c.number).setText("SLM07", date);
     if (noSms) card.setBool("SMS_NO", true);
@@ -209,14 +259,19 @@ xb::Status TripClosing::closeReception(uint32_t recNo, CloseOutcome* out) {
       .setText("DRH10", raw("DRD10"));
   stat.setText("DRS06", date);
   const bool hasStats = !c.isNew && seekNumberRow(t_.drs, c.number) && !t_.drs.deleted();
-  auto base = [&](const char* f) { return hasStats ? t_.drs.getInt(f) : 0; };
-  stat.setInt("DRS03", steppedCounter(t_.drs, "DRS03", base("DRS03"), customerPoints, c.number,
-                                      &out->notices));
-  stat.setInt("DRS05",
-              steppedCounter(t_.drs, "DRS05", base("DRS05"), pts.points, c.number, &out->notices));
-  stat.setInt("DRS07", steppedCounter(t_.drs, "DRS07", base("DRS07"), 1, c.number, &out->notices));
-  stat.setInt("DRS08",
-              steppedCounter(t_.drs, "DRS08", base("DRS08"), fare, c.number, &out->notices));
+  // Each counter moves by what it can hold; what it moved by is recorded
+  // in the closed trip for un-closing.
+  ClosingPosting posted;
+  auto step = [&](const char* f, int64_t delta, int64_t* moved) {
+    const int64_t before = hasStats ? t_.drs.getInt(f) : 0;
+    const int64_t after = steppedCounter(t_.drs, f, before, delta, c.number, &out->notices);
+    *moved = after - before;
+    stat.setInt(f, after);
+  };
+  step("DRS03", customerPoints, &posted.remaining);
+  step("DRS05", pts.points, &posted.points);
+  step("DRS07", 1, &posted.trips);
+  step("DRS08", fare, &posted.amount);
   if (hasStats) {
     if (xb::Status s = unit.update(t_.drs, stat); !s) return s;
   } else {
@@ -227,52 +282,35 @@ xb::Status TripClosing::closeReception(uint32_t recNo, CloseOutcome* out) {
   if (!TrimStr(referrerNo).empty() && pts.referral != 0 && seekNumberRow(t_.drs, referrerNo) &&
       !t_.drs.deleted()) {
     const std::string who = t_.drs.getString("SLM05");
+    auto referrerStep = [&](const char* f, int64_t* moved) {
+      const int64_t before = t_.drs.getInt(f);
+      const int64_t after = steppedCounter(t_.drs, f, before, pts.referral, who, &out->notices);
+      *moved = after - before;
+      return after;
+    };
     data::RowChange ref;
-    ref.setInt("DRS04", steppedCounter(t_.drs, "DRS04", t_.drs.getInt("DRS04"), pts.referral, who,
-                                       &out->notices));
-    ref.setInt("DRS05", steppedCounter(t_.drs, "DRS05", t_.drs.getInt("DRS05"), pts.referral, who,
-                                       &out->notices));
+    ref.setInt("DRS04", referrerStep("DRS04", &posted.referralOwn));
+    ref.setInt("DRS05", referrerStep("DRS05", &posted.referral));
     if (xb::Status s = unit.update(t_.drs, ref); !s) return s;
   }
 
-  // The closed trip.
-  if (xb::Status s = drd.goTo(recNo); !s) return s;
-  const std::string depositDate = IsBlankDate(raw("DRD16")) ? std::string() : raw("DRD16");
-  data::RowChange trip;
-  trip.setText("DRH01", c.number)
-      .setText("DRH02", raw("DRD02"))
-      .setText("DRH03", raw("DRD03"))
-      .setText("DRH04", date)
-      .setText("DRH05", raw("DRD05"))
-      .setText("DRH06", departure)
-      .setText("DRM01", departureDetail)
-      .setText("DRH07", raw("DRD07"))
-      .setText("DRH08", destination)
-      .setText("DRH09", raw("DRD09"))
-      .setText("DRH10", raw("DRD10"))
-      .setInt("DRH11", fare)
-      .setText("DRH12", raw("DRD12"))
-      .setText("DRH13C", shop)
-      .setText("DRH13", raw("DRD13"))
-      .setInt("DRH14", deposit)
-      .setText("DRH15", raw("DRD15"))
-      .setText("DRH16", depositDate)
-      .setText("DRH20", raw("DRD20"))
-      .setText("DRH22", member)
-      .setInt("DRH23", shopPay)
-      .setInt("DRH24", extra)
-      .setText("DRH30", number)
-      .setText("DRH31", raw("DRD31"))
-      .setText("DRH40", referrerNo)
-      .setText("DRH41", raw("DRD41"))
-      .setText("CID12", raw("CID12"));
-  if (!remarks.empty()) trip.setMemo("DRH21", remarks);
-  if (!via.empty()) trip.setMemo("DRH25", via);
+  if (const int64_t sales = shopSalesOf(shop, raw("DRD20"), fare, extra); sales > 0) {
+    if (xb::Status s =
+            postShopSales(unit, ledgers_, shop, date, sales, raw("DRD13"), &posted.ledgerRows);
+        !s)
+      return s;
+  }
+
+  // The closed trip, with the record of what was posted.
+  const std::optional<std::string> record = encodeClosingPosting(posted, fare);
+  if (!record) {
+    return xb::Status::error(xb::StatusCode::InvalidArgument,
+                             QString::fromUtf8(kPostingTooWideMessage).arg(q(number)));
+  }
+  data::RowChange trip = tripFields.change();
+  trip.setText("DRH40", referrerNo).setText("DRH31", *record);
   if (xb::Status s = unit.append(t_.drh, trip); !s) return s;
 
-  if (const int64_t sales = shopSalesOf(shop, raw("DRD20"), fare, extra); sales > 0) {
-    if (xb::Status s = postShopSales(unit, ledgers_, shop, date, sales, raw("DRD13")); !s) return s;
-  }
   if (c.isNew) {
     if (xb::Status s = unit.append(slevent_, data::changeLogRow("DRM", cp949::fromUtf8Lossy("추가"),
                                                                 c.number, "", clock_()));

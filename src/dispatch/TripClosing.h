@@ -6,10 +6,12 @@
 // out. Plain class: the desk's buttons call it through ClosingCommands.h.
 //
 // Every close locks the reception row first and re-reads it: a row closed or
-// removed by another PC meanwhile is skipped, never closed twice; a closed
-// trip already holding the reception's date, number and customer (DRH04,
-// DRH30, DRH01) means the reception was closed before, and only the
-// reception is removed.
+// removed by another PC meanwhile is skipped, never closed twice. A closed
+// trip equal to the one the reception makes in every field it carries
+// (customer, date, number, times, places, amounts, remarks) was written by
+// a closing that stopped before removing the reception (a program without
+// units of work): only the reception is removed then. A trip that merely
+// shares the date and number is another trip, and the reception is closed.
 #pragma once
 
 #include <QString>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "common/AppContext.h"
+#include "data/RowChange.h"
 #include "dispatch/ClosingPoints.h"
 #include "dispatch/ReceptionSettings.h"
 #include "dispatch/ReceptionTables.h"
@@ -41,6 +44,19 @@ struct CloseOutcome {
   TripPoints points;
   // Counters that stopped at their largest value, for the operator.
   std::vector<QString> notices;
+};
+
+// The closed trip a reception makes, as field values: written by the close
+// and compared with a trip already in the archive (DRH40 and DRH31, which
+// depend on what the close posts, are set apart).
+struct TripFields {
+  std::vector<std::pair<const char*, std::string>> texts;
+  std::vector<std::pair<const char*, int64_t>> numbers;
+  std::vector<std::pair<const char*, std::string>> memos;  // empty: not written
+  data::RowChange change() const;
+  // Whether the current row of `drh` holds every value (texts compared
+  // without trailing blanks).
+  bool sameAs(const xb::Table& drh) const;
 };
 
 struct CloseAllReport {
@@ -79,8 +95,8 @@ class TripClosing {
  private:
   struct Customer;
   xb::Status identify(const std::string& digits, const std::string& givenNo, Customer* c);
-  bool closedBefore(const std::string& date, const std::string& number,
-                    const std::string& customerNo);
+  bool sameTripClosed(const std::string& customerNo, const std::string& date,
+                      const std::string& number, const TripFields& trip);
 
   ReceptionTables& t_;
   ReceptionSettings settings_;

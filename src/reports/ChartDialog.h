@@ -1,20 +1,20 @@
 // The ground of the two chart windows (the sales chart and the shop sales
-// chart): the type list, 3D look, zoom, scroll and print preview over a
-// ChartModel, drawn with Qt Charts. Qt Charts draws flat charts: "3D" turns
-// on the chart's shadow, the depth sets the bar width or the pie size, the
-// rotation the pie's start angle. A derived window loads the model when it
-// is first shown.
+// chart): the type list, the 3D view with its depth and rotation bars,
+// zoom, scroll and print preview over a ChartModel, drawn by the chart
+// renderer on screen and on paper alike. A derived window loads the model
+// when it is first shown.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 
 #include "reports/ChartModel.h"
+#include "reports/ChartRenderer.h"
 
-class QChart;
-class QChartView;
+class ChartCanvas;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QScrollBar;
@@ -23,7 +23,7 @@ class QScrollBar;
 struct ChartLook {
   const char* categoryDefault;  // the category axis caption when none is given (UTF-8)
   bool optionsOnBars;           // "옵션" also on the bar page, not only the horizontal one
-  bool animated;                // zoom animated, else no animation
+  bool undoZoomOnTypeStep;      // each type step returns the page to its default view
 };
 
 class ChartDialog : public QDialog {
@@ -31,15 +31,22 @@ class ChartDialog : public QDialog {
  public:
   // Switches the chart type as a click in the type list does.
   void chooseType(reports::ChartType type);
-  QChart* chart() const;
   const reports::ChartModel& model() const { return model_; }
+  ChartCanvas* canvas() const { return canvas_; }
   QCheckBox* threeDBox() const { return CheckBox3D; }
+  QScrollBar* depthBar() const { return depthBar_; }
+  QScrollBar* rotationBar() const { return rotationBar_; }
   QPushButton* zoomInButton() const { return BitBtn1; }
+  QPushButton* zoomOutButton() const { return BitBtn2; }
   QPushButton* resetButton() const { return Button3; }
   QComboBox* arrangementBox() const { return arrangement_; }
+  QCheckBox* stairsBox() const { return stairs_; }
+  QCheckBox* circledBox() const { return circled_; }
   // The arrows: horizontal +10 / -10 %, vertical -10 / +10 %.
   void scrollHorizontal(double percent);
   void scrollVertical(double percent);
+  // The printed page: the chart as the window shows it, scaled into `page`.
+  reports::ChartDrawing paintPage(QPainter& painter, const QRectF& page) const;
 
  protected:
   ChartDialog(const ChartLook& look, QWidget* parent);
@@ -52,13 +59,14 @@ class ChartDialog : public QDialog {
   std::string title_, categoryCaption_, valueCaption_;
 
  private:
-  void rebuild();
-  void apply3D();
+  // Puts the current page's state into the controls and redraws.
+  void showPage();
+  reports::ChartTexts texts() const;
   void printPreview();
 
   const ChartLook& look_;
   bool shown_ = false;
-  QChartView* view_;
+  ChartCanvas* canvas_;
   QListWidget* ListBox1;
   QCheckBox* CheckBox3D;
   QScrollBar* depthBar_;
@@ -68,5 +76,6 @@ class ChartDialog : public QDialog {
   QPushButton* Button3;
   QCheckBox* stairs_;
   QCheckBox* circled_;
+  QLabel* arrangementLabel_;
   QComboBox* arrangement_;
 };

@@ -38,4 +38,37 @@ int64_t ChartModel::total() const {
   return sum;
 }
 
+void ChartModel::chooseType(ChartType t, bool undoZoom) {
+  type = t;
+  page().depth = 60;
+  if (undoZoom) reset();
+}
+
+void ChartModel::turn(int degrees) {
+  page().orthogonal = false;
+  (type == ChartType::Pie ? page().elevation : page().rotation) = degrees;
+}
+
+void ChartModel::zoomBy(double factor) {
+  page().zoom *= factor;
+  page().moved = true;
+}
+
+void ChartModel::scrollHorizontal(double percent) {
+  page().shiftH += percent;
+  page().moved = true;
+}
+
+void ChartModel::scrollVertical(double percent) {
+  page().shiftV += percent;
+  page().moved = true;
+}
+
+void ChartModel::reset() {
+  ChartPage& p = page();
+  p.zoom = 1;
+  p.shiftH = p.shiftV = 0;
+  p.moved = false;
+}
+
 }  // namespace reports

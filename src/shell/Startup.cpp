@@ -6,8 +6,10 @@
 #include <QWidget>
 
 #include "common/AppContext.h"
+#include "common/LockWaitNotice.h"
 #include "common/WindowRules.h"
 #include "common/xModuleArchive.h"
+#include "data/Leftovers.h"
 #include "data/MoveList.h"
 #include "data/TripTables.h"
 #include "platform/MessageBoxes.h"
@@ -36,6 +38,8 @@ void Program::start() {
   // A restore cut off half-way is finished before any table opens.
   if (xb::Status s = data::finishInterruptedRestore(context_.dataFolder()); !s)
     ShowError(s.message());
+  // Temporary files of runs killed meanwhile, unless another PC still works on them.
+  data::removeLeftovers(context_.dataFolder());
   MainWindowContext context;
   context.app = &context_;
   context.windows = &windows_;
@@ -75,6 +79,7 @@ int runProgram(QApplication& app) {
   splash->repaint();
   QApplication::processEvents();
 
+  LockWaitNotice lockWaitNotice;
   AppContext context(resolveAppFolders());
   Program program(context);
   program.start();

@@ -266,8 +266,8 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     return window.exec();
   });
   // The restore window hands the tables it replaced to the index clean-up
-  // the main window runs after it: only their indexes go, never those of
-  // tables the archive did not touch, which another PC may hold open.
+  // the main window runs after it; the restore itself removed every index
+  // of the data folder, COIN, TIME and DATA while it held their tables.
   auto restored = std::make_shared<std::vector<std::filesystem::path>>();
   registry.addModal("TFormBackHard", [restored](QWidget* owner, AppContext& context) {
     TFormBackHard window(

@@ -195,7 +195,9 @@ TEST_F(InvoiceCustomerEntryTest, ARowDeletedOrRenumberedMeanwhileIsTold) {
   EXPECT_EQ(liveLines(), (std::multiset<std::string>{"         4|1"}));
 }
 
-TEST_F(InvoiceCustomerEntryTest, AProposalAnotherPcTookMovesOnToTheNextFreeNumber) {
+// Both registers propose the same number: the second save is refused, as
+// for any number already taken, and nothing is written under another one.
+TEST_F(InvoiceCustomerEntryTest, AProposalAnotherPcTookIsRefused) {
   const InvoiceCustomer mine = entry->ClearCustomerFields();
   {
     xb::Table other, otherLines;
@@ -206,10 +208,9 @@ TEST_F(InvoiceCustomerEntryTest, AProposalAnotherPcTookMovesOnToTheNextFreeNumbe
     ASSERT_EQ(theirs.number, mine.number);
     EXPECT_EQ(otherPc.SaveCustomer(theirs).outcome, CustomerSaveOutcome::Saved);
   }
-  const auto moved = entry->SaveCustomer(mine);
-  EXPECT_EQ(moved.outcome, CustomerSaveOutcome::Moved);
-  EXPECT_EQ(moved.number, "         2");
-  EXPECT_EQ(stored(moved.recNo, "ASDOC01"), "         2");
+  const auto refused = entry->SaveCustomer(mine);
+  EXPECT_EQ(refused.outcome, CustomerSaveOutcome::NumberTaken);
+  EXPECT_EQ(customers.recCount(), 1u);
 }
 
 TEST_F(InvoiceCustomerEntryTest, TwoProcessesAddingCustomersAtOnceNeverShareANumber) {
@@ -219,9 +220,11 @@ TEST_F(InvoiceCustomerEntryTest, TwoProcessesAddingCustomersAtOnceNeverShareANum
     if (!ASDOCTableOpen(t, dir.path()) || !ASDOCLSTTableOpen(l, dir.path())) return 1;
     books::InvoiceCustomerEntry e(t, l, dir.path());
     for (int i = 0; i < kEach; ++i) {
-      const auto r = e.SaveCustomer(e.ClearCustomerFields());
-      if (r.outcome != CustomerSaveOutcome::Saved && r.outcome != CustomerSaveOutcome::Moved)
-        return 2;
+      // A proposal the other took is refused; the operator asks again.
+      auto r = e.SaveCustomer(e.ClearCustomerFields());
+      for (int retry = 0; retry < 100 && r.outcome == CustomerSaveOutcome::NumberTaken; ++retry)
+        r = e.SaveCustomer(e.ClearCustomerFields());
+      if (r.outcome != CustomerSaveOutcome::Saved) return 2;
     }
     return 0;
   };

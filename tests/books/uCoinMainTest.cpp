@@ -86,6 +86,42 @@ TEST_F(CoinWindow, SavesPadTheDayAndKeepEveryBalanceEqualToARebuild) {
   EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join("|").toStdString();
 }
 
+// The office's case: F2 shows today's day selected, "5" typed over it is
+// the fifth (stored "05", sorted before the 10th) and every running balance
+// after it follows; a day outside the month is refused with the entry kept.
+TEST_F(CoinWindow, ADayTypedOverTheSelectedDayIsThatDayPadded) {
+  TFormCoinMain w(context);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  saveRow(w, "03", "IN", "0", "100,000");
+  saveRow(w, "10", "OUT", "30,000", "0");
+  saveRow(w, "20", "OUT", "5,000", "0");
+  QTest::keyClick(w.grid(), Qt::Key_F2);
+  TxEdit* day = w.edit("SLB01");
+  ASSERT_EQ(day->selectedText(), QStringLiteral("15"));
+  QTest::keyClicks(day, QStringLiteral("5"));
+  w.edit("SLB02")->SetText("OUT");
+  w.edit("SLB12")->SetText("12,000");
+  w.edit("SLB11")->SetText("0");
+  QTest::keyClick(w.edit("SLB03"), Qt::Key_F12);
+  ASSERT_EQ(w.stateCaption(), QStringLiteral("자료조회")) << boxes.texts().join("|").toStdString();
+  xb::Table t;
+  XB_ASSERT_OK(t.open(dir / "COIN" / "DB202405.DBF"));
+  XB_ASSERT_OK(t.goTo(4));
+  EXPECT_EQ(t.getString("SLB01"), "05");
+  EXPECT_EQ(stored(), (std::map<uint32_t, int64_t>{{1, 100000}, {2, 58000}, {3, 53000}, {4, 88000}}));
+
+  w.Add();
+  w.edit("SLB01")->SetText("32");
+  w.edit("SLB02")->SetText("OUT");
+  QTest::keyClick(w.edit("SLB03"), Qt::Key_F12);
+  EXPECT_EQ(w.stateCaption(), QStringLiteral("신규입력"));  // the entry is kept
+  EXPECT_EQ(w.edit("SLB01")->Text(), "32");
+  ASSERT_FALSE(boxes.texts().isEmpty());
+  EXPECT_TRUE(boxes.texts().back().contains(QStringLiteral("01 ~ 31")));
+  EXPECT_EQ(liveRows(dir / "COIN" / "DB202405.DBF"), 4u);
+}
+
 TEST_F(CoinWindow, DeleteAsksWithTheDayAndSummaryAndRebuildsTheMonth) {
   TFormCoinMain w(context);
   w.show();

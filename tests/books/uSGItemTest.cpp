@@ -124,6 +124,21 @@ TEST_F(SGItemWindow, ANewLineIsProposedComputedOnLeavingFieldsAndSaved) {
   EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join("|").toStdString();
 }
 
+// F12 with the caret still in the quantity: the supply and the VAT that
+// leaving it computes are saved, as if Enter had left the field.
+TEST_F(SGItemWindow, F12InTheQuantityComputesTheSupplyBeforeTheSave) {
+  auto w = open();
+  QTest::keyClick(w->grid(), Qt::Key_F2);
+  w->edit("LST15")->SetText("1,500");
+  leave(w->edit("LST15"), w->edit("LST16"));
+  w->edit("LST16")->selectAll();
+  QTest::keyClicks(w->edit("LST16"), QStringLiteral("3"));
+  QTest::keyClick(w->edit("LST16"), Qt::Key_F12);
+  ASSERT_EQ(w->stateCaption(), QStringLiteral("자료조회")) << boxes.texts().join("|").toStdString();
+  XB_ASSERT_OK(lines.goTo(4));
+  EXPECT_EQ(lines.getInt("LST17"), 4500);
+}
+
 TEST_F(SGItemWindow, AnAmountTooWideIsRefusedAndTheEntryKept) {
   auto w = open();
   QTest::keyClick(w->grid(), Qt::Key_F2);

@@ -201,6 +201,55 @@ TEST_F(EditWindow, EnterAndArrowsMoveBetweenFields) {
   EXPECT_EQ(field->selectedText().size(), 1);  // still one position selected
 }
 
+// Typing over a part shown selected replaces that part, whoever selected
+// it: a window's selectAll() after entering the field, or a selection set
+// by code. "12" shown selected and "5" typed gives "5", never "52".
+TEST_F(EditWindow, TypingOverAShownSelectionReplacesIt) {
+  struct Case {
+    const char* format;
+    const char* value;
+    int start, length;  // the selection set by the window, -1: selectAll()
+    const char* text;
+  } cases[] = {{"99", "12", -1, 0, "5 "},
+               {"9999.99.99", "2024.05.15", 8, 2, "2024.05.5 "},
+               {"9999.99.99", "2024.05.15", -1, 0, "5   .  .  "},
+               {"99.99", "12.31", 3, 2, "12.5 "}};
+  for (const Case& c : cases) {
+    field->SetTextFormat(c.format);
+    field->SetText(c.value);
+    field->setFocus();
+    if (c.start < 0)
+      field->selectAll();
+    else
+      field->setSelection(c.start, c.length);
+    QTest::keyClicks(field, QStringLiteral("5"));
+    EXPECT_EQ(field->Text(), c.text) << c.format << " " << c.start;
+  }
+}
+
+// A masked field entered by Tab or Enter shows selected exactly what the
+// next keystroke replaces.
+TEST_F(EditWindow, AFieldEnteredByTabOrEnterShowsWhatTypingReplaces) {
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+    for (const char* format : {"99", "9999.99.99"}) {
+      field->SetTextFormat(format);
+      field->SetText(std::string(format) == "99" ? "12" : "2024.05.15");
+      before->setFocus();
+      QTest::keyClick(before, key);
+      ASSERT_TRUE(field->hasFocus());
+      QString expected = shown();
+      const int start = field->selectionStart();
+      const int length = int(field->selectedText().size());
+      ASSERT_GE(start, 0);
+      for (int i = start; i < start + length; ++i)
+        if (expected[i].isDigit()) expected[i] = QLatin1Char(' ');
+      expected[start] = QLatin1Char('7');
+      QTest::keyClicks(field, QStringLiteral("7"));
+      EXPECT_EQ(shown(), expected) << format << " key " << key;
+    }
+  }
+}
+
 TEST_F(EditWindow, NumberModeFormatsOnLeaving) {
   field->SetTextFormat("999,999,999");
   field->SetText("1234567");

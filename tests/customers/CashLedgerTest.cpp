@@ -5,6 +5,7 @@
 
 #include "StatusAssertions.h"
 #include "TempDir.h"
+#include "common/xModuleText.h"
 #include "customers/CashLedger.h"
 #include "data/LedgerTables.h"
 #include "platform/table/Table.h"
@@ -50,6 +51,19 @@ TEST_F(Ledger, TheFirstPaymentOwesNothingTheSecondGoesBelowZero) {
   save("2024.05.01", 0, 5000, 0);
   save("2024.05.02", 0, 5000, 0);
   EXPECT_EQ(balances(), (Rows{{"2024.05.01", 0}, {"2024.05.02", -5000}}));
+}
+
+// A balance of 0 is written as 0, not left blank (a blank field is no
+// balance to the other engine's readers and the prints).
+TEST_F(Ledger, ABalanceOfZeroIsWrittenNotLeftBlank) {
+  save("2024.05.01", 10000, 10000, 0);
+  save("2024.05.02", 20000, 5000, 15000);
+  save("2024.05.03", 0, 15000, 0);
+  showOwner(t, kOwner);
+  std::vector<std::string> stored;
+  for (xb::Status s = t.goTop(); s && !t.eof(); s = t.skip(1))
+    stored.push_back(TrimStr(t.getString("SLLST07")));
+  EXPECT_EQ(stored, (std::vector<std::string>{"0", "15000", "0"}));
 }
 
 TEST_F(Ledger, AnEarlierDatedEntryAndAMiddleDeletionRecalculateTheRest) {

@@ -106,3 +106,28 @@ TEST(BackupRun, FullDiskStopsItWithTheOldArchiveStanding) {
   EXPECT_EQ(readFile(archive), "last week's archive");
   EXPECT_FALSE(fs::exists(dir / "SL.ZIP2.part"));
 }
+
+// A backup only reads: missing memo files are told, not made; a damaged
+// index is archived neither nor touched; no file of the folder changes.
+TEST(BackupRun, NeverWritesIntoTheDataFolder) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  fs::remove(data / "DRM.SMT");
+  fs::remove(data / "COIN/DB202405.SMT");
+  fs::remove(data / "TIME/SL2024.SMT");
+  writeFile(data / "DRS.NSX", "a damaged index");
+  writeFile(data / "MONTH/M202405.NSX", "a damaged index");
+  auto before = fixture::snapshot(data, {"BackUp"});
+
+  data::SilentProgress quiet;
+  data::BackupRun run(data, fixture::maintenanceTableNames(), quiet);
+  xb::Status done = run.run(dir / "SL240515.ZIP2");
+  ASSERT_TRUE(done) << done.message().toStdString();
+  EXPECT_EQ(fixture::snapshot(data, {"BackUp"}), before);
+  EXPECT_EQ(run.missingMemos(),
+            (std::vector<std::string>{"COIN/DB202405.SMT", "TIME/SL2024.SMT", "DRM.SMT"}));
+  for (const std::string& memo : run.missingMemos())
+    EXPECT_EQ(std::count(run.archived().begin(), run.archived().end(), memo), 0) << memo;
+  EXPECT_EQ(std::count(run.archived().begin(), run.archived().end(), "DRM.DBF"), 1);
+}

@@ -24,10 +24,10 @@ std::string memoOf(int trip) {
 }
 
 void makeTables(const fs::path& data) {
-  ASSERT_TRUE(xb::createTable(data / "DRD.DBF", {{"TRIP", 'N', 8, 0}}, 5));
-  ASSERT_TRUE(xb::createTable(data / "DRH.DBF", {{"TRIP", 'N', 8, 0}, {"NOTE", 'M', 10, 0}}, 5));
+  ASSERT_TRUE(xb::createTable(data / "OPENTRIP.DBF", {{"TRIP", 'N', 8, 0}}, 5));
+  ASSERT_TRUE(xb::createTable(data / "DONETRIP.DBF", {{"TRIP", 'N', 8, 0}, {"NOTE", 'M', 10, 0}}, 5));
   xb::Table open;
-  ASSERT_TRUE(open.open(data / "DRD.DBF"));
+  ASSERT_TRUE(open.open(data / "OPENTRIP.DBF"));
   ASSERT_TRUE(open.lockTable());
   for (int i = 1; i <= kTrips; ++i) addRow(open, {{"TRIP", int64_t(i)}});
   ASSERT_TRUE(open.unlock());
@@ -38,7 +38,7 @@ void makeTables(const fs::path& data) {
 // while trips are moving; paces itself so the moving outlasts a backup.
 [[noreturn]] void closeTrips(const fs::path& data, int started) {
   xb::Table open, closed;
-  if (!open.open(data / "DRD.DBF") || !closed.open(data / "DRH.DBF")) _exit(2);
+  if (!open.open(data / "OPENTRIP.DBF") || !closed.open(data / "DONETRIP.DBF")) _exit(2);
   for (uint32_t row = 1; row <= kTrips; ++row) {
     if (!open.lockTable() || !closed.lockTable()) _exit(3);
     if (!open.goTo(row)) _exit(4);
@@ -74,7 +74,7 @@ TEST(BackupWhileWriting, EachMovedTripIsInExactlyOneTableAndEveryMemoReads) {
   fs::path data = dir / "data";
   fs::create_directories(data);
   makeTables(data);
-  const std::vector<std::string> names = {"DRD.DBF", "DRH.DBF/SMT"};
+  const std::vector<std::string> names = {"OPENTRIP.DBF", "DONETRIP.DBF/SMT"};
   auto old = xb::lockTimeout();
   xb::setLockTimeout(std::chrono::seconds(10));
 
@@ -109,8 +109,8 @@ TEST(BackupWhileWriting, EachMovedTripIsInExactlyOneTableAndEveryMemoReads) {
     data::RestoreRun restore(fresh, names, quiet);
     ASSERT_TRUE(restore.run(archive));
     xb::Table open, closed;
-    ASSERT_TRUE(open.open(fresh / "DRD.DBF"));
-    ASSERT_TRUE(closed.open(fresh / "DRH.DBF"));
+    ASSERT_TRUE(open.open(fresh / "OPENTRIP.DBF"));
+    ASSERT_TRUE(closed.open(fresh / "DONETRIP.DBF"));
     std::vector<int> all = trips(open, false);
     std::vector<int> moved = trips(closed, true);
     all.insert(all.end(), moved.begin(), moved.end());

@@ -6,6 +6,12 @@
 #include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
+#include "data/AttendanceTables.h"
+#include "data/BookTables.h"
+#include "data/CodeTables.h"
+#include "data/CustomerTables.h"
+#include "data/DefaultDataFolder.h"
+#include "data/LedgerTables.h"
 #include "data/PreciseCheck.h"
 #include "data/TableRegistry.h"
 #include "platform/table/Table.h"
@@ -16,36 +22,79 @@ namespace fixture {
 
 namespace {
 
-void makeTable(const fs::path& dbf, bool memo, int rows) {
-  xb::Layout layout = {{"NAME", 'C', 20, 0}};
-  if (memo) layout.push_back({"NOTE", 'M', 10, 0});
+// A table of `layout` with `rows` rows: its first text field names the row,
+// its memo fields hold a text as long as the row's number makes it.
+void makeTable(const fs::path& dbf, const xb::Layout& layout, int rows) {
   fs::create_directories(dbf.parent_path());
-  ASSERT_TRUE(xb::createTable(dbf, layout, 10));
+  ASSERT_TRUE(xb::createTable(dbf, layout, int(layout.size())));
   xb::Table t;
   ASSERT_TRUE(t.open(dbf));
   for (int i = 0; i < rows; ++i) {
-    FieldValues fields = {{"NAME", cp("손님 ") + std::to_string(i)}};
-    if (memo) fields.push_back({"NOTE", cp("메모 내용 ") + std::string(i * 7, 'x')});
+    FieldValues fields;
+    bool named = false;
+    for (const xb::FieldDef& f : layout) {
+      if (f.type == 'C' && !named && f.width >= 8) {
+        fields.push_back({f.name, cp("손님 ") + std::to_string(i)});
+        named = true;
+      } else if (f.type == 'M') {
+        fields.push_back({f.name, cp("메모 내용 ") + std::string(i * 7, 'x')});
+      }
+    }
     addRow(t, fields);
   }
 }
 
+xb::Layout namesOnly() { return {{"NAME", 'C', 20, 0}}; }
+
+// Two rows whose every field holds the row's number.
+void addNumberedRows(xb::Table& t) {
+  for (int64_t i = 1; i <= 2; ++i) {
+    FieldValues fields;
+    for (const xb::FieldDef& f : t.layout()) {
+      if (f.type == 'N') fields.push_back({f.name, i});
+      else if (f.type == 'L') fields.push_back({f.name, std::string("T")});
+      else if (f.type == 'M') fields.push_back({f.name, cp("메모 ") + std::to_string(i)});
+      else if (f.type == 'C') fields.push_back({f.name, std::to_string(i)});
+    }
+    addRow(t, fields);
+  }
+  t.close();
+}
+
 }  // namespace
+
+void buildFilledDataFolder(const fs::path& data) {
+  ASSERT_TRUE(data::makeDefaultDataFolder(data));
+  xb::Table t;
+  for (const data::TableEntry& e : data::systemCheckTables()) {
+    ASSERT_TRUE(e.open(t, data)) << e.fileText;
+    addNumberedRows(t);
+  }
+  ASSERT_TRUE(POSTCODETableOpen(t, data));
+  addNumberedRows(t);
+  ASSERT_TRUE(SLCOINTableOpen(t, "202405", data));
+  addNumberedRows(t);
+  ASSERT_TRUE(SLTIMETableOpen(t, 2024, data));
+  addNumberedRows(t);
+  ASSERT_TRUE(MONTHTemplateCreate(data));
+  ASSERT_TRUE(DRMONTableOpen(t, "202405", data));
+  addNumberedRows(t);
+}
 
 std::vector<std::string> maintenanceTableNames() {
   return {"DRM.DBF/SMT", "DRS.DBF", "SLC.DBF/SMT"};
 }
 
 void buildMaintenanceFolder(const fs::path& folder) {
-  makeTable(folder / "DRM.DBF", true, 5);
-  makeTable(folder / "DRS.DBF", false, 3);
-  makeTable(folder / "COIN/DB202405.DBF", true, 2);
-  makeTable(folder / "TIME/SL2024.DBF", false, 2);
-  makeTable(folder / "DATA/거래처명단2024년도.DBF", false, 1);
-  makeTable(folder / "MONTH/M202405.DBF", false, 2);
+  makeTable(folder / "DRM.DBF", data::drmTable().layout, 5);
+  makeTable(folder / "DRS.DBF", data::drsTable().layout, 3);
+  makeTable(folder / "COIN/DB202405.DBF", data::slcoinTable().layout, 2);
+  makeTable(folder / "TIME/SL2024.DBF", data::sltimeTable().layout, 2);
+  makeTable(folder / "DATA/거래처명단2024년도.DBF", namesOnly(), 1);
+  makeTable(folder / "MONTH/M202405.DBF", data::drmonTable().layout, 2);
   xb::Table month;
   ASSERT_TRUE(month.open(folder / "MONTH/M202405.DBF", xb::OpenMode::Exclusive));
-  ASSERT_TRUE(month.indexTag({"M1", "NAME", "", false, false}));
+  ASSERT_TRUE(month.indexTag({"M1", "DRMON02", "", false, false}));
   month.close();
   writeFile(folder / "MONTH/xCIDLOG20240515.DAT", "0101234567820240515");
   writeFile(folder / "MONTH/SCRATCH.BAK", "left out");
@@ -73,6 +122,7 @@ std::vector<std::string> expectedBackupMembers() {
   return {"COIN/DB202405.DBF",
           "COIN/DB202405.SMT",
           "TIME/SL2024.DBF",
+          "TIME/SL2024.SMT",
           "DATA/거래처명단2024년도.DBF",
           "MONTH/M202405.DBF",
           "MONTH/M202405.NSX",

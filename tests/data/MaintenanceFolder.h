@@ -41,6 +41,13 @@ std::map<std::string, std::string> snapshot(const std::filesystem::path& folder,
 std::map<std::filesystem::path, std::map<std::string, std::string>> copyFolders(
     const std::filesystem::path& data);
 
+// Builds a first-start data folder at `data` (makeDefaultDataFolder) and
+// gives every table rows through its open procedure: two rows in each
+// registered table, the postcode table, the cash book COIN/DB202405.DBF,
+// the planner TIME/SL2024.DBF and the attendance table MONTH/M202405.DBF,
+// each field holding the row's number ("1", 1, true, a memo text).
+void buildFilledDataFolder(const std::filesystem::path& data);
+
 // Runs a full precise check of `data` at `now` that must finish in a copy
 // folder of its own, every earlier copy folder left byte for byte.
 void expectRerunFinishesBesideEarlierCopies(const std::filesystem::path& data,

@@ -10,6 +10,7 @@
 #include "TableRows.h"
 #include "TempDir.h"
 #include "data/MemoLossNotice.h"
+#include "data/NormalCheck.h"
 #include "data/PreciseCheck.h"
 #include "data/TableRegistry.h"
 #include "platform/table/Table.h"
@@ -160,4 +161,74 @@ TEST(PreciseCheck, ATableInUseStopsItBeforeAnythingIsCopied) {
   EXPECT_EQ(check.problems(), std::vector<std::string>{"DRD.DBF"});
   EXPECT_TRUE(fixture::snapshot(check.copyFolder()).empty());
   EXPECT_EQ(fixture::snapshot(data, {"OLD2405151020", "TMP"}), before);
+}
+
+namespace {
+
+uint32_t rowsOf(const fs::path& dbf) {
+  xb::Table t;
+  EXPECT_TRUE(t.open(dbf)) << dbf;
+  return t.keyCount();
+}
+
+}  // namespace
+
+// A working office: every table holds rows. Both options: the caller-ID log
+// and the day counters, whose copiers carry nothing, come back empty while
+// every other table keeps its rows; the postcode table is copied aside and
+// rebuilt; the missing templates are made; the normal check that follows
+// drops the MONTH tables' indexes.
+class PreciseCheckOnFilledFolder : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PreciseCheckOnFilledFolder, SucceedsAndKeepsWhatEachCopierCarries) {
+  const bool full = GetParam();
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildFilledDataFolder(data);
+  for (const char* templ : {"COIN/SLCOIN.DBF", "TIME/SLTIME.DBF", "MONTH/DRMON.DBF"})
+    ASSERT_TRUE(fs::remove(data / templ));
+  std::string postcode = readFile(data / "POSTCODE.DBF");
+  ASSERT_TRUE(fs::exists(data / "MONTH/M202405.NSX"));
+
+  ScriptedMessageBoxes boxes;
+  data::SilentProgress quiet;
+  data::PreciseCheck check(data, data::systemCheckTables(), full, quiet, true);
+  ASSERT_TRUE(check.run(kNow)) << check.failure().toStdString();
+  EXPECT_TRUE(check.problems().empty());
+
+  for (const data::TableEntry& e : data::systemCheckTables()) {
+    std::string file = data::tableFileOf(e.fileText);
+    bool carriesNothing = file == "CIDLOG.DBF" || file == "DRL.DBF";
+    bool rebuilt = full || file == "CIDLOG.DBF";
+    EXPECT_EQ(rowsOf(data / file), carriesNothing && rebuilt ? 0u : 2u) << file;
+  }
+  EXPECT_EQ(readFile(check.copyFolder() / "POSTCODE.DBF"), postcode);
+  EXPECT_NE(readFile(data / "POSTCODE.DBF"), postcode);  // rebuilt: a new file
+  EXPECT_EQ(rowsOf(data / "POSTCODE.DBF"), 2u);
+  EXPECT_EQ(rowsOf(data / "COIN/DB202405.DBF"), 2u);
+  EXPECT_EQ(rowsOf(data / "TIME/SL2024.DBF"), 2u);
+  EXPECT_EQ(rowsOf(data / "MONTH/M202405.DBF"), 2u);
+  for (const char* templ : {"COIN/SLCOIN.DBF", "TIME/SLTIME.DBF", "MONTH/DRMON.DBF"})
+    EXPECT_TRUE(fs::exists(data / templ)) << templ;
+
+  data::NormalCheck normal(data, data::systemCheckTables(), true, quiet);
+  ASSERT_TRUE(normal.run()) << normal.failure().toStdString();
+  EXPECT_FALSE(fs::exists(data / "MONTH/M202405.NSX"));
+  EXPECT_EQ(rowsOf(data / "MONTH/M202405.DBF"), 2u);
+  EXPECT_TRUE(fs::exists(data / "DRM.NSX"));
+  EXPECT_TRUE(fs::exists(data / "POSTCODE.NSX"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, PreciseCheckOnFilledFolder, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Full" : "Compared"; });
+
+TEST(PreciseCheck, AMissingPostcodeTableIsRecordedWhenTicked) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  ASSERT_TRUE(fixture::buildSampleDataFolder(data));
+  ASSERT_TRUE(fs::remove(data / "POSTCODE.DBF"));
+  data::SilentProgress quiet;
+  data::PreciseCheck check(data, data::systemCheckTables(), false, quiet, true);
+  EXPECT_FALSE(check.run(kNow));
+  EXPECT_EQ(check.problems(), std::vector<std::string>{"POSTCODE.DBF"});
 }

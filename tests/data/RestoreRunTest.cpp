@@ -1,15 +1,20 @@
-// The restore run: a backup comes back byte for byte with the indexes of
-// exactly the restored tables removed; a hostile or damaged archive, or a
-// table held elsewhere, leaves the data folder byte-identical.
+// The restore run: a backup comes back byte for byte with every index of
+// the data folder, COIN, TIME and DATA removed; a hostile or damaged
+// archive, a table member that is no table of its name, or a table held
+// elsewhere, leaves the data folder byte-identical.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <zip.h>
+
+#include <functional>
 
 #include "MaintenanceFolder.h"
 #include "TempDir.h"
 #include "data/BackupRun.h"
 #include "data/MoveList.h"
 #include "data/RestoreRun.h"
+#include "TableRows.h"
+#include "data/CustomerTables.h"
 #include "platform/table/Table.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +56,7 @@ void writeHostile(const fs::path& archive, const std::vector<HostileMember>& mem
 
 }  // namespace
 
-TEST(RestoreRun, PutsTheBackupBackAndDropsOnlyTheRestoredTablesIndexes) {
+TEST(RestoreRun, PutsTheBackupBackAndDropsTheIndexesOfTheTableFolders) {
   TempDir dir;
   fs::path data = dir / "data";
   fixture::buildMaintenanceFolder(data);
@@ -61,7 +66,7 @@ TEST(RestoreRun, PutsTheBackupBackAndDropsOnlyTheRestoredTablesIndexes) {
   writeFile(data / "DRM.DBF", "rows written after the backup");
   fs::remove(data / "COIN/DB202405.SMT");
   writeFile(data / "DRM.NSX", "index of the newer rows");
-  writeFile(data / "CIDLOG.NSX", "open on another PC");
+  writeFile(data / "CIDLOG.NSX", "index of a table the archive does not hold");
   writeFile(data / "DRS.SMT", "a memo file the backed-up DRS never had");
   fs::rename(data / "IMAGE", data / "Image");  // another spelling of the same folder
 
@@ -73,12 +78,11 @@ TEST(RestoreRun, PutsTheBackupBackAndDropsOnlyTheRestoredTablesIndexes) {
 
   EXPECT_FALSE(fs::exists(data / "DRM.NSX"));
   EXPECT_FALSE(fs::exists(data / "DRS.SMT"));
-  EXPECT_EQ(readFile(data / "CIDLOG.NSX"), "open on another PC");
+  EXPECT_FALSE(fs::exists(data / "CIDLOG.NSX"));  // every index of the folder goes
   EXPECT_TRUE(fs::exists(data / "MONTH/M202405.NSX"));  // the archive brought it
   EXPECT_FALSE(fs::exists(data / "IMAGE"));
   fs::rename(data / "Image", data / "IMAGE");
   auto now = fixture::snapshot(data, {"BackUp", "TMP"});
-  now.erase("CIDLOG.NSX");
   EXPECT_EQ(now, atBackup);
   EXPECT_FALSE(fs::exists(data / "TMP/RESTORE"));
   EXPECT_FALSE(fs::exists(data::moveListPath(data)));
@@ -86,7 +90,7 @@ TEST(RestoreRun, PutsTheBackupBackAndDropsOnlyTheRestoredTablesIndexes) {
   xb::Table drm;  // opens, with its memos
   ASSERT_TRUE(drm.open(data / "DRM.DBF"));
   ASSERT_TRUE(drm.goTop());
-  EXPECT_FALSE(drm.getMemo("NOTE").empty());
+  EXPECT_FALSE(drm.getMemo("SLM88").empty());
 }
 
 TEST(RestoreRun, HostileOrDamagedArchivesLeaveTheDataFolderAsItWas) {
@@ -221,4 +225,92 @@ TEST(RestoreRun, AnInterruptedMoveListIsFinishedAtTheNextStart) {
   EXPECT_FALSE(fs::exists(data / "DRM.NSX"));
   EXPECT_FALSE(fs::exists(data::moveListPath(data)));
   EXPECT_TRUE(data::finishInterruptedRestore(data));  // nothing left to do
+}
+
+// Members with a valid CRC that are no table of their name: each refuses
+// the restore, naming the member, before anything is replaced.
+TEST(RestoreRun, ATableMemberThatIsNoTableOfItsNameIsRefusedByName) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  auto before = fixture::snapshot(data);
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> spoil;  // on a copy of the folder
+    const char* named;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"text", [](const fs::path& d) { writeFile(d / "DRM.DBF", "고객 명단입니다\r\n"); },
+       "DRM.DBF", "테이블로 읽을 수 없습니다"},
+      {"zero bytes",
+       [](const fs::path& d) { writeFile(d / "DRM.DBF", std::string(1 << 20, '\0')); }, "DRM.DBF",
+       "테이블로 읽을 수 없습니다"},
+      {"other fields",
+       [](const fs::path& d) {
+         fs::remove(d / "DRS.DBF");
+         ASSERT_TRUE(xb::createTable(d / "DRS.DBF", {{"NAME", 'C', 20, 0}}, 4));
+       },
+       "DRS.DBF", "필드가 DRS.DBF 테이블과 다릅니다"},
+      {"cash book of other fields",
+       [](const fs::path& d) {
+         fs::remove(d / "COIN/DB202405.DBF");
+         ASSERT_TRUE(xb::createTable(d / "COIN/DB202405.DBF", {{"NAME", 'C', 20, 0}}, 4));
+       },
+       "COIN/DB202405.DBF", "필드가 SLCOIN.DBF 테이블과 다릅니다"},
+      {"memo member missing", [](const fs::path& d) { fs::remove(d / "COIN/DB202405.SMT"); },
+       "COIN/DB202405.DBF", "메모 화일(DB202405.SMT)이 백업에 없습니다"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path spoilt = dir / "spoilt";
+    fs::remove_all(spoilt);
+    fs::copy(data, spoilt, fs::copy_options::recursive);
+    c.spoil(spoilt);
+    fs::path archive = backUp(spoilt, dir / "spoilt.ZIP2");
+
+    data::SilentProgress quiet;
+    data::RestoreRun run(data, fixture::maintenanceTableNames(), quiet);
+    xb::Status s = run.run(archive);
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(s.message().startsWith(QStringLiteral("이 백업파일로는 복구할 수 없습니다.")));
+    EXPECT_TRUE(s.message().contains(QString::fromUtf8(c.named) + QStringLiteral(" (") +
+                                     QString::fromUtf8(c.why)))
+        << s.message().toStdString();
+    EXPECT_EQ(run.restoredCount(), 0);
+    EXPECT_EQ(fixture::snapshot(data), before);
+  }
+}
+
+// A table the archive does not hold loses its index too, so it must be
+// free: held elsewhere it refuses the restore; free, it keeps its rows.
+TEST(RestoreRun, ATableOutsideTheArchiveWithAnIndexMustBeFree) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  fs::path archive = backUp(data, dir / "SL.ZIP2");
+  ASSERT_TRUE(xb::createTable(data / "DRL.DBF", {{"DRL01", 'C', 10, 0}}, 4));
+  {
+    xb::Table drl;
+    ASSERT_TRUE(drl.open(data / "DRL.DBF", xb::OpenMode::Exclusive));
+    ASSERT_TRUE(drl.indexTag({"DRL01", "DRL01", "", false, false}));
+    addRow(drl, {{"DRL01", std::string("1")}});
+  }
+  ASSERT_TRUE(fs::exists(data / "DRL.NSX"));
+  auto before = fixture::snapshot(data);
+  data::SilentProgress quiet;
+  {
+    xb::Table other;
+    ASSERT_TRUE(other.open(data / "DRL.DBF"));
+    data::RestoreRun run(data, fixture::maintenanceTableNames(), quiet);
+    xb::Status s = run.run(archive);
+    EXPECT_EQ(s.code(), xb::StatusCode::NotExclusive);
+    EXPECT_TRUE(s.message().contains(QStringLiteral("DRL.DBF")));
+    EXPECT_EQ(fixture::snapshot(data), before);
+  }
+  data::RestoreRun run(data, fixture::maintenanceTableNames(), quiet);
+  xb::Status s = run.run(archive);
+  ASSERT_TRUE(s) << s.message().toStdString();
+  EXPECT_FALSE(fs::exists(data / "DRL.NSX"));
+  EXPECT_EQ(readFile(data / "DRL.DBF"), before["DRL.DBF"]);
 }

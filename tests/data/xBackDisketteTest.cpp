@@ -36,14 +36,17 @@ TEST(TFormBackDiskette, F12MakesTheArchiveTellsItAndAddsAHistoryRow) {
   window.TableNames = fixture::maintenanceTableNames();
   fs::path archive = office.dir / "usb/SL240515.ZIP2";
   fs::create_directories(archive.parent_path());
-  QString proposed, filter;
-  window.SaveDialog = [&](const QString&, const QString& name, const QString& f) {
-    proposed = name, filter = f;
+  QString proposed, filter, opened;
+  window.SaveDialog = [&](const QString& folder, const QString& name, const QString& f) {
+    opened = folder, proposed = name, filter = f;
     return std::optional<QString>(QString::fromStdString((office.dir / "usb/SL240515").string()));
   };
   EXPECT_EQ(window.lbFile->text(), QStringLiteral("초기화 완료..."));
   QTest::keyRelease(&window, Qt::Key_F12);
 
+  // First backup: the dialog opens in the data folder, the folder of the
+  // default "<data folder>/BackUp".
+  EXPECT_EQ(fs::path(opened.toStdString()), office.folders.data);
   EXPECT_TRUE(proposed.endsWith(QStringLiteral("240515.ZIP2")));
   EXPECT_TRUE(filter.startsWith(QStringLiteral("백업화일(")));
   EXPECT_TRUE(filter.endsWith(QStringLiteral("년월일.ZIP2) (*.ZIP2)")));
@@ -141,4 +144,22 @@ TEST(TFormBackDiskette, CloseAndKeysMidRunAreIgnored) {
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(boxes.texts().size(), 1);
   EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+TEST(TFormBackDiskette, AMissingMemoFileIsToldAfterTheReport) {
+  Office office;
+  fs::remove(office.folders.data / "DRM.SMT");
+  AppContext context(office.folders);
+  ScriptedMessageBoxes boxes;
+  TFormBackDiskette window(context, [] { return true; });
+  window.TableNames = fixture::maintenanceTableNames();
+  fs::path archive = office.dir / "SL.ZIP2";
+  window.SaveDialog = [&](const QString&, const QString&, const QString&) {
+    return std::optional<QString>(QString::fromStdString(archive.string()));
+  };
+  QTest::keyRelease(&window, Qt::Key_F12);
+  ASSERT_EQ(boxes.texts().size(), 1);
+  EXPECT_TRUE(boxes.texts()[0].endsWith(
+      QStringLiteral("\r\r다음 메모 화일이 없어 그 테이블만 보관하였습니다:\r  DRM.SMT\r")));
+  EXPECT_FALSE(fs::exists(office.folders.data / "DRM.SMT"));
 }

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -54,16 +55,31 @@ TEST(TFormBackHard, F5ListsTheArchiveAndF12RestoresIt) {
   EXPECT_EQ(first->text(0), QStringLiteral("DB202405.DBF"));  // sorted by file name
   EXPECT_EQ(first->text(5), QStringLiteral("COIN/"));
   EXPECT_TRUE(first->text(3).endsWith(QStringLiteral(" %")));
+  // Dates as the office writes them, and no column cut short.
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}\\.\\d{2}\\.\\d{2} \\d{2}:\\d{2}:\\d{2}$"))
+                  .match(first->text(1))
+                  .hasMatch())
+      << first->text(1).toStdString();
+  for (int column = 0; column < window.ListView->columnCount(); ++column) {
+    for (int row = 0; row < window.ListView->topLevelItemCount(); ++row) {
+      const QString text = window.ListView->topLevelItem(row)->text(column);
+      EXPECT_GE(window.ListView->columnWidth(column),
+                window.ListView->fontMetrics().horizontalAdvance(text))
+          << text.toStdString();
+    }
+  }
   EXPECT_EQ(window.lbFile->text(), QStringLiteral("현재 화일명: ") + office.archiveText());
   EXPECT_TRUE(window.BitBtnOK->isEnabled());
 
   writeFile(office.folders.data / "DRM.NSX", "stale");
   QTest::keyRelease(&window, Qt::Key_F12);
+  const QString count = QString::number(fixture::expectedBackupMembers().size());
   EXPECT_EQ(boxes.texts(),
-            QStringList{office.archiveText() +
-                        QStringLiteral("으로부터 \r11개의 화일을 복구하였습니다.\r")});
+            QStringList{office.archiveText() + QStringLiteral("으로부터 \r") + count +
+                        QStringLiteral("개의 화일을 복구하였습니다.\r")});
   EXPECT_EQ(window.lbFile->text(), QStringLiteral("현재 화일명: ") + office.archiveText() +
-                                       QStringLiteral("  화일복구 갯수:  11개"));
+                                       QStringLiteral("  화일복구 갯수:  ") + count +
+                                       QStringLiteral("개"));
   EXPECT_EQ(window.result(), QDialog::Accepted);
   EXPECT_FALSE(fs::exists(office.folders.data / "DRM.NSX"));
   EXPECT_EQ(window.RestoredTables().size(), 6u);  // DRM, DRS, COIN, TIME, DATA, MONTH

@@ -91,7 +91,8 @@ TEST(TFormDBClear, OneTableHeldElsewhereEmptiesNothingAndNamesIt) {
   window.EditPassWord->setText(QString::fromLatin1(TFormDBClear::kApprovalCode));
   window.BitBtnOk->click();
 
-  EXPECT_EQ(boxes.texts(), QStringList{problemsText(QStringLiteral("DRS.DBF\r"))});
+  EXPECT_EQ(boxes.texts(),
+            QStringList{problemsText(QStringLiteral("DRS.DBF : 다른 사용자가 사용중입니다\r"))});
   EXPECT_EQ(office.rows("DRM.DBF"), customers);
   EXPECT_EQ(office.rows("DRH.DBF"), trips);
   EXPECT_TRUE(fs::exists(office.folders.data / "COIN/DB201001.DBF"));
@@ -104,4 +105,42 @@ TEST(TFormDBClear, OnlyLocalFoldersOnDrivesBToFMayBeCleared) {
       {"/srv/pelmor", true},
   };
   for (const auto& [text, allowed] : cases) EXPECT_EQ(clearingAllowedOn(text), allowed) << text;
+}
+
+// A file of DATA that is no table goes by its name like the others; a
+// registered table that is no table stops the run, named with the reason.
+TEST(TFormDBClear, AFileThatIsNoTableIsDeletedByNameOrNamedWithTheReason) {
+  ClearOffice office;
+  AppContext context(office.folders);
+  writeFile(office.folders.data / "DATA/NOTATABLE.DBF", "plain text, no table");
+  {
+    ScriptedMessageBoxes boxes;
+    TFormDBClear window(context);
+    window.Tables = data::deleteAllTables();
+    window.EditPassWord->setText(QString::fromLatin1(TFormDBClear::kApprovalCode));
+    window.BitBtnOk->click();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("모든 자료를 삭제하였습니다.")));
+    EXPECT_FALSE(fs::exists(office.folders.data / "DATA/NOTATABLE.DBF"));
+    EXPECT_EQ(office.rows("DRM.DBF"), 0u);
+  }
+  writeFile(office.folders.data / "DRS.DBF", "plain text, no table");
+  ScriptedMessageBoxes boxes;
+  TFormDBClear window(context);
+  window.Tables = data::deleteAllTables();
+  window.EditPassWord->setText(QString::fromLatin1(TFormDBClear::kApprovalCode));
+  window.BitBtnOk->click();
+  ASSERT_EQ(boxes.texts().size(), 1);
+  EXPECT_TRUE(boxes.texts()[0].startsWith(problemsText(
+      QStringLiteral("DRS.DBF : 테이블로 읽을 수 없습니다"))))
+      << boxes.texts()[0].toStdString();
+}
+
+TEST(TFormDBClear, TheApprovalCodeEchoesAsterisks) {
+  ClearOffice office;
+  AppContext context(office.folders);
+  TFormDBClear window(context);
+  EXPECT_EQ(window.EditPassWord->echoMode(), QLineEdit::Password);
+  QTest::keyClicks(window.EditPassWord, QStringLiteral("12"));
+  EXPECT_EQ(window.EditPassWord->displayText(), QStringLiteral("**"));
 }

@@ -3,6 +3,7 @@
 // and keeps its rows and index.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "common/AppContext.h"
 #include "data/TableRegistry.h"
 #include "data/xSystem.h"
+#include "TableRows.h"
 #include "platform/table/RowEdit.h"
 #include "platform/table/Table.h"
 
@@ -136,4 +138,68 @@ TEST(TFormSystem, F12CopiesAsideRebuildsAndThenPacks) {
   EXPECT_TRUE(fs::exists(office.folders.data / "OLD2405150905/DRM.DBF"));
   EXPECT_EQ(office.physicalRows("DRM.DBF"), live);
   EXPECT_TRUE(fs::exists(office.folders.data / "DRM.NSX"));
+}
+
+namespace {
+
+// Notes the size of the system check window while its opening notice is up.
+class SizeAtNotice : public MessagePresenter {
+ public:
+  explicit SizeAtNotice(QSize* seen) : seen_(seen) {}
+  bool present(MessageKind, const QString&, const QString&) override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TFormSystem*>(w)) *seen_ = w->size();
+    return true;
+  }
+
+ private:
+  QSize* seen_;
+};
+
+}  // namespace
+
+TEST(TFormSystem, OpensAtItsLaidOutSizeBeforeItsNotice) {
+  CheckOffice office;
+  AppContext context(office.folders);
+  QSize seen;
+  auto previous = setMessagePresenter(std::make_unique<SizeAtNotice>(&seen));
+  {
+    TFormSystem window(context);
+    EXPECT_GE(window.width(), window.sizeHint().width());  // sized before it is shown
+    EXPECT_GE(window.height(), window.sizeHint().height());
+    window.Tables = data::systemCheckTables();
+    window.show();
+    EXPECT_GE(seen.width(), window.sizeHint().width());
+    EXPECT_GE(seen.height(), window.sizeHint().height());
+    EXPECT_GE(window.height(), 400);
+  }
+  setMessagePresenter(std::move(previous));
+}
+
+TEST(TFormSystem, APreciseCheckThatFailsListsTheFile) {
+  CheckOffice office;
+  AppContext context(office.folders);
+  // DRS as an older version wrote it, a count too large for today's field.
+  fs::path drs = office.folders.data / "DRS.DBF";
+  xb::Layout old;
+  {
+    xb::Table current;
+    ASSERT_TRUE(current.open(drs));
+    old = current.layout();
+  }
+  for (xb::FieldDef& f : old)
+    if (f.name == "DRS03") f.width = 12;
+  for (const char* ext : {"DRS.DBF", "DRS.NSX"}) fs::remove(office.folders.data / ext);
+  ASSERT_TRUE(xb::createTable(drs, old, int(old.size())));
+  addRow(drs, {{"DRS03", int64_t(123456789012)}});
+  ScriptedMessageBoxes boxes;
+  TFormSystem window(context);
+  window.Tables = data::systemCheckTables();
+  window.show();
+  QTest::keyRelease(&window, Qt::Key_F12);
+  ASSERT_EQ(boxes.texts().size(), 2);
+  EXPECT_TRUE(boxes.texts()[1].startsWith(failureStart(QString::fromStdString(
+      office.folders.dataText))));
+  EXPECT_TRUE(boxes.texts()[1].endsWith(QString(60, '-') + QStringLiteral("\rDRS.DBF\r")))
+      << boxes.texts()[1].toStdString();
 }

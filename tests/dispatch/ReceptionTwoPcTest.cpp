@@ -46,7 +46,7 @@ TEST_F(ReceptionTwoPcTest, TwoHundredReceptionsEachGetFourHundredNumbersAndCount
       ReceptionEntry e = entry();
       e.points = 301;  // one point more than the panel loaded, every time
       std::string number;
-      if (!proposeReceptionNumber(pc.drd, kDate, false, &e.number)) return 3;
+      if (!proposeReceptionNumber(pc, kDate, false, &e.number)) return 3;
       if (!saveNewReception(pc, s, kDate, e, {customerNo(), "", 300, false}, &number)) return 4;
     }
     return 0;

@@ -1,6 +1,7 @@
 // The shop ledgers: postings chained per shop in period order, and the
 // recalculation giving the same rows as posting every trip one by one.
 #include <random>
+#include <set>
 
 #include "ClosingFixture.h"
 #include "common/xModuleText.h"
@@ -67,7 +68,12 @@ TEST_F(ShopLedgersTest, TheRecalculationResetsAndRebuildsFromTheClosedTrips) {
                  {"DRH11", int64_t(0)}});  // nothing to post
   addRow(t.drh, {{"DRH04", std::string("2024.05.20")}, {"DRH11", int64_t(3000)}});  // no shop
   RecalcCounts counts;
-  XB_ASSERT_OK(recalculateShopLedgers(l, t.drh, &counts));
+  // The gauge runs over the shop trips without a cancel mark (three), not
+  // over every closed trip, and ends full.
+  std::vector<std::pair<uint32_t, uint32_t>> gauge;
+  XB_ASSERT_OK(recalculateShopLedgers(
+      l, t.drh, &counts, [&](uint32_t done, uint32_t total) { gauge.push_back({done, total}); }));
+  EXPECT_EQ(gauge, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 3}, {3, 3}}));
   EXPECT_EQ(counts.trips, 2u);
   EXPECT_EQ(ledger(l.plmm), (std::map<std::string, std::vector<int64_t>>{
                                 {PadLeft("3", 10, ' ') + "202403", {0, 0, 0}},
@@ -85,6 +91,7 @@ TEST_F(ShopLedgersTest, TheRecalculationResetsAndRebuildsFromTheClosedTrips) {
 // the recalculation finds nothing to change.
 TEST_F(ShopLedgersTest, PropertyLedgersAlwaysEqualTheClosedTripsAndTheRecalculation) {
   ShopLedgers& l = closing->ledgers();
+  std::set<std::string> monthsSeen;
   std::mt19937 rng(20261212);
   auto pick = [&](int n) { return int(rng() % uint32_t(n)); };
   auto checkLedgers = [&](const std::string& when) {
@@ -155,6 +162,7 @@ TEST_F(ShopLedgersTest, PropertyLedgersAlwaysEqualTheClosedTripsAndTheRecalculat
       checkLedgers((op < 8 ? "un-close " : "delete ") + std::to_string(step));
     }
     if (HasFatalFailure()) return;
+    for (const auto& [key, values] : ledger(l.plmm)) monthsSeen.insert(key);
   }
-  EXPECT_GT(liveCount(l.plmm), 15);  // the run reached many shops and months
+  EXPECT_GT(monthsSeen.size(), 15u);  // the run reached many shops and months
 }

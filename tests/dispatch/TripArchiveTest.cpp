@@ -10,7 +10,7 @@ namespace {
 const std::vector<std::string> kCarried = {
     "DRD02", "DRD03", "DRD04", "DRD05",  "DRD06", "DRM01", "DRD07", "DRD08", "DRD09",
     "DRD10", "DRD12", "DRD13", "DRD13C", "DRD14", "DRD15", "DRD16", "DRD20", "DRD21",
-    "DRD22", "DRD23", "DRD24", "DRD25",  "DRD30", "DRD31", "DRD40", "DRD41", "CID12"};
+    "DRD22", "DRD23", "DRD24", "DRD25",  "DRD30", "DRD40", "DRD41", "CID12"};
 
 }  // namespace
 
@@ -89,9 +89,7 @@ TEST_P(UncloseRoundTrip, CloseThenUncloseRestoresStatisticsLedgersAndTheReceptio
   }
   for (xb::Table* book :
        {&closing->ledgers().plmm, &closing->ledgers().plyq, &closing->ledgers().plyh}) {
-    for (const auto& [key, values] : ledger(*book)) {
-      EXPECT_EQ(values, (std::vector<int64_t>{0, 0, 0})) << key;  // the row stays, at 0
-    }
+    EXPECT_TRUE(ledger(*book).empty());  // the rows the close made are gone again
   }
   EXPECT_TRUE(notices.empty());
 }

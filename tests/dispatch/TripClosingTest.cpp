@@ -136,19 +136,48 @@ TEST_F(TripClosingTest, ARowClosedMeanwhileIsSkippedNotClosedTwice) {
   EXPECT_EQ(stats(customerNo()).trips, 1);
 }
 
-TEST_F(TripClosingTest, AReceptionWhoseTripExistsIsOnlyRemoved) {
-  addRow(t.drh, {{"DRH01", std::string(customerNo())},
-                 {"DRH04", std::string(kDate)},
-                 {"DRH30", std::string("2612100001")},
-                 {"DRH11", int64_t(25000)}});
-  const uint32_t rec = addReception({{"DRD12", std::string("010-1234-5678")}});
+struct EarlierTripCase {
+  const char* label;
+  int64_t fare;          // of the reception met again
+  CloseResult expected;  // AlreadyClosed only for the very same trip
+  int trips;             // closed trips afterwards
+};
+
+class ClosingMeetsAnEarlierTrip : public TripClosingTest,
+                                  public ::testing::WithParamInterface<EarlierTripCase> {};
+
+// The archive holds a trip of the same customer, date and number: the same
+// trip (a closing stopped before removing the reception) is not counted
+// twice; another trip sharing the key (a second call of the day numbered
+// alike) is closed, never dropped.
+TEST_P(ClosingMeetsAnEarlierTrip, OnlyTheSameTripIsTakenAsClosed) {
+  const EarlierTripCase& c = GetParam();
+  const FieldValues reception = {{"DRD12", std::string("010-1234-5678")},
+                                 {"DRD21", cp("비고")},
+                                 {"DRD11", int64_t(10000)}};
   CloseOutcome out;
-  XB_ASSERT_OK(closing->closeReception(rec, &out));
-  EXPECT_EQ(out.result, CloseResult::AlreadyClosed);
-  EXPECT_EQ(liveCount(t.drh), 1);
+  XB_ASSERT_OK(closing->closeReception(addReception(reception), &out));
+  ASSERT_EQ(out.result, CloseResult::Closed);
+  const Stats once = stats(customerNo());
+
+  FieldValues again = reception;
+  again.push_back({"DRD11", c.fare});
+  again.erase(again.begin() + 2);
+  XB_ASSERT_OK(closing->closeReception(addReception(again), &out));
+  EXPECT_EQ(out.result, c.expected);
   EXPECT_EQ(liveCount(t.drd), 0);
-  EXPECT_EQ(stats(customerNo()), (Stats{300, 0, 0, 0, 0}));
+  EXPECT_EQ(liveCount(t.drh), c.trips);
+  const Stats after = stats(customerNo());
+  EXPECT_EQ(after.trips, once.trips + c.trips - 1);
+  EXPECT_EQ(after.amount, once.amount + (c.trips - 1) * c.fare);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ClosingMeetsAnEarlierTrip,
+                         ::testing::Values(EarlierTripCase{"same", 10000,
+                                                           CloseResult::AlreadyClosed, 1},
+                                           EarlierTripCase{"anotherFare", 20000,
+                                                           CloseResult::Closed, 2}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(TripClosingTest, AnAmountTooWideForTheTripRefusesTheWholeClose) {
   const uint32_t rec = addReception({{"DRD12", std::string("010-1234-5678")},

@@ -110,6 +110,35 @@ TEST_F(uDRDayTest, SpaceNewCallerF12SavesAWaitingReceptionWithItsNumber) {
   EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
 }
 
+// F12 with the caret still in the fare box: the fare's leave rules run
+// first, exactly as Enter would have run them (10 -> 10,000 and the deposit
+// after it); so does the save button.
+TEST_F(uDRDayTest, F12InTheFareBoxAppliesItsLeaveRulesBeforeTheSave) {
+  for (bool byButton : {false, true}) {
+    whenOpen<TFormDRScanDRM>([](TFormDRScanDRM* popup) {
+      popup->searchEdit()->setText(QStringLiteral("01099990000"));
+      QTest::keyClick(popup, Qt::Key_F2);
+    });
+    QTest::keyClick(desk->grid(), Qt::Key_Space);
+    ASSERT_FALSE(desk->idle());
+    QLineEdit* fare = field("xEditDRD11");
+    fare->setFocus();
+    fare->selectAll();
+    QTest::keyClicks(fare, QStringLiteral("10"));
+    if (byButton) {
+      auto* save = desk->findChild<QPushButton*>(QStringLiteral("BitBtnSave"));
+      ASSERT_NE(save, nullptr);
+      QTest::mouseClick(save, Qt::LeftButton);
+    } else {
+      QTest::keyClick(fare, Qt::Key_F12);
+    }
+    ASSERT_TRUE(desk->idle()) << boxes.texts().join("|").toStdString();
+    const uint32_t rec = t.drd.recCount();
+    EXPECT_EQ(drdInt(rec, "DRD11"), 10000) << byButton;
+    EXPECT_EQ(drdInt(rec, "DRD14"), 10000) << byButton;
+  }
+}
+
 TEST_F(uDRDayTest, APopupCancelledOpensNothingAndEscLeavesThePanelWithoutARow) {
   whenOpen<TFormDRScanDRM>([](TFormDRScanDRM* popup) { QTest::keyClick(popup, Qt::Key_Escape); });
   QTest::keyClick(desk->grid(), Qt::Key_Space);

@@ -4,19 +4,15 @@
 // print with its kind and count.
 #include <gtest/gtest.h>
 
-#include <QAbstractBarSeries>
-#include <QBarSet>
-#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStackedBarSeries>
 #include <QTableView>
-#include <QValueAxis>
+#include <QPushButton>
 
-#include "ChartAxes.h"
+#include "reports/ChartCanvas.h"
 #include "ReportFixture.h"
 #include "StatusAssertions.h"
 #include "TableRows.h"
@@ -318,33 +314,43 @@ class ShopChartTest : public ::testing::Test {
     form.CurrentTitle = "CUR";
     form.show();
   }
-  QAbstractBarSeries* bars() {
-    return qobject_cast<QAbstractBarSeries*>(form.chart()->series().value(0));
+  const reports::ChartDrawing& drawing() {
+    form.canvas()->image(form.canvas()->size());
+    return form.canvas()->drawing();
   }
-  Qt::Alignment categoryAlignment() { return ::categoryAlignment(form.chart()); }
   TDemoForm2 form;
 };
 
 TEST_F(ShopChartTest, TwoSeriesOfTenShopsPreviousFirst) {
-  ASSERT_NE(bars(), nullptr);
-  ASSERT_EQ(bars()->barSets().size(), 2);
-  EXPECT_EQ(bars()->barSets()[0]->label(), "PREV");
-  EXPECT_EQ(bars()->barSets()[1]->label(), "CUR");
-  EXPECT_EQ(bars()->barSets()[1]->count(), 10);
-  EXPECT_DOUBLE_EQ(bars()->barSets()[1]->at(9), 1800);
-  EXPECT_EQ(form.chart()->title(), "TITLE");
-  EXPECT_EQ(categoryAlignment(), Qt::AlignBottom);
-  form.chooseType(reports::ChartType::HorizontalBar);
-  EXPECT_EQ(categoryAlignment(), Qt::AlignRight);
-  form.chooseType(reports::ChartType::Line);
-  EXPECT_EQ(form.chart()->series().size(), 2);
-  EXPECT_EQ(categoryAlignment(), Qt::AlignBottom);
+  const reports::ChartModel& model = form.model();
+  ASSERT_TRUE(model.compared);
+  ASSERT_EQ(model.points.size(), 10u);
+  EXPECT_EQ(model.comparison, (std::vector<int64_t>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900}));
+  EXPECT_EQ(model.points[9].value, 1800);
+  EXPECT_EQ(model.comparisonTitle, "PREV");
+  EXPECT_EQ(model.seriesTitle, "CUR");
+  EXPECT_EQ(form.canvas()->texts().title, "TITLE");
+  // The previous period's marks show values, the current period's label and value.
+  const reports::ChartDrawing& d = drawing();
+  ASSERT_EQ(d.marks.size(), 20u);
+  EXPECT_EQ(d.marks[9].text, "900");
+  EXPECT_EQ(d.marks[19].text, "S9\n1,800");
+  EXPECT_EQ(d.faces.size(), 20u);
 }
 
 TEST_F(ShopChartTest, StackedOptionOnTheBarPagePutsEachShopsBarsOnOneAnother) {
   EXPECT_FALSE(form.arrangementBox()->isHidden());
+  std::vector<QRectF> side = drawing().faces;
   form.arrangementBox()->setCurrentIndex(2);
-  EXPECT_NE(qobject_cast<QStackedBarSeries*>(form.chart()->series().value(0)), nullptr);
+  EXPECT_EQ(form.model().arrangement, reports::BarArrangement::Stacked);
+  const std::vector<QRectF> stacked = drawing().faces;
+  ASSERT_EQ(stacked.size(), 20u);
+  // Each shop's previous bar below its current one, in one column.
+  for (size_t i = 0; i + 1 < stacked.size(); i += 2) {
+    EXPECT_DOUBLE_EQ(stacked[i].left(), stacked[i + 1].left());
+    EXPECT_NEAR(stacked[i].top(), stacked[i + 1].bottom(), 0.01);
+  }
+  EXPECT_NE(side[0].left(), side[1].left());
   form.zoomInButton()->click();
   form.resetButton()->click();
   EXPECT_FALSE(form.resetButton()->isEnabled());
@@ -354,11 +360,11 @@ TEST(ShopChartEmpty, ShowsTwoEmptySeriesUnderTheTitle) {
   TDemoForm2 form;
   form.ChartTitle = "EMPTY";
   form.show();
-  auto* bars = qobject_cast<QAbstractBarSeries*>(form.chart()->series().value(0));
-  ASSERT_NE(bars, nullptr);
-  ASSERT_EQ(bars->barSets().size(), 2);
-  EXPECT_EQ(bars->barSets()[0]->count() + bars->barSets()[1]->count(), 0);
-  EXPECT_EQ(form.chart()->title(), "EMPTY");
+  form.canvas()->image(form.canvas()->size());
+  EXPECT_TRUE(form.model().compared);
+  EXPECT_TRUE(form.model().points.empty());
+  EXPECT_TRUE(form.canvas()->drawing().marks.empty());
+  EXPECT_FALSE(form.canvas()->drawing().title.isEmpty());
 }
 
 }  // namespace

@@ -73,6 +73,20 @@ TEST_F(ProgramStartup, ANightStartWorksOnYesterdayWithTodayInTheCaption) {
   }
 }
 
+// Leftovers of runs killed before this start go before any table opens.
+TEST_F(ProgramStartup, LeftoversOfKilledRunsGoAtStart) {
+  const std::filesystem::path data = resolveAppFolders().data;
+  writeFile(data / "DRM.DBF.tmp4711", "a copy a killed pack left");
+  writeFile(data / "DRM.SMT.new", "a memo file of no table");
+  writeFile(data / "TMP/RESTORE/0", "a member a killed restore left");
+  AppContext context(resolveAppFolders(), at(10));
+  Program program(context);
+  start(program);
+  EXPECT_FALSE(std::filesystem::exists(data / "DRM.DBF.tmp4711"));
+  EXPECT_FALSE(std::filesystem::exists(data / "DRM.SMT.new"));
+  EXPECT_FALSE(std::filesystem::exists(data / "TMP/RESTORE/0"));
+}
+
 TEST_F(ProgramStartup, ACallOnAPortShowsTheLogWindowWithItsRow) {
   PtyPair pty;
   if (!pty.start()) GTEST_SKIP() << "socat is not available";

@@ -417,8 +417,9 @@ Status Table::lock() {
   if (d_->eof || d_->recNo == 0) return d_->noRow();
   if (d_->canWrite() && d_->mode == OpenMode::Shared) return Status::ok();
   if (d_->mode == OpenMode::Exclusive) return Status::ok();
+  const locks::Turn turn = d_->locked.empty() ? locks::Turn::InLine : locks::Turn::Holding;
   if (!locks::lockWaiting(d_->own.fd(), locks::recordOffset(d_->recNo), 1, locks::Kind::Exclusive,
-                          lockTimeout())) {
+                          lockTimeout(), turn)) {
     return d_->lockBusy();
   }
   d_->locked.insert(d_->recNo);
@@ -436,8 +437,9 @@ Status Table::lockTable() {
     Status s = d_->commitPending();
     if (!s) return s;
   }
+  const locks::Turn turn = d_->locked.empty() ? locks::Turn::InLine : locks::Turn::Holding;
   if (!locks::lockWaiting(d_->own.fd(), locks::kRecordBase, locks::kRecordSpan,
-                          locks::Kind::Exclusive, lockTimeout())) {
+                          locks::Kind::Exclusive, lockTimeout(), turn)) {
     return d_->lockBusy();
   }
   d_->tableLocked = true;

@@ -20,8 +20,10 @@
 //   close() and the destructor: nothing reaches the disk that was not
 //   committed (or written by unlock() or a positioning call, see commit()).
 // - Record locks wait up to lockTimeout() for another holder and then fail
-//   with LockBusy. They belong to the Table object that took them: closing
-//   another cursor of the same table never drops them.
+//   with LockBusy; a waiter keeps its turn before later ones (LockScheme.h)
+//   and the thread's LockWaitWatcher hears of a long wait. They belong to
+//   the Table object that took them: closing another cursor of the same
+//   table never drops them.
 // - Every commit keeps every tag of the .NSX current, whoever writes.
 // - pack(), zap() and tag building need exclusive use; they write a temporary
 //   file that is renamed, so a crash leaves either the old or the new file.
