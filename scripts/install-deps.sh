@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-serialport-dev libqt6opengl6-dev
+  qt6-base-dev qt6-serialport-dev libqt6opengl6-dev qt6-translations-l10n
   libicu-dev libgsf-1-dev
   libxlsxwriter-dev libzip-dev unzip
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,21 +1,42 @@
 // Key preview of a window; see KeyPreview.h.
 #include "common/KeyPreview.h"
 
-#include "common/FieldLeave.h"
-
+#include <QChildEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
+
+#include "common/FieldLeave.h"
 
 namespace {
 
 class KeyPreview : public QObject {
  public:
-  KeyPreview(QWidget* window, KeyHandler handler) : QObject(window), handler_(std::move(handler)) {}
+  KeyPreview(QWidget* window, KeyHandler handler, KeyEdge edge)
+      : QObject(window),
+        window_(window),
+        handler_(std::move(handler)),
+        type_(edge == KeyEdge::Press ? QEvent::KeyPress : QEvent::KeyRelease) {}
+
+  // Watches `widget` and everything inside it.
+  void watch(QWidget* widget) {
+    widget->installEventFilter(this);
+    for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
+    // A control added later (a page filled on demand, a grid's editor)
+    // is watched as soon as it joins.
+    if (event->type() == QEvent::ChildAdded) {
+      QObject* child = static_cast<QChildEvent*>(event)->child();
+      if (child->isWidgetType()) watch(static_cast<QWidget*>(child));
+      return false;
+    }
+    if (event->type() != type_) return false;
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window_->window())
+      return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (passedOn(watched, key)) return false;
     lastEvent_ = key;
@@ -34,7 +55,9 @@ class KeyPreview : public QObject {
     return false;
   }
 
+  QWidget* window_;
   KeyHandler handler_;
+  QEvent::Type type_;
   const QKeyEvent* lastEvent_ = nullptr;
   int lastKey_ = 0;
   QPointer<QObject> lastTarget_;
@@ -42,11 +65,23 @@ class KeyPreview : public QObject {
 
 }  // namespace
 
-void installKeyPreview(QWidget* window, KeyHandler handler) {
+void installKeyPreview(QWidget* window, KeyHandler handler, KeyEdge edge) {
   installLeaveBeforeSave();  // the save key leaves the field before any window sees it
-  auto* preview = new KeyPreview(window, std::move(handler));
-  window->installEventFilter(preview);
-  for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(preview);
+  auto* preview = new KeyPreview(window, std::move(handler), edge);
+  preview->watch(window);
+}
+
+void passKeyReleasesToWindow(QWidget* window) {
+  installKeyPreview(
+      window,
+      [window](QObject* target, QKeyEvent* key) {
+        if (target == window) return false;
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                       ushort(key->count()));
+        QCoreApplication::sendEvent(window, &copy);
+        return copy.isAccepted();
+      },
+      KeyEdge::Release);
 }
 
 bool runKeyAction(std::initializer_list<KeyAction> actions, int key) {

@@ -1,10 +1,35 @@
 // The whole-row grid; see RowGrid.h.
 #include "common/RowGrid.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
 
 #include "common/TableModel.h"
+
+namespace {
+
+// Keeps the current row in sight when the grid's visible area changes: a
+// window that selects its row before its layout has sized the grid would
+// otherwise show the first rows while F2, F7 and Enter act on one below.
+class CurrentRowInView : public QObject {
+ public:
+  explicit CurrentRowInView(QTableView* grid) : QObject(grid), grid_(grid) {
+    grid->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize && grid_->currentIndex().isValid())
+      grid_->scrollTo(grid_->currentIndex());
+    return false;
+  }
+
+ private:
+  QTableView* grid_;
+};
+
+}  // namespace
 
 QTableView* makeRowGrid(TableModel* model) {
   auto* grid = new QTableView;
@@ -14,5 +39,6 @@ QTableView* makeRowGrid(TableModel* model) {
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->verticalHeader()->hide();
   model->applyColumnWidths(*grid);
+  new CurrentRowInView(grid);
   return grid;
 }

@@ -6,5 +6,6 @@ class QTableView;
 class TableModel;
 
 // A new grid over `model` (refreshed by the caller): read-only, one row
-// selected at a time, no row headers, the model's column widths.
+// selected at a time, no row headers, the model's column widths; its
+// current row stays in sight when the grid is resized.
 QTableView* makeRowGrid(TableModel* model);

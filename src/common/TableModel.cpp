@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 #include <algorithm>
 #include <cstdlib>
@@ -106,6 +107,17 @@ int TableModel::rowOf(uint32_t recNo) const {
   return row;
 }
 
+// The width the caption of column `c` needs, each of its lines whole: a
+// Hangul syllable is twice the average character the widths count in.
+int TableModel::captionWidth(const QTableView& view, int c) const {
+  const QHeaderView* header = view.horizontalHeader();
+  const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  int widest = 0;
+  for (const QString& line : headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().split(QLatin1Char('\n')))
+    widest = std::max(widest, header->fontMetrics().horizontalAdvance(line.trimmed()));
+  return widest > 0 ? widest + margins + 2 : 0;
+}
+
 void TableModel::applyColumnWidths(QTableView& view) const {
   const int charWidth = QFontMetrics(view.font()).averageCharWidth();
   for (size_t c = 0; c < columns_.size(); ++c) {
@@ -113,7 +125,7 @@ void TableModel::applyColumnWidths(QTableView& view) const {
     if (column.width <= 0) continue;
     // One character more than asked leaves room for the cell's margins.
     int pixels = column.unit == WidthUnit::Pixels ? column.width : (column.width + 1) * charWidth;
-    view.horizontalHeader()->resizeSection(int(c), pixels);
+    view.horizontalHeader()->resizeSection(int(c), std::max(pixels, captionWidth(view, int(c))));
   }
 }
 

@@ -82,7 +82,8 @@ class TableModel : public QAbstractTableModel {
   // the visible rows (deleted, filtered out, outside the scope).
   int rowOf(uint32_t recNo) const;
 
-  // Sets each column's width on `view` (characters in the view's font).
+  // Sets each column's width on `view` (characters in the view's font),
+  // never narrower than its caption.
   void applyColumnWidths(QTableView& view) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -91,6 +92,7 @@ class TableModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
+  int captionWidth(const QTableView& view, int c) const;
   struct Row {
     uint32_t recNo = 0;  // 0: the row was not found (gone since refresh)
     std::vector<QString> cells;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "common/xModuleText.h"
 #include "customers/PictureFile.h"
 #include "customers/PictureView.h"
@@ -20,6 +21,7 @@
 
 TFormBPImage::TFormBPImage(AppContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
+  passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormBPImage"));
   setWindowTitle(QStringLiteral("그림정보"));
   Image1 = new QLabel;

@@ -11,6 +11,7 @@
 
 #include "common/AppContext.h"
 #include "common/HighlightModel.h"
+#include "common/KeyPreview.h"
 #include "common/xModuleDataset.h"
 #include "common/xModuleSettings.h"
 #include "customers/ShopSave.h"
@@ -38,6 +39,7 @@ std::vector<TableColumn> shopListColumns() {
 
 TFormCorpAll::TFormCorpAll(AppContext& context, ShopTables& tables, QWidget* parent)
     : QDialog(parent), context_(context), tables_(tables) {
+  passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormCorpAll"));
   setWindowTitle(QStringLiteral("전체보기"));
   model_ = new HighlightModel(tables_.slc, shopListColumns(), this);

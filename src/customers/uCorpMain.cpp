@@ -452,9 +452,13 @@ void TFormCorpMain::BeginShopEdit() {
   for (QPushButton* n : findChildren<QPushButton*>()) n->setEnabled(false);
   BitBtnSaveOk->setEnabled(true);
   BitBtnSaveCancel->setEnabled(true);
+  // The entry aids inside the card (calendar, code lists, postcode) are
+  // for editing: they stay usable.
   for (QGroupBox* g :
-       {GroupBoxBasic, GroupBoxBranch, GroupBoxHead, GroupBoxOther, GroupBoxExtra, GroupBoxPay})
+       {GroupBoxBasic, GroupBoxBranch, GroupBoxHead, GroupBoxOther, GroupBoxExtra, GroupBoxPay}) {
     g->setEnabled(true);
+    for (QPushButton* aid : g->findChildren<QPushButton*>()) aid->setEnabled(true);
+  }
   Memo88->setReadOnly(false);
   QPalette p = Memo88->palette();
   p.setColor(QPalette::Base, Qt::white);

@@ -9,12 +9,14 @@
 #include <QVBoxLayout>
 
 #include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "platform/CodePage.h"
 
 TFormCorpMainSet::TFormCorpMainSet(std::filesystem::path programLog, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), programLog_(std::move(programLog)) {
+  passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormCorpMainSet"));
   setWindowTitle(QStringLiteral("환경설정"));
   const CorpMainSettings s = loadCorpMainSettings(programLog_);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "common/TableModel.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
@@ -44,6 +45,7 @@ std::vector<TableColumn> shopTripColumns() {
 TFormDRCorpHistory::TFormDRCorpHistory(AppContext& context, const std::string& shopNumber,
                                        const std::string& shopName, QWidget* parent)
     : QDialog(parent), grid_(new QTableView) {
+  passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormDRCorpHistory"));
   setWindowTitle(QStringLiteral("과거내역 ( %1 )").arg(cp949::toQString(TrimStr(shopName))));
   model_ = std::make_unique<TableModel>(drh_, shopTripColumns());

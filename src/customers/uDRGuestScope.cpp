@@ -127,11 +127,14 @@ TFormDRGuestScope::TFormDRGuestScope(AppContext& context, QWidget* parent)
   // Dormancy first: when the file ticks both, dormancy wins.
   for (int i = kScopeKeyCount - 1; i >= 0; --i)
     if (s.conditions[size_t(i)].ticked) rows_[size_t(i)].tick->setChecked(true);
-  installKeyPreview(this, [this](QObject*, QKeyEvent* key) {
-    if (key->type() != QEvent::KeyRelease || key->key() != Qt::Key_F12) return false;
-    Ok();
-    return true;
-  });
+  installKeyPreview(
+      this,
+      [this](QObject*, QKeyEvent* key) {
+        if (key->key() != Qt::Key_F12) return false;
+        Ok();
+        return true;
+      },
+      KeyEdge::Release);
   FormPositionLoad(this, kGuestScopePosition, 100, 200);
 }
 

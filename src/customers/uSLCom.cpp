@@ -8,6 +8,7 @@
 
 #include "common/AppContext.h"
 #include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
@@ -24,6 +25,7 @@ constexpr int kOtherDetailPickable = 12;  // items 02 .. 13 have a code list
 TFormSLCom::TFormSLCom(AppContext& context, std::string ownerKey, const std::string& ownerName,
                        QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), context_(context) {
+  passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormSLCom"));
   setWindowTitle(QStringLiteral("기타내역 ( ") + cp949::toQString(TrimStr(ownerName)) +
                  QStringLiteral(" )"));

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "platform/MessageBoxes.h"
@@ -21,6 +22,7 @@ constexpr const char* kOtherDetailItemLabels[kOtherDetailCount] = {
 
 TFormSLComSet::TFormSLComSet(std::filesystem::path programLog, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), programLog_(std::move(programLog)) {
+  passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormSLComSet"));
   setWindowTitle(QStringLiteral("환경설정"));
   const OtherDetailValues captions = loadOtherDetailCaptions(programLog_);

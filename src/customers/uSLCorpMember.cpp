@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "common/xEdit.h"
 #include "common/xModuleDataset.h"
 #include "common/xModuleSettings.h"
@@ -31,6 +32,7 @@ TFormSLCorpMember::TFormSLCorpMember(AppContext& context, EmployeeShop shop, QWi
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
       context_(context),
       shop_(std::move(shop)) {
+  passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormSLCorpMember"));
   setWindowTitle(QStringLiteral("사원정보관리"));
   Grid = new QTableWidget(0, 5);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "customers/OlePicture.h"
@@ -28,6 +29,7 @@ std::filesystem::path settingsFile(const AppContext& context) {
 
 TFormSLImage::TFormSLImage(AppContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
+  passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormSLImage"));
   setWindowTitle(QStringLiteral("그림참조"));
   LabelImage = new QLabel;

@@ -8,12 +8,14 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "common/KeyPreview.h"
 #include "common/xModuleSettings.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/RowEdit.h"
 
 TFormSLMemo::TFormSLMemo(QWidget* parent) : QDialog(parent) {
+  passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormSLMemo"));
   setWindowTitle(QStringLiteral(" 메 모 장"));
   MyMemo = new QPlainTextEdit;

@@ -1,4 +1,5 @@
 // The maintenance windows' frame; see MaintenanceDialog.h.
+#include "common/KeyPreview.h"
 #include "data/MaintenanceDialog.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ QString serverOnlyNotice(const QString& work, const QString& dataFolderText) {
 }
 
 MaintenanceDialog::MaintenanceDialog(QWidget* parent) : QDialog(parent) {
+  passKeyReleasesToWindow(this);
   gOverall = new QProgressBar(this);
   gOverall->setObjectName(QStringLiteral("gOverall"));
   gOverall->setValue(0);

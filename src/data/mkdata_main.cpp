@@ -11,12 +11,19 @@
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  static const char usage[] =
+      "사용법: pelmor-mkdata [--templates-only] <자료 폴더> [<출력양식 폴더>]\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
   int first = 1;
   const bool templatesOnly = argc > 1 && std::strcmp(argv[1], "--templates-only") == 0;
   if (templatesOnly) ++first;
   const int rest = argc - first;
-  if (rest < 1 || rest > 2) {
-    std::fprintf(stderr, "사용법: pelmor-mkdata [--templates-only] <자료 폴더> [<출력양식 폴더>]\n");
+  // An option is never taken for a folder name.
+  if (rest < 1 || rest > 2 || argv[first][0] == '-') {
+    std::fputs(usage, stderr);
     return 2;
   }
   const std::filesystem::path folder = argv[first];

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -333,9 +334,12 @@ void TFormDRBuffer::SpeedButtonPrtClick() {
   // keeps its order and row.
   const int order = t_.drh.order();
   const uint32_t keep = currentRecNo();
+  // Disabling the window takes the focus away; it goes back where it was.
+  const QPointer<QWidget> focus = focusWidget();
   setEnabled(false);
   links_.periodReport(this);
   setEnabled(true);
+  if (focus) focus->setFocus();
   t_.drh.setOrder(order);
   refreshList(keep);
 }

@@ -16,7 +16,10 @@ QString& title() {
 class QtPresenter : public MessagePresenter {
  public:
   bool present(MessageKind kind, const QString& caption, const QString& text) override {
-    QMessageBox box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information,
+    const bool question = kind == MessageKind::YesNo || kind == MessageKind::Confirm;
+    QMessageBox box(kind == MessageKind::Warning ? QMessageBox::Warning
+                    : question                   ? QMessageBox::Question
+                                                 : QMessageBox::Information,
                     caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     switch (kind) {

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 SingleInstanceGuard::SingleInstanceGuard(const std::string& name) {
@@ -14,6 +15,7 @@ SingleInstanceGuard::SingleInstanceGuard(const std::string& name) {
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    anotherHolds_ = errno == EWOULDBLOCK;
     ::close(fd);
     return;
   }

@@ -12,9 +12,13 @@ class SingleInstanceGuard {
   SingleInstanceGuard(const SingleInstanceGuard&) = delete;
   SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
-  // True when this process holds the guard; false when another does.
+  // True when this process holds the guard.
   bool acquired() const { return fd_ >= 0; }
+  // True only when another process of this user holds the guard; a lock
+  // file that cannot be made (a folder that refuses it) stops nobody.
+  bool anotherHolds() const { return anotherHolds_; }
 
  private:
   int fd_ = -1;
+  bool anotherHolds_ = false;
 };

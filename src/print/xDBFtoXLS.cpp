@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/KeyPreview.h"
 #include "common/xModule.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
@@ -50,6 +51,7 @@ std::filesystem::path askFile(QWidget* parent, const std::filesystem::path& fold
 }  // namespace
 
 TFormDBFtoXLS::TFormDBFtoXLS(QWidget* parent) : QDialog(parent) {
+  passKeyReleasesToWindow(this);
   setObjectName(QString::fromLatin1(kSection.data(), kSection.size()));
   setWindowTitle(QStringLiteral("XLS 파일 저장"));
   ChooseFile = [this](const std::filesystem::path& folder) { return askFile(this, folder); };

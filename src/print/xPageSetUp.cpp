@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/KeyPreview.h"
 #include "common/ScreenCentre.h"
 #include "common/xModule.h"
 #include "platform/CodePage.h"
@@ -72,6 +73,7 @@ void fix(QWidget* control) {
 
 TFormPageSetUp::TFormPageSetUp(PageSetupModel& model, QWidget* parent)
     : QDialog(parent), model_(model) {
+  passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormPageSetUp"));
   setWindowTitle(QStringLiteral("인쇄작업"));
   centreOnScreen(this);

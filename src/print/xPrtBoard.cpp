@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/KeyPreview.h"
 #include "common/ScreenCentre.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -18,6 +19,7 @@
 
 TFormPrtBoard::TFormPrtBoard(std::filesystem::path spool, int pageCount, QWidget* parent)
     : QDialog(parent), spool_(std::move(spool)), pageCount_(std::max(pageCount, 1)) {
+  passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormPrtBoard"));
   setWindowTitle(QStringLiteral("미리보기"));
   setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMaximizeButtonHint);

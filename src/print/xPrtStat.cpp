@@ -1,4 +1,5 @@
 // The progress window of a print run.
+#include "common/KeyPreview.h"
 #include "print/xPrtStat.h"
 
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 
 TFormPrtStat::TFormPrtStat(const QString& jobTitle, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+  passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormPrtStat"));
   setWindowTitle(QStringLiteral("인쇄중"));
   auto* root = new QVBoxLayout(this);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/KeyPreview.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -17,6 +18,7 @@
 
 TFormTemplateEdit::TFormTemplateEdit(std::filesystem::path file, QWidget* parent)
     : QWidget(parent, Qt::Window), file_(std::move(file)) {
+  passKeyReleasesToWindow(this);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromStdString(file_.filename().string()));
   auto* root = new QVBoxLayout(this);

@@ -12,6 +12,7 @@
 
 #include "common/AppContext.h"
 #include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "customers/uCorpSeek.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -22,6 +23,7 @@
 PeriodReportDialog::PeriodReportDialog(AppContext& context, const QString& caption,
                                        const QString& objectName, QWidget* parent)
     : QDialog(parent), context_(context) {
+  passKeyReleasesToWindow(this);
   setObjectName(objectName);
   setWindowTitle(caption);
   scope_ = new PeriodScope(context.now().date(), [this] { pressOk(); });
@@ -33,7 +35,7 @@ PeriodReportDialog::PeriodReportDialog(AppContext& context, const QString& capti
 }
 
 void PeriodReportDialog::keyReleaseEvent(QKeyEvent* event) {
-  // The fields leave F12 alone: its release reaches the dialog.
+  // Releases in the fields reach here through passKeyReleasesToWindow.
   if (event->key() == Qt::Key_F12) {
     pressOk();
     return;

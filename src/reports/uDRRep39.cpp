@@ -13,6 +13,7 @@
 
 #include "common/AppContext.h"
 #include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/xEdit.h"
 #include "common/xModule.h"
 #include "customers/SelectionMark.h"
@@ -43,6 +44,7 @@ std::string trimmed(std::string text) {
 
 TFormDRRep39::TFormDRRep39(AppContext& context, OrderPicker pickOrder, QWidget* parent)
     : QDialog(parent), context_(context) {
+  passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormDRRep39"));
   setWindowTitle(QStringLiteral("보고서 (포인트 누적현황)"));
   auto number = [](const char* name) {

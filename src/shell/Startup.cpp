@@ -8,6 +8,7 @@
 
 #include "common/AppContext.h"
 #include "common/LockWaitNotice.h"
+#include "common/WindowRules.h"
 #include "common/xModuleArchive.h"
 #include "data/Leftovers.h"
 #include "data/MoveList.h"
@@ -16,6 +17,7 @@
 #include "platform/MemoFaultNotice.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
+#include "shell/QtTranslations.h"
 #include "shell/uLogo.h"
 #include "shell/uMainZOR.h"
 
@@ -82,6 +84,8 @@ int runProgram(QApplication& app) {
   // The long-lived windows stay hidden until asked for; closing the main
   // window ends the program even while one of them shows.
   app.setQuitOnLastWindowClosed(false);
+  installQtKoreanTranslations(app);
+  installWindowRules();
 
   auto* splash = new TFormLogo;
   splash->show();

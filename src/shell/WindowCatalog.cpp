@@ -38,6 +38,7 @@
 #include "dispatch/DispatchCommands.h"
 #include "dispatch/uCIDsetup.h"
 #include "dispatch/uDRBuffer.h"
+#include "dispatch/uDRCostManu.h"
 #include "dispatch/uDRCIDLOG.h"
 #include "dispatch/uDRDay.h"
 #include "dispatch/uDRDayCostDone.h"
@@ -281,6 +282,10 @@ void registerBuiltWindows(WindowRegistry& registry, CallerIdStation& station) {
     restored->clear();
   });
   registry.addModal("TFormDRMon", modalInContext<TFormDRMon>());
+  registry.addModal("TFormDRCostManu", [](QWidget* owner, AppContext& context) {
+    TFormDRCostManu window(context.dataFolder(), owner);
+    return window.exec();
+  });
   registry.addLongLived("TFormDRDayView",
                         [](QWidget*, AppContext& context) { return new TFormDRDayView(context); });
   // The main menu's direct message; the windows that send are given

@@ -41,6 +41,21 @@ void WindowRegistry::createLongLived(const std::vector<std::string>& order, QWid
   }
 }
 
+namespace {
+
+template <typename Map>
+std::vector<std::string> keysOf(const Map& map) {
+  std::vector<std::string> out;
+  for (const auto& entry : map) out.push_back(entry.first);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> WindowRegistry::modalNames() const { return keysOf(modal_); }
+
+std::vector<std::string> WindowRegistry::longLivedNames() const { return keysOf(factories_); }
+
 QWidget* WindowRegistry::longLived(const std::string& name) const {
   auto it = created_.find(name);
   return it == created_.end() ? nullptr : it->second;

@@ -44,6 +44,9 @@ class WindowRegistry {
   // Creates the registered long-lived windows in the order given; names
   // without a factory are skipped.
   void createLongLived(const std::vector<std::string>& order, QWidget* main, AppContext& context);
+  // The names registered, each kind in name order.
+  std::vector<std::string> modalNames() const;
+  std::vector<std::string> longLivedNames() const;
   // The created long-lived window, or null.
   QWidget* longLived(const std::string& name) const;
   // The created long-lived windows that hold tables (TableHolder.h).

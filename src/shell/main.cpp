@@ -6,7 +6,7 @@
 
 int main(int argc, char* argv[]) {
   SingleInstanceGuard guard("TOLBEK");
-  if (!guard.acquired()) return 0;  // already running: end silently
+  if (guard.anotherHolds()) return 0;  // already running in this session: end silently
   QApplication app(argc, argv);
   return runProgram(app);
 }

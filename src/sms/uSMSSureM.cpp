@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "common/ScreenCentre.h"
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
@@ -55,6 +56,7 @@ TFormSMSSureM::TFormSMSSureM(AppContext& context, sms::SureMService& service, QW
       service_(service),
       settings_(context.programLogFolder()),
       web_(settings_.sureM()) {
+  passKeyReleasesToWindow(this);
   setWindowTitle(QStringLiteral("슈어엠 문자메세지 서비스(SMS & MMS) - 전송장애문의 : ") +
                  cp949::toQString(web_.supportTel));
   centreOnScreen(this);

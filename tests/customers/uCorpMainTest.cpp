@@ -70,6 +70,18 @@ TEST_F(ShopWindow, CommandsOnAnEmptyTableDoNothing) {
   EXPECT_EQ(rows("SLEVENT.DBF"), 0u);
 }
 
+// The starred captions open their calendar and code lists while editing.
+TEST_F(ShopWindow, TheEntryAidsAreUsableWhileEditing) {
+  open();
+  form->NewShop();
+  for (const char* aid : {"StaticTextSLM07", "StaticTextSLM04", "StaticTextSLC19",
+                          "StaticTextSLC14", "StaticTextSLC15"}) {
+    auto* button = form->findChild<QPushButton*>(QString::fromLatin1(aid));
+    ASSERT_NE(button, nullptr) << aid;
+    EXPECT_TRUE(button->isEnabled()) << aid;
+  }
+}
+
 TEST_F(ShopWindow, ANewShopStartsFromTheRememberedDefaultsAndIsShownAfterSaving) {
   saveShopAreaCode("031");
   saveShopMailChoice(context.programLogFolder(), 3);

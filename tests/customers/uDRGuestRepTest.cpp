@@ -63,6 +63,19 @@ TEST_F(RegisterWindowTest, OpensOnTheLastCustomerWithStatisticsLookedUp) {
   EXPECT_EQ(w.highlightedColumn(), 1);  // SLM05
 }
 
+// With more customers than the grid shows, the last one it opens on is in
+// sight: F2, F7 and Enter act on a row the operator sees.
+TEST_F(RegisterWindowTest, OpensWithItsCurrentRowInSight) {
+  for (int n = 5; n <= 300; ++n)
+    addRow(tables.drm, {{"SLM05", key(n)}, {"SLM01", "c" + std::to_string(n)}});
+  TFormDRGuestRep w(context);
+  w.show();
+  QApplication::processEvents();
+  auto* view = w.findChild<QTableView*>(QStringLiteral("DBGridDRM"));
+  ASSERT_EQ(view->currentIndex().row(), 299);
+  EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->currentIndex())));
+}
+
 TEST_F(RegisterWindowTest, EnterMarksAndUnmarksAndMovesOn) {
   TFormDRGuestRep w(context);
   w.show();

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QTimer>
 #include <set>
 
@@ -79,6 +80,20 @@ TEST_F(ScopeWindow, BothGroupsMarkTheCustomersMeetingAllAndTheOpenerShowsThem) {
   EXPECT_EQ(file.readString("DRGScope", "TDRS07", ""), "999999");
   EXPECT_FALSE(
       IniFile(dir / "LOG" / "SLPOSITION.INI").readString("DRGuestScope", "TOP", "").empty());
+}
+
+// The dialog acts on F12's release, which the edit field would keep.
+TEST_F(ScopeWindow, F12InAnEditFieldRunsTheSelection) {
+  std::string token = "000000";
+  onDialog([this](TFormDRGuestScope& d) {
+    tick(d, ScopeKey::SLM01, cp(" 김 "));
+    d.fromField(ScopeKey::SLM01)->setFocus();
+    QTest::keyClick(d.fromField(ScopeKey::SLM01), Qt::Key_F12);
+    if (d.isVisible()) d.reject();
+  });
+  boxes.answer(true);
+  EXPECT_TRUE(SelectCustomersByConditions(context, tables.drm, tables.drs, &token, false));
+  EXPECT_EQ(carrying(token), (std::set<int>{1, 3}));
 }
 
 TEST_F(ScopeWindow, CancelStoresTheConditionsAndMarksNothing) {

@@ -41,6 +41,7 @@ TEST(MessageBoxes, ScriptAnswersQuestionsAndRecordsCaptions) {
 struct SeenBox {
   QString caption;
   QStringList buttons;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 SeenBox runRealBox(const std::function<void()>& show, const QString& press) {
   SeenBox seen;
@@ -48,6 +49,7 @@ SeenBox runRealBox(const std::function<void()>& show, const QString& press) {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
     seen.caption = box->windowTitle();
+    seen.icon = box->icon();
     for (QAbstractButton* button : box->buttons()) {
       seen.buttons << button->text();
       if (button->text() == press) button->click();
@@ -64,34 +66,41 @@ TEST(MessageBoxes, RealBoxesLabelEveryButtonInKorean) {
     QString press;
     QString caption;
     QStringList buttons;
+    QMessageBox::Icon icon;
   };
   bool answer = true;
   const Case cases[] = {
       {[] { ShowPlain(QStringLiteral("보냈습니다")); },
        QStringLiteral("확인"),
        QStringLiteral("콜택시"),
-       {QStringLiteral("확인")}},
+       {QStringLiteral("확인")},
+       QMessageBox::Information},
       {[] { ShowInfo(QStringLiteral("완료")); },
        QStringLiteral("확인"),
        QStringLiteral("정보"),
-       {QStringLiteral("확인")}},
+       {QStringLiteral("확인")},
+       QMessageBox::Information},
       {[] { ShowError(QStringLiteral("실패")); },
        QStringLiteral("확인"),
        QStringLiteral("정보"),
-       {QStringLiteral("확인")}},
+       {QStringLiteral("확인")},
+       QMessageBox::Warning},
       {[&] { answer = ConfirmYesNo(QStringLiteral("삭제?")); },
        QStringLiteral("아니오"),
        QStringLiteral("확인"),
-       {QStringLiteral("예"), QStringLiteral("아니오")}},
+       {QStringLiteral("예"), QStringLiteral("아니오")},
+       QMessageBox::Question},
       {[&] { answer = AskYesNo(QStringLiteral("계속?")); },
        QStringLiteral("아니오 (&N)"),
        QStringLiteral("확인"),
-       {QStringLiteral("예 (&Y)"), QStringLiteral("아니오 (&N)")}},
+       {QStringLiteral("예 (&Y)"), QStringLiteral("아니오 (&N)")},
+       QMessageBox::Question},
   };
   for (const Case& c : cases) {
     answer = true;
     SeenBox seen = runRealBox(c.show, c.press);
     EXPECT_EQ(seen.caption, c.caption) << c.press.toStdString();
+    EXPECT_EQ(seen.icon, c.icon) << c.caption.toStdString();
     QStringList expected = c.buttons;
     seen.buttons.sort();
     expected.sort();

@@ -45,6 +45,19 @@ TEST(SingleInstanceGuard, OneHolderPerNameAndReleasedOnClose) {
   EXPECT_TRUE(SingleInstanceGuard().acquired());
 }
 
+// Another user's lock, or a folder that refuses the file, is no copy of
+// this user's program: it stops nothing.
+TEST(SingleInstanceGuard, ALockFileThatCannotBeMadeStopsNobody) {
+  TempDir runtime;
+  RuntimeFolderOverride folder(runtime.path());
+  std::filesystem::create_directory(runtime / ("TOLBEK-" + std::to_string(::getuid()) + ".lock"));
+  SingleInstanceGuard guard;
+  EXPECT_FALSE(guard.acquired());
+  EXPECT_FALSE(guard.anotherHolds());
+  SingleInstanceGuard first("OTHER");
+  EXPECT_TRUE(SingleInstanceGuard("OTHER").anotherHolds());
+}
+
 TEST(SingleInstanceGuard, AKilledHolderLeavesTheGuardFree) {
   TempDir runtime;
   RuntimeFolderOverride folder(runtime.path());

@@ -49,6 +49,17 @@ class PointsReportTest : public ReportPrintTest {
   AppContext context{resolveAppFolders()};
 };
 
+// The dialog acts on F12's release, which the edit field would keep.
+TEST_F(PointsReportTest, F12InTheEditFieldPrints) {
+  TFormDRRep39 dialog(context, {});
+  dialog.chooseCriterion(Kind::AtLeast);
+  dialog.thresholdEdit()->SetText("100");
+  toText();
+  QTest::keyClick(dialog.thresholdEdit(), Qt::Key_F12);
+  ASSERT_TRUE(std::filesystem::exists(dir / "out.txt"));
+  EXPECT_NE(output().find("BAE"), std::string::npos);
+}
+
 TEST_F(PointsReportTest, EachRunListsItsOwnRowsWithBothEndsIncluded) {
   TFormDRRep39 dialog(context, {});
   std::string text = run(dialog, Kind::AtLeast, "100");

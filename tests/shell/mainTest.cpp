@@ -40,3 +40,19 @@ TEST(ProgramStart, ASecondStartEndsAtOnceWhileTheFirstRuns) {
   first->kill();
   first->waitForFinished();
 }
+
+TEST(DataFolderMaker, HelpPrintsTheUsageAndMakesNoFolder) {
+  ASSERT_FALSE(qgetenv("PELMOR_BIN_DIR").isEmpty()) << "run through ctest";
+  TempDir work;
+  for (const char* option : {"--help", "-h", "--bogus"}) {
+    QProcess maker;
+    maker.setWorkingDirectory(QString::fromStdString(work.path().string()));
+    maker.start(QString::fromLocal8Bit(qgetenv("PELMOR_BIN_DIR")) + "/pelmor-mkdata", {option});
+    ASSERT_TRUE(maker.waitForFinished(20000)) << option;
+    const bool help = std::string(option) != "--bogus";
+    EXPECT_EQ(maker.exitCode(), help ? 0 : 2) << option;
+    const QByteArray said = help ? maker.readAllStandardOutput() : maker.readAllStandardError();
+    EXPECT_TRUE(said.contains("pelmor-mkdata")) << option;
+    EXPECT_FALSE(std::filesystem::exists(work / option)) << option;
+  }
+}

@@ -25,6 +25,7 @@
 #include "common/AppContext.h"
 #include "data/ShopSalesTables.h"
 #include "data/TripTables.h"
+#include "dispatch/CallerIdStation.h"
 #include "dispatch/uDRCIDLOG.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
@@ -246,6 +247,21 @@ TEST_F(MainWindow, ItemsOfWindowsNotBuiltAreDisabled) {
   for (const char* hidden :
        {"MenuSysDate", "MenuDRRep94", "MenuDRRep95", "MenuDRWooSu", "MenuDRHuman", "MenuDRRep39"})
     EXPECT_FALSE(main->menuItem(hidden)->isVisible()) << hidden;
+}
+
+// A window that is built but left out of the catalog leaves its item grey:
+// with every built window registered, every item of the menu is available.
+TEST_F(MainWindow, EveryItemIsAvailableWithTheBuiltWindowsRegistered) {
+  AppContext catalogContext{resolveAppFolders()};
+  CallerIdStation station{catalogContext};
+  registerBuiltWindows(windows, station);
+  auto main = create();
+  for (QAction* item : main->findChildren<QAction*>()) {
+    // Hidden items are shown by the start's checks, disabled until then.
+    if (!item->objectName().startsWith(QStringLiteral("Menu")) || !item->isVisible()) continue;
+    EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString() << " "
+                                   << item->text().toStdString();
+  }
 }
 
 TEST_F(MainWindow, GuardedItemAsksTheAdministratorPassword) {

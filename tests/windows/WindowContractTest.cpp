@@ -1,0 +1,255 @@
+// The contract every window the program opens keeps on the office's screen
+// of 1024x768, over a small populated data folder: its first frame and its
+// buttons lie on the screen; each button whose caption names a key runs on
+// that key from every kind of field; Enter in a field presses no button;
+// after a dialog it opens closes, the focus is back where it was; its grids
+// cut no caption and no typical value; the dialogs its keys open stand on
+// the screen and cut no column. A window that cannot keep a point says why
+// in the table below.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTime>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "DataFolderFixture.h"
+#include "PrintFixtures.h"
+#include "ScriptedMessageBoxes.h"
+#include "TempDir.h"
+#include "WindowProbe.h"
+#include "common/AppContext.h"
+#include "common/WindowRules.h"
+#include "dispatch/CallerIdStation.h"
+#include "shell/Startup.h"
+#include "shell/WindowRegistry.h"
+
+namespace {
+
+enum class Point { Screen, Keys, Enter, Focus, Columns, Dialogs };
+
+const char* pointName(Point p) {
+  switch (p) {
+    case Point::Screen: return "screen";
+    case Point::Keys: return "keys";
+    case Point::Enter: return "enter";
+    case Point::Focus: return "focus";
+    case Point::Columns: return "columns";
+    case Point::Dialogs: return "dialogs";
+  }
+  return "";
+}
+
+// A window of the registry and the points it cannot keep, with the reason.
+struct WindowCase {
+  const char* name;
+  std::map<Point, const char*> cannot;
+};
+
+std::ostream& operator<<(std::ostream& out, const WindowCase& c) { return out << c.name; }
+
+// Every window the registry can open.
+const WindowCase kWindows[] = {
+#include "WindowContractTable.inc"
+};
+
+class WindowContract : public ::testing::TestWithParam<WindowCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768))
+        << "run under QT_QPA_PLATFORM=offscreen:configfile=OfficeScreen.json";
+    ASSERT_TRUE(fixture::buildSampleDataFolder(dir / "DATA").isOk());
+    installWindowRules();  // as the program does at start
+    // The sample folder's day, when its receptions are open.
+    context = std::make_unique<AppContext>(resolveAppFolders(), [] {
+      return QDateTime(QDate(2024, 5, 15), QTime(10, 30));
+    });
+    context->setOperatingDate("2024.05.15");
+    station = std::make_unique<CallerIdStation>(*context);
+  }
+
+  // Opens the window afresh, hands it to `inspect` once it is shown and
+  // active, then closes it.
+  void open(const std::function<void(QWidget*)>& inspect) {
+    const std::string name = GetParam().name;
+    WindowRegistry registry;
+    registerBuiltWindows(registry, *station);
+    const std::vector<std::string> longLived = registry.longLivedNames();
+    if (std::find(longLived.begin(), longLived.end(), name) != longLived.end()) {
+      registry.createLongLived(longLivedWindowOrder(), nullptr, *context);
+      registry.createLongLived({name}, nullptr, *context);
+      QWidget* window = registry.longLived(name);
+      ASSERT_NE(window, nullptr);
+      window->show();
+      QApplication::setActiveWindow(window);
+      QApplication::processEvents();
+      inspect(window);
+      for (const std::string& n : registry.longLivedNames()) delete registry.longLived(n);
+      return;
+    }
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+      QPointer<QWidget> window = QApplication::activeModalWidget();
+      if (!window) return;
+      opened = true;
+      QApplication::setActiveWindow(window);
+      QApplication::processEvents();
+      inspect(window);
+      if (window) window->close();
+    });
+    registry.runModal(name, nullptr, *context);
+    ASSERT_TRUE(opened) << name << " showed no window";
+  }
+
+  // Presses `key` in the `kind`-th field of a fresh window, or clicks the
+  // button when `kind` is -1; answers whether anything happened.
+  bool tryKey(const QString& caption, int key, int kind, QString* fieldName) {
+    bool ran = false;
+    open([&](QWidget* window) {
+      QAbstractButton* button = nullptr;
+      for (const probe::KeyButton& b : probe::keyButtons(window))
+        if (b.caption == caption) button = b.button;
+      const std::vector<QPointer<QWidget>> fields = probe::fieldsOfEachKind(window);
+      if (!button || kind >= int(fields.size()) || (kind >= 0 && !fields[size_t(kind)])) return;
+      // -2: the window has no field; the key is pressed on the window.
+      QPointer<QWidget> field = kind >= 0 ? fields[size_t(kind)].data() : kind == -2 ? window : nullptr;
+      if (field) {
+        field->setFocus(Qt::OtherFocusReason);
+        *fieldName = probe::nameOf(field);
+      }
+      QApplication::processEvents();
+      if (getenv("PROBE_DEBUG"))
+        std::cout << QTime::currentTime().toString("ss.zzz").toStdString() << " probe " << caption.toStdString() << " field "
+                  << (field ? probe::nameOf(field).toStdString() : "-") << " focus "
+                  << (QApplication::focusWidget() ? probe::nameOf(QApplication::focusWidget()).toStdString() : "none")
+                  << " active " << (QApplication::activeWindow() ? probe::nameOf(QApplication::activeWindow()).toStdString() : "none") << "\n";
+      const QString before = probe::fingerprint(window, told());
+      int closed = 0;
+      {
+        probe::OtherWindowCloser closer(window, [this, window](QWidget* other) {
+          noteDialog(window, other);
+        });
+        if (field)
+          QTest::keyClick(field.data(), Qt::Key(key));
+        else
+          button->click();
+        QApplication::processEvents();
+        closed = closer.closed();
+      }
+      QApplication::processEvents();
+      ran = closed > 0 || probe::fingerprint(window, told()) != before;
+      if (kind >= 0 && closed > 0 && window->isVisible() && QApplication::focusWidget() != field)
+        faults[Point::Focus] << QStringLiteral("after %1 from %2 closed a dialog, the focus is on %3")
+                                    .arg(caption, *fieldName,
+                                         QApplication::focusWidget()
+                                             ? probe::nameOf(QApplication::focusWidget())
+                                             : QStringLiteral("nothing"));
+    });
+    return ran;
+  }
+
+  // Messages and print windows shown so far.
+  int told() const { return int(boxes.shown().size()) + prints.dialogsShown(); }
+
+  void noteDialog(QWidget* window, QWidget* other) {
+    if (other == window || !dialogsSeen.insert(other->windowTitle()).second) return;
+    for (const QString& f : probe::screenFaults(other) + probe::columnFaults(other))
+      faults[Point::Dialogs] << other->windowTitle() + QStringLiteral(": ") + f;
+  }
+
+  TempDir dir;
+  ProgramFolderOverride program{dir.path()};
+  ScriptedMessageBoxes boxes;
+  ScriptedPrintUi prints;  // a print run shows its print window here
+  WorkingFolder working{dir.path()};
+  std::unique_ptr<AppContext> context;
+  std::unique_ptr<CallerIdStation> station;
+  std::map<Point, QStringList> faults;
+  std::set<QString> dialogsSeen;
+};
+
+TEST_P(WindowContract, KeepsTheContractOnTheOfficeScreen) {
+  const WindowCase& c = GetParam();
+  // A window whose key probes cannot run says why in the table.
+  const bool probed = !(c.cannot.count(Point::Keys) &&
+                        QString::fromUtf8(c.cannot.at(Point::Keys)).startsWith("probe:"));
+  std::vector<probe::KeyButton> keys;
+  int kinds = 0;
+  open([&](QWidget* window) {
+    faults[Point::Screen] << probe::screenFaults(window);
+    faults[Point::Columns] << probe::columnFaults(window);
+    if (!probed) return;
+    keys = probe::keyButtons(window);
+    kinds = int(probe::fieldsOfEachKind(window).size());
+    // Enter in a field moves on or does the field's own work; it never
+    // presses a button.
+    probe::OtherWindowCloser closer(window, [this, window](QWidget* o) { noteDialog(window, o); });
+    for (const QPointer<QWidget>& field : probe::lineFields(window)) {
+      if (!field || !window->isVisible()) break;
+      std::vector<std::unique_ptr<QSignalSpy>> spies;
+      const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+      for (QPushButton* b : buttons)
+        spies.push_back(std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked));
+      field->setFocus(Qt::OtherFocusReason);
+      QTest::keyClick(field.data(), Qt::Key_Return);
+      QApplication::processEvents();
+      for (qsizetype i = 0; i < buttons.size(); ++i)
+        if (spies[size_t(i)]->count() > 0)
+          faults[Point::Enter] << QStringLiteral("Enter in %1 pressed %2")
+                                      .arg(probe::nameOf(field), probe::nameOf(buttons[i]));
+    }
+  });
+  for (const probe::KeyButton& k : keys) {
+    QStringList silent;
+    for (int kind = 0; kind < std::max(kinds, 1); ++kind) {
+      QString field = QStringLiteral("the window");
+      if (!tryKey(k.caption, k.key, kinds ? kind : -2, &field)) silent << field;
+    }
+    if (silent.isEmpty()) continue;
+    QString none;
+    if (!tryKey(k.caption, k.key, -1, &none)) continue;  // the click shows nothing either
+    faults[Point::Keys] << QStringLiteral("\"%1\": its key does nothing from %2")
+                               .arg(k.caption, silent.join(QStringLiteral(", ")));
+  }
+
+  for (const auto& [point, list] : faults) {
+    if (list.isEmpty()) continue;
+    const std::string text = list.join(QStringLiteral("\n  ")).toStdString();
+    if (auto it = c.cannot.find(point); it != c.cannot.end())
+      std::cout << c.name << " " << pointName(point) << " (" << it->second << "):\n  " << text
+                << "\n";
+    else
+      ADD_FAILURE() << c.name << " " << pointName(point) << ":\n  " << text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowContract, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The table is the registry: a window registered later is tried too.
+TEST(WindowContractTable, ListsEveryRegisteredWindow) {
+  TempDir dir;
+  ProgramFolderOverride program{dir.path()};
+  AppContext context{resolveAppFolders()};
+  CallerIdStation station{context};
+  WindowRegistry registry;
+  registerBuiltWindows(registry, station);
+  std::set<std::string> registered, listed;
+  for (const std::string& n : registry.modalNames()) registered.insert(n);
+  for (const std::string& n : registry.longLivedNames()) registered.insert(n);
+  for (const WindowCase& c : kWindows) listed.insert(c.name);
+  EXPECT_EQ(listed, registered);
+}
+
+}  // namespace

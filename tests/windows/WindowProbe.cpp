@@ -1,0 +1,253 @@
+// What the window contract test looks at; see WindowProbe.h.
+#include "WindowProbe.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
+#include <algorithm>
+
+namespace probe {
+
+namespace {
+
+QRect screenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+QString rectText(const QRect& r) {
+  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+bool shownIn(const QWidget* w, const QWidget* window) {
+  return w->isVisibleTo(window) && w->window() == window;
+}
+
+// The widest value of the kind `text` is of, for the office's typical data.
+QString widestOfKind(const QString& text) {
+  static const QRegularExpression amount(QStringLiteral("^-?[0-9]{1,3}(,[0-9]{3})+$"));
+  static const QRegularExpression phone(QStringLiteral("^0[0-9]{1,2}-[0-9]{3,4}-[0-9]{4}$"));
+  if (amount.match(text).hasMatch()) return QStringLiteral("999,999,999");
+  if (phone.match(text).hasMatch()) return QStringLiteral("010-9876-5432");
+  return text;
+}
+
+}  // namespace
+
+QString nameOf(const QWidget* widget) {
+  QString name = widget->objectName();
+  if (name.isEmpty()) name = QString::fromLatin1(widget->metaObject()->className());
+  if (auto* b = qobject_cast<const QAbstractButton*>(widget))
+    name += QStringLiteral(" \"%1\"").arg(b->text());
+  return name;
+}
+
+QStringList screenFaults(QWidget* window) {
+  QStringList faults;
+  const QRect area = screenArea();
+  const QRect frame = window->frameGeometry();
+  if (!area.contains(frame))
+    faults << QStringLiteral("frame %1 outside the screen %2").arg(rectText(frame), rectText(area));
+  int offScreen = 0;
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    if (!shownIn(b, window) || b->width() <= 0) continue;
+    const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
+    if (!area.contains(r) && ++offScreen <= 5)
+      faults << QStringLiteral("button %1 at %2 off the screen").arg(nameOf(b), rectText(r));
+  }
+  if (offScreen > 5) faults << QStringLiteral("%1 more buttons off the screen").arg(offScreen - 5);
+  return faults;
+}
+
+QStringList columnFaults(QWidget* window) {
+  QStringList faults;
+  for (QTableView* grid : window->findChildren<QTableView*>()) {
+    if (!shownIn(grid, window) || !grid->model()) continue;
+    QAbstractItemModel* model = grid->model();
+    QHeaderView* header = grid->horizontalHeader();
+    const int headerPad = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int cellPad = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    const QFontMetrics cellFont(grid->font());
+    const QFontMetrics headFont(header->font());
+    const int rows = std::min(model->rowCount(), 40);
+    for (int col = 0; col < model->columnCount(); ++col) {
+      if (grid->isColumnHidden(col) || header->sectionSize(col) <= 0) continue;
+      const int width = header->sectionSize(col);
+      const QString caption = model->headerData(col, Qt::Horizontal).toString();
+      for (const QString& line : caption.split(QLatin1Char('\n')))
+        if (headFont.horizontalAdvance(line.trimmed()) + headerPad > width) {
+          faults << QStringLiteral("%1 column %2 \"%3\" (%4 px) cuts its caption")
+                        .arg(nameOf(grid))
+                        .arg(col)
+                        .arg(caption)
+                        .arg(width);
+          break;
+        }
+      QString widest;
+      for (int row = 0; row < rows; ++row) {
+        const QString value = widestOfKind(model->data(model->index(row, col)).toString().trimmed());
+        if (cellFont.horizontalAdvance(value) > cellFont.horizontalAdvance(widest)) widest = value;
+      }
+      if (!widest.isEmpty() && cellFont.horizontalAdvance(widest) + cellPad > width)
+        faults << QStringLiteral("%1 column %2 \"%3\" (%4 px) cuts \"%5\"")
+                      .arg(nameOf(grid))
+                      .arg(col)
+                      .arg(caption)
+                      .arg(width)
+                      .arg(widest);
+    }
+  }
+  return faults;
+}
+
+std::vector<KeyButton> keyButtons(QWidget* window) {
+  static const QRegularExpression tag(QStringLiteral("[\\[(](F[2-9]|F1[0-2]|Esc)[\\])]"));
+  std::vector<KeyButton> out;
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    // A tick box may name the key of the button beside it.
+    if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)) continue;
+    if (!shownIn(b, window) || !b->isEnabled()) continue;
+    const QRegularExpressionMatch m = tag.match(b->text());
+    if (!m.hasMatch() || b->text().contains(QStringLiteral("Alt")) ||
+        b->text().contains(QStringLiteral("Ctrl")) || b->text().contains(QStringLiteral("Shift")))
+      continue;
+    const QString name = m.captured(1);
+    const int key = name == QStringLiteral("Esc") ? int(Qt::Key_Escape)
+                                                  : int(Qt::Key_F1) + name.mid(1).toInt() - 1;
+    out.push_back({b, key, b->text()});
+  }
+  return out;
+}
+
+namespace {
+
+int kindOf(const QWidget* w) {
+  if (qobject_cast<const QLineEdit*>(w)) return 0;
+  if (qobject_cast<const QTableView*>(w) || qobject_cast<const QTreeView*>(w)) return 1;
+  if (qobject_cast<const QListView*>(w)) return 2;
+  if (qobject_cast<const QComboBox*>(w)) return 3;
+  if (qobject_cast<const QAbstractSpinBox*>(w)) return 4;
+  if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)) return 5;
+  return -1;
+}
+
+std::vector<QWidget*> focusable(QWidget* window) {
+  std::vector<QWidget*> out;
+  for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+    if (!shownIn(w, window) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+    // A combo box's own line edit is tried through the combo box.
+    if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+      continue;
+    if (std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<QPointer<QWidget>> fieldsOfEachKind(QWidget* window) {
+  std::vector<QPointer<QWidget>> out;
+  bool seen[6] = {};
+  for (QWidget* w : focusable(window)) {
+    const int kind = kindOf(w);
+    if (kind < 0 || seen[kind]) continue;
+    seen[kind] = true;
+    out.push_back(w);
+  }
+  return out;
+}
+
+std::vector<QPointer<QWidget>> lineFields(QWidget* window) {
+  std::vector<QPointer<QWidget>> out;
+  for (QWidget* w : focusable(window))
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly()) out.push_back(w);
+  return out;
+}
+
+QString fingerprint(QWidget* window, int told) {
+  QStringList parts;
+  parts << QString::number(told) << (window->isVisible() ? QStringLiteral("shown") : "")
+        << window->windowTitle();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && top != window)
+      parts << QStringLiteral("window:") + top->windowTitle() +
+                   QString::number(quintptr(top), 16);
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window)) continue;
+    const QString on = w->isEnabled() ? QStringLiteral("+") : QStringLiteral("-");
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+      parts << b->text() + on + (b->isChecked() ? "v" : "");
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+      parts << e->text() + on + (e->isReadOnly() ? "r" : "");
+    else if (auto* l = qobject_cast<QLabel*>(w))
+      parts << l->text();
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+      parts << c->currentText() + on;
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+      parts << t->toPlainText() + on + (t->isReadOnly() ? "r" : "");
+    else if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model())
+      parts << QStringLiteral("%1:%2/%3")
+                   .arg(v->model()->rowCount())
+                   .arg(v->currentIndex().row())
+                   .arg(v->currentIndex().column()) +
+                   on;
+    else
+      parts << on;
+  }
+  return parts.join(QLatin1Char('|'));
+}
+
+OtherWindowCloser::OtherWindowCloser(QWidget* window, std::function<void(QWidget*)> seen)
+    : window_(window), seen_(std::move(seen)) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible()) topLevelsBefore_.push_back(top);
+  timer_.setInterval(5);
+  QObject::connect(&timer_, &QTimer::timeout, [this] { sweep(); });
+  timer_.start();
+}
+
+OtherWindowCloser::~OtherWindowCloser() {
+  timer_.stop();
+  sweep();
+}
+
+void OtherWindowCloser::sweep() {
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != window_) {
+    ++closed_;
+    if (seen_) seen_(modal);
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      dialog->reject();
+    else
+      modal->close();
+    return;
+  }
+  // Windows shown without a modal loop (a card brought up) are hidden.
+  if (!window_) return;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible() || top == window_ || top == window_->window()) continue;
+    if (std::find(topLevelsBefore_.begin(), topLevelsBefore_.end(), top) != topLevelsBefore_.end())
+      continue;
+    if (top->windowType() == Qt::ToolTip || top->windowType() == Qt::Popup) continue;
+    ++closed_;
+    if (seen_) seen_(top);
+    top->hide();
+  }
+}
+
+}  // namespace probe

@@ -1,0 +1,65 @@
+// What the window contract test looks at in a shown window: where it stands
+// on the screen, its key buttons and fields, its grids' columns, and a
+// fingerprint that tells whether a command did anything.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QWidget;
+
+namespace probe {
+
+// Faults of the window's frame and buttons against the screen; empty when
+// it lies inside the screen with every button on it.
+QStringList screenFaults(QWidget* window);
+
+// Columns of the window's grids whose caption or widest typical value is
+// cut (the values of the rows shown, widened to the widest of their kind:
+// amounts to 999,999,999, telephone numbers to 010-9876-5432).
+QStringList columnFaults(QWidget* window);
+
+// A push button whose caption names a key ("[F12]", "(Esc)", ...) and the key.
+struct KeyButton {
+  QPointer<QAbstractButton> button;
+  int key;
+  QString caption;
+};
+std::vector<KeyButton> keyButtons(QWidget* window);
+
+// One field of each kind (line edit, grid, list, combo box, spin box, text
+// box) that takes the focus, in focus order: the places a key is tried from.
+std::vector<QPointer<QWidget>> fieldsOfEachKind(QWidget* window);
+// Every single-line field that takes the focus.
+std::vector<QPointer<QWidget>> lineFields(QWidget* window);
+
+// A name a failure can give a control.
+QString nameOf(const QWidget* widget);
+
+// Everything the operator could see change: the window's controls, the
+// windows shown, the messages and print windows shown so far (`told`).
+QString fingerprint(QWidget* window, int told);
+
+// While alive, closes every modal window and popup other than `window`
+// as soon as it appears, after handing it to `seen` (once per window).
+class OtherWindowCloser {
+ public:
+  OtherWindowCloser(QWidget* window, std::function<void(QWidget*)> seen);
+  ~OtherWindowCloser();
+  int closed() const { return closed_; }
+
+ private:
+  void sweep();
+  QPointer<QWidget> window_;
+  std::function<void(QWidget*)> seen_;
+  QTimer timer_;
+  int closed_ = 0;
+  std::vector<QWidget*> topLevelsBefore_;
+};
+
+}  // namespace probe
