@@ -5,9 +5,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
-ninja -C "$build" -j3 tests_windows
+ninja -C "$build" -j3 tests_windows pelmor-chartshot
 mkdir -p "$root/docs"
 PELMOR_PICTURES="$root/docs" \
 QT_QPA_PLATFORM="offscreen:configfile=$root/tests/windows/OfficeScreen.json" \
   "$build/tests/windows/tests_windows" --gtest_filter='WindowPictures.*'
+# The sales chart in its opening 3D view, as bars and as a pie.
+for kind in bar pie; do
+  QT_QPA_PLATFORM=offscreen "$build/pelmor-chartshot" "$root/docs/chart-3d-$kind.png" "$kind" sales
+done
 ls -l "$root"/docs/*.png
