@@ -8,14 +8,13 @@ bash "$root/scripts/build.sh" -DPELMOR_BUILD_TESTS=OFF -DPELMOR_BUILD_BENCH=OFF
 build="${PELMOR_BUILD_DIR:-$root/build}"
 home="${PELMOR_HOME:-$HOME/pelmor}"
 mkdir -p "$home"
-if [[ -x "$build/pelmor-mkdata" && ! -e "$home/DRD.DBF" ]]; then
-  "$build/pelmor-mkdata" "$home"
+# A new data folder gets its tables; every start brings the shipped report
+# templates the folder lacks (an office's own edited copies are kept).
+if [[ ! -e "$home/DRD.DBF" ]]; then
+  "$build/pelmor-mkdata" "$home" "$root/sys"
+else
+  "$build/pelmor-mkdata" --templates-only "$home" "$root/sys"
 fi
-# The shipped report templates; an office's own edited copies are kept.
-mkdir -p "$home/sys"
-for template in "$root"/sys/*.txt; do
-  [[ -e "$home/sys/$(basename "$template")" ]] || cp "$template" "$home/sys/"
-done
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
   echo "No display: starting offscreen." >&2
   export QT_QPA_PLATFORM=offscreen

@@ -57,7 +57,12 @@ bool PrintRun::stopped() const {
 
 void PrintRun::showPage() {
   progress_->SetStatus(PageStatusText(sink_.PageNo));
+  // Painting at once at every page would cost more than a short page
+  // prints; the text set in between is painted with the next events.
+  constexpr qint64 kRepaintPeriodMs = 100;
+  if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kRepaintPeriodMs) return;
   progress_->repaint();
+  sinceRepaint_.restart();
 }
 
 bool PrintRun::check(const xb::Status& status) {

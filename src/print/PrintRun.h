@@ -65,4 +65,5 @@ class PrintRun {
   bool opened_ = false;
   bool tableError_ = false;
   QElapsedTimer sinceEvents_;
+  QElapsedTimer sinceRepaint_;
 };

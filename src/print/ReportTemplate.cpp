@@ -1,6 +1,7 @@
 // Loading and filling report templates.
 #include "print/ReportTemplate.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -14,32 +15,60 @@ namespace {
 constexpr size_t kMaxLine = 255;
 constexpr std::string_view kCutMark = ".FCUT";
 
-// Writes `value` over line[pos, pos + width) where width bytes are free; a
-// value cut at a character boundary leaves blanks in the rest. A template
-// character half covered at the end becomes a blank.
-void overwrite(std::string& line, size_t pos, std::string_view value, size_t width) {
-  bool splitsNext = pos + width < line.size() && !cp949::isBoundary(line, pos + width);
-  size_t n = cp949::cutLength(value, width);
-  line.replace(pos, n, value.substr(0, n));
-  for (size_t i = pos + n; i < pos + width; ++i) line[i] = ' ';
-  if (splitsNext) line[pos + width] = ' ';
+// One placeholder occurrence of the template line and the value it takes.
+struct Slot {
+  size_t pos;
+  size_t keyLength;
+  std::string_view value;
+};
+
+bool overlaps(const std::vector<Slot>& claimed, size_t pos, size_t length) {
+  for (const Slot& s : claimed)
+    if (pos < s.pos + s.keyLength && s.pos < pos + length) return true;
+  return false;
 }
 
-void fillFirst(std::string& line, std::string_view key, std::string_view value) {
-  size_t pos = cp949::find(line, key);
-  if (pos == std::string::npos) return;
-  overwrite(line, pos, value, std::min(value.size(), line.size() - pos));
-}
-
-void fillEvery(std::string& line, std::string_view key, std::string value) {
-  if (value.size() < key.size()) value.resize(key.size(), ' ');
-  for (size_t pos = cp949::find(line, key); pos != std::string::npos;
-       pos = cp949::find(line, key, pos)) {
-    // The line must reach one blank past the value.
-    if (pos + value.size() + 1 > line.size()) line.resize(pos + value.size() + 1, ' ');
-    overwrite(line, pos, value, value.size());
-    pos += value.size();
+// The columns where a character of the line begins (never the second byte
+// of a double-byte character), only those holding `first` unless it is 0.
+std::vector<size_t> characterColumns(std::string_view line, char first) {
+  std::vector<size_t> columns;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (first == 0 || line[i] == first) columns.push_back(i);
+    if (cp949::isLeadByte(line[i]) && i + 1 < line.size()) ++i;
   }
+  return columns;
+}
+
+bool hasLowerCase(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The occurrences the pairs claim in the template as loaded, in pair order:
+// an occurrence inside one an earlier pair claimed is not a slot, and text a
+// value brings is never searched.
+std::vector<Slot> claimSlots(std::string_view line, const std::vector<TemplateValue>& pairs,
+                             bool firstOnly) {
+  std::vector<Slot> claimed;
+  // Placeholders begin with "."; a key of another kind is looked for at
+  // every character.
+  const std::vector<size_t> dots = characterColumns(line, '.');
+  std::vector<size_t> everyColumn;
+  std::string upper;
+  for (const auto& [name, value] : pairs) {
+    std::string_view key = name;
+    if (hasLowerCase(key)) key = upper = cp949::upperAscii(name);
+    if (key.empty()) continue;
+    if (key[0] != '.' && everyColumn.empty()) everyColumn = characterColumns(line, 0);
+    for (size_t pos : key[0] == '.' ? dots : everyColumn) {
+      if (key.size() > 1 && (pos + 1 >= line.size() || line[pos + 1] != key[1])) continue;
+      if (line.compare(pos, key.size(), key) != 0 || overlaps(claimed, pos, key.size())) continue;
+      claimed.push_back({pos, key.size(), value});
+      if (firstOnly) break;
+    }
+  }
+  std::sort(claimed.begin(), claimed.end(),
+            [](const Slot& a, const Slot& b) { return a.pos < b.pos; });
+  return claimed;
 }
 
 }  // namespace
@@ -79,14 +108,38 @@ bool LoadTemplate(const std::filesystem::path& dataFolder, std::string_view file
 }
 
 std::string FillTemplateLine(std::string line, const std::vector<TemplateValue>& pairs) {
-  for (const auto& [name, value] : pairs) {
-    std::string key = cp949::upperAscii(name);
-    if (key.empty()) continue;
-    if (cp949::find(line, "#F") != std::string::npos) {
-      fillFirst(line, key, value);
-    } else {
-      fillEvery(line, key, value);
-    }
+  const bool markup = cp949::find(line, "#F") != std::string::npos;
+  const std::vector<Slot> claimed = claimSlots(line, pairs, markup);
+  if (claimed.empty()) return line;
+  std::string out;
+  out.reserve(line.size() + 32);
+  size_t from = 0;   // the template's next byte to copy
+  size_t ahead = 0;  // columns the output runs ahead of the template
+  for (const Slot& slot : claimed) {
+    out.append(line, from, slot.pos - from);
+    // The slot's room: its key and the blanks after it, up to the next
+    // template character or the line's end.
+    const size_t keyEnd = slot.pos + slot.keyLength;
+    const size_t next = std::min(line.find_first_not_of(' ', keyEnd), line.size());
+    const size_t room = next - slot.pos;
+    // Before more of the template a value's trailing blanks are padding the
+    // slot's own blanks stand for; at the line's end they are printed.
+    const size_t valueLength =
+        next < line.size() ? slot.value.find_last_not_of(' ') + 1 : slot.value.size();
+    // What the value needs: the key's own columns, or the whole value and
+    // one blank before what follows (a value is never cut and never covers
+    // the template's text or another slot). A narrow value may keep to the
+    // key's columns where the template sets the key against its neighbour.
+    const size_t needed = valueLength <= slot.keyLength && next < line.size()
+                              ? slot.keyLength
+                              : std::max(valueLength, slot.keyLength) + 1;
+    // Spare blanks of this slot take back what earlier slots pushed on.
+    const size_t taken = std::max(needed, room > ahead ? room - ahead : 0);
+    out.append(slot.value.substr(0, valueLength));
+    out.append(taken - valueLength, ' ');
+    ahead = ahead + taken - room;
+    from = next;
   }
-  return line;
+  out.append(line, from, std::string::npos);
+  return out;
 }

@@ -22,12 +22,14 @@ using TemplateValue = std::pair<std::string, std::string>;
 bool LoadTemplate(const std::filesystem::path& dataFolder, std::string_view fileName,
                   std::vector<std::string>& lines, int last);
 
-// The line with each pair's placeholder overwritten by its value, pairs in
-// order. In a plain line every occurrence is replaced; a value shorter than
-// its placeholder is padded with blanks, a longer one lengthens the line as
-// far as it needs plus one blank. In a line holding "#F" (font markup, or a
-// "#FCUT" line) only the first occurrence is replaced, the line never grows,
-// and a value cut at the line's end is cut on a character boundary. A
-// double-byte character of the template that a value half covers becomes a
-// blank.
+// The line with each pair's placeholder filled by its value, pairs claiming
+// the template's placeholders in order (a line holding "#F", font markup or
+// a "#FCUT" line, only each key's first occurrence). A placeholder's slot is
+// its key and the blanks after it. A value is never cut (before more of the
+// template its trailing blanks count as the slot's own): one that fits
+// leaves the line's columns as they are; a wider one pushes the rest of the
+// line right so that one blank still separates it from the template's next
+// text, and later slots with blanks to spare take the push back. So no
+// value covers a template character or another slot, and no part of a
+// claimed placeholder reaches the paper.
 std::string FillTemplateLine(std::string line, const std::vector<TemplateValue>& pairs);

@@ -75,11 +75,14 @@ int TxPrtOn::placeRow(int row) {
 
 void TxPrtOn::PrintLine(int row, int column, std::string_view text) {
   row = placeRow(row);
-  std::optional<FontMarkup> markup = ParseFontMarkup(text);
-  bool verbatim = cp949::find(text, "PRT#F") != std::string::npos;
+  // Markup and marks all begin with "#": a line without one is printed as
+  // it is.
+  const bool marked = text.find('#') != std::string_view::npos;
+  std::optional<FontMarkup> markup = marked ? ParseFontMarkup(text) : std::nullopt;
+  bool verbatim = marked && cp949::find(text, "PRT#F") != std::string::npos;
   std::string plain = markup     ? PlainText(*markup)
-                      : verbatim ? std::string(text)
-                                 : WithoutCutMark(text);
+                      : verbatim || !marked ? std::string(text)
+                                            : WithoutCutMark(text);
   if (Kind == "PRT") {
     int y = grid().y(row) + TopMise;
     int x = grid().x(column) + LeftMise;

@@ -1,6 +1,7 @@
 // The referrer-use print.
 #include "reports/uDRPrt95.h"
 
+#include "common/xModuleText.h"
 #include "platform/table/Table.h"
 #include "reports/GroupedTripPrinter.h"
 #include "reports/TripRowValues.h"
@@ -31,7 +32,7 @@ bool TDRPrt95::PrintReferrerUse(const std::string& title) {
                 {".DR14", reports::amountText(t, "DRH14")},
                 {".DR23", reports::amountText(t, "DRH23")},
                 {".D1124", reports::fareWithExtra(t, "DRH")},
-                {".DR40", keyShown ? t.getTrimmed("DRH40") : std::string()},
+                {".DR40", keyShown ? TrimStr(t.getString("DRH40")) : std::string()},
                 {".SL01", keyShown ? referrerName(s, t.getString("DRH40")) : std::string()}};
       });
   printer.SubtotalsAtEnd = SubtotalsAtEnd;

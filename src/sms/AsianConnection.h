@@ -28,10 +28,26 @@ class AsianConnection : public QObject {
   bool isConnected() const;
   bool isConnecting() const;
 
-  // Writes the request and hands it to the system at once. False when not
-  // connected, when the socket refuses the bytes, or when the connection
-  // turns out to be gone while writing.
+  // Writes the request and hands it to the system as far as it takes it.
+  // False when the connection is gone (see link()) or the socket refuses
+  // the bytes. The request reached the service once bytesAcknowledged()
+  // has passed its last byte.
   bool send(const std::string& request);
+  // The bytes written since open() and, of them, those the service's
+  // system acknowledged: all of them after the server closed in order
+  // (it reads every byte it acknowledged before such a close; one leaving
+  // bytes unread resets the connection), and after a reset as many as were
+  // last seen acknowledged.
+  uint64_t bytesWritten() const { return written_; }
+  uint64_t bytesAcknowledged();
+
+  // Whether the next request may go out now. Gone: not connected, reset,
+  // or the server's close waits among the received bytes. Busy: written
+  // bytes wait for the system to take them (the service does not read), or
+  // received bytes wait to be read (reading them may show the server's
+  // close). Ready otherwise.
+  enum class Link { Ready, Busy, Gone };
+  Link link();
 
   // Ends a pending connect or the connection at once with a reset, as a
   // close with linger 0 does. Emits nothing.
@@ -50,7 +66,12 @@ class AsianConnection : public QObject {
  private:
   QTcpSocket* socket_;
   asian::ReplySplitter splitter_;
+  // Learns what the service acknowledged while the descriptor is open.
+  void noteAcknowledged();
+
   bool aborting_ = false;
+  uint64_t written_ = 0;
+  uint64_t acknowledged_ = 0;
 };
 
 }  // namespace sms

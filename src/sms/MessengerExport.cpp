@@ -33,7 +33,7 @@ MessengerRows messengerRows(xb::Table& table, std::string_view nameField,
       continue;
     }
     const std::string name = table.getTrimmed(nameField);
-    out.rows.push_back({"", "", name, "'" + std::string(callbackDigits), "'" + digits,
+    out.rows.push_back({"", "", name, std::string(callbackDigits), digits,
                         ReplaceAll(message, ".NAME.", name), ""});
   }
   // The opener's record comes back; one gone meanwhile leaves the cursor

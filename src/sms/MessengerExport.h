@@ -20,9 +20,10 @@ namespace sms {
 std::string messengerText(std::string_view message);
 
 struct MessengerRows {
-  // The heading, then a row per recipient: name, "'" + callback digits,
-  // "'" + telephone digits, the message with ".NAME." replaced by the name
-  // (the apostrophe tells the messenger to keep the digits as text).
+  // The heading, then a row per recipient: name, callback digits,
+  // telephone digits, the message with ".NAME." replaced by the name. The
+  // spreadsheet writes every cell as text, so the digits keep their
+  // leading 0 without a mark of their own.
   std::vector<std::vector<std::string>> rows;
   // Telephone digits met again, in order; their rows are not written.
   std::vector<std::string> duplicates;

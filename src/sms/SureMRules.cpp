@@ -131,17 +131,4 @@ QString shortageText(int64_t affordable, size_t entries) {
          QString::number(entries) + QStringLiteral("건");
 }
 
-std::filesystem::path sendLogFile(const std::filesystem::path& folder, const QDateTime& now) {
-  const std::string stem = "xSMS" + now.toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
-  std::filesystem::path file = folder / (stem + ".TXT");
-  for (int n = 2; std::filesystem::exists(file); ++n)
-    file = folder / (stem + "_" + std::to_string(n) + ".TXT");
-  return file;
-}
-
-std::string sendLogText(int64_t sent, std::string_view callback, std::string_view message) {
-  return std::to_string(sent) + cp949::fromUtf8Lossy("건 ") + std::string(callback) + " " +
-         std::string(message);
-}
-
 }  // namespace sms::surem

@@ -1,6 +1,6 @@
 // What the second service's sender decides, apart from its window: the
 // affordable count, the telephone split, the reservation times and texts,
-// the MMS switch, the result texts and the send log.
+// the MMS switch and the result texts.
 #pragma once
 
 #include <QDateTime>
@@ -43,12 +43,5 @@ inline bool sentCode(int code) { return code == 1 || code == 79; }
 
 // The refusal when the balance does not pay for every entry.
 QString shortageText(int64_t affordable, size_t entries);
-
-// A send log file of its own for this run: <folder>/xSMS<YYYYMMDDHHNNSS>.TXT,
-// or with "_2", "_3", ... when that name is taken.
-std::filesystem::path sendLogFile(const std::filesystem::path& folder, const QDateTime& now);
-// The log's text: the count sent, "건 ", the opener's callback digits, a
-// blank and the message.
-std::string sendLogText(int64_t sent, std::string_view callback, std::string_view message);
 
 }  // namespace sms::surem

@@ -22,6 +22,7 @@
 #include "sms/AsianConnection.h"
 #include "sms/AsianProtocol.h"
 #include "sms/AsianSendRules.h"
+#include "sms/SendLog.h"
 #include "sms/SenderParts.h"
 #include "sms/SmsMemoFile.h"
 #include "sms/uMemberJoin.h"
@@ -35,6 +36,9 @@ constexpr int kKeepAliveMs = 45000;
 constexpr int kMemoCharacters = 112;
 // The longest stretch a run sends without returning to the event loop.
 constexpr int kSliceMs = 10;
+// The most messages written and not yet acknowledged by the service: what a
+// connection lost meanwhile leaves uncertain stays small.
+constexpr size_t kInFlight = 64;
 
 }  // namespace
 
@@ -206,7 +210,28 @@ void TFormSMSSend::endWait() {
 }
 
 void TFormSMSSend::handleLine(const std::string& line) {
-  if (sms::asian::replyName(line) == "ci") handleLogin(line);
+  const std::string name = sms::asian::replyName(line);
+  if (name == "ci") {
+    handleLogin(line);
+  } else if (!loggedIn_ && !connect_->isEnabled() && name != "mm") {
+    // Waiting for the login's answer, anything else leaves the window stuck.
+    refuseLogin(unknownReplyText());
+  }
+}
+
+QString TFormSMSSend::unknownReplyText() {
+  return QStringLiteral(
+      "서버에서 알 수 없는 응답이 왔습니다.\r\n잠시후 다시 접속해 주세요.");
+}
+
+void TFormSMSSend::refuseLogin(const QString& text) {
+  endWait();
+  connection_->abort();
+  keepAlive_->stop();
+  stop_ = true;
+  QApplication::beep();
+  ShowPlain(text);
+  loggedOut();
 }
 
 void TFormSMSSend::handleLogin(const std::string& line) {
@@ -231,12 +256,7 @@ void TFormSMSSend::handleLogin(const std::string& line) {
   }
   const QString text =
       sms::asian::loginFailureText(reply.code, reply.expiry, id_->text(), service_);
-  if (text.isEmpty()) return;
-  connection_->abort();
-  keepAlive_->stop();
-  QApplication::beep();
-  ShowPlain(text);
-  loggedOut();
+  refuseLogin(text.isEmpty() ? unknownReplyText() : text);
 }
 
 void TFormSMSSend::loggedOut() {
@@ -261,9 +281,12 @@ void TFormSMSSend::updateSendButtons() {
 
 void TFormSMSSend::connectionFailed() {
   endWait();
-  stop_ = true;
   keepAlive_->stop();
-  if (sending_) finishRun(true);
+  if (sending_) {
+    finishRun(true);  // tells the end of the run, once
+    return;
+  }
+  stop_ = true;
   QApplication::beep();
   ShowPlain(QStringLiteral("접속오류 잠시후 다시 접속해 주세요."));
   loggedOut();
@@ -274,7 +297,9 @@ void TFormSMSSend::connectionClosed() {
   keepAlive_->stop();
   if (sending_) {
     finishRun(true);
-  } else if (!stop_) {
+    return;
+  }
+  if (!stop_) {
     QApplication::beep();
     ShowPlain(QStringLiteral("서버와 접속이 끊어 졌습니다"));
   }
@@ -299,6 +324,8 @@ void TFormSMSSend::SendBtnClick() {
   stop_ = false;
   sentCount_ = 0;
   handled_ = 0;
+  inFlight_.clear();
+  outcomes_.clear();
   runTotal_ = list_.entries.size();
   runMessage_ = sms::memoText(memo_);
   runCallback_ = DigitsOnly(sms::editBytes(callback_));
@@ -325,12 +352,17 @@ void TFormSMSSend::runStep() {
   QElapsedTimer slice;
   slice.start();
   do {
-    if (!connection_->isConnected()) {
+    const sms::AsianConnection::Link link = connection_->link();
+    if (link == sms::AsianConnection::Link::Gone) {
       finishRun(true);
       return;
     }
+    confirmSent();
+    // The next step, after the event loop, looks again.
+    if (link == sms::AsianConnection::Link::Busy || inFlight_.size() >= kInFlight) return;
     if (stop_ || list_.entries.empty()) {
-      finishRun(false);
+      // A run ends when the service has acknowledged every message.
+      if (inFlight_.empty()) finishRun(false);
       return;
     }
     if (!sendNext()) return;
@@ -343,39 +375,76 @@ bool TFormSMSSend::sendNext() {
     nextUpdate_ = runClock_.elapsed() + 1000;
   }
   progress_->setValue(progress_->value() + 1);
-  if (remainingCount_ <= 0) {
+  if (remainingCount_ - int64_t(inFlight_.size()) <= 0) {
+    // The run ends once the messages in flight are acknowledged; no step
+    // runs while the message is shown.
+    stop_ = true;
+    runTimer_->stop();
     ShowPlain(sms::asian::noMessagesLeftText(service_));
-    finishRun(false);
+    if (sending_) runTimer_->start();
     return false;
   }
   const sms::Recipient recipient = list_.entries.front();
-  if (!recipient.phone.empty()) {
-    const std::string text = sms::asian::messageFor(runMessage_, recipient, context_.now().date());
-    if (!connection_->send(sms::asian::sendRequest(recipient.phone, runCallback_, text))) {
-      finishRun(true);
-      return false;
-    }
-    --remainingCount_;
-    ++sentCount_;
-    remaining_->setText(sms::asian::remainingText(remainingCount_));
-  }
   list_.entries.pop_front();
   ++handled_;
+  outcomes_.push_back({recipient, sms::Outcome::NotSent});
+  if (recipient.phone.empty()) return true;
+  const std::string text = sms::asian::messageFor(runMessage_, recipient, context_.now().date());
+  if (!connection_->send(sms::asian::sendRequest(recipient.phone, runCallback_, text))) {
+    finishRun(true);
+    return false;
+  }
+  inFlight_.push_back({connection_->bytesWritten(), outcomes_.size() - 1});
+  outcomes_.back().outcome = sms::Outcome::Unconfirmed;
   return true;
+}
+
+void TFormSMSSend::confirmSent() {
+  const uint64_t acknowledged = connection_->bytesAcknowledged();
+  while (!inFlight_.empty() && inFlight_.front().end <= acknowledged) {
+    outcomes_[inFlight_.front().outcome].outcome = sms::Outcome::Sent;
+    inFlight_.pop_front();
+    --remainingCount_;
+    ++sentCount_;
+  }
+  remaining_->setText(sms::asian::remainingText(remainingCount_));
 }
 
 void TFormSMSSend::finishRun(bool dropped) {
   endWait();
   runTimer_->stop();
   sending_ = false;
-  if (connection_->isConnected()) keepAlive_->start();
+  // Messages written that the service had not acknowledged when the
+  // connection ended stay unconfirmed: they may have arrived.
+  confirmSent();
+  const size_t unconfirmed = inFlight_.size();
+  inFlight_.clear();
+  for (const sms::Recipient& r : list_.entries) outcomes_.push_back({r, sms::Outcome::NotSent});
+  if (dropped) {
+    // The connection is ended here, so its close tells nothing more.
+    stop_ = true;
+    connection_->abort();
+    keepAlive_->stop();
+    loggedOut();
+    clearAccount();
+  } else if (connection_->isConnected()) {
+    keepAlive_->start();
+  }
   left_->setText(QStringLiteral("00:00:00"));
   updateSendButtons();
   progress_->setValue(0);
+  const bool logged = DirectMode || writeSendLog();
   if (dropped) {
     QApplication::beep();
-    ShowPlain(QStringLiteral("서버와 접속이 끊어 졌습니다.\r\n%1건 발송 후 중단되었습니다.")
-                  .arg(sentCount_));
+    QString text = QStringLiteral("서버와 접속이 끊어 졌습니다.\r\n%1건 발송 후 중단되었습니다.")
+                       .arg(sentCount_);
+    if (unconfirmed > 0)
+      text += QStringLiteral("\r\n%1건은 도착이 확인되지 않았습니다.").arg(unconfirmed);
+    if (logged && !DirectMode)
+      text += QStringLiteral("\r\n발송하지 못한 %1건은 발송기록에 있습니다: %2")
+                  .arg(outcomes_.size() - size_t(sentCount_) - unconfirmed)
+                  .arg(QString::fromStdString(sendLog_.string()));
+    ShowPlain(text);
     return;
   }
   if (DirectMode) {
@@ -392,6 +461,18 @@ void TFormSMSSend::finishRun(bool dropped) {
       QStringLiteral("발송성공!\r\n%1건 발송했습니다. 문자메세지를 이용해 주셔서 감사합니다.\r\n"
                      "(주)아시안소프트")
           .arg(sentCount_));
+}
+
+bool TFormSMSSend::writeSendLog() {
+  sendLog_ = sms::sendLogFile(context_.dataLogFolder(), context_.now());
+  std::error_code ignored;  // a folder that cannot be made fails the write below
+  std::filesystem::create_directories(sendLog_.parent_path(), ignored);
+  const std::string text = sms::sendLogText(sentCount_, TrimStr(CallbackNumber), runMessage_) +
+                           "\r\n" + sms::recipientLogLines(outcomes_);
+  if (sms::WriteStringToFile(text, sendLog_)) return true;
+  ShowError(QStringLiteral("파일을 저장하지 못했습니다 : ") +
+            QString::fromStdString(sendLog_.string()));
+  return false;
 }
 
 void TFormSMSSend::TestSendBtnClick() {

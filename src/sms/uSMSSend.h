@@ -4,16 +4,24 @@
 // "ZZ" while idle, and can send one test message to the callback number.
 // The run is stepped from the event loop, one recipient a step, so the
 // window stays responsive and "종료[&X]" stops it after the current message.
-// A run that loses the connection stops, telling how many were written.
-// Sent: in DirectMode, at least one message written on a live connection.
+// A message counts as sent once all its bytes went to the connection and the
+// connection was still open after them; a run that loses the connection
+// stops and tells once how many went out. A list run's send log names every
+// recipient with whether the message went out, so the office can send the
+// rest. Sent: in DirectMode, at least one message written on a live
+// connection.
 #pragma once
 
 #include <QDialog>
 #include <QElapsedTimer>
 #include <cstdint>
+#include <filesystem>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "sms/RecipientList.h"
+#include "sms/SendLog.h"
 #include "sms/SenderFields.h"
 #include "sms/SmsSettings.h"
 
@@ -48,6 +56,8 @@ class TFormSMSSend : public QDialog, public sms::SenderFields {
   QLabel* remainingLabel() const { return remaining_; }
   QTimer* keepAliveTimer() const { return keepAlive_; }
   bool sending() const { return sending_; }
+  // The last list run's send log; empty before one ended.
+  const std::filesystem::path& sendLog() const { return sendLog_; }
   bool listReady() const { return listReady_; }
 
  public slots:
@@ -66,6 +76,10 @@ class TFormSMSSend : public QDialog, public sms::SenderFields {
   void buildList();
   void handleLine(const std::string& line);
   void handleLogin(const std::string& line);
+  // Ends a login the service refused or answered in a way not known: tells
+  // `text` and comes back to the connect state.
+  void refuseLogin(const QString& text);
+  static QString unknownReplyText();
   void connectionFailed();
   void endWait();
   void connectionClosed();
@@ -73,9 +87,13 @@ class TFormSMSSend : public QDialog, public sms::SenderFields {
   void clearAccount();
   void updateSendButtons();
   void runStep();
-  // Sends the next entry; false when the run ended.
+  // Sends the next entry; false when the run ended or is ending.
   bool sendNext();
+  // Counts the messages the service has acknowledged.
+  void confirmSent();
   void finishRun(bool dropped);
+  // Writes the run's send log; false after telling a failure.
+  bool writeSendLog();
   void showTimes();
   void keepAlive();
 
@@ -120,6 +138,16 @@ class TFormSMSSend : public QDialog, public sms::SenderFields {
   size_t runTotal_ = 0;
   size_t handled_ = 0;
   int64_t sentCount_ = 0;
+  // Messages written and not yet acknowledged: where the last one's bytes
+  // end on the connection, and its recipient's line of outcomes_.
+  struct InFlight {
+    uint64_t end;
+    size_t outcome;
+  };
+  std::deque<InFlight> inFlight_;
+  // Every recipient the run handled, in list order.
+  std::vector<sms::RecipientOutcome> outcomes_;
+  std::filesystem::path sendLog_;
   std::string runMessage_;
   std::string runCallback_;
   QElapsedTimer runClock_;

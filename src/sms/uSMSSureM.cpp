@@ -25,6 +25,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 #include "sms/PersonalizeMessage.h"
+#include "sms/SendLog.h"
 #include "sms/SenderParts.h"
 #include "sms/SmsMemoFile.h"
 #include "sms/SureMRules.h"
@@ -351,16 +352,16 @@ void TFormSMSSureM::SendBtnClick() {
             : sms::PersonalizeMessage(message, name, entry.birth, context_.now().date());
     text += "\r\n";
     ++sent;
-    const auto phone = sms::surem::SplitPhoneNumber(entry.phone);
-    if (!phone) {
-      // A number the service cannot take is a failure, never sent.
-      lastCode = 11;
-    } else if (mms) {
+    // A number too short to split (a typed six-digit one) goes with empty
+    // parts, and the service answers for it; never with another entry's.
+    const auto phone =
+        sms::surem::SplitPhoneNumber(entry.phone).value_or(std::array<std::string, 3>{});
+    if (mms) {
       lastCode = service_.SendMMS(
           {loginId_, account_.groupCode, entry.phone, callback, subject, text, date});
     } else {
       sms::SureMSms sms{loginId_, account_.company, account_.groupCode};
-      std::copy(phone->begin(), phone->end(), sms.phone);
+      std::copy(phone.begin(), phone.end(), sms.phone);
       sms.name = name;
       std::copy(callbackParts.begin(), callbackParts.end(), sms.callback);
       sms.message = text;
@@ -383,10 +384,10 @@ void TFormSMSSureM::SendBtnClick() {
             "발송건수 : %1건\r\n실패건수 : %2건\r\n\r\n문자메세지를 이용해 주셔서 감사합니다.")
             .arg(sent)
             .arg(failed));
-    sendLog_ = sms::surem::sendLogFile(context_.dataLogFolder(), context_.now());
+    sendLog_ = sms::sendLogFile(context_.dataLogFolder(), context_.now());
     std::error_code ignored;  // a folder that cannot be made fails the write below
     std::filesystem::create_directories(sendLog_.parent_path(), ignored);
-    if (!sms::WriteStringToFile(sms::surem::sendLogText(sent, CallbackNumber, message), sendLog_))
+    if (!sms::WriteStringToFile(sms::sendLogText(sent, CallbackNumber, message), sendLog_))
       ShowError(QStringLiteral("파일을 저장하지 못했습니다 : ") +
                 QString::fromStdString(sendLog_.string()));
   }

@@ -86,8 +86,8 @@ class IssuedTest : public bookwindow::BookWindowPrintTest {
       auto field = [&line](size_t at, size_t width) {
         return cp949::toQString(line.substr(at, width)).trimmed().toStdString();
       };
-      documents.push_back(field(5, 10) + " " + field(27, 24) + " " + field(69, 14) + " " +
-                          field(84, 14));
+      documents.push_back(field(5, 10) + " " + field(27, 24) + " " + field(69, 16) + " " +
+                          field(85, 16));
     }
     return documents;
   }

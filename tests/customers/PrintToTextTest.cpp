@@ -65,8 +65,8 @@ TEST_F(PrintToText, LedgerStatementWithItsBalance) {
 
   const std::vector<std::string> expected = {
       "CASH LEDGER  page  1 ", "", "",
-      // The title is centred over the whole line, covering its closing bracket.
-      cp("[     거래내역서 ( 홍길동 )       "), "No   Date          Price    Payment    Balance",
+      // The title is centred over the whole line; its closing bracket stays.
+      cp("[     거래내역서 ( 홍길동 )    ]"), "No   Date          Price    Payment    Balance",
       "----------------------------------------------",
       "  1   2024.05.01            20,000               0          20,000   ", "  -",
       "  2   2024.05.03                 0          15,000           5,000   ", "  -",

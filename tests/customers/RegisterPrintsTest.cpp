@@ -40,7 +40,7 @@ TEST_F(RegisterPrints, RegisterLinesWithMasksBlankStatisticsAndTheMobileList) {
   const std::vector<std::string> expected = {"P  1 ",
                                              "",
                                              "",
-                                             cp("[     고객관리대장      "),
+                                             cp("[     고객관리대장   ]"),
                                              "",
                                              "No",
                                              "   1          3 kim            12  1,234,567 ",

@@ -69,7 +69,7 @@ TEST_F(StatsLists, DormantListAfterTheRecountAndItsTitle) {
   ui.then(chooseText(dir / "out.txt"));
   w.Print();
   EXPECT_EQ(printedLines(),
-            (std::vector<std::string>{cp("[ 휴면고객명단 ( 2024.05.01 ~ 2024.05.30 )"), "1 2",
+            (std::vector<std::string>{cp("[ 휴면고객명단 ( 2024.05.01 ~ 2024.05.30 ) ]"), "1 2",
                                       "lee", "-", "2 3", "kang"}));
   w.ClearRange();
   EXPECT_EQ(w.rowCount(), 4);
@@ -100,7 +100,7 @@ TEST_F(StatsLists, TopListAtTheMinimumsAndItsTitle) {
   ui.then(chooseText(dir / "out.txt"));
   w.Print();
   EXPECT_EQ(printedLines(),
-            (std::vector<std::string>{cp("[      우수고객명단 ( 월별 : 2024.05 )"), "1 1", "kim"}));
+            (std::vector<std::string>{cp("[      우수고객명단 ( 월별 : 2024.05 )    ]"), "1 1", "kim"}));
 }
 
 TEST_F(StatsLists, SearchStaysWithinTheListsFilterAndGivesItBack) {

@@ -69,7 +69,7 @@ TEST_F(GuestListWindow, RegionPrintGroupsNamesAndSubtotals) {
   const std::vector<std::string> lines = printed();
   ASSERT_GT(lines.size(), 10u);
   EXPECT_EQ(lines[0], "P  1");
-  EXPECT_EQ(lines[1], cp("[  지역별 고객등록현황 ( 범위설정을 하세요 )"));
+  EXPECT_EQ(lines[1], cp("[  지역별 고객등록현황 ( 범위설정을 하세요 ) ]"));
   EXPECT_EQ(lines[2], cp("서울  성북구        a00"));
   EXPECT_EQ(lines[3], "a01");
   // The first line of the next page names its district and province again.
@@ -97,7 +97,7 @@ TEST_F(GuestListWindow, RegisterTitleEndsWithTheRangeLabel) {
   w.PrintRegister();
   const std::vector<std::string> lines = printed();
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], cp("[   고객등록현황 ( 월별: 2024.06 )"));
+  EXPECT_EQ(lines[0], cp("[   고객등록현황 ( 월별: 2024.06 )  ]"));
   EXPECT_EQ(lines.size(), 1u + 80u * 2 - 1);
 }
 

@@ -74,20 +74,22 @@ TEST_F(AttendanceSheetTest, TwoPagesWithWeekdaysSeparatorsTotalsOnceAndAFooterEa
 
   const std::vector<std::string> header = {"date 2026.04.30 ",
                                            "",
-                                           cp("[   근태 ( 2026년 04월 )    "),
+                                           cp("[   근태 ( 2026년 04월 ) ]"),
                                            "",
                                            cp("No  Name      수  일  목       "),
                                            "======"};
   std::vector<std::string> expected = {"page1   "};
   expected.insert(expected.end(), header.begin(), header.end());
+  // The counts fill their narrow slots: the template's next slot moves one
+  // column on rather than touching them.
   for (const char* line :
-       {"   1 강기사    지           1    0 ", "  in  08:30       ", "  out 18:10       ", "  ----",
-        "   2 김철수        결       0    1 ", "  in  09:00       ", "  out             ",
+       {"   1 강기사    지           1     0 ", "  in  08:30       ", "  out 18:10       ", "  ----",
+        "   2 김철수        결       0     1 ", "  in  09:00       ", "  out             ",
         "page               1     1  ", "end of page", "page2   "})
     expected.push_back(cp(line));
   expected.insert(expected.end(), header.begin(), header.end());
   for (const char* line :
-       {"   3 최기사    지  결       1    1 ", "  in              ", "  out             ",
+       {"   3 최기사    지  결       1     1 ", "  in              ", "  out             ",
         "======", "total              2     2  ", "page               2     2  ", "end of page"})
     expected.push_back(cp(line));
   EXPECT_EQ(printed(), expected);

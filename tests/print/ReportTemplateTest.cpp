@@ -34,22 +34,38 @@ INSTANTIATE_TEST_SUITE_P(
                  "12345678901234.SLM01",
                  {{".SLM01", "ABCDEFGHIJ"}},
                  "12345678901234ABCDEFGHIJ "},
-        FillCase{"LongerValueInsideLineOverwrites", "A.X1.....Z", {{".X1", "12345"}}, "A12345...Z"},
+        // A wider value pushes the template's text on instead of covering it.
+        FillCase{"LongerValueInsideLinePushes", "A.X1.....Z", {{".X1", "12345"}}, "A12345 .....Z"},
+        FillCase{"WiderValueKeepsTheNextSlot",
+                 ".SLM04   .SLM05     |",
+                 {{".SLM04", "ABCDEFGHIJ"}, {".SLM05", "1234567890"}},
+                 "ABCDEFGHIJ 1234567890 |"},
+        // The push is taken back by later slots' spare blanks: columns after
+        // them are where the template puts them.
+        FillCase{"PushTakenBackBySpareBlanks",
+                 ".A  .B        |",
+                 {{".A", "12345"}, {".B", "xy"}},
+                 "12345 xy      |"},
+        FillCase{"AbuttingSlotsBothWhole",
+                 ".SUM03.SUM04",
+                 {{".SUM03", "9,999,999,999"}, {".SUM04", "1"}},
+                 "9,999,999,999 1      "},
+        FillCase{"NarrowValueKeepsTheKeysColumns", ".AB" + k("가"), {{".AB", "1"}}, "1  " + k("가")},
         FillCase{"EveryOccurrence", ".AB-.AB", {{".AB", "1"}}, "1  -1   "},
         FillCase{"ValueHoldingItsKeyNotReplacedAgain", ".A  .A", {{".A", ".A1"}}, ".A1 .A1 "},
+        FillCase{"ValueHoldingALaterKeyKept", ".A  .B  ", {{".A", ".B"}, {".B", "2"}}, ".B  2   "},
         FillCase{"MissingKeyChangesNothing", "TEXT .PG", {{".DATE", "2024.01.01"}}, "TEXT .PG"},
         FillCase{"PairsInOrder", ".T .TITLE", {{".TITLE", "XY"}, {".T", "Q"}}, "Q  XY     "},
-        // Lines with "#F": first occurrence only, never longer, short values
-        // leave the key's tail.
+        // Lines with "#F": first occurrence only; the markup, the tail and
+        // the cut mark are template text like any other.
         FillCase{"MarkupFirstOnly", "#F14.AB .AB#L20", {{".AB", "XYZ"}}, "#F14XYZ .AB#L20"},
-        FillCase{"MarkupShortLeavesTail", "#F14.ABCD#L20", {{".ABCD", "XY"}}, "#F14XYBCD#L20"},
-        FillCase{"MarkupLongStopsAtEnd", "x.AB#FCUT", {{".AB", "1234567890"}}, "x12345678"},
-        // Hangul: a value cut at the line's end never leaves half a character.
-        FillCase{
-            "MarkupCutKeepsHangulWhole", "#F.AB", {{".AB", k("가나다")}}, "#F" + k("가") + " "},
-        // A value that half covers a template's Hangul leaves a blank there.
-        FillCase{
-            "HalfCoveredHangulBecomesBlank", ".A" + k("한글"), {{".A", "123"}}, "123 " + k("글")},
+        FillCase{"MarkupShortPadded", "#F14.ABCD#L20", {{".ABCD", "XY"}}, "#F14XY   #L20"},
+        FillCase{"MarkupLongKeepsTheCutMark",
+                 "x.AB#FCUT",
+                 {{".AB", "1234567890"}},
+                 "x1234567890 #FCUT"},
+        FillCase{"HangulValueWhole", "#F.AB", {{".AB", k("가나다")}}, "#F" + k("가나다") + " "},
+        FillCase{"TemplateHangulKept", ".A" + k("한글"), {{".A", "123"}}, "123 " + k("한글")},
         FillCase{"HangulValuePadded",
                  k("이름:") + ".NAME  |",
                  {{".NAME", k("김")}},

@@ -135,6 +135,22 @@ TEST_F(TripPrintsTest, ReferrerUseNamesTheReferrerOncePerGroup) {
   expectGolden("drprt95.txt");
 }
 
+TEST_F(TripPrintsTest, ReferrerNumberPrintsTrimmed) {
+  xb::Table trips, statistics;
+  openClosedTrips(trips);
+  XB_ASSERT_OK(DRSTableCreate(dir / "DRS.DBF"));
+  XB_ASSERT_OK(DRSTableOpen(statistics, dir.path()));
+  addTrip(trips, "2024.05.01", "KIM", 10000, 0, 0, 0, {{"DRH40", "         9"}});
+  ASSERT_TRUE(trips.setOrder("DRH40"));
+  ASSERT_TRUE(statistics.setOrder("SLM05"));
+  toText();
+  TDRPrt95 print(dir.path(), trips, statistics);
+  EXPECT_TRUE(print.PrintReferrerUse("T"));
+  const std::string text = output();
+  EXPECT_EQ(text.find("         9"), std::string::npos);
+  EXPECT_NE(text.find("\n9          "), std::string::npos) << text;
+}
+
 TEST_F(TripPrintsTest, AMissingTemplatePrintsNothing) {
   std::filesystem::remove(dir / "sys/DRPRT#80.txt");
   xb::Table trips;

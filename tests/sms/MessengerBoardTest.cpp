@@ -87,8 +87,9 @@ TEST_F(MessengerWindowTest, ExportWritesTextCellsAndListsDuplicates) {
   EXPECT_EQ(cells.at("E1").text, QStringLiteral(" 휴대폰 번호"));
   EXPECT_EQ(cells.at("G1").text, QStringLiteral("전송결과"));
   EXPECT_EQ(cells.at("C2").text, QStringLiteral("김철수"));
-  EXPECT_EQ(cells.at("D2").text, QStringLiteral("'0311234567"));
-  EXPECT_EQ(cells.at("E2").text, QStringLiteral("'01011112222"));
+  EXPECT_EQ(cells.at("D2").text, QStringLiteral("0311234567"));
+  EXPECT_EQ(cells.at("E2").text, QStringLiteral("01011112222"));
+  EXPECT_FALSE(cells.at("D2").number);
   EXPECT_FALSE(cells.at("E2").number);
   // The 80-byte cut falls inside ".NAME.", so nothing is replaced.
   EXPECT_EQ(cells.at("F2").text, QString(76, QChar('x')) + QStringLiteral(".NAM"));

@@ -1,5 +1,5 @@
 // The second service's rules: affordable count, telephone split, next full
-// hour, reservation refusal, result texts, send log names.
+// hour, reservation refusal, result texts.
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
@@ -70,16 +70,6 @@ TEST(SureMRules, ResultTextsTryMmsFirst) {
   EXPECT_TRUE(sentCode(1));
   EXPECT_TRUE(sentCode(79));
   EXPECT_FALSE(sentCode(67));
-}
-
-TEST(SureMRules, EachRunGetsItsOwnSendLog) {
-  TempDir dir;
-  const QDateTime now(QDate(2026, 12, 12), QTime(10, 30, 15));
-  const auto first = sendLogFile(dir.path(), now);
-  EXPECT_EQ(first.filename(), "xSMS20261212103015.TXT");
-  writeFile(first, "x");
-  EXPECT_EQ(sendLogFile(dir.path(), now).filename(), "xSMS20261212103015_2.TXT");
-  EXPECT_EQ(sendLogText(3, "0212345678", "hi"), "3" + cp("건 ") + "0212345678 hi");
 }
 
 }  // namespace

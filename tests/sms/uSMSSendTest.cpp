@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <sstream>
 
 #include "FakeAsianServer.h"
 #include "ScriptedMessageBoxes.h"
@@ -191,20 +192,130 @@ TEST_F(SMSSendTest, RefusalsSendNothing) {
   EXPECT_EQ(boxes.texts().back(), QStringLiteral("발송할 고객자료가 없습니다"));
 }
 
-TEST_F(SMSSendTest, AServerClosingMidRunStopsAndTellsHowFarItGot) {
+// The send log's recipient lines: (outcome word, phone) in list order.
+std::vector<std::pair<std::string, std::string>> logLines(const std::filesystem::path& file) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::stringstream text(readFile(file));
+  std::string line;
+  std::getline(text, line);  // the count, the callback and the message
+  while (std::getline(text, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t tab = line.find('\t');
+    const size_t tab2 = line.find('\t', tab + 1);
+    if (tab == std::string::npos || tab2 == std::string::npos) {
+      ADD_FAILURE() << "not a recipient line: " << line;
+      continue;
+    }
+    out.emplace_back(line.substr(0, tab), line.substr(tab + 1, tab2 - tab - 1));
+  }
+  return out;
+}
+
+std::string phoneOf(const std::string& s1Line) {
+  return s1Line.substr(3, s1Line.find('\x03', 3) - 3);
+}
+
+// The service drops the connection after about 300 messages: the count told
+// is what the service acknowledged, it is told once, and the log lists every
+// recipient: those acknowledged as sent, the few written whose arrival was
+// never acknowledged as unconfirmed, the rest as not sent.
+TEST_F(SMSSendTest, AServerClosingMidRunTellsOnceWhatWentOutAndLogsTheRest) {
   fillLongRun();
-  server.closeAfterSends = 3;
+  server.closeAfterSends = 300;
+  auto window = openList();
+  ASSERT_TRUE(loggedIn(*window));
+  const qsizetype before = boxes.texts().size();
+  window->SendBtnClick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->sending(); }, 20000));
+  QTest::qWait(100);  // a late close or error must tell nothing more
+  const size_t received = server.sends().size();
+  ASSERT_GE(received, 300u);
+  ASSERT_EQ(boxes.texts().size(), before + 1) << boxes.texts().join("|").toStdString();
+  EXPECT_FALSE(window->sendButton()->isEnabled());
+  EXPECT_TRUE(window->connectButton()->isEnabled());
+
+  ASSERT_FALSE(window->sendLog().empty());
+  EXPECT_EQ(window->sendLog().parent_path(), dir / "DATA" / "LOG");
+  const auto logged = logLines(window->sendLog());
+  ASSERT_EQ(logged.size(), 5000u);
+  size_t sent = 0, unconfirmed = 0;
+  for (size_t i = 0; i < logged.size(); ++i) {
+    EXPECT_EQ(logged[i].second, "0101000" + std::to_string(1000 + i)) << i;
+    const std::string& word = logged[i].first;
+    // In list order: sent, then unconfirmed, then not sent.
+    if (word == cp("발송")) {
+      EXPECT_EQ(unconfirmed, 0u) << i;
+      EXPECT_EQ(i, sent);
+      ++sent;
+    } else if (word == cp("확인안됨")) {
+      ++unconfirmed;
+      EXPECT_EQ(i, sent + unconfirmed - 1);
+    } else {
+      EXPECT_EQ(word, cp("미발송")) << i;
+    }
+  }
+  // Nothing counted that the service did not receive; whatever it received
+  // beyond the count is among the unconfirmed.
+  EXPECT_LE(sent, received);
+  EXPECT_LE(received, sent + unconfirmed);
+  EXPECT_LE(unconfirmed, 64u);
+  for (size_t i = 0; i < received; ++i) EXPECT_EQ(phoneOf(server.sends()[i]), logged[i].second);
+  const std::string count = std::to_string(sent) + cp("건 ");
+  EXPECT_EQ(readFile(window->sendLog()).substr(0, count.size()), count);
+  const QString told = boxes.texts().back();
+  EXPECT_TRUE(told.contains(QStringLiteral("%1건 발송 후 중단되었습니다").arg(sent)))
+      << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("발송하지 못한 %1건").arg(5000 - sent - unconfirmed)))
+      << told.toStdString();
+  if (unconfirmed > 0) {
+    EXPECT_TRUE(told.contains(QStringLiteral("%1건은 도착이 확인되지 않았습니다").arg(unconfirmed)));
+  }
+}
+
+// A service that stops reading for a while and answers bytes it should not
+// during a run: the run waits, goes on, and every message reaches it once.
+TEST_F(SMSSendTest, AStallAndGarbageDuringARunLoseNothing) {
+  fill(600);
+  server.stallAfterSends = 100;
+  server.stallMs = 300;
+  server.garbageAfterSends = 250;
   auto window = openList();
   ASSERT_TRUE(loggedIn(*window));
   window->SendBtnClick();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->sending(); }, 10000));
-  EXPECT_EQ(server.sends().size(), 3u);
-  ASSERT_FALSE(boxes.texts().isEmpty());
-  EXPECT_TRUE(boxes.texts().back().contains(QStringLiteral("중단")))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->sending(); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.sends().size() == 600; }, 5000));
+  EXPECT_TRUE(boxes.texts().back().contains(QStringLiteral("600건 발송했습니다")))
       << boxes.texts().back().toStdString();
-  EXPECT_FALSE(boxes.texts().join("|").contains(QStringLiteral("발송성공")));
-  EXPECT_FALSE(window->sendButton()->isEnabled());
-  EXPECT_TRUE(window->connectButton()->isEnabled());
+  const auto logged = logLines(window->sendLog());
+  ASSERT_EQ(logged.size(), 600u);
+  for (size_t i = 0; i < logged.size(); ++i) {
+    EXPECT_EQ(logged[i].first, cp("발송")) << i;
+    EXPECT_EQ(phoneOf(server.sends()[i]), logged[i].second) << i;
+  }
+  EXPECT_EQ(window->remainingLabel()->text(), QStringLiteral("400"));
+}
+
+// A login answered in a way the protocol does not know is told, and the
+// window comes back to its connect state.
+TEST_F(SMSSendTest, AnUnknownLoginReplyIsToldAndTheWindowCanConnectAgain) {
+  for (const std::string reply : {"zz\x03" "0\x03"s, "ci\x03" "7\x03"s, "\x01\xff"s}) {
+    SCOPED_TRACE(reply);
+    server.loginReply = reply;
+    fill(1);
+    const size_t before = boxes.shown().size();
+    auto window = openList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.shown().size() > before; }, 5000));
+    QTest::qWait(50);
+    ASSERT_EQ(boxes.shown().size(), before + 1);
+    EXPECT_TRUE(boxes.shown().back().text.contains(QStringLiteral("알 수 없는 응답")));
+    EXPECT_TRUE(window->connectButton()->isEnabled());
+    EXPECT_TRUE(window->idBox()->isEnabled());
+    EXPECT_TRUE(window->passwordBox()->parentWidget()->isEnabled());
+    EXPECT_FALSE(window->sendButton()->isEnabled());
+    window->reject();
+    table.close();
+    std::filesystem::remove(dir / "R.DBF");
+  }
 }
 
 TEST_F(SMSSendTest, QuitDuringARunStopsAfterTheCurrentMessage) {

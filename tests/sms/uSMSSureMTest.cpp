@@ -109,7 +109,7 @@ TEST_F(SMSSureMTest, ListRunSendsOncePerNumberSummarisesAndLogs) {
                 "발송건수 : 2건\r\n실패건수 : 0건\r\n\r\n문자메세지를 이용해 주셔서 감사합니다."));
   EXPECT_TRUE(window->Sent);
   EXPECT_FALSE(window->isVisible());
-  EXPECT_EQ(window->sendLog().filename(), "xSMS20261212103000.TXT");
+  EXPECT_EQ(window->sendLog().filename(), "xSMS202612121030.TXT");
   EXPECT_EQ(readFile(window->sendLog()),
             "2" + cp("건 ") + "025551234 " + cp("[[성명]]님 감사합니다"));
   IniFile ini(dir / "LOG" / "SLUSER.INI");
@@ -198,6 +198,20 @@ TEST_F(SMSSureMTest, TypedNumberIsSentOncePerPress) {
   EXPECT_EQ(sent[0].fields.at("name"), cp("직접전송"));
   EXPECT_EQ(sent[0].fields.at("phone3"), "8888");
   EXPECT_TRUE(window->Sent);
+}
+
+TEST_F(SMSSureMTest, ATypedSixDigitNumberIsPassedOnForTheServiceToAnswer) {
+  auto window = open(true);
+  window->subjectBox()->clear();
+  window->numberBox()->setText(QStringLiteral("123456"));
+  server.answers["sms"] = "code=11\n";
+  window->SendBtnClick();
+  const auto sent = server.ofOp("sms");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].fields.at("phone1") + sent[0].fields.at("phone2") + sent[0].fields.at("phone3"),
+            "");
+  EXPECT_EQ(boxes.texts().back(), QStringLiteral("[코드:11] 전화번호 이상, 번호 확인요망"));
+  EXPECT_FALSE(window->Sent);
 }
 
 TEST_F(SMSSureMTest, ReservationsAreCheckedAskedAndPassed) {

@@ -1,11 +1,13 @@
 // A loopback stand-in for the TCP text service, scripted per test: answers a
-// login with a given "ci" line, records every request line it receives, and
-// can close the connection after a number of "S1" lines.
+// login with a given "ci" line, records every request line it reads, and at
+// chosen counts of "S1" lines closes the connection, stops reading for a
+// while, or answers bytes the protocol does not know.
 #pragma once
 
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -45,8 +47,15 @@ class FakeAsianServer : public QObject {
       "Addr\x03";
   // Replies to other commands by their two letters ("CC", "CS", "CU").
   std::map<std::string, std::string> replies;
-  // Closes the connection once this many "S1" lines arrived (0: never).
+  // Closes the connection once this many "S1" lines arrived (0: never). The
+  // lines read with the last of them count as received.
   size_t closeAfterSends = 0;
+  // Stops reading for stallMs once this many "S1" lines arrived (0: never).
+  size_t stallAfterSends = 0;
+  int stallMs = 0;
+  // Answers `garbage` once this many "S1" lines arrived (0: never).
+  size_t garbageAfterSends = 0;
+  std::string garbage = "\x01\xff??\x03\r\nxx\x03" "9\x03\n\x03\x03";
 
   // Every request line received, without its CR LF.
   std::vector<std::string> lines;
@@ -66,8 +75,10 @@ class FakeAsianServer : public QObject {
 
  private:
   void read(QTcpSocket* socket) {
+    if (stalled_) return;
     buffer_ += socket->readAll().toStdString();
     size_t end;
+    bool close = false;
     while ((end = buffer_.find("\r\n")) != std::string::npos) {
       std::string line = buffer_.substr(0, end);
       buffer_.erase(0, end + 2);
@@ -75,14 +86,26 @@ class FakeAsianServer : public QObject {
       const std::string command = line.substr(0, 2);
       const std::string reply = command == "CI" ? loginReply : replies[command];
       if (!reply.empty()) socket->write((reply + "\r\n").c_str());
-      if (closeAfterSends && line.rfind("S1", 0) == 0 && sends().size() == closeAfterSends) {
-        socket->disconnectFromHost();
-        buffer_.clear();
+      if (command != "S1") continue;
+      const size_t sent = sends().size();
+      if (sent == garbageAfterSends) socket->write(garbage.data(), qint64(garbage.size()));
+      if (sent == closeAfterSends) close = true;
+      if (sent == stallAfterSends) {
+        stalled_ = true;
+        QTimer::singleShot(stallMs, socket, [this, socket] {
+          stalled_ = false;
+          read(socket);
+        });
         return;
       }
     }
+    if (close) {
+      socket->disconnectFromHost();
+      buffer_.clear();
+    }
   }
 
+  bool stalled_ = false;
   QTcpServer server_;
   std::string buffer_;
 };
