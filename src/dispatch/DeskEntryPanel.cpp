@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/xEdit.h"
 #include "common/xModuleText.h"
 #include "dispatch/ReceptionEntryModel.h"
 #include "platform/CodePage.h"
@@ -50,7 +51,10 @@ DeskEntryPanel::DeskEntryPanel(ReceptionEntryModel& model, Links links, QWidget*
   number_ = addEdit("xEditDRD30", 10);
   memberNo_ = addEdit("xEditDRD22", 14);
   name_ = addEdit("xEditDRD02", 10);
-  phone_ = addEdit("xEditDRD12", 14);
+  // The mobile is typed as digits; its mask lays in the dash it is stored with.
+  phone_ = new TxEdit;
+  phone_->SetTextFormat("###-##########");
+  bindEdit(phone_, "xEditDRD12");
   vehicle_ = addEdit("xEditDRD03", 26);
   departure_ = addEdit("xEditDRD06", 12);
   departureDetail_ = addEdit("xEditDRM01", 40);
@@ -172,8 +176,12 @@ bool DeskEntryPanel::eventFilter(QObject* watched, QEvent* event) {
 
 QLineEdit* DeskEntryPanel::addEdit(const char* name, int maxLength) {
   auto* e = new QLineEdit;
-  e->setObjectName(QString::fromUtf8(name));
   e->setMaxLength(maxLength);
+  return bindEdit(e, name);
+}
+
+QLineEdit* DeskEntryPanel::bindEdit(QLineEdit* e, const char* name) {
+  e->setObjectName(QString::fromUtf8(name));
   connect(e, &QLineEdit::editingFinished, this, [this, e] { left(e); });
   return e;
 }
@@ -187,7 +195,7 @@ void DeskEntryPanel::showEntry() {
   number_->setText(panelText(e.number));
   memberNo_->setText(panelText(e.memberNo));
   name_->setText(panelText(e.name));
-  phone_->setText(panelText(e.phone));
+  phone_->SetText(e.phone);
   vehicle_->setText(panelText(e.vehicle));
   departure_->setText(panelText(e.departure));
   departureDetail_->setText(panelText(e.departureDetail));
@@ -230,7 +238,7 @@ void DeskEntryPanel::readEntry() {
   e.number = panelBytes(number_->text().trimmed().toUpper());
   e.memberNo = panelBytes(memberNo_->text().toUpper());
   e.name = panelBytes(name_->text());
-  e.phone = panelBytes(phone_->text());
+  e.phone = phone_->Text();
   e.vehicle = panelBytes(vehicle_->text());
   e.departure = panelBytes(departure_->text());
   e.departureDetail = panelBytes(departureDetail_->text());

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class ReceptionEntryModel;
+class TxEdit;
 
 class DeskEntryPanel : public QGroupBox {
   Q_OBJECT
@@ -60,6 +61,8 @@ class DeskEntryPanel : public QGroupBox {
 
  private:
   QLineEdit* addEdit(const char* name, int maxLength);
+  // Names `e` and runs its leaving step when its editing finishes.
+  QLineEdit* bindEdit(QLineEdit* e, const char* name);
   // The field's leaving step; false when it refused the value (the field
   // keeps the focus).
   bool left(QLineEdit* edit);
@@ -68,7 +71,8 @@ class DeskEntryPanel : public QGroupBox {
 
   ReceptionEntryModel& model_;
   Links links_;
-  QLineEdit *number_, *memberNo_, *name_, *phone_, *vehicle_;
+  QLineEdit *number_, *memberNo_, *name_, *vehicle_;
+  TxEdit* phone_;
   QLineEdit *departure_, *departureDetail_, *destination_, *destinationDetail_;
   QLineEdit *fare_, *deposit_, *receptionTime_, *reservation_, *extraFare_, *remarks_;
   QLineEdit *shopName_, *shopPay_, *points_;

@@ -15,6 +15,7 @@
 #include "ReceptionFixture.h"
 #include "common/AppContext.h"
 #include "common/TableModel.h"
+#include "common/xEdit.h"
 #include "dispatch/DeskEntryPanel.h"
 #include "dispatch/DeskSession.h"
 #include "dispatch/uDRDay.h"
@@ -87,7 +88,7 @@ TEST_F(uDRDayTest, SpaceNewCallerF12SavesAWaitingReceptionWithItsNumber) {
   ASSERT_FALSE(desk->idle());
   EXPECT_FALSE(context.popupEnabled());
   EXPECT_EQ(field("xEditDRD30")->text(), QStringLiteral("2612100001"));
-  EXPECT_EQ(field("xEditDRD12")->text(), QStringLiteral("010-9999-0000"));
+  EXPECT_EQ(field("xEditDRD12")->text().trimmed(), QStringLiteral("010-9999-0000"));
   field("xEditDRD02")->setText(QStringLiteral("박영희"));
   field("xEditDRD06")->setText(QStringLiteral("역전"));
   field("xEditDRD08")->setText(QStringLiteral("시청"));
@@ -191,10 +192,11 @@ TEST_F(uDRDayTest, EnteringTheTelephoneSelectsWhatFollowsTheProposedDigits) {
     const char* text;
     int caret;
     const char* selected;
-  } cases[] = {{" 01", 3, ""}, {"02-123-4567   ", 11, "   "}};
+  } cases[] = {{"01", 2, " -          "}, {" 02-123-4567", 12, "  "}, {"", 4, "          "}};
   for (const Case& c : cases) {
-    QLineEdit* phone = field("xEditDRD12");
-    phone->setText(QString::fromUtf8(c.text));
+    auto* phone = qobject_cast<TxEdit*>(field("xEditDRD12"));
+    ASSERT_NE(phone, nullptr);
+    phone->SetText(c.text);
     field("xEditDRD02")->setFocus();
     phone->setFocus();
     QTest::qWait(20);
@@ -202,6 +204,43 @@ TEST_F(uDRDayTest, EnteringTheTelephoneSelectsWhatFollowsTheProposedDigits) {
     EXPECT_EQ(phone->hasSelectedText() ? phone->selectionStart() : phone->cursorPosition(), c.caret)
         << c.text;
   }
+}
+
+// The mobile typed as digits is saved with the dash its mask lays in,
+// whether F12 comes with the caret still in the field or after Enter left
+// it, and whether the whole number is typed over the field or only the rest
+// after the proposed "01"; a change (F2) shows it as stored.
+TEST_F(uDRDayTest, TheMobileTypedAsDigitsIsSavedWithItsDash) {
+  struct Case {
+    bool wholeNumber;
+    bool enterFirst;
+  } cases[] = {{true, false}, {true, true}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "whole " << c.wholeNumber << " enter " << c.enterFirst);
+    desk->StartUnknownCallerReception("", "", "", "");
+    ASSERT_FALSE(desk->idle());
+    field("xEditDRD02")->setText(QStringLiteral("박영희"));
+    QLineEdit* phone = field("xEditDRD12");
+    phone->setFocus();
+    QTest::qWait(20);
+    if (c.wholeNumber) phone->selectAll();
+    QTest::keyClicks(phone,
+                     c.wholeNumber ? QStringLiteral("01022223333") : QStringLiteral("022223333"));
+    if (c.enterFirst) {
+      QTest::keyClick(phone, Qt::Key_Return);
+      EXPECT_NE(QApplication::focusWidget(), phone);
+    }
+    key(Qt::Key_F12);
+    ASSERT_TRUE(desk->idle()) << boxes.texts().join("|").toStdString();
+    const uint32_t rec = t.drd.recCount();
+    EXPECT_EQ(drd(rec, "DRD12"), "010-22223333");
+    EXPECT_EQ(drd(rec, "CID12"), "01022223333");
+  }
+  desk->ShowList(DeskList::All);
+  desk->grid()->selectRow(static_cast<TableModel*>(desk->grid()->model())->rowOf(1));
+  key(Qt::Key_F2);
+  ASSERT_FALSE(desk->idle());
+  EXPECT_EQ(field("xEditDRD12")->text().trimmed(), QStringLiteral("010-22223333"));
 }
 
 TEST_F(uDRDayTest, EnterStepsThroughTheFieldsAndLooksTheRouteUpBothWays) {
