@@ -1,8 +1,8 @@
 // Speed of the table engine on a generated closed-trip table (the DRH
 // layout and its nine tags): tag builds at 100k and 1M rows, random seeks,
-// appends with every tag kept, and one month's trips under a filter over 1M
-// rows, counted and walked in natural and in tag order. Prints one line per
-// figure.
+// appends with every tag kept (with and without memo texts), and one
+// month's trips under a filter over 1M rows, counted and walked in natural
+// and in tag order. Prints one line per figure.
 #include <time.h>
 #include <unistd.h>
 
@@ -184,26 +184,42 @@ int main(int argc, char** argv) {
   std::printf("100k random seeks:         median %.2f us, mean %.2f us, p99 %.2f us (%d found)\n",
               sk.median, sk.mean, sk.p99, hits);
 
-  std::vector<double> appendUs;
-  appendUs.reserve(100000);
+  // Appends `n` generated rows, each with its fields set one by one and
+  // `memos` (field, text of row i) when given; the time of each append.
   std::mt19937 rowGen(9);
-  for (uint32_t i = 0; i < 100000; ++i) {
-    std::string row = tripRow(i, rowGen);
-    auto a0 = Clock::now();
-    if (!t.appendBlank()) std::abort();
-    size_t off = 1;
-    for (const auto& f : kLayout) {
-      std::string v = row.substr(off, size_t(f.width));
-      off += size_t(f.width);
-      if (f.type == 'M' || v.find_first_not_of(' ') == std::string::npos) continue;
-      if (!t.setString(f.name, v)) std::abort();
+  using MemoText = std::string (*)(uint32_t i);
+  auto appendRows = [&](uint32_t n, std::vector<std::pair<const char*, MemoText>> memos) {
+    std::vector<double> us;
+    us.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) {
+      std::string row = tripRow(i, rowGen);
+      auto a0 = Clock::now();
+      if (!t.appendBlank()) std::abort();
+      size_t off = 1;
+      for (const auto& f : kLayout) {
+        std::string v = row.substr(off, size_t(f.width));
+        off += size_t(f.width);
+        if (f.type == 'M' || v.find_first_not_of(' ') == std::string::npos) continue;
+        if (!t.setString(f.name, v)) std::abort();
+      }
+      for (const auto& [field, text] : memos) {
+        if (!t.setMemo(field, text(i))) std::abort();
+      }
+      if (!t.unlock()) std::abort();
+      us.push_back(seconds(Clock::now() - a0) * 1e6);
     }
-    if (!t.unlock()) std::abort();
-    appendUs.push_back(seconds(Clock::now() - a0) * 1e6);
-  }
-  Spread ap = spread(appendUs);
+    return spread(us);
+  };
+  Spread ap = appendRows(100000, {});
   std::printf("100k appends, 9 tags kept: median %.2f us, mean %.2f us, p99 %.2f us\n", ap.median,
               ap.mean, ap.p99);
+  // The same appends with both memo fields filled: a trip note and a longer
+  // remark, as the reception desk writes them.
+  Spread am = appendRows(
+      20000, {{"DRH21", [](uint32_t i) { return "NOTE: CALL BACK AT THE GATE" + std::to_string(i); }},
+              {"DRH25", [](uint32_t) { return std::string(300, 'M'); }}});
+  std::printf("20k appends with 2 memos:  median %.2f us, mean %.2f us, p99 %.2f us\n", am.median,
+              am.mean, am.p99);
 
   // One month's trips, as the filtered lists, archive searches and reports
   // walk them: counted, then walked with goTop/skip, in natural order and in

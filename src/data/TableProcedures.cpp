@@ -65,6 +65,12 @@ xb::Status openSharedAfterTags(const TableDef& def, xb::Table& table, const fs::
       }
     }
     if (s) s = table.open(dbf, xb::OpenMode::Shared);
+    // An index file of another engine was dropped by the open: build ours.
+    if (s && !def.tags.empty() && !table.hasIndexFile() && !fileExists(indexPathOf(dbf)) &&
+        tries < 100) {
+      table.close();
+      continue;
+    }
     if (s || s.code() != xb::StatusCode::NotExclusive || tries >= 100) return s;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -85,7 +91,8 @@ xb::Status openTableFile(const TableDef& def, xb::Table& table, const fs::path& 
       return xb::Status::ok();
     case OpenUse::Exclusive:
       if (xb::Status s = table.open(dbf, xb::OpenMode::Exclusive); !s) return s;
-      if (needsTags) {
+      // (An index file of another engine is dropped by the open.)
+      if (needsTags || (!def.tags.empty() && !table.hasIndexFile())) {
         if (xb::Status s = buildTags(def, table, dbf); !s) return s;
       }
       break;

@@ -56,8 +56,9 @@ xb::Status currentRowOf(xb::Table& t) {
 
 // The row as the cursor's buffer holds it, edits not yet written included:
 // the engine's raw row is the stored one. A memo's block is known only once
-// written, so memo fields keep their bytes from `stored` (blank when the row
-// is not stored yet); the recovery compares rows without them.
+// written, so memo fields keep their bytes from `stored` (no memo, ten zero
+// bytes, when the row is not stored yet); the recovery compares rows
+// without them.
 std::string pendingImage(const xb::Table& t, std::string_view stored) {
   std::string row(1, t.deleted() ? '*' : ' ');
   for (int i = 0; i < t.fieldCount(); ++i) {
@@ -67,7 +68,7 @@ std::string pendingImage(const xb::Table& t, std::string_view stored) {
     } else if (stored.size() >= row.size() + size_t(f.width)) {
       row += stored.substr(row.size(), size_t(f.width));
     } else {
-      row += std::string(size_t(f.width), ' ');
+      row += std::string(size_t(f.width), '\0');
     }
   }
   return row;

@@ -11,6 +11,7 @@
 #include "data/Leftovers.h"
 #include "data/MoveList.h"
 #include "data/TripTables.h"
+#include "platform/MemoFaultNotice.h"
 #include "platform/MessageBoxes.h"
 #include "shell/uLogo.h"
 #include "shell/uMainZOR.h"
@@ -75,6 +76,7 @@ int runProgram(QApplication& app) {
   splash->repaint();
   QApplication::processEvents();
 
+  installMemoFaultNotice();
   LockWaitNotice lockWaitNotice;
   AppContext context(resolveAppFolders());
   Program program(context);

@@ -63,7 +63,9 @@ Status completeHeader(DbfHeader* header) {
   size_t headerLength = kDbfPrefixSize + kDbfFieldSize * header->fields.size() + 1;
   size_t rowLength = 1;
   header->offsets.clear();
+  header->version = kDbfVersion;
   for (FieldDef& f : header->fields) {
+    if (f.type == 'M') header->version = kDbfVersionWithMemo;
     f.name = cp949::upperAscii(f.name);
     header->offsets.push_back(uint32_t(rowLength));
     rowLength += size_t(f.width);

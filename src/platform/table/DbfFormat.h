@@ -2,7 +2,8 @@
 // reader.
 //
 //   offset  size  content
-//   0       1     version 0x03
+//   0       1     version: 0x03, or 0xE5 when the table has memo fields
+//                 (memo file in MemoFormat.h)
 //   1       3     date of the last update: year-1900, month, day
 //   4       4     row count (little-endian)
 //   8       2     header length: 32 + 32 * fields + 1
@@ -34,6 +35,7 @@ namespace xb {
 constexpr size_t kDbfPrefixSize = 32;
 constexpr size_t kDbfFieldSize = 32;
 constexpr uint8_t kDbfVersion = 0x03;
+constexpr uint8_t kDbfVersionWithMemo = 0xE5;
 constexpr uint8_t kDbfCodePage = 0x79;
 constexpr char kDbfHeaderEnd = 0x0D;
 constexpr char kDbfFileEnd = 0x1A;
@@ -58,7 +60,7 @@ struct DbfHeader {
 // '_', unique in any case), types and widths. The message names the field.
 Status checkLayout(const Layout& layout);
 
-// Fills headerLength, rowLength and offsets from `fields`.
+// Fills version, headerLength, rowLength and offsets from `fields`.
 Status completeHeader(DbfHeader* header);
 
 // The whole header, descriptors and terminator included.

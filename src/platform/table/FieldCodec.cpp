@@ -92,24 +92,4 @@ bool logical(std::string_view raw) {
   return c == 'T' || c == 't' || c == 'Y' || c == 'y';
 }
 
-uint32_t memoBlock(std::string_view raw) {
-  uint64_t v = 0;
-  bool any = false;
-  for (char c : raw) {
-    if (c == ' ' || c == '\0') continue;
-    if (c < '0' || c > '9') return 0;
-    v = v * 10 + uint64_t(c - '0');
-    if (v > 0xFFFFFFFFu) return 0;
-    any = true;
-  }
-  return any ? uint32_t(v) : 0;
-}
-
-void putMemoBlock(char* row, uint32_t offset, const FieldDef& f, uint32_t block) {
-  std::memset(row + offset, ' ', size_t(f.width));
-  if (block == 0) return;
-  std::string text = std::to_string(block);
-  std::memcpy(row + offset + f.width - text.size(), text.data(), text.size());
-}
-
 }  // namespace xb::field

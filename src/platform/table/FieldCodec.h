@@ -34,8 +34,4 @@ void putLogical(char* row, uint32_t offset, const FieldDef& f, bool value);
 double number(std::string_view raw);
 bool logical(std::string_view raw);  // T, t, Y, y
 
-// Memo pointers: the first block number, right-aligned; blank when empty.
-uint32_t memoBlock(std::string_view raw);
-void putMemoBlock(char* row, uint32_t offset, const FieldDef& f, uint32_t block);
-
 }  // namespace xb::field

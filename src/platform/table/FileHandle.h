@@ -29,6 +29,7 @@ class FileHandle {
 
   bool isOpen() const { return fd_ >= 0; }
   int fd() const { return fd_; }
+  const std::filesystem::path& path() const { return path_; }
   void close();
 
   // Reads exactly n bytes at offset; fewer available is Corrupt.

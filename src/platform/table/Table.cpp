@@ -12,6 +12,8 @@
 #include "platform/CodePage.h"
 #include "platform/table/FieldCodec.h"
 #include "platform/table/LockScheme.h"
+#include "platform/table/MemoConversion.h"
+#include "platform/table/MemoFormat.h"
 #include "platform/table/TableImpl.h"
 
 namespace xb {
@@ -42,9 +44,26 @@ const Layout& emptyLayout() {
 void setLockTimeout(std::chrono::milliseconds timeout) { gLockTimeoutMs = timeout.count(); }
 std::chrono::milliseconds lockTimeout() { return std::chrono::milliseconds(gLockTimeoutMs.load()); }
 
+namespace {
+MemoFaultHandler& memoFaultHandler() {
+  static MemoFaultHandler handler;
+  return handler;
+}
+}  // namespace
+
+void setMemoFaultHandler(MemoFaultHandler handler) { memoFaultHandler() = std::move(handler); }
+
+void reportMemoFault(const Status& failure) {
+  if (memoFaultHandler()) memoFaultHandler()(failure);
+}
+
 std::string blankRow(const DbfHeader& header) {
   std::string row(header.rowLength, ' ');
   row[0] = kRowLive;
+  // No memo value is ten zero bytes, as other engines read it.
+  for (size_t i = 0; i < header.fields.size(); ++i) {
+    if (header.fields[i].type == 'M') encodeMemoRef(MemoRef(), row.data() + header.offsets[i]);
+  }
   return row;
 }
 
@@ -149,15 +168,16 @@ Status Table::Impl::writeRow(uint32_t r, std::string& bytes,
     if (!locks::lockWaiting(lockFd, locks::kMemoLock, 1, locks::Kind::Exclusive, lockTimeout())) {
       return lockBusy();
     }
-    Status s;
-    for (auto& [index, text] : *pendingMemos) {
-      uint32_t block = 0;
-      s = st->memo().append(text, &block);
-      if (!s) break;
-      field::putMemoBlock(bytes.data(), fieldOffset(index), *field(index), block);
-    }
+    std::vector<MemoFile::Value> values;
+    for (const auto& [index, text] : *pendingMemos) values.push_back({kMemoText, text});
+    std::vector<MemoRef> refs;
+    Status s = st->memo().append(values, &refs);
     locks::unlock(lockFd, locks::kMemoLock, 1);
     if (!s) return s;
+    size_t next = 0;
+    for (const auto& [index, text] : *pendingMemos) {
+      encodeMemoRef(refs[next++], bytes.data() + fieldOffset(index));
+    }
     pendingMemos->clear();
   }
   if (!locks::lockWaiting(lockFd, locks::kIndexLock, 1, locks::Kind::Shared, lockTimeout())) {
@@ -292,7 +312,9 @@ Table::~Table() { close(); }
 
 Status Table::open(const std::filesystem::path& dbf, OpenMode mode) {
   close();
-  Status s;
+  // Data folders of earlier builds keep their memos: converted once, here.
+  Status s = convertEarlierMemoLayout(dbf);
+  if (!s) return s;
   for (int attempt = 0;; ++attempt) {
     s = FileHandle::open(dbf, false, &d_->own);
     if (!s) return s;
@@ -382,15 +404,28 @@ bool Table::getBool(std::string_view name) const {
 }
 
 std::string Table::getMemo(std::string_view name) const {
+  std::string text;
+  if (Status s = readMemo(name, &text); !s) reportMemoFault(s);
+  return text;
+}
+
+Status Table::readMemo(std::string_view name, std::string* text) const {
+  text->clear();
   int i = fieldIndex(name);
   const FieldDef* f = d_->st ? d_->field(i) : nullptr;
-  if (!f || f->type != 'M' || d_->row.empty() || !d_->st->hasMemo()) return std::string();
+  if (!f || f->type != 'M' || d_->row.empty() || !d_->st->hasMemo()) return Status::ok();
   auto pending = d_->memos.find(i);
-  if (pending != d_->memos.end()) return pending->second;
-  std::string text;
-  uint32_t block = field::memoBlock(field::raw(d_->row.data(), d_->fieldOffset(i), *f));
-  if (!d_->st->memo().read(block, &text)) return std::string();
-  return text;
+  if (pending != d_->memos.end()) {
+    *text = pending->second;
+    return Status::ok();
+  }
+  MemoRef ref = decodeMemoRef(field::raw(d_->row.data(), d_->fieldOffset(i), *f));
+  // Numbers, dates, logicals and arrays other engines store show blank and
+  // stay as they are (see setMemo()).
+  if (ref.none() || !ref.isText()) return Status::ok();
+  Status s = d_->st->memo().read(ref, text);
+  if (!s) text->clear();
+  return namingFile(s, d_->path);
 }
 
 // --- Writing -----------------------------------------------------------------------
@@ -547,6 +582,15 @@ Status Table::setMemo(std::string_view name, std::string_view text) {
   int i = -1;
   Status known = d_->fieldToEdit(name, &i);
   if (!known) return known;
+  const FieldDef& f = layout()[size_t(i)];
+  if (f.type == 'M' && d_->memos.count(i) == 0 && !d_->row.empty()) {
+    // The value it holds already is no edit: a value shown blank (another
+    // engine's number or date, an unreadable memo) saved back unchanged
+    // keeps its bytes.
+    std::string now;
+    (void)readMemo(name, &now);
+    if (now == text) return d_->requireWritable();
+  }
   return editField(d_.get(), i, [&](const FieldDef& f, uint32_t) -> Status {
     if (f.type != 'M') return wrongType(f);
     d_->memos[i] = std::string(text);

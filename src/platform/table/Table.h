@@ -43,6 +43,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +65,12 @@ Status createTable(const std::filesystem::path& dbf, const Layout& layout, int c
 // The record-lock wait for every Table of the process (60 s by default).
 void setLockTimeout(std::chrono::milliseconds timeout);
 std::chrono::milliseconds lockTimeout();
+
+// Who hears of a memo getMemo() could not read (the program tells the
+// operator once per file); nobody until one is set. Main thread only.
+using MemoFaultHandler = std::function<void(const Status& failure)>;
+void setMemoFaultHandler(MemoFaultHandler handler);
+void reportMemoFault(const Status& failure);
 
 // A quoted xBase text literal for `text` (CP949) that can be pasted into a
 // filter or condition safely, whatever quotes the text holds.
@@ -177,7 +184,12 @@ class Table {
   int64_t getInt(std::string_view field) const;          // N (decimals dropped), C parsed
   double getDouble(std::string_view field) const;
   bool getBool(std::string_view field) const;
+  // A memo field's text; "" for none, and for the values of other kinds
+  // (numbers, dates, logicals, arrays) other engines store. A memo that
+  // cannot be read (the memo file cut short or damaged) reads "" and goes
+  // to the memo fault handler; readMemo() returns that failure instead.
   std::string getMemo(std::string_view field) const;
+  Status readMemo(std::string_view field, std::string* text) const;
   std::string getString(int field) const;
 
   // --- Writing --------------------------------------------------------------
@@ -211,6 +223,8 @@ class Table {
   Status setInt(std::string_view field, int64_t value);
   Status setDouble(std::string_view field, double value);
   Status setBool(std::string_view field, bool value);
+  // Setting the text a memo field reads already changes nothing, so that a
+  // value shown blank (see getMemo()) saved back unedited keeps its bytes.
   Status setMemo(std::string_view field, std::string_view text);
   // Writes the changed row and its keys to disk, visible to all. New code
   // commits, then unlocks. unlock() and every positioning call (goTo, skip,

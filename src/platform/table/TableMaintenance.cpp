@@ -8,22 +8,18 @@
 #include <functional>
 
 #include "platform/CodePage.h"
+#include "platform/table/Coding.h"
 #include "platform/table/FieldCodec.h"
 #include "platform/table/LockScheme.h"
 #include "platform/table/MemoFile.h"
 #include "platform/table/MemoFormat.h"
 #include "platform/table/Table.h"
 #include "platform/table/TableImpl.h"
+#include "platform/table/TableReplace.h"
 
 namespace xb {
 
 namespace {
-
-std::filesystem::path memoAside(const std::filesystem::path& memo) {
-  std::filesystem::path t = memo;
-  t += ".new";
-  return t;
-}
 
 // A new file is a table of its own: a fresh stamp (which its memo file
 // shares) and today's date.
@@ -41,73 +37,6 @@ bool hasMemoField(const Layout& layout) {
   return std::any_of(layout.begin(), layout.end(), [](const FieldDef& f) { return f.type == 'M'; });
 }
 
-// Whole rows of a new .DBF, in order; a source hands them to the sink a
-// chunk at a time, so no table is ever held whole in memory.
-using RowSink = std::function<Status(std::string_view rows)>;
-using RowSource = std::function<Status(const RowSink& sink)>;  // empty: no rows
-
-// Writes a new .DBF into `temp`: the rows `source` gives after the header,
-// then the end mark and the header with their count, flushed. Returns its
-// descriptor holding the exclusive open lock, so that nobody can open the
-// file between its rename and our use of it.
-Status writeDbf(const std::filesystem::path& temp, DbfHeader h, const RowSource& source,
-                FileHandle* out) {
-  Status s = FileHandle::open(temp, true, out);
-  if (!s) return s;
-  uint64_t at = h.headerLength;
-  h.rowCount = 0;
-  if (source) {
-    s = source([&](std::string_view rows) {
-      Status w = out->writeAt(at, rows);
-      at += rows.size();
-      h.rowCount += uint32_t(rows.size() / h.rowLength);
-      return w;
-    });
-  }
-  if (s) s = out->writeAt(at, std::string(1, kDbfFileEnd));
-  if (s) s = out->writeAt(0, encodeDbfHeader(h));
-  if (s) s = out->sync();
-  if (s && !locks::tryLock(out->fd(), locks::kOpenLock, 1, locks::Kind::Exclusive)) {
-    s = ioError(temp, EBUSY);
-  }
-  if (!s) {
-    out->close();
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-  }
-  return s;
-}
-
-// Writes the new .DBF beside `dbf` and puts it, then the memo file set aside
-// (if any, complete once `source` has run), in place. Until the .DBF rename
-// the old table stands and the new files are removed; after it, a memo
-// file still aside is moved in by the next open (see TableState::openMemo),
-// so it is kept. On success `fresh` holds the new .DBF with the exclusive
-// open lock.
-Status replaceTable(const std::filesystem::path& dbf, const DbfHeader& h, const RowSource& source,
-                    const std::filesystem::path& memoNew, const std::filesystem::path& memo,
-                    FileHandle* fresh) {
-  std::filesystem::path temp = temporaryBeside(dbf);
-  Status s = writeDbf(temp, h, source, fresh);
-  if (s) s = renameFile(temp, dbf);
-  if (!s) {
-    fresh->close();
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    if (!memoNew.empty()) std::filesystem::remove(memoNew, ec);
-    return s;
-  }
-  if (!memoNew.empty()) s = renameFile(memoNew, memo);
-  return s;
-}
-
-// Flushes the memo file at `path` to disk.
-Status syncFile(const std::filesystem::path& path) {
-  FileHandle f;
-  Status s = FileHandle::open(path, false, &f);
-  return s ? f.sync() : s;
-}
-
 // Copies the memo file `from` to `to` a chunk at a time, its header naming
 // the rows of `stamp`, and flushes it.
 Status copyMemo(const std::filesystem::path& from, const std::filesystem::path& to,
@@ -117,11 +46,14 @@ Status copyMemo(const std::filesystem::path& from, const std::filesystem::path& 
   Status s = FileHandle::open(from, false, &in);
   if (s) s = in.size(&size);
   if (s) s = FileHandle::open(to, true, &out);
-  std::string chunk, header = encodeMemoHeader(stamp);
+  std::string chunk, stampBytes;
+  putU64(&stampBytes, stamp);
   for (uint64_t at = 0; s && at < size; at += chunk.size()) {
     chunk.resize(size_t(std::min<uint64_t>(TableState::kScanBytes, size - at)));
     s = in.readAt(at, chunk.size(), chunk.data());
-    if (s && at == 0 && chunk.size() >= header.size()) chunk.replace(0, header.size(), header);
+    if (s && at == 0 && chunk.size() >= kMemoHeaderSize) {
+      chunk.replace(kMemoStampOffset, stampBytes.size(), stampBytes);
+    }
     if (s) s = out.writeAt(at, chunk);
   }
   return s ? out.sync() : s;
@@ -246,13 +178,14 @@ Status Table::pack() {
         for (int f : memoFields) {
           const FieldDef& fd = h.fields[size_t(f)];
           uint32_t off = h.offsets[size_t(f)];
-          uint32_t block = field::memoBlock(field::raw(row, off, fd));
-          // A damaged memo is dropped rather than stopping the pack.
-          if (!st.memo().read(block, &text)) text.clear();
-          uint32_t fresh = 0;
-          Status a = newMemo.append(text, &fresh);
-          if (!a) return a;
-          field::putMemoBlock(row, off, fd, fresh);
+          MemoRef ref = decodeMemoRef(field::raw(row, off, fd)), fresh;
+          // A damaged memo is dropped rather than stopping the pack; values
+          // of other kinds keep their type.
+          if (!ref.none() && st.memo().read(ref, &text)) {
+            Status a = newMemo.append(ref.type, text, &fresh);
+            if (!a) return a;
+          }
+          encodeMemoRef(fresh, row + off);
         }
       }
       return sink(kept);

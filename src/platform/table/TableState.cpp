@@ -16,6 +16,7 @@
 #include "platform/table/LockScheme.h"
 #include "platform/table/MemoFormat.h"
 #include "platform/table/ScanProgress.h"
+#include "platform/table/TableReplace.h"
 
 namespace xb {
 
@@ -116,9 +117,9 @@ Status TableState::openMemo() {
   if (!wanted) return Status::ok();
   memoPath_ = siblingFile(dbfPath_, "SMT");
   std::error_code ec;
-  // A pack that stopped between its renames left the new memo file aside.
-  std::filesystem::path pending = memoPath_;
-  pending += ".new";
+  // A pack (or conversion) that stopped between its renames left the new
+  // memo file aside.
+  const std::filesystem::path pending = memoAside(memoPath_);
   uint64_t stamp = 0;
   if (std::filesystem::exists(pending, ec)) {
     MemoFile candidate;
@@ -128,11 +129,24 @@ Status TableState::openMemo() {
       if (!s) return s;
     }
   }
+  // Only the create procedures make a memo file: one made here empty would
+  // hand the blocks the rows point to to new memos. (Not NotFound: the
+  // table is there, its set of files is not whole.)
   if (!std::filesystem::exists(memoPath_, ec)) {
-    Status s = MemoFile::create(memoPath_, header_.stamp);
-    if (!s) return s;
+    return Status::error(StatusCode::Corrupt,
+                         QStringLiteral("메모 파일이 없습니다: %1").arg(shown(memoPath_)));
   }
-  return memo_.open(memoPath_, &stamp);
+  Status s = memo_.open(memoPath_, &stamp);
+  if (!s) return s;
+  // Another engine leaves the stamp out (zero); any other stamp than the
+  // table's names the rows of another table (or an older copy of this one).
+  if (stamp != 0 && header_.stamp != 0 && stamp != header_.stamp) {
+    memo_.close();
+    return Status::error(
+        StatusCode::Corrupt,
+        QStringLiteral("메모 파일이 이 테이블의 것이 아닙니다: %1").arg(shown(memoPath_)));
+  }
+  return Status::ok();
 }
 
 Status TableState::openIndex() {

@@ -27,7 +27,7 @@ TEST(TableCreate, WritesAStandardHeader) {
   XB_ASSERT_OK(xb::createTable(path, tripLayout(), 10));
   std::string b = bytesOf(path);
   ASSERT_EQ(b.size(), 32u + 6 * 32 + 1 + 1);
-  EXPECT_EQ(uint8_t(b[0]), 0x03);
+  EXPECT_EQ(uint8_t(b[0]), 0xE5);                     // with memo fields
   EXPECT_EQ(uint8_t(b[29]), 0x79);                     // Korean code page
   EXPECT_EQ(b.substr(4, 4), std::string(4, '\0'));     // no rows
   EXPECT_EQ(uint8_t(b[8]) | uint8_t(b[9]) << 8, 225);  // header length
@@ -270,8 +270,11 @@ TEST(TableFiles, AnIndependentDbaseReaderReadsTheRows) {
   auto script = dir.path() / "read.py";
   writeFile(script,
             "import dbfread, sys\n"
+            "class Parser(dbfread.FieldParser):\n"
+            "    def parseM(self, field, data):\n"
+            "        return data\n"
             "t = dbfread.DBF(sys.argv[1], encoding='cp949', ignore_missing_memofile=True,"
-            " load=True)\n"
+            " parserclass=Parser, load=True)\n"
             "print(len(t.records), len(t.deleted))\n"
             "r = t.records[0]\n"
             "print(r['NO'], r['DRV'], r['FARE'], r['DAY'])\n"
