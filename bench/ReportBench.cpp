@@ -3,7 +3,8 @@
 // spread over 12 months, once all in one month with its days shuffled or in
 // closing order), report 39 over 100,000 customers, and the per-shop
 // statistics over a month ledger of 5,000 shops and 60 months. Prints one
-// line per figure.
+// line per figure. An argument runs only the trip layouts whose name
+// contains it ("one month").
 #include <unistd.h>
 
 #include <QApplication>
@@ -167,12 +168,18 @@ int main(int argc, char** argv) {
   } layouts[] = {{12, Layout::Shuffled, "12 months"},
                  {1, Layout::Shuffled, "one month"},
                  {1, Layout::AsClosed, "one month, as closed"}};
+  const std::string only = argc > 1 ? argv[1] : "";
   for (const auto& l : layouts) {
+    if (std::string(l.name).find(only) == std::string::npos) continue;
     const fs::path dir = root / l.name;
     fs::create_directories(dir);
     copyTemplates(dir);
     fillTrips(dir, l.months, l.layout);
     measureMonth(dir, l.name);
+  }
+  if (!only.empty()) {
+    fs::remove_all(root);
+    return 0;
   }
   {
     const fs::path dir = root / "points";

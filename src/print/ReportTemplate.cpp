@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
@@ -71,6 +72,40 @@ std::vector<Slot> claimSlots(std::string_view line, const std::vector<TemplateVa
   return claimed;
 }
 
+// claimSlots() over the same line and keys, remembered: a report fills its
+// record line once per row with the same keys, and where the keys fall
+// depends only on the line and the keys, never on the values.
+std::vector<Slot> cachedSlots(std::string_view line, const std::vector<TemplateValue>& pairs,
+                              bool firstOnly) {
+  struct Claimed {
+    size_t pos, keyLength, pair;
+  };
+  thread_local std::unordered_map<std::string, std::vector<Claimed>> cache;
+  std::string key(line);
+  key += firstOnly ? '\1' : '\0';
+  for (const auto& pair : pairs) {
+    key += pair.first;
+    key += '\0';
+  }
+  auto found = cache.find(key);
+  if (found == cache.end()) {
+    // Lines with values built into them would grow the cache without end.
+    if (cache.size() >= 256) cache.clear();
+    std::vector<Claimed> claimed;
+    for (const Slot& slot : claimSlots(line, pairs, firstOnly)) {
+      // The value views the pair it came from; find which.
+      size_t index = 0;
+      while (pairs[index].second.data() != slot.value.data()) ++index;
+      claimed.push_back({slot.pos, slot.keyLength, index});
+    }
+    found = cache.emplace(std::move(key), std::move(claimed)).first;
+  }
+  std::vector<Slot> filled;
+  filled.reserve(found->second.size());
+  for (const Claimed& c : found->second) filled.push_back({c.pos, c.keyLength, pairs[c.pair].second});
+  return filled;
+}
+
 }  // namespace
 
 bool LoadTemplate(const std::filesystem::path& dataFolder, std::string_view fileName,
@@ -109,7 +144,7 @@ bool LoadTemplate(const std::filesystem::path& dataFolder, std::string_view file
 
 std::string FillTemplateLine(std::string line, const std::vector<TemplateValue>& pairs) {
   const bool markup = cp949::find(line, "#F") != std::string::npos;
-  const std::vector<Slot> claimed = claimSlots(line, pairs, markup);
+  const std::vector<Slot> claimed = cachedSlots(line, pairs, markup);
   if (claimed.empty()) return line;
   std::string out;
   out.reserve(line.size() + 32);

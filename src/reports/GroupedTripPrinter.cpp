@@ -2,6 +2,7 @@
 #include "reports/GroupedTripPrinter.h"
 
 #include "platform/table/Table.h"
+#include "reports/TripRowValues.h"
 
 namespace reports {
 
@@ -33,6 +34,12 @@ void GroupedTripPrinter::reportBegin() {
   groupStart_ = true;
   group_ = {};
   total_ = {};
+  groupIndex_ = table_.fieldIndex(groupField_);
+  fare_ = table_.fieldIndex(field("11"));
+  extra_ = table_.fieldIndex(field("24"));
+  deposit_ = table_.fieldIndex(field("14"));
+  shopPay_ = table_.fieldIndex(field("23"));
+  freeMark_ = table_.fieldIndex(field("41"));
 }
 
 void GroupedTripPrinter::printSubtotal() {
@@ -43,7 +50,7 @@ void GroupedTripPrinter::printSubtotal() {
 void GroupedTripPrinter::record() {
   if (SkipRow && SkipRow()) return;
   ++sequence_;
-  const std::string key = table_.getString(groupField_);
+  const std::string key = table_.getString(groupIndex_);
   const bool sameGroup = started_ && key == previousKey_;
   if (started_ && !sameGroup) {
     if (!NoGroupSubtotals) printSubtotal();
@@ -56,11 +63,14 @@ void GroupedTripPrinter::record() {
 
   TripSums row;
   row.rows = 1;
-  row.fare = table_.getInt(field("11"));
-  row.fareExtra = row.fare + table_.getInt(field("24"));
-  row.deposit = table_.getInt(field("14"));
-  row.shopPay = table_.getInt(field("23"));
-  row.free = table_.getTrimmed(field("41")).empty() ? 0 : 1;
+  row.fare = wholeNumber(table_, fare_);
+  row.fareExtra = row.fare + wholeNumber(table_, extra_);
+  row.deposit = wholeNumber(table_, deposit_);
+  row.shopPay = wholeNumber(table_, shopPay_);
+  row.free = table_.getString(freeMark_).find_first_not_of(std::string_view(" \0", 2)) ==
+                     std::string::npos
+                 ? 0
+                 : 1;
   add(group_, row);
   add(total_, row);
   previousKey_ = key;

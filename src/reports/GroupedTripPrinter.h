@@ -51,6 +51,8 @@ class GroupedTripPrinter : public PeriodReport {
   std::vector<TemplateValue> subtotalValues() const;
   std::vector<TemplateValue> bottomValues() const;
   std::string field(const char* suffix) const { return prefix_ + suffix; }
+  // The amount fields' numbers, looked up at the start of each copy.
+  int groupIndex_ = -1, fare_ = -1, extra_ = -1, deposit_ = -1, shopPay_ = -1, freeMark_ = -1;
 
   std::string prefix_;
   std::string groupField_;

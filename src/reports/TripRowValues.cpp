@@ -1,6 +1,8 @@
 // Formatting of the values a period report prints from one row.
 #include "reports/TripRowValues.h"
 
+#include <cstdlib>
+
 #include "common/xModule.h"
 #include "platform/table/Table.h"
 #include "reports/PeriodReport.h"
@@ -12,6 +14,14 @@ namespace {}  // namespace
 
 std::string amountText(const xb::Table& table, std::string_view field) {
   return masked(table.getInt(field), kAmountMask);
+}
+
+int64_t wholeNumber(const xb::Table& table, int field) {
+  return std::strtoll(table.getString(field).c_str(), nullptr, 10);
+}
+
+std::string amountText(const xb::Table& table, int field) {
+  return masked(wholeNumber(table, field), kAmountMask);
 }
 
 std::string fareWithExtra(const xb::Table& table, std::string_view prefix) {

@@ -2,6 +2,7 @@
 // formatted as their templates expect. Texts are CP949.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ namespace reports {
 
 // The integer field as "999,999,999" (wider amounts keep every digit).
 std::string amountText(const xb::Table& table, std::string_view field);
+// The same for field number `field` (Table::fieldIndex()), for a walk that
+// looks its fields up once; a whole number field's decimals are dropped.
+int64_t wholeNumber(const xb::Table& table, int field);
+std::string amountText(const xb::Table& table, int field);
 // fare + extra fare (xx11 + xx24) as "999,999,999".
 std::string fareWithExtra(const xb::Table& table, std::string_view prefix);
 // The route: departure (xx06) and its detail (DRM01) joined by a blank,

@@ -12,24 +12,32 @@ const reports::ReportForm kForm80{"DRPRT#80.txt", "DRPRT#80", 12, 5, 0, 9, true}
 
 bool TDRPrt80::PrintSalesByDay(const std::string& title) {
   xb::Table& t = table_;
+  // A month prints up to a million rows: each field is looked up once.
+  const auto at = [&t](const char* name) { return t.fieldIndex(name); };
+  const int f02 = at("DRH02"), f03 = at("DRH03"), f04 = at("DRH04"), f06 = at("DRH06"),
+            f08 = at("DRH08"), f10 = at("DRH10"), f11 = at("DRH11"), f12 = at("DRH12"),
+            f13 = at("DRH13"), f14 = at("DRH14"), f15 = at("DRH15"), f16 = at("DRH16"),
+            f20 = at("DRH20"), f23 = at("DRH23"), f24 = at("DRH24"), f41 = at("DRH41");
+  const std::string cancelMark = cp949::fromUtf8Lossy("<취소>");
   reports::GroupedTripPrinter printer(
-      dataFolder_, t, kForm80, "DRH", "DRH04", [&t](bool keyShown) -> std::vector<TemplateValue> {
-        const bool cancelled = !t.getTrimmed("DRH20").empty();
-        return {{".DRH04", keyShown ? t.getString("DRH04") : std::string()},
-                {".DRH10", t.getString("DRH10")},
-                {".DRH02", cancelled ? cp949::fromUtf8Lossy("<취소>") : t.getString("DRH02")},
-                {".DRH12", cancelled ? std::string() : t.getString("DRH12")},
-                {".DRH11", reports::amountText(t, "DRH11")},
-                {".DRH13", t.getString("DRH13")},
-                {".DRH16", t.getString("DRH16")},
-                {".DRH14", reports::amountText(t, "DRH14")},
-                {".DRH23", reports::amountText(t, "DRH23")},
-                {".DRH03", t.getString("DRH03")},
-                {".DRH06", t.getString("DRH06")},
-                {".DRH08", t.getString("DRH08")},
-                {".DR15", t.getString("DRH15")},
-                {".D1124", reports::fareWithExtra(t, "DRH")},
-                {".DRH41", t.getString("DRH41")}};
+      dataFolder_, t, kForm80, "DRH", "DRH04", [&](bool keyShown) -> std::vector<TemplateValue> {
+        const bool cancelled = t.getString(f20).find_first_not_of(std::string_view(" \0", 2)) != std::string::npos;
+        const int64_t fare = reports::wholeNumber(t, f11);
+        return {{".DRH04", keyShown ? t.getString(f04) : std::string()},
+                {".DRH10", t.getString(f10)},
+                {".DRH02", cancelled ? cancelMark : t.getString(f02)},
+                {".DRH12", cancelled ? std::string() : t.getString(f12)},
+                {".DRH11", reports::masked(fare, reports::kAmountMask)},
+                {".DRH13", t.getString(f13)},
+                {".DRH16", t.getString(f16)},
+                {".DRH14", reports::amountText(t, f14)},
+                {".DRH23", reports::amountText(t, f23)},
+                {".DRH03", t.getString(f03)},
+                {".DRH06", t.getString(f06)},
+                {".DRH08", t.getString(f08)},
+                {".DR15", t.getString(f15)},
+                {".D1124", reports::masked(fare + reports::wholeNumber(t, f24), reports::kAmountMask)},
+                {".DRH41", t.getString(f41)}};
       });
   printer.SubtotalsAtEnd = SubtotalsAtEnd;
   printer.NoGroupSubtotals = NoGroupSubtotals;

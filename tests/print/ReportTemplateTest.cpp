@@ -72,6 +72,19 @@ INSTANTIATE_TEST_SUITE_P(
                  k("이름:") + k("김") + "     |"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A record line is filled row after row with the same keys: each fill
+// takes its own values, and other keys over the same line find their own
+// slots.
+TEST(FillTemplateLineRepeatedTest, SameLineTakesEachFillsValues) {
+  const std::string line = "|.A  |.B  |";
+  EXPECT_EQ(FillTemplateLine(line, {{".A", "1"}, {".B", "2"}}), "|1   |2   |");
+  EXPECT_EQ(FillTemplateLine(line, {{".A", "12"}, {".B", ".A"}}), "|12  |.A  |");
+  EXPECT_EQ(FillTemplateLine(line, {{".A", "x"}, {".B", "y"}}), "|x   |y   |");
+  EXPECT_EQ(FillTemplateLine(line, {{".B", "y"}}), "|.A  |y   |");
+  EXPECT_EQ(FillTemplateLine(line, {{".B", "y"}, {".A", "x"}}), "|x   |y   |");
+  EXPECT_EQ(FillTemplateLine(line, {{".a", "z"}}), "|z   |.B  |");
+}
+
 class LoadTemplateTest : public ::testing::Test {
  protected:
   TempDir dir;

@@ -71,13 +71,13 @@ std::string blankRow(const DbfHeader& header) {
 // --- Impl helpers -------------------------------------------------------------
 
 int Table::Impl::fieldIndexOf(std::string_view name) const {
-  for (const auto& [given, index] : recentNames) {
-    if (!given.empty() && given == name) return index;
-  }
+  if (auto given = givenNames.find(name); given != givenNames.end()) return given->second;
   auto it = fieldByName.find(cp949::upperAscii(name));
   int index = it == fieldByName.end() ? -1 : it->second;
-  if (!name.empty())
-    recentNames[nextRecentName++ % recentNames.size()] = {std::string(name), index};
+  // Names built from what the operator typed could grow this without end.
+  constexpr size_t kMaxGivenNames = 512;
+  if (givenNames.size() >= kMaxGivenNames) givenNames.clear();
+  givenNames.emplace(std::string(name), index);
   return index;
 }
 
@@ -289,7 +289,7 @@ void Table::Impl::closeFiles() {
   own.close();  // drops the open lock too
   st.reset();
   fieldByName.clear();
-  recentNames = {};
+  givenNames.clear();
   filter = Expression();
   filterText.clear();
   visible = VisibleRows();

@@ -9,6 +9,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/table/Expression.h"
@@ -26,10 +28,14 @@ struct Table::Impl {
   FileHandle own;  // this cursor's own descriptor: its locks live on it
   std::shared_ptr<TableState> st;
   std::unordered_map<std::string, int> fieldByName;  // upper-cased names
-  // The last names asked for, as given, with their fields: a walk reads
-  // the same few fields of row after row. Emptied with fieldByName.
-  mutable std::array<std::pair<std::string, int>, 8> recentNames;
-  mutable size_t nextRecentName = 0;
+  // The names asked for, as given (any case), with their fields: a walk
+  // reads the same fields of row after row, often more than a handful, and
+  // finds each here without upper-casing it. Emptied with fieldByName.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> givenNames;
 
   // Position.
   int order = 0;
