@@ -365,11 +365,14 @@ void TFormDRGuest::buildWidgets() {
   auto* lists = new QHBoxLayout;
   lists->addWidget(DBGridDRH, 3);
   lists->addWidget(referred, 2);
+  // The commands stand in one row only as narrow as the card allows.
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b :
        {BitBtnNew, BitBtnRep, BitBtnDel, BitBtnSeek, BitBtnSort, BitBtnAll, BitBtnPrtOn,
-        BitBtnImage, BitBtnHisAll, SpeedButtonLst, BitBtnSaveOk, BitBtnSaveCancel, BitBtnExit})
+        BitBtnImage, BitBtnHisAll, SpeedButtonLst, BitBtnSaveOk, BitBtnSaveCancel, BitBtnExit}) {
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
     buttons->addWidget(b);
+  }
   auto* all = new QVBoxLayout(this);
   all->addLayout(head);
   all->addLayout(middle);
