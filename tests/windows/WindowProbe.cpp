@@ -23,6 +23,8 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "common/xEdit.h"
+
 namespace probe {
 
 namespace {
@@ -176,6 +178,11 @@ std::vector<QPointer<QWidget>> lineFields(QWidget* window) {
   for (QWidget* w : focusable(window))
     if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly()) out.push_back(w);
   return out;
+}
+
+bool movesOnEnter(const QWidget* field) {
+  auto* edit = qobject_cast<const TxEdit*>(field);
+  return edit && edit->KeyEnter() && !edit->isReadOnly();
 }
 
 QString fingerprint(QWidget* window, int told) {

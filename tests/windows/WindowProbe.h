@@ -38,6 +38,9 @@ std::vector<QPointer<QWidget>> fieldsOfEachKind(QWidget* window);
 // Every single-line field that takes the focus.
 std::vector<QPointer<QWidget>> lineFields(QWidget* window);
 
+// Whether Enter in the field moves the focus to the next control.
+bool movesOnEnter(const QWidget* field);
+
 // A name a failure can give a control.
 QString nameOf(const QWidget* widget);
 
