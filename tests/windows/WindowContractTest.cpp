@@ -32,6 +32,7 @@
 #include "common/AppContext.h"
 #include "common/WindowRules.h"
 #include "dispatch/CallerIdStation.h"
+#include "dispatch/uDRDaySet.h"
 #include "shell/Startup.h"
 #include "shell/WindowRegistry.h"
 
@@ -344,6 +345,35 @@ TEST(WindowContractTable, ListsEveryRegisteredWindow) {
   for (const std::string& n : registry.longLivedNames()) registered.insert(n);
   for (const WindowCase& c : kWindows) listed.insert(c.name);
   EXPECT_EQ(listed, registered);
+}
+
+}  // namespace
+
+namespace {
+
+// Dialogs a window opens behind a password or from a button that names no
+// key, which the walk over keys does not reach: they are opened here.
+struct ReachedByHand {
+  const char* name;
+  std::function<std::unique_ptr<QWidget>(const TempDir&)> make;
+};
+
+const ReachedByHand kReachedByHand[] = {
+    {"TFormDRDaySet", [](const TempDir& dir) {
+       return std::make_unique<TFormDRDaySet>(dir / "DRTYPE.INI");
+     }}};
+
+TEST(WindowContractByHand, DialogsBehindAPasswordStandOnTheOfficeScreen) {
+  ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
+  installWindowRules();
+  for (const ReachedByHand& d : kReachedByHand) {
+    TempDir dir;
+    std::unique_ptr<QWidget> dialog = d.make(dir);
+    dialog->show();
+    QApplication::processEvents();
+    const QStringList faults = probe::screenFaults(dialog.get());
+    EXPECT_TRUE(faults.isEmpty()) << d.name << ":\n  " << faults.join("\n  ").toStdString();
+  }
 }
 
 }  // namespace

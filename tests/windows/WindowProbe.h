@@ -16,7 +16,8 @@ class QWidget;
 namespace probe {
 
 // Faults of the window's frame and buttons against the screen; empty when
-// it lies inside the screen with every button on it.
+// it lies inside the screen with every button on it (or in a scrolling
+// area, which brings it on the screen).
 QStringList screenFaults(QWidget* window);
 
 // Columns of the window's grids whose caption or widest typical value is
