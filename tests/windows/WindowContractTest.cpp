@@ -186,6 +186,9 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
                                          QApplication::focusWidget()
                                              ? probe::nameOf(QApplication::focusWidget())
                                              : QStringLiteral("nothing"));
+      // A key that changed the window without a dialog (into entry, say):
+      // Enter keeps its contract there too.
+      if (kind == 0 && closed == 0 && ran && window->isVisible()) checkEnter(window, caption);
       // Without a click, the same key from wherever the focus now is runs again.
       if (kind >= 0 && closed > 0 && window->isVisible()) {
         QWidget* target = QApplication::focusWidget();
@@ -200,6 +203,35 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
       }
     });
     return ran;
+  }
+
+  // Enter in a field moves on or does the field's own work; it never
+  // presses a button. `state` names the key that brought the window into
+  // the state tried (empty: as it opened).
+  void checkEnter(QWidget* window, const QString& state) {
+    const QString after = state.isEmpty() ? QString() : QStringLiteral(" after %1").arg(state);
+    probe::OtherWindowCloser closer(window, [this, window](QWidget* o) { noteDialog(window, o); });
+    for (const QPointer<QWidget>& field : probe::lineFields(window)) {
+      if (!field || !window->isVisible()) break;
+      std::vector<std::unique_ptr<QSignalSpy>> spies;
+      const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+      for (QPushButton* b : buttons)
+        spies.push_back(std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked));
+      field->setFocus(Qt::OtherFocusReason);
+      const int dialogsBefore = closer.closed();
+      QTest::keyClick(field.data(), Qt::Key_Return);
+      QApplication::processEvents();
+      for (qsizetype i = 0; i < buttons.size(); ++i)
+        if (spies[size_t(i)]->count() > 0)
+          faults[Point::Enter] << QStringLiteral("Enter in %1%2 pressed %3")
+                                      .arg(probe::nameOf(field), after, probe::nameOf(buttons[i]));
+      // A field that moves on Enter hands the focus to the next one, unless
+      // Enter did the window's own work there (a dialog it opened).
+      if (field && probe::movesOnEnter(field) && window->isVisible() &&
+          closer.closed() == dialogsBefore && QApplication::focusWidget() == field)
+        faults[Point::Enter] << QStringLiteral("Enter in %1%2 kept the focus there")
+                                    .arg(probe::nameOf(field), after);
+    }
   }
 
   // A window whose key probes cannot run says why in the table ("probe: ...").
@@ -279,29 +311,7 @@ TEST_P(WindowContract, KeepsTheContractOnTheOfficeScreen) {
     if (!probed) return;
     keys = probe::keyButtons(window);
     kinds = int(probe::fieldsOfEachKind(window).size());
-    // Enter in a field moves on or does the field's own work; it never
-    // presses a button.
-    probe::OtherWindowCloser closer(window, [this, window](QWidget* o) { noteDialog(window, o); });
-    for (const QPointer<QWidget>& field : probe::lineFields(window)) {
-      if (!field || !window->isVisible()) break;
-      std::vector<std::unique_ptr<QSignalSpy>> spies;
-      const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
-      for (QPushButton* b : buttons)
-        spies.push_back(std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked));
-      field->setFocus(Qt::OtherFocusReason);
-      const int dialogsBefore = closer.closed();
-      QTest::keyClick(field.data(), Qt::Key_Return);
-      QApplication::processEvents();
-      for (qsizetype i = 0; i < buttons.size(); ++i)
-        if (spies[size_t(i)]->count() > 0)
-          faults[Point::Enter] << QStringLiteral("Enter in %1 pressed %2")
-                                      .arg(probe::nameOf(field), probe::nameOf(buttons[i]));
-      // A field that moves on Enter hands the focus to the next one, unless
-      // Enter did the window's own work there (a dialog it opened).
-      if (field && probe::movesOnEnter(field) && window->isVisible() &&
-          closer.closed() == dialogsBefore && QApplication::focusWidget() == field)
-        faults[Point::Enter] << QStringLiteral("Enter in %1 kept the focus there").arg(probe::nameOf(field));
-    }
+    checkEnter(window, QString());
   });
   for (const probe::KeyButton& k : keys) {
     QStringList silent;
