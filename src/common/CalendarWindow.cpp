@@ -12,8 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "common/DateText.h"
 #include "common/ScreenCentre.h"
-#include "common/xCalendar.h"
 
 namespace {
 

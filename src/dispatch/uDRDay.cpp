@@ -1,4 +1,5 @@
-// The reception desk window.
+// The reception desk window: its lists, counts and commands. TFormDRDay is one
+// class in two files; its entry panel lives in uDRDayEntry.cpp.
 #include "dispatch/uDRDay.h"
 
 #include <QAction>
@@ -398,13 +399,16 @@ void TFormDRDay::ToggleMark(const char* field) {
   refreshList();
 }
 
-void TFormDRDay::CancelOrRestore() {
-  if (!idle() || !session_->isOpen()) return;
+bool TFormDRDay::standOnGridRow(const char* nothingMessage) {
+  if (!idle() || !session_->isOpen()) return false;
   takeGridRow();
-  if (!session_->standOnCurrent()) {
-    ShowInfo(QString::fromUtf8(DeskSession::kNothingToCancelMessage));
-    return;
-  }
+  if (session_->standOnCurrent()) return true;
+  ShowInfo(QString::fromUtf8(nothingMessage));
+  return false;
+}
+
+void TFormDRDay::CancelOrRestore() {
+  if (!standOnGridRow(DeskSession::kNothingToCancelMessage)) return;
   ReceptionTables& t = session_->tables();
   {
     Pause pause(*this);
