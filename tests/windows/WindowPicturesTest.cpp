@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "DataFolderFixture.h"
+#include "PrintFixtures.h"
 #include "ScriptedMessageBoxes.h"
 #include "TableRows.h"
 #include "TempDir.h"
@@ -161,6 +162,7 @@ class WindowPictures : public ::testing::Test {
 
   TempDir dir;
   ProgramFolderOverride program{dir.path()};
+  WorkingFolder working{dir.path()};  // where a print leaves its REPORT.BAK
   ScriptedMessageBoxes boxes;
   std::filesystem::path out;
   std::unique_ptr<AppContext> context;
