@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/DialogButtons.h"
 #include "common/xModuleSettings.h"
 #include "dispatch/DeskDialogButtons.h"
 #include "platform/CodePage.h"
@@ -108,7 +109,8 @@ TFormDRDaySet::TFormDRDaySet(std::filesystem::path iniFile, QWidget* parent,
   setWindowTitle(QStringLiteral("환경설정(운행접수)"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("환경설정 - 적용시 체크박스에 표시하면 됩니다.")));
+  layout->addWidget(new QLabel(QStringLiteral("환경설정")));
+  layout->addLayout(tickToApplyNote());
   // The groups are taller than the office's screen: they scroll, and OK
   // and cancel stay below them in sight.
   auto* content = new QWidget;
