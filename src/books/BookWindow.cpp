@@ -98,14 +98,21 @@ void BookWindow::buildWidgets() {
   StaticTextRec = new QLabel(QStringLiteral("0 / 0"));
   StaticTextRec->setObjectName(QStringLiteral("StaticTextRec"));
 
-  auto* commands = new QHBoxLayout;
-  for (const BookButton& b : panelButtons(form_)) {
+  // A book with more commands than fit the office's screen in one row
+  // lays them in two even rows.
+  const std::vector<BookButton> all = panelButtons(form_);
+  constexpr size_t kMostInARow = 9;
+  const size_t rows = (all.size() + kMostInARow - 1) / kMostInARow;
+  const size_t perRow = (all.size() + rows - 1) / rows;
+  auto* commands = new QGridLayout;
+  for (const BookButton& b : all) {
     auto* button = new QPushButton(QString::fromUtf8(b.caption));
     button->setToolTip(QString::fromUtf8(b.hint));
     button->setFocusPolicy(Qt::NoFocus);
     const books::BookCommand command = b.command;
     connect(button, &QPushButton::clicked, this, [this, command] { run(command); });
-    commands->addWidget(button);
+    const int at = int(buttons_.size());
+    commands->addWidget(button, at / int(perRow), at % int(perRow));
     buttons_.emplace_back(command, button);
   }
 

@@ -10,6 +10,8 @@
 QHBoxLayout* okCancelButtons(QDialog* dialog, std::function<void()> ok) {
   auto* okButton = new QPushButton(QStringLiteral("확인[F12]"));
   auto* cancelButton = new QPushButton(QStringLiteral("취소[Esc]"));
+  okButton->setObjectName(QStringLiteral("BitBtnOK"));
+  cancelButton->setObjectName(QStringLiteral("BitBtnCancel"));
   for (QPushButton* b : {okButton, cancelButton}) {
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);

@@ -310,13 +310,22 @@ void TFormCorpMain::buildWidgets() {
   body->addLayout(left);
   body->addLayout(middle);
   body->addWidget(Memo88);
-  auto* buttons = new QHBoxLayout;
-  for (QPushButton* n :
-       {SpeedButtonNew, SpeedButtonRep, SpeedButtonDel, SpeedButtonSeek, SpeedButtonSort,
-        SpeedButtonAll, SpeedButtonPrnt, SpeedButtonSet, SpeedButtonMemo, SpeedButtonImage,
-        SpeedButtonLst, SpeedButtonHisAll, SpeedButtonSawon, SpeedButtonCom, BitBtnSaveOk,
-        BitBtnSaveCancel, BitBtnExit})
-    buttons->addWidget(n);
+  // Two rows of commands: one row of them all would be wider than the
+  // office's screen.
+  auto* keyed = new QHBoxLayout;
+  for (QPushButton* n : {SpeedButtonNew, SpeedButtonRep, SpeedButtonDel, SpeedButtonSeek,
+                         SpeedButtonSort, SpeedButtonAll, SpeedButtonPrnt})
+    keyed->addWidget(n);
+  keyed->addStretch();
+  auto* others = new QHBoxLayout;
+  for (QPushButton* n : {SpeedButtonSet, SpeedButtonMemo, SpeedButtonImage, SpeedButtonLst,
+                         SpeedButtonHisAll, SpeedButtonSawon, SpeedButtonCom})
+    others->addWidget(n);
+  others->addStretch();
+  for (QPushButton* n : {BitBtnSaveOk, BitBtnSaveCancel, BitBtnExit}) others->addWidget(n);
+  auto* buttons = new QVBoxLayout;
+  buttons->addLayout(keyed);
+  buttons->addLayout(others);
   auto* all = new QVBoxLayout(this);
   all->addLayout(head);
   all->addLayout(body);

@@ -89,6 +89,10 @@ TxEdit* edit(const char* name, const char* format, int maxLength) {
   return e;
 }
 
+// Rows of the card's groups stand close, so that the card with its lists
+// keeps its client area of 1010 x 606.
+constexpr int kCardRowSpacing = 3;
+
 QPushButton* button(const char* text, const char* name, const char* hint) {
   auto* b = new QPushButton(QString::fromUtf8(text));
   b->setObjectName(QString::fromUtf8(name));
@@ -208,6 +212,7 @@ void TFormDRGuest::buildWidgets() {
 
   GroupBoxCustomer = new QGroupBox(QStringLiteral("고객신상"));
   auto* c = new QGridLayout(GroupBoxCustomer);
+  c->setVerticalSpacing(kCardRowSpacing);
   auto label = [](const char* text) { return new QLabel(QString::fromUtf8(text)); };
   auto* addressLabel = label("주    소");
   addressLabel->setToolTip(QStringLiteral(
@@ -257,6 +262,7 @@ void TFormDRGuest::buildWidgets() {
 
   GroupBoxReferrer = new QGroupBox(QStringLiteral("당신을 추천한 고객정보"));
   auto* r = new QGridLayout(GroupBoxReferrer);
+  r->setVerticalSpacing(kCardRowSpacing);
   BitBtnReferrer = button("추천고객검색", "BitBtnReferrer", "");
   QPushButton* referrerName = aidLabel(" 고객성명", "LabelDRS02");
   connect(referrerName, &QPushButton::clicked, this, [this] {
@@ -274,6 +280,7 @@ void TFormDRGuest::buildWidgets() {
 
   GroupBoxPoints = new QGroupBox(QStringLiteral("마일리지(포인트)"));
   auto* p = new QGridLayout(GroupBoxPoints);
+  p->setVerticalSpacing(kCardRowSpacing);
   const std::pair<const char*, TxEdit*> points[] = {
       {"잔여포인트", xEditDRS03}, {"추천실적", xEditDRS04}, {"전체실적", xEditDRS05},
       {"최근거래", xEditDRS06},   {"거래횟수", xEditDRS07}, {"누적금액", xEditDRS08}};
@@ -365,11 +372,14 @@ void TFormDRGuest::buildWidgets() {
   auto* lists = new QHBoxLayout;
   lists->addWidget(DBGridDRH, 3);
   lists->addWidget(referred, 2);
+  // The commands stand in one row only as narrow as the card allows.
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b :
        {BitBtnNew, BitBtnRep, BitBtnDel, BitBtnSeek, BitBtnSort, BitBtnAll, BitBtnPrtOn,
-        BitBtnImage, BitBtnHisAll, SpeedButtonLst, BitBtnSaveOk, BitBtnSaveCancel, BitBtnExit})
+        BitBtnImage, BitBtnHisAll, SpeedButtonLst, BitBtnSaveOk, BitBtnSaveCancel, BitBtnExit}) {
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
     buttons->addWidget(b);
+  }
   auto* all = new QVBoxLayout(this);
   all->addLayout(head);
   all->addLayout(middle);

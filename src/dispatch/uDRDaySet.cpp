@@ -10,8 +10,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/DialogButtons.h"
 #include "common/xModuleSettings.h"
@@ -94,6 +98,9 @@ QButtonGroup* radios(QWidget* owner, QVBoxLayout* layout,
   return group;
 }
 
+// Room the window manager's title bar and frame take above and below.
+constexpr int kTitleBarRoom = 48;
+
 }  // namespace
 
 TFormDRDaySet::TFormDRDaySet(std::filesystem::path iniFile, QWidget* parent,
@@ -104,6 +111,11 @@ TFormDRDaySet::TFormDRDaySet(std::filesystem::path iniFile, QWidget* parent,
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("환경설정")));
   layout->addLayout(tickToApplyNote());
+  // The groups are taller than the office's screen: they scroll, and OK
+  // and cancel stay below them in sight.
+  auto* content = new QWidget;
+  auto* groupsLayout = new QVBoxLayout(content);
+  groupsLayout->setContentsMargins(0, 0, 0, 0);
   const std::pair<const char*, const char*> groups[] = {
       {"points", " 포인트 관련 설정 "},
       {"reception", " 운행접수 관련 설정 "},
@@ -153,11 +165,24 @@ TFormDRDaySet::TFormDRDaySet(std::filesystem::path iniFile, QWidget* parent,
       inner->addLayout(line);
       edits_.push_back({row.text, e});
     }
-    layout->addWidget(box);
+    groupsLayout->addWidget(box);
   }
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("ScrollBoxGroups"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(content);
+  scroll->setMinimumWidth(content->sizeHint().width() +
+                          scroll->verticalScrollBar()->sizeHint().width());
+  layout->addWidget(scroll, 1);
   const DeskDialogButtons buttons = deskDialogButtons(this);
   connect(buttons.ok, &QPushButton::clicked, this, &TFormDRDaySet::BitBtnOKClick);
   layout->addLayout(buttons.row);
+  // As tall as the groups need, at most the screen's height less a title bar.
+  const int room = screen()->availableGeometry().height() - kTitleBarRoom;
+  const int whole = sizeHint().height() - scroll->sizeHint().height() + content->sizeHint().height();
+  resize(sizeHint().width(), std::min(whole, room));
 
   const DaySetValues v = readDaySetValues(IniFile(ini_));
   for (auto& [flag, box] : checks_) box->setChecked(v.*flag);

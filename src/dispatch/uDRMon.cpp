@@ -49,6 +49,14 @@ QPushButton* commandButton(const QString& caption, const QString& hint = {}) {
 QString twoDigitText(int value) { return QString::asprintf("%02d", value); }
 
 std::string padPart(const QString& pad) { return pad.toStdString(); }
+
+// A time pad is as narrow as its two digits, so that both time panels
+// stand side by side on the office's screen.
+QPushButton* padButton(int value) {
+  QPushButton* b = commandButton(twoDigitText(value));
+  b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 14);
+  return b;
+}
 }  // namespace
 
 TFormDRMon::TFormDRMon(AppContext& context, QWidget* parent)
@@ -129,8 +137,13 @@ TFormDRMon::TFormDRMon(AppContext& context, QWidget* parent)
 TFormDRMon::~TFormDRMon() = default;
 
 QWidget* TFormDRMon::buildLabels() {
+  // Two rows: the date, clock and month buttons; then the commands. One
+  // row of them all would be wider than the office's screen.
   auto* box = new QWidget;
-  auto* row = new QHBoxLayout(box);
+  auto* rows = new QVBoxLayout(box);
+  rows->setContentsMargins(0, 0, 0, 0);
+  auto* row = new QHBoxLayout;
+  rows->addLayout(row);
   yearLabel_ = new QLabel;
   monthLabel_ = new QLabel;
   dayLabel_ = new QLabel;
@@ -161,6 +174,9 @@ QWidget* TFormDRMon::buildLabels() {
     TxCalendar look;
     look.Execute(this);
   });
+  row->addStretch();
+  row = new QHBoxLayout;
+  rows->addLayout(row);
   const struct {
     QString caption, hint;
     void (TFormDRMon::*slot)();
@@ -198,13 +214,13 @@ QWidget* TFormDRMon::buildStampPanel(Stamp which) {
   p.display = new QLabel(QStringLiteral("  :  "));
   grid->addWidget(p.display, 0, 0, 1, 2);
   for (int hour = 0; hour < 24; ++hour) {
-    QPushButton* pad = commandButton(twoDigitText(hour));
+    QPushButton* pad = padButton(hour);
     grid->addWidget(pad, 1 + hour / 12, hour % 12);
     connect(pad, &QPushButton::clicked, this, [this, which, hour] { pickHour(which, hour); });
     p.hours.push_back(pad);
   }
   for (int minute = 0; minute < 60; minute += 2) {
-    QPushButton* pad = commandButton(twoDigitText(minute));
+    QPushButton* pad = padButton(minute);
     grid->addWidget(pad, 3 + minute / 24, (minute / 2) % 12);
     connect(pad, &QPushButton::clicked, this, [this, which, minute] { pickMinute(which, minute); });
     p.minutes.push_back(pad);

@@ -26,12 +26,18 @@ PeriodReportDialog::PeriodReportDialog(AppContext& context, const QString& capti
   passKeyReleasesToWindow(this);
   setObjectName(objectName);
   setWindowTitle(caption);
-  scope_ = new PeriodScope(context.now().date(), [this] { pressOk(); });
+  // Enter past the dates goes to OK and stops there: printing takes F12
+  // or a click.
+  scope_ = new PeriodScope(context.now().date(), [this] {
+    if (okButton_) okButton_->setFocus(Qt::TabFocusReason);
+  });
   conditions_ = new QFormLayout;
   auto* all = new QVBoxLayout(this);
   all->addWidget(scope_);
   all->addLayout(conditions_);
-  all->addLayout(okCancelButtons(this, [this] { pressOk(); }));
+  QHBoxLayout* buttons = okCancelButtons(this, [this] { pressOk(); });
+  all->addLayout(buttons);
+  okButton_ = findChild<QPushButton*>(QStringLiteral("BitBtnOK"));
 }
 
 void PeriodReportDialog::keyReleaseEvent(QKeyEvent* event) {

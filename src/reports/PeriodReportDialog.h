@@ -13,6 +13,7 @@
 #include "common/AppContext.h"
 #include "reports/PeriodScope.h"
 
+class QPushButton;
 class QFormLayout;
 class QLineEdit;
 class QRadioButton;
@@ -78,5 +79,6 @@ class PeriodReportDialog : public QDialog {
 
  private:
   PeriodScope* scope_;
+  QPushButton* okButton_ = nullptr;
   QFormLayout* conditions_;
 };

@@ -8,8 +8,8 @@
 
 #include "common/xEdit.h"
 
-PeriodScope::PeriodScope(const QDate& today, std::function<void()> finish, QWidget* parent)
-    : QGroupBox(QStringLiteral("기간 선택"), parent), finish_(std::move(finish)) {
+PeriodScope::PeriodScope(const QDate& today, std::function<void()> leave, QWidget* parent)
+    : QGroupBox(QStringLiteral("기간 선택"), parent), leave_(std::move(leave)) {
   const reports::ScopeDates defaults = reports::defaultScopeDates(today);
   auto field = [this](const char* name, const char* format, const std::string& value) {
     auto* e = new TxEdit;
@@ -62,7 +62,7 @@ bool PeriodScope::eventFilter(QObject* watched, QEvent* event) {
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
   if (watched == from_)
     to_->setFocus();
-  else if (finish_)
-    finish_();
+  else if (leave_)
+    leave_();
   return true;
 }

@@ -1,8 +1,8 @@
 // The date scope box of the period report dialogs: three choices (day,
 // month, from-to period) and the date fields of the chosen one, filled from
 // the system date. Enter in the day or month field, or in the period's last
-// field, runs `finish` (the dialog's OK); in the period's first it moves to
-// the last.
+// field, runs `leave` (the dialog moves the focus to its OK, which Enter
+// never presses); in the period's first it moves to the last.
 #pragma once
 
 #include <QGroupBox>
@@ -16,7 +16,7 @@ class TxEdit;
 class PeriodScope : public QGroupBox {
   Q_OBJECT
  public:
-  PeriodScope(const QDate& today, std::function<void()> finish, QWidget* parent = nullptr);
+  PeriodScope(const QDate& today, std::function<void()> leave, QWidget* parent = nullptr);
 
   reports::Scope scope() const;
   reports::ScopeDates dates() const;
@@ -38,5 +38,5 @@ class PeriodScope : public QGroupBox {
   TxEdit* month_;
   TxEdit* from_;
   TxEdit* to_;
-  std::function<void()> finish_;
+  std::function<void()> leave_;
 };

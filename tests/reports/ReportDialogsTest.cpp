@@ -1,12 +1,14 @@
 // The report dialogs offscreen: the scope and conditions they turn into a
 // selection, the customer class through the trips' row set, the whole
 // driver name, typed quotes, and the password that guards a report over
-// everyone.
+// everyone; Enter that walks the dates to OK and never prints.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QTest>
+#include <vector>
 
 #include "ReportFixture.h"
 #include "StatusAssertions.h"
@@ -162,6 +164,36 @@ TEST_F(ReportDialogsTest, DeskReportTextsThePeriodsCallersThroughTheSecondServic
   EXPECT_EQ(sent.size(), 1u);
   ASSERT_FALSE(boxes.texts().isEmpty());
   EXPECT_EQ(boxes.texts().last(), QStringLiteral("기간별 해당 자료가 없습니다. 확인 요망"));
+}
+
+// Enter walks the dates to OK and stops there: it never prints by itself.
+TEST_F(ReportDialogsTest, EnterMovesThroughTheDatesToOkWithoutPrinting) {
+  addTrip(trips, "2024.05.01", "KIM", 11111);
+  trips.close();
+  TFormDRRep80 dialog(context);
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  toText();
+  PeriodScope* scope = dialog.scopeBox();
+  const struct {
+    reports::Scope scope;
+    std::vector<TxEdit*> walk;  // the fields Enter passes, in order
+  } cases[] = {{reports::Scope::Day, {scope->dayEdit()}},
+               {reports::Scope::Month, {scope->monthEdit()}},
+               {reports::Scope::Period, {scope->fromEdit(), scope->toEdit()}}};
+  for (const auto& c : cases) {
+    scope->choose(c.scope);
+    for (TxEdit* field : c.walk) {
+      ASSERT_EQ(QApplication::focusWidget(), field);
+      QTest::keyClick(field, Qt::Key_Return);
+    }
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("BitBtnOK"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  }
+  EXPECT_FALSE(printed("11,111"));
+  QTest::keyClick(&dialog, Qt::Key_F12);
+  EXPECT_TRUE(printed("11,111"));
 }
 
 }  // namespace

@@ -18,8 +18,10 @@
 #include <QTest>
 #include <QTime>
 #include <QTimer>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "DataFolderFixture.h"
@@ -30,16 +32,18 @@
 #include "common/AppContext.h"
 #include "common/WindowRules.h"
 #include "dispatch/CallerIdStation.h"
+#include "dispatch/uDRDaySet.h"
 #include "shell/Startup.h"
 #include "shell/WindowRegistry.h"
 
 namespace {
 
-enum class Point { Screen, Keys, Enter, Focus, Columns, Dialogs };
+enum class Point { Screen, Size, Keys, Enter, Focus, Columns, Dialogs };
 
 const char* pointName(Point p) {
   switch (p) {
     case Point::Screen: return "screen";
+    case Point::Size: return "size";
     case Point::Keys: return "keys";
     case Point::Enter: return "enter";
     case Point::Focus: return "focus";
@@ -49,10 +53,39 @@ const char* pointName(Point p) {
   return "";
 }
 
-// A window of the registry and the points it cannot keep, with the reason.
+// The size a window's first frame has: of its client area, or of the whole
+// window with its frame and title bar.
+struct FirstSize {
+  enum Extent { Client, Outer } extent;
+  int width;
+  int height;
+};
+constexpr FirstSize clientSize(int w, int h) { return {FirstSize::Client, w, h}; }
+constexpr FirstSize outerSize(int w, int h) { return {FirstSize::Outer, w, h}; }
+
+// The frame this system draws is not the office's: a few pixels either way
+// of a given size are the same window to the operator.
+constexpr int kSizeTolerance = 8;
+
+QStringList sizeFaults(QWidget* window, const FirstSize& want) {
+  const QSize has = want.extent == FirstSize::Client ? window->size() : window->frameGeometry().size();
+  if (std::abs(has.width() - want.width) <= kSizeTolerance &&
+      std::abs(has.height() - want.height) <= kSizeTolerance)
+    return {};
+  return {QStringLiteral("%1 size %2 x %3, not %4 x %5")
+              .arg(want.extent == FirstSize::Client ? QStringLiteral("client") : QStringLiteral("outer"))
+              .arg(has.width())
+              .arg(has.height())
+              .arg(want.width)
+              .arg(want.height)};
+}
+
+// A window of the registry, the points it cannot keep with the reason, and
+// the size its first frame has where one is laid down for it.
 struct WindowCase {
   const char* name;
   std::map<Point, const char*> cannot;
+  std::optional<FirstSize> size = std::nullopt;
 };
 
 std::ostream& operator<<(std::ostream& out, const WindowCase& c) { return out << c.name; }
@@ -153,17 +186,105 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
                                          QApplication::focusWidget()
                                              ? probe::nameOf(QApplication::focusWidget())
                                              : QStringLiteral("nothing"));
+      // A key that changed the window without a dialog (into entry, say):
+      // Enter keeps its contract there too.
+      if (kind == 0 && closed == 0 && ran && window->isVisible()) checkEnter(window, caption);
+      // Without a click, the same key from wherever the focus now is runs again.
+      if (kind >= 0 && closed > 0 && window->isVisible()) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != window) target = window;
+        const QString again = probe::fingerprint(window, told());
+        probe::OtherWindowCloser closer(window, {});
+        QTest::keyClick(target, Qt::Key(key));
+        QApplication::processEvents();
+        if (closer.closed() == 0 && probe::fingerprint(window, told()) == again)
+          faults[Point::Focus] << QStringLiteral("after %1 from %2 closed a dialog, %1 does nothing from %3")
+                                      .arg(caption, *fieldName, probe::nameOf(target));
+      }
     });
     return ran;
+  }
+
+  // Enter in a field moves on or does the field's own work; it never
+  // presses a button. `state` names the key that brought the window into
+  // the state tried (empty: as it opened).
+  void checkEnter(QWidget* window, const QString& state) {
+    const QString after = state.isEmpty() ? QString() : QStringLiteral(" after %1").arg(state);
+    probe::OtherWindowCloser closer(window, [this, window](QWidget* o) { noteDialog(window, o); });
+    for (const QPointer<QWidget>& field : probe::lineFields(window)) {
+      if (!field || !window->isVisible()) break;
+      std::vector<std::unique_ptr<QSignalSpy>> spies;
+      const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+      for (QPushButton* b : buttons)
+        spies.push_back(std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked));
+      field->setFocus(Qt::OtherFocusReason);
+      const int dialogsBefore = closer.closed();
+      QTest::keyClick(field.data(), Qt::Key_Return);
+      QApplication::processEvents();
+      for (qsizetype i = 0; i < buttons.size(); ++i)
+        if (spies[size_t(i)]->count() > 0)
+          faults[Point::Enter] << QStringLiteral("Enter in %1%2 pressed %3")
+                                      .arg(probe::nameOf(field), after, probe::nameOf(buttons[i]));
+      // A field that moves on Enter hands the focus to the next one, unless
+      // Enter did the window's own work there (a dialog it opened).
+      if (field && probe::movesOnEnter(field) && window->isVisible() &&
+          closer.closed() == dialogsBefore && QApplication::focusWidget() == field)
+        faults[Point::Enter] << QStringLiteral("Enter in %1%2 kept the focus there")
+                                    .arg(probe::nameOf(field), after);
+    }
+  }
+
+  // A window whose key probes cannot run says why in the table ("probe: ...").
+  bool probes(Point point) const {
+    const auto& cannot = GetParam().cannot;
+    return !(cannot.count(point) && QString::fromUtf8(cannot.at(point)).startsWith("probe:"));
   }
 
   // Messages and print windows shown so far.
   int told() const { return int(boxes.shown().size()) + prints.dialogsShown(); }
 
+  // A dialog the window opened, seen once per title: it stands on the
+  // screen, cuts no column and, one level deep, runs its key buttons' keys.
   void noteDialog(QWidget* window, QWidget* other) {
     if (other == window || !dialogsSeen.insert(other->windowTitle()).second) return;
     for (const QString& f : probe::screenFaults(other) + probe::columnFaults(other))
       faults[Point::Dialogs] << other->windowTitle() + QStringLiteral(": ") + f;
+    if (probingDialog || !probes(Point::Dialogs)) return;
+    probingDialog = true;
+    tryDialogKeys(window, other);
+    probingDialog = false;
+  }
+
+  // Presses each key a button of `dialog` names, from where the focus is,
+  // until one closes it; Esc last, as it closes most dialogs.
+  void tryDialogKeys(QWidget* window, QWidget* dialog) {
+    const QString title = dialog->windowTitle();
+    std::vector<probe::KeyButton> keys = probe::keyButtons(dialog);
+    std::stable_partition(keys.begin(), keys.end(),
+                          [](const probe::KeyButton& k) { return k.key != Qt::Key_Escape; });
+    QPointer<QWidget> open = dialog;
+    for (const probe::KeyButton& k : keys) {
+      if (!open || !open->isVisible() || !k.button || !k.button->isEnabled()) break;
+      QWidget* target = QApplication::focusWidget();
+      if (!target || target->window() != open) target = open;
+      const QString from = probe::nameOf(target);
+      // Answers whether pressing the key (or clicking the button) did anything.
+      auto runs = [&](bool click) {
+        const QString before = probe::fingerprint(open, told());
+        probe::OtherWindowCloser closer(open, [this, window](QWidget* o) { noteDialog(window, o); });
+        if (click)
+          k.button->click();
+        else
+          QTest::keyClick(target, Qt::Key(k.key));
+        QApplication::processEvents();
+        return closer.closed() > 0 || !open || !open->isVisible() ||
+               probe::fingerprint(open, told()) != before;
+      };
+      // A key whose button does nothing here either is not at fault.
+      if (!runs(false) && k.button && runs(true))
+        faults[Point::Dialogs] << QStringLiteral("%1: \"%2\": its key does nothing from %3")
+                                      .arg(title, k.caption, from);
+    }
   }
 
   TempDir dir;
@@ -175,38 +296,22 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
   std::unique_ptr<CallerIdStation> station;
   std::map<Point, QStringList> faults;
   std::set<QString> dialogsSeen;
+  bool probingDialog = false;
 };
 
 TEST_P(WindowContract, KeepsTheContractOnTheOfficeScreen) {
   const WindowCase& c = GetParam();
-  // A window whose key probes cannot run says why in the table.
-  const bool probed = !(c.cannot.count(Point::Keys) &&
-                        QString::fromUtf8(c.cannot.at(Point::Keys)).startsWith("probe:"));
+  const bool probed = probes(Point::Keys);
   std::vector<probe::KeyButton> keys;
   int kinds = 0;
   open([&](QWidget* window) {
     faults[Point::Screen] << probe::screenFaults(window);
+    if (c.size) faults[Point::Size] << sizeFaults(window, *c.size);
     faults[Point::Columns] << probe::columnFaults(window);
     if (!probed) return;
     keys = probe::keyButtons(window);
     kinds = int(probe::fieldsOfEachKind(window).size());
-    // Enter in a field moves on or does the field's own work; it never
-    // presses a button.
-    probe::OtherWindowCloser closer(window, [this, window](QWidget* o) { noteDialog(window, o); });
-    for (const QPointer<QWidget>& field : probe::lineFields(window)) {
-      if (!field || !window->isVisible()) break;
-      std::vector<std::unique_ptr<QSignalSpy>> spies;
-      const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
-      for (QPushButton* b : buttons)
-        spies.push_back(std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked));
-      field->setFocus(Qt::OtherFocusReason);
-      QTest::keyClick(field.data(), Qt::Key_Return);
-      QApplication::processEvents();
-      for (qsizetype i = 0; i < buttons.size(); ++i)
-        if (spies[size_t(i)]->count() > 0)
-          faults[Point::Enter] << QStringLiteral("Enter in %1 pressed %2")
-                                      .arg(probe::nameOf(field), probe::nameOf(buttons[i]));
-    }
+    checkEnter(window, QString());
   });
   for (const probe::KeyButton& k : keys) {
     QStringList silent;
@@ -250,6 +355,35 @@ TEST(WindowContractTable, ListsEveryRegisteredWindow) {
   for (const std::string& n : registry.longLivedNames()) registered.insert(n);
   for (const WindowCase& c : kWindows) listed.insert(c.name);
   EXPECT_EQ(listed, registered);
+}
+
+}  // namespace
+
+namespace {
+
+// Dialogs a window opens behind a password or from a button that names no
+// key, which the walk over keys does not reach: they are opened here.
+struct ReachedByHand {
+  const char* name;
+  std::function<std::unique_ptr<QWidget>(const TempDir&)> make;
+};
+
+const ReachedByHand kReachedByHand[] = {
+    {"TFormDRDaySet", [](const TempDir& dir) {
+       return std::make_unique<TFormDRDaySet>(dir / "DRTYPE.INI");
+     }}};
+
+TEST(WindowContractByHand, DialogsBehindAPasswordStandOnTheOfficeScreen) {
+  ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
+  installWindowRules();
+  for (const ReachedByHand& d : kReachedByHand) {
+    TempDir dir;
+    std::unique_ptr<QWidget> dialog = d.make(dir);
+    dialog->show();
+    QApplication::processEvents();
+    const QStringList faults = probe::screenFaults(dialog.get());
+    EXPECT_TRUE(faults.isEmpty()) << d.name << ":\n  " << faults.join("\n  ").toStdString();
+  }
 }
 
 }  // namespace

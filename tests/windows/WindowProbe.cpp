@@ -16,12 +16,15 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
+
+#include "common/xEdit.h"
 
 namespace probe {
 
@@ -46,6 +49,13 @@ QString widestOfKind(const QString& text) {
   return text;
 }
 
+// A button in a scrolling area is brought on the screen by scrolling.
+bool insideScrolledArea(const QWidget* w, const QWidget* window) {
+  for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+    if (qobject_cast<const QScrollArea*>(p)) return true;
+  return false;
+}
+
 }  // namespace
 
 QString nameOf(const QWidget* widget) {
@@ -64,7 +74,7 @@ QStringList screenFaults(QWidget* window) {
     faults << QStringLiteral("frame %1 outside the screen %2").arg(rectText(frame), rectText(area));
   int offScreen = 0;
   for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-    if (!shownIn(b, window) || b->width() <= 0) continue;
+    if (!shownIn(b, window) || b->width() <= 0 || insideScrolledArea(b, window)) continue;
     const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
     if (!area.contains(r) && ++offScreen <= 5)
       faults << QStringLiteral("button %1 at %2 off the screen").arg(nameOf(b), rectText(r));
@@ -176,6 +186,11 @@ std::vector<QPointer<QWidget>> lineFields(QWidget* window) {
   for (QWidget* w : focusable(window))
     if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly()) out.push_back(w);
   return out;
+}
+
+bool movesOnEnter(const QWidget* field) {
+  auto* edit = qobject_cast<const TxEdit*>(field);
+  return edit && edit->KeyEnter() && !edit->isReadOnly();
 }
 
 QString fingerprint(QWidget* window, int told) {

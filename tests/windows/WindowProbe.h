@@ -16,7 +16,8 @@ class QWidget;
 namespace probe {
 
 // Faults of the window's frame and buttons against the screen; empty when
-// it lies inside the screen with every button on it.
+// it lies inside the screen with every button on it (or in a scrolling
+// area, which brings it on the screen).
 QStringList screenFaults(QWidget* window);
 
 // Columns of the window's grids whose caption or widest typical value is
@@ -37,6 +38,9 @@ std::vector<KeyButton> keyButtons(QWidget* window);
 std::vector<QPointer<QWidget>> fieldsOfEachKind(QWidget* window);
 // Every single-line field that takes the focus.
 std::vector<QPointer<QWidget>> lineFields(QWidget* window);
+
+// Whether Enter in the field moves the focus to the next control.
+bool movesOnEnter(const QWidget* field);
 
 // A name a failure can give a control.
 QString nameOf(const QWidget* widget);
