@@ -82,22 +82,23 @@ struct Claimed {
 // depends only on the line and the keys, never on the values.
 const std::vector<Claimed>& cachedSlots(std::string_view line,
                                         const std::vector<TemplateValue>& pairs, bool firstOnly) {
-  // The few lines filled last, compared as they are: a print of a million
-  // rows alternates between two or three lines, and building and hashing
-  // the key of each would cost more than the fill.
+  // The lines filled last, compared as they are: a print of a million rows
+  // fills its record lines and, on each page, its header and footer lines,
+  // and building and hashing the key of each would cost more than the fill.
   struct Recent {
     std::string line;
     bool firstOnly = false;
     std::vector<std::string> keys;
     std::vector<Claimed> claimed;
   };
-  constexpr size_t kRecent = 4;
+  constexpr size_t kRecent = 8;
   thread_local std::vector<Recent> recent;
   thread_local size_t nextRecent = 0;
   for (const Recent& r : recent) {
     if (r.firstOnly != firstOnly || r.line != line || r.keys.size() != pairs.size()) continue;
-    if (std::equal(r.keys.begin(), r.keys.end(), pairs.begin(),
-                   [](const std::string& key, const TemplateValue& pair) { return key == pair.first; }))
+    if (std::equal(
+            r.keys.begin(), r.keys.end(), pairs.begin(),
+            [](const std::string& key, const TemplateValue& pair) { return key == pair.first; }))
       return r.claimed;
   }
   thread_local std::unordered_map<std::string, std::vector<Claimed>> cache;

@@ -81,9 +81,9 @@ void TxPrtOn::PrintLine(int row, int column, std::string_view text) {
   std::optional<FontMarkup> markup = marked ? ParseFontMarkup(text) : std::nullopt;
   bool verbatim = marked && cp949::find(text, "PRT#F") != std::string::npos;
   // A plain line goes out as it came, without a copy.
-  const std::string converted = markup                  ? PlainText(*markup)
+  const std::string converted = markup                ? PlainText(*markup)
                                 : verbatim || !marked ? std::string()
-                                                        : WithoutCutMark(text);
+                                                      : WithoutCutMark(text);
   const std::string_view plain = markup || (marked && !verbatim) ? converted : text;
   if (Kind == "PRT") {
     int y = grid().y(row) + TopMise;

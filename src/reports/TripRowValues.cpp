@@ -24,7 +24,8 @@ int64_t wholeNumber(const xb::Table& table, int field) {
   if (text[i] == '-' || text[i] == '+') ++i;
   const size_t first = i;
   uint64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + uint64_t(text[i] - '0');
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = value * 10 + uint64_t(text[i] - '0');
   // Past 18 digits the value may leave 64 bits: strtoll's clamping holds.
   if (i - first > 18) return std::strtoll(text.c_str(), nullptr, 10);
   return negative ? -int64_t(value) : int64_t(value);
