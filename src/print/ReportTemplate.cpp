@@ -83,15 +83,16 @@ struct Claimed {
 const std::vector<Claimed>& cachedSlots(std::string_view line,
                                         const std::vector<TemplateValue>& pairs, bool firstOnly) {
   // The lines filled last, compared as they are: a print of a million rows
-  // fills its record lines and, on each page, its header and footer lines,
-  // and building and hashing the key of each would cost more than the fill.
+  // fills its record lines and, on each page, its header and footer lines
+  // (a dozen in all), and building and hashing the key of each would cost
+  // more than the fill.
   struct Recent {
     std::string line;
     bool firstOnly = false;
     std::vector<std::string> keys;
     std::vector<Claimed> claimed;
   };
-  constexpr size_t kRecent = 8;
+  constexpr size_t kRecent = 16;
   thread_local std::vector<Recent> recent;
   thread_local size_t nextRecent = 0;
   for (const Recent& r : recent) {

@@ -202,7 +202,13 @@ bool TxPrtOn::OpenOutput(const QString& title) {
   }
   if (Kind == "TXT") {
     textFile_ = std::fopen(TextFileName.c_str(), "wb");
-    if (textFile_) return true;
+    if (textFile_) {
+      // A month's print writes hundreds of megabytes: in large pieces.
+      constexpr size_t kTextBuffer = size_t(1) << 20;
+      if (!textBuffer_) textBuffer_ = std::make_unique<char[]>(kTextBuffer);
+      std::setvbuf(textFile_, textBuffer_.get(), _IOFBF, kTextBuffer);
+      return true;
+    }
     ShowError(QStringLiteral("텍스트 화일을 만들 수 없습니다: %1")
                   .arg(QString::fromStdString(TextFileName.string())));
     return false;

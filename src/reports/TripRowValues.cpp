@@ -18,8 +18,9 @@ int64_t wholeNumber(const xb::Table& table, int field) {
   // strtoll's reading (blanks, a sign, digits up to the first other byte),
   // without its locale look-ups: a month's print reads seven amounts a row.
   const std::string text = table.getString(field);
-  size_t i = text.find_first_not_of(" \t\n\v\f\r");
-  if (i == std::string::npos) return 0;
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  if (i == text.size()) return 0;
   const bool negative = text[i] == '-';
   if (text[i] == '-' || text[i] == '+') ++i;
   const size_t first = i;
