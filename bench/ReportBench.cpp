@@ -109,6 +109,11 @@ void measureMonth(const fs::path& dir, const char* layout) {
   check(drh.setFilter("DRH04 = \"2024.05\""));
   drh.setOrder("DRH04");
   drh.setScope("2024.05", "2024.05");
+  // The walk alone, what report 80 costs before it prints a line.
+  std::printf("%s: report 80's walk alone: %.2f s\n", layout, seconds([&] {
+                for (check(drh.goTop()); !drh.eof(); check(drh.skip())) {
+                }
+              }));
   std::printf("%s: report 80 for the month (%u trips): %.2f s\n", layout, drh.keyCount(),
               seconds([&] { TDRPrt80(dir, drh).PrintSalesByDay("80"); }));
 }

@@ -56,11 +56,12 @@ bool PrintRun::stopped() const {
 }
 
 void PrintRun::showPage() {
-  progress_->SetStatus(PageStatusText(sink_.PageNo));
-  // Painting at once at every page would cost more than a short page
-  // prints; the text set in between is painted with the next events.
+  // Setting and painting the page at every page would cost more than a
+  // short page prints (a month's print runs thousands of pages a second):
+  // the window follows at most every 100 ms.
   constexpr qint64 kRepaintPeriodMs = 100;
   if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kRepaintPeriodMs) return;
+  progress_->SetStatus(PageStatusText(sink_.PageNo));
   progress_->repaint();
   sinceRepaint_.restart();
 }

@@ -72,14 +72,36 @@ std::vector<Slot> claimSlots(std::string_view line, const std::vector<TemplateVa
   return claimed;
 }
 
+// One slot of a remembered line: where its key lies and which pair fills it.
+struct Claimed {
+  size_t pos, keyLength, pair;
+};
+
 // claimSlots() over the same line and keys, remembered: a report fills its
 // record line once per row with the same keys, and where the keys fall
 // depends only on the line and the keys, never on the values.
-std::vector<Slot> cachedSlots(std::string_view line, const std::vector<TemplateValue>& pairs,
-                              bool firstOnly) {
-  struct Claimed {
-    size_t pos, keyLength, pair;
+const std::vector<Claimed>& cachedSlots(std::string_view line,
+                                        const std::vector<TemplateValue>& pairs, bool firstOnly) {
+  // The lines filled last, compared as they are: a print of a million rows
+  // fills its record lines and, on each page, its header and footer lines
+  // (a dozen in all), and building and hashing the key of each would cost
+  // more than the fill.
+  struct Recent {
+    std::string line;
+    bool firstOnly = false;
+    std::vector<std::string> keys;
+    std::vector<Claimed> claimed;
   };
+  constexpr size_t kRecent = 16;
+  thread_local std::vector<Recent> recent;
+  thread_local size_t nextRecent = 0;
+  for (const Recent& r : recent) {
+    if (r.firstOnly != firstOnly || r.line != line || r.keys.size() != pairs.size()) continue;
+    if (std::equal(
+            r.keys.begin(), r.keys.end(), pairs.begin(),
+            [](const std::string& key, const TemplateValue& pair) { return key == pair.first; }))
+      return r.claimed;
+  }
   thread_local std::unordered_map<std::string, std::vector<Claimed>> cache;
   std::string key(line);
   key += firstOnly ? '\1' : '\0';
@@ -100,10 +122,16 @@ std::vector<Slot> cachedSlots(std::string_view line, const std::vector<TemplateV
     }
     found = cache.emplace(std::move(key), std::move(claimed)).first;
   }
-  std::vector<Slot> filled;
-  filled.reserve(found->second.size());
-  for (const Claimed& c : found->second) filled.push_back({c.pos, c.keyLength, pairs[c.pair].second});
-  return filled;
+  Recent entry{std::string(line), firstOnly, {}, found->second};
+  for (const auto& pair : pairs) entry.keys.push_back(pair.first);
+  if (recent.size() < kRecent) {
+    recent.push_back(std::move(entry));
+    return recent.back().claimed;
+  }
+  Recent& replaced = recent[nextRecent];
+  nextRecent = (nextRecent + 1) % kRecent;
+  replaced = std::move(entry);
+  return replaced.claimed;
 }
 
 }  // namespace
@@ -142,15 +170,16 @@ bool LoadTemplate(const std::filesystem::path& dataFolder, std::string_view file
   return true;
 }
 
-std::string FillTemplateLine(std::string line, const std::vector<TemplateValue>& pairs) {
+std::string FillTemplateLine(std::string_view line, const std::vector<TemplateValue>& pairs) {
   const bool markup = cp949::find(line, "#F") != std::string::npos;
-  const std::vector<Slot> claimed = cachedSlots(line, pairs, markup);
-  if (claimed.empty()) return line;
+  const std::vector<Claimed>& claimed = cachedSlots(line, pairs, markup);
+  if (claimed.empty()) return std::string(line);
   std::string out;
   out.reserve(line.size() + 32);
   size_t from = 0;   // the template's next byte to copy
   size_t ahead = 0;  // columns the output runs ahead of the template
-  for (const Slot& slot : claimed) {
+  for (const Claimed& c : claimed) {
+    const Slot slot{c.pos, c.keyLength, pairs[c.pair].second};
     out.append(line, from, slot.pos - from);
     // The slot's room: its key and the blanks after it, up to the next
     // template character or the line's end.
@@ -175,6 +204,6 @@ std::string FillTemplateLine(std::string line, const std::vector<TemplateValue>&
     ahead = ahead + taken - room;
     from = next;
   }
-  out.append(line, from, std::string::npos);
+  out.append(line.substr(from));
   return out;
 }

@@ -32,4 +32,4 @@ bool LoadTemplate(const std::filesystem::path& dataFolder, std::string_view file
 // text, and later slots with blanks to spare take the push back. So no
 // value covers a template character or another slot, and no part of a
 // claimed placeholder reaches the paper.
-std::string FillTemplateLine(std::string line, const std::vector<TemplateValue>& pairs);
+std::string FillTemplateLine(std::string_view line, const std::vector<TemplateValue>& pairs);

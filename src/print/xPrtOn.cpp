@@ -80,9 +80,11 @@ void TxPrtOn::PrintLine(int row, int column, std::string_view text) {
   const bool marked = text.find('#') != std::string_view::npos;
   std::optional<FontMarkup> markup = marked ? ParseFontMarkup(text) : std::nullopt;
   bool verbatim = marked && cp949::find(text, "PRT#F") != std::string::npos;
-  std::string plain = markup     ? PlainText(*markup)
-                      : verbatim || !marked ? std::string(text)
-                                            : WithoutCutMark(text);
+  // A plain line goes out as it came, without a copy.
+  const std::string converted = markup                ? PlainText(*markup)
+                                : verbatim || !marked ? std::string()
+                                                      : WithoutCutMark(text);
+  const std::string_view plain = markup || (marked && !verbatim) ? converted : text;
   if (Kind == "PRT") {
     int y = grid().y(row) + TopMise;
     int x = grid().x(column) + LeftMise;
@@ -92,7 +94,7 @@ void TxPrtOn::PrintLine(int row, int column, std::string_view text) {
       draw(x, y, plain);
     }
   } else if (Kind == "SCR") {
-    if (!spool_.write(markup ? PreviewText(*markup) : plain)) failed_ = true;
+    if (!spool_.write(markup ? std::string_view(PreviewText(*markup)) : plain)) failed_ = true;
   } else if (Kind == "TXT") {
     writeText(plain);
   }
@@ -200,7 +202,13 @@ bool TxPrtOn::OpenOutput(const QString& title) {
   }
   if (Kind == "TXT") {
     textFile_ = std::fopen(TextFileName.c_str(), "wb");
-    if (textFile_) return true;
+    if (textFile_) {
+      // A month's print writes hundreds of megabytes: in large pieces.
+      constexpr size_t kTextBuffer = size_t(1) << 20;
+      if (!textBuffer_) textBuffer_ = std::make_unique<char[]>(kTextBuffer);
+      std::setvbuf(textFile_, textBuffer_.get(), _IOFBF, kTextBuffer);
+      return true;
+    }
     ShowError(QStringLiteral("텍스트 화일을 만들 수 없습니다: %1")
                   .arg(QString::fromStdString(TextFileName.string())));
     return false;

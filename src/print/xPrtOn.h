@@ -111,5 +111,6 @@ class TxPrtOn {
   std::unique_ptr<QPainter> painter_;
   PreviewSpoolWriter spool_;
   std::FILE* textFile_ = nullptr;
+  std::unique_ptr<char[]> textBuffer_;  // textFile_'s buffer, kept across runs
   bool failed_ = false;
 };

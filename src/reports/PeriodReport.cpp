@@ -72,7 +72,27 @@ std::string groupedNumber(int64_t value) {
 }
 
 std::string masked(int64_t value, std::string_view mask) {
-  return MaskFormat(std::to_string(value), mask);
+  if (mask != kAmountMask) return MaskFormat(std::to_string(value), mask);
+  // The amounts' mask groups every three digits, so a value lays into it as
+  // its digits grouped by thousands, right-aligned in the mask's width: a
+  // million-row print formats five amounts a row, and this saves the text
+  // round trip of MaskFormat.
+  char text[32];
+  char* at = text + sizeof text;
+  uint64_t rest = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+  int digits = 0;
+  do {
+    if (digits > 0 && digits % 3 == 0) *--at = ',';
+    *--at = char('0' + rest % 10);
+    rest /= 10;
+    ++digits;
+  } while (rest > 0);
+  if (value < 0) *--at = '-';
+  const size_t length = size_t(text + sizeof text - at);
+  const size_t width = mask.size();
+  std::string out(length < width ? width - length : 0, ' ');
+  out.append(at, length);
+  return out;
 }
 
 std::string padded(int64_t value, int width) { return PadInt(value, width, ' '); }

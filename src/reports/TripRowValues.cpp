@@ -10,14 +10,26 @@
 
 namespace reports {
 
-namespace {}  // namespace
-
 std::string amountText(const xb::Table& table, std::string_view field) {
   return masked(table.getInt(field), kAmountMask);
 }
 
 int64_t wholeNumber(const xb::Table& table, int field) {
-  return std::strtoll(table.getString(field).c_str(), nullptr, 10);
+  // strtoll's reading (blanks, a sign, digits up to the first other byte),
+  // without its locale look-ups: a month's print reads seven amounts a row.
+  const std::string text = table.getString(field);
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  if (i == text.size()) return 0;
+  const bool negative = text[i] == '-';
+  if (text[i] == '-' || text[i] == '+') ++i;
+  const size_t first = i;
+  uint64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = value * 10 + uint64_t(text[i] - '0');
+  // Past 18 digits the value may leave 64 bits: strtoll's clamping holds.
+  if (i - first > 18) return std::strtoll(text.c_str(), nullptr, 10);
+  return negative ? -int64_t(value) : int64_t(value);
 }
 
 std::string amountText(const xb::Table& table, int field) {

@@ -21,23 +21,31 @@ bool TDRPrt80::PrintSalesByDay(const std::string& title) {
   const std::string cancelMark = cp949::fromUtf8Lossy("<취소>");
   reports::GroupedTripPrinter printer(
       dataFolder_, t, kForm80, "DRH", "DRH04", [&](bool keyShown) -> std::vector<TemplateValue> {
-        const bool cancelled = t.getString(f20).find_first_not_of(std::string_view(" \0", 2)) != std::string::npos;
+        const bool cancelled =
+            t.getString(f20).find_first_not_of(std::string_view(" \0", 2)) != std::string::npos;
         const int64_t fare = reports::wholeNumber(t, f11);
-        return {{".DRH04", keyShown ? t.getString(f04) : std::string()},
-                {".DRH10", t.getString(f10)},
-                {".DRH02", cancelled ? cancelMark : t.getString(f02)},
-                {".DRH12", cancelled ? std::string() : t.getString(f12)},
-                {".DRH11", reports::masked(fare, reports::kAmountMask)},
-                {".DRH13", t.getString(f13)},
-                {".DRH16", t.getString(f16)},
-                {".DRH14", reports::amountText(t, f14)},
-                {".DRH23", reports::amountText(t, f23)},
-                {".DRH03", t.getString(f03)},
-                {".DRH06", t.getString(f06)},
-                {".DRH08", t.getString(f08)},
-                {".DR15", t.getString(f15)},
-                {".D1124", reports::masked(fare + reports::wholeNumber(t, f24), reports::kAmountMask)},
-                {".DRH41", t.getString(f41)}};
+        // Built in place: a list of pairs in braces would be copied whole.
+        std::vector<TemplateValue> values;
+        values.reserve(15);
+        const auto add = [&values](const char* key, std::string value) {
+          values.emplace_back(key, std::move(value));
+        };
+        add(".DRH04", keyShown ? t.getString(f04) : std::string());
+        add(".DRH10", t.getString(f10));
+        add(".DRH02", cancelled ? cancelMark : t.getString(f02));
+        add(".DRH12", cancelled ? std::string() : t.getString(f12));
+        add(".DRH11", reports::masked(fare, reports::kAmountMask));
+        add(".DRH13", t.getString(f13));
+        add(".DRH16", t.getString(f16));
+        add(".DRH14", reports::amountText(t, f14));
+        add(".DRH23", reports::amountText(t, f23));
+        add(".DRH03", t.getString(f03));
+        add(".DRH06", t.getString(f06));
+        add(".DRH08", t.getString(f08));
+        add(".DR15", t.getString(f15));
+        add(".D1124", reports::masked(fare + reports::wholeNumber(t, f24), reports::kAmountMask));
+        add(".DRH41", t.getString(f41));
+        return values;
       });
   printer.SubtotalsAtEnd = SubtotalsAtEnd;
   printer.NoGroupSubtotals = NoGroupSubtotals;

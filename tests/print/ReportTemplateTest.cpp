@@ -1,6 +1,8 @@
 // Report templates: loading from the data folder and filling placeholders.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "ScriptedMessageBoxes.h"
 #include "TempDir.h"
 #include "platform/CodePage.h"
@@ -24,53 +26,64 @@ TEST_P(FillTemplateLineTest, Fills) {
   EXPECT_EQ(FillTemplateLine(c.line, c.pairs), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FillTemplateLineTest,
-    ::testing::Values(
-        FillCase{"ShorterValuePaddedRight", "No .SEQ|", {{".seq", "12"}}, "No 12  |"},
-        // Key at position 15 of a 20-character line, a 10-byte value: the line
-        // grows to 25, the value in 15..24 and a blank in 25.
-        FillCase{"LongerValueGrowsLine",
-                 "12345678901234.SLM01",
-                 {{".SLM01", "ABCDEFGHIJ"}},
-                 "12345678901234ABCDEFGHIJ "},
-        // A wider value pushes the template's text on instead of covering it.
-        FillCase{"LongerValueInsideLinePushes", "A.X1.....Z", {{".X1", "12345"}}, "A12345 .....Z"},
-        FillCase{"WiderValueKeepsTheNextSlot",
-                 ".SLM04   .SLM05     |",
-                 {{".SLM04", "ABCDEFGHIJ"}, {".SLM05", "1234567890"}},
-                 "ABCDEFGHIJ 1234567890 |"},
-        // The push is taken back by later slots' spare blanks: columns after
-        // them are where the template puts them.
-        FillCase{"PushTakenBackBySpareBlanks",
-                 ".A  .B        |",
-                 {{".A", "12345"}, {".B", "xy"}},
-                 "12345 xy      |"},
-        FillCase{"AbuttingSlotsBothWhole",
-                 ".SUM03.SUM04",
-                 {{".SUM03", "9,999,999,999"}, {".SUM04", "1"}},
-                 "9,999,999,999 1      "},
-        FillCase{"NarrowValueKeepsTheKeysColumns", ".AB" + k("가"), {{".AB", "1"}}, "1  " + k("가")},
-        FillCase{"EveryOccurrence", ".AB-.AB", {{".AB", "1"}}, "1  -1   "},
-        FillCase{"ValueHoldingItsKeyNotReplacedAgain", ".A  .A", {{".A", ".A1"}}, ".A1 .A1 "},
-        FillCase{"ValueHoldingALaterKeyKept", ".A  .B  ", {{".A", ".B"}, {".B", "2"}}, ".B  2   "},
-        FillCase{"MissingKeyChangesNothing", "TEXT .PG", {{".DATE", "2024.01.01"}}, "TEXT .PG"},
-        FillCase{"PairsInOrder", ".T .TITLE", {{".TITLE", "XY"}, {".T", "Q"}}, "Q  XY     "},
-        // Lines with "#F": first occurrence only; the markup, the tail and
-        // the cut mark are template text like any other.
-        FillCase{"MarkupFirstOnly", "#F14.AB .AB#L20", {{".AB", "XYZ"}}, "#F14XYZ .AB#L20"},
-        FillCase{"MarkupShortPadded", "#F14.ABCD#L20", {{".ABCD", "XY"}}, "#F14XY   #L20"},
-        FillCase{"MarkupLongKeepsTheCutMark",
-                 "x.AB#FCUT",
-                 {{".AB", "1234567890"}},
-                 "x1234567890 #FCUT"},
-        FillCase{"HangulValueWhole", "#F.AB", {{".AB", k("가나다")}}, "#F" + k("가나다") + " "},
-        FillCase{"TemplateHangulKept", ".A" + k("한글"), {{".A", "123"}}, "123 " + k("한글")},
-        FillCase{"HangulValuePadded",
-                 k("이름:") + ".NAME  |",
-                 {{".NAME", k("김")}},
-                 k("이름:") + k("김") + "     |"}),
-    [](const auto& info) { return std::string(info.param.name); });
+const std::vector<FillCase> kFillCases{
+    FillCase{"ShorterValuePaddedRight", "No .SEQ|", {{".seq", "12"}}, "No 12  |"},
+    // Key at position 15 of a 20-character line, a 10-byte value: the line
+    // grows to 25, the value in 15..24 and a blank in 25.
+    FillCase{"LongerValueGrowsLine",
+             "12345678901234.SLM01",
+             {{".SLM01", "ABCDEFGHIJ"}},
+             "12345678901234ABCDEFGHIJ "},
+    // A wider value pushes the template's text on instead of covering it.
+    FillCase{"LongerValueInsideLinePushes", "A.X1.....Z", {{".X1", "12345"}}, "A12345 .....Z"},
+    FillCase{"WiderValueKeepsTheNextSlot",
+             ".SLM04   .SLM05     |",
+             {{".SLM04", "ABCDEFGHIJ"}, {".SLM05", "1234567890"}},
+             "ABCDEFGHIJ 1234567890 |"},
+    // The push is taken back by later slots' spare blanks: columns after
+    // them are where the template puts them.
+    FillCase{"PushTakenBackBySpareBlanks",
+             ".A  .B        |",
+             {{".A", "12345"}, {".B", "xy"}},
+             "12345 xy      |"},
+    FillCase{"AbuttingSlotsBothWhole",
+             ".SUM03.SUM04",
+             {{".SUM03", "9,999,999,999"}, {".SUM04", "1"}},
+             "9,999,999,999 1      "},
+    FillCase{"NarrowValueKeepsTheKeysColumns", ".AB" + k("가"), {{".AB", "1"}}, "1  " + k("가")},
+    FillCase{"EveryOccurrence", ".AB-.AB", {{".AB", "1"}}, "1  -1   "},
+    FillCase{"ValueHoldingItsKeyNotReplacedAgain", ".A  .A", {{".A", ".A1"}}, ".A1 .A1 "},
+    FillCase{"ValueHoldingALaterKeyKept", ".A  .B  ", {{".A", ".B"}, {".B", "2"}}, ".B  2   "},
+    FillCase{"MissingKeyChangesNothing", "TEXT .PG", {{".DATE", "2024.01.01"}}, "TEXT .PG"},
+    FillCase{"PairsInOrder", ".T .TITLE", {{".TITLE", "XY"}, {".T", "Q"}}, "Q  XY     "},
+    // Lines with "#F": first occurrence only; the markup, the tail and
+    // the cut mark are template text like any other.
+    FillCase{"MarkupFirstOnly", "#F14.AB .AB#L20", {{".AB", "XYZ"}}, "#F14XYZ .AB#L20"},
+    FillCase{"MarkupShortPadded", "#F14.ABCD#L20", {{".ABCD", "XY"}}, "#F14XY   #L20"},
+    FillCase{
+        "MarkupLongKeepsTheCutMark", "x.AB#FCUT", {{".AB", "1234567890"}}, "x1234567890 #FCUT"},
+    FillCase{"HangulValueWhole", "#F.AB", {{".AB", k("가나다")}}, "#F" + k("가나다") + " "},
+    FillCase{"TemplateHangulKept", ".A" + k("한글"), {{".A", "123"}}, "123 " + k("한글")},
+    FillCase{"HangulValuePadded",
+             k("이름:") + ".NAME  |",
+             {{".NAME", k("김")}},
+             k("이름:") + k("김") + "     |"}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FillTemplateLineTest, ::testing::ValuesIn(kFillCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where the slots of a line fall is remembered by its text and keys:
+// whether a fill finds its line among the last few filled, among the
+// others remembered or not at all, it gives what the first fill gave.
+TEST(FillTemplateLineRepeatedTest, RememberedLinesFillAsTheFirstTime) {
+  std::mt19937 random(3);
+  for (int i = 0; i < 600; ++i) {
+    // A few lines in turn first, then all of them in any order.
+    const size_t choices = i < 200 ? 3 : kFillCases.size();
+    const FillCase& c = kFillCases[random() % choices];
+    EXPECT_EQ(FillTemplateLine(c.line, c.pairs), c.expected) << c.name;
+  }
+}
 
 // A record line is filled row after row with the same keys: each fill
 // takes its own values, and other keys over the same line find their own

@@ -43,6 +43,51 @@ TEST_F(TripPrintsTest, SalesByDayBreaksAPageInsideADateAndShowsCancelledTrips) {
   EXPECT_EQ(text.find("010-9999-9999"), std::string::npos);
 }
 
+// A month as the dialog selects it (filter, order by date, scope) over rows
+// that test every column: deleted rows and rows of the months around it
+// left out, several rows of one date lying apart in the file (they print in
+// file order), amounts and Hangul texts as wide as their fields, a
+// cancelled trip, free rides, page breaks inside a date.
+TEST_F(TripPrintsTest, SalesByDayOverAMonthKeepsItsLinesWithRowsAtTheirEdges) {
+  xb::Table trips;
+  openClosedTrips(trips);
+  const std::string wideName = Cp949("가나다라마");                  // DRH02, 10 bytes
+  const std::string wideShop = Cp949("가나다라마바사아자차카타");    // DRH13, 24 bytes
+  const std::string wideMemo = Cp949("가나다라마바사아자차카타파");  // DRH03, 26 bytes
+  const std::string widePlace = Cp949("서울시강남구");               // DRH06/08, 12 bytes
+  const char* dates[] = {"2024.05.03", "2024.04.30", "2024.05.01", "2024.05.03", "2024.06.01",
+                         "2024.05.02", "2024.05.01", "2024.05.03", "2024.05.31", "2024.05.01"};
+  for (int i = 0; i < 40; ++i) {
+    const bool wide = i % 3 == 0;
+    addTrip(trips, dates[i % 10], wide ? Cp949("홍길동이야") : "DRV" + std::to_string(i % 4),
+            wide ? 9'999'999 : 1000 * i, wide ? 9'999'999 : i, wide ? -999'999 : 500 * i,
+            wide ? 9'999'999 : 10 * i,
+            {{"DRH02", wide ? wideName : "C" + std::to_string(i)},
+             {"DRH03", wide ? wideMemo : "MEMO"},
+             {"DRH06", wide ? widePlace : "FROM"},
+             {"DRH08", wide ? widePlace : "TO"},
+             {"DRH12", "010-0000-" + std::to_string(1000 + i)},
+             {"DRH13", wide ? wideShop : "SHOP"},
+             {"DRH15", "12:" + std::to_string(10 + i)},
+             {"DRH16", "0000" + std::to_string(i)},
+             {"DRH20", i % 7 == 5 ? "Y" : " "},
+             {"DRH41", i % 5 == 1 ? "Y" : ""}});
+    if (i % 9 == 4) {
+      XB_ASSERT_OK(trips.lock());
+      XB_ASSERT_OK(trips.deleteRecord());
+      XB_ASSERT_OK(trips.unlock());
+    }
+  }
+  XB_ASSERT_OK(trips.setFilter("DRH04 = \"2024.05\""));
+  ASSERT_TRUE(trips.setOrder("DRH04"));
+  trips.setScope("2024.05", "2024.05");
+  lastLine("DRPRT#80", 18);
+  toText();
+  TDRPrt80 print(dir.path(), trips);
+  EXPECT_TRUE(print.PrintSalesByDay(Cp949("기간별 운행(마감) 현황 ( 월별: 2024.05 )")));
+  expectGolden("drprt80-month.txt");
+}
+
 TEST_F(TripPrintsTest, SalesByDayForOneShopPrintsNoDateSubtotals) {
   xb::Table trips;
   openClosedTrips(trips);
