@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "common/AppContext.h"
+#include "common/RowGrid.h"
 #include "common/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
@@ -29,7 +30,7 @@ constexpr QMargins kBoxMargins{6, 2, 6, 2};
 }  // namespace
 
 QuickSeekDialog::QuickSeekDialog(AppContext& context, const Kind& kind, QWidget* parent)
-    : QDialog(parent), context_(context), kind_(kind) {
+    : PlacedDialog(kind.positionKey, parent), context_(context), kind_(kind) {
   setObjectName(QString::fromLatin1(kind.objectName));
   setWindowTitle(QStringLiteral("빠른검색"));
   EditData = new TxEdit;
@@ -80,7 +81,7 @@ QuickSeekDialog::QuickSeekDialog(AppContext& context, const Kind& kind, QWidget*
   all->addWidget(LabelRet);
   all->addWidget(DBGrid1);
   resize(1000, kind.typingHeight);
-  FormPositionLoad(this, kind.positionKey, kind.defaultTop, kind.defaultLeft);
+  loadPosition(kind.defaultTop, kind.defaultLeft);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
@@ -88,10 +89,13 @@ QuickSeekDialog::~QuickSeekDialog() = default;
 
 void QuickSeekDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (event->spontaneous() || table_.isOpen()) return;
+  if (event->spontaneous() || prepared_) return;
+  prepared_ = true;
   // Server mode has no table server on this system: the table is opened
-  // from the data folder either way.
-  if (xb::Status s = kind_.open(table_, context_.dataFolder()); !s) ShowError(s.message());
+  // from the data folder either way. It stays open until the dialog goes.
+  if (xb::Status s = table_.isOpen() ? xb::Status::ok() : kind_.open(table_, context_.dataFolder());
+      !s)
+    ShowError(s.message());
   SetItem(std::clamp(FoundSettingLoad(context_.programLogFolder(), kind_.itemSetting), 0,
                      int(kind_.items.size()) - 1));
   showList(false);
@@ -107,11 +111,11 @@ void QuickSeekDialog::showEvent(QShowEvent* event) {
 }
 
 void QuickSeekDialog::done(int result) {
-  (void)table_.setFilter("");
-  table_.close();
+  // Whichever way it closes, the cursor carries its resting filter again.
+  if (table_.isOpen()) (void)table_.setFilter(restingFilter());
+  prepared_ = false;
   FoundSettingSave(context_.programLogFolder(), kind_.itemSetting, item());
-  FormPositionSave(this, kind_.positionKey, y(), x());
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }
 
 int QuickSeekDialog::item() const { return std::max(0, RadioGroupField->checkedId()); }
@@ -192,9 +196,7 @@ bool QuickSeekDialog::eventFilter(QObject* watched, QEvent* event) {
   }
   if (press && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && watched != DBGrid1 &&
       DBGrid1->isVisible()) {
-    const int row = DBGrid1->currentIndex().row() + (key->key() == Qt::Key_Up ? -1 : 1);
-    if (row >= 0 && row < hitRows()) DBGrid1->selectRow(row);
-    DBGrid1->setFocus();
+    stepRowGrid(DBGrid1, key->key() == Qt::Key_Up ? -1 : 1);
     return true;
   }
   if (!press && key->key() == Qt::Key_F12 && BitBtnOK->isEnabled()) {

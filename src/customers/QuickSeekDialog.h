@@ -4,12 +4,12 @@
 // listed and OK (Enter, F12, a double click) takes the list's row.
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 
+#include "customers/PlacedDialog.h"
 #include "platform/table/Table.h"
 
 class AppContext;
@@ -19,15 +19,15 @@ class QPushButton;
 class QTableView;
 class TxEdit;
 
-class QuickSeekDialog : public QDialog {
+class QuickSeekDialog : public PlacedDialog {
   Q_OBJECT
  public:
   // What sets one quick search apart from the other.
   struct Kind {
     const char* objectName;
     std::span<const char* const> items;  // the item captions, UTF-8
-    int altKeys;       // Alt+1..Alt+altKeys choose an item (the last one past the end)
-    int typingHeight;  // the height while no list is shown
+    int altKeys;              // Alt+1..Alt+altKeys choose an item (the last one past the end)
+    int typingHeight;         // the height while no list is shown
     const char* itemSetting;  // where the chosen item is remembered
     const char* positionKey;
     int defaultTop;
@@ -61,8 +61,11 @@ class QuickSeekDialog : public QDialog {
   virtual void keep(uint32_t recNo, const xb::Table& row) = 0;
   // A text searched at once when the dialog shows; blank: none.
   virtual std::string firstText() const { return {}; }
+  // The filter the cursor carries when no search is on (also on closing).
+  virtual std::string restingFilter() const { return {}; }
 
-  xb::Table& table() { return table_; }
+  xb::Table& cursor() { return table_; }
+  const xb::Table& cursor() const { return table_; }
   QTableView* grid() const { return DBGrid1; }
 
   void showEvent(QShowEvent* event) override;
@@ -81,6 +84,7 @@ class QuickSeekDialog : public QDialog {
   AppContext& context_;
   const Kind& kind_;
   xb::Table table_;
+  bool prepared_ = false;  // shown and set up since it was made or last closed
   TxEdit* EditData;
   QButtonGroup* RadioGroupField;
   QLabel* LabelRet;

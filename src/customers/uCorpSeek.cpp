@@ -12,9 +12,8 @@ namespace {
 const char* const kShopSeekItems[] = {"1.업체명+대표자+담당자+전화번호+휴대폰(번호4자리가능)",
                                       "2.사업부주소+본사주소", "3.관리번호"};
 
-const QuickSeekDialog::Kind kShopSeek{"FormCorpSeek", kShopSeekItems, 4,  130,
-                                      "slCorpSeek",   "SLCorpSeek",   330, 40,
-                                      SLCTableOpen};
+const QuickSeekDialog::Kind kShopSeek{
+    "FormCorpSeek", kShopSeekItems, 4, 130, "slCorpSeek", "SLCorpSeek", 330, 40, SLCTableOpen};
 
 std::vector<TableColumn> shopSeekColumns() {
   std::vector<TableColumn> columns;
@@ -31,11 +30,11 @@ std::vector<TableColumn> shopSeekColumns() {
 
 TFormCorpSeek::TFormCorpSeek(AppContext& context, QWidget* parent)
     : QuickSeekDialog(context, kShopSeek, parent),
-      hits_(new TableModel(table(), shopSeekColumns(), this)) {}
+      hits_(new TableModel(cursor(), shopSeekColumns(), this)) {}
 
 xb::Status TFormCorpSeek::find(int item, const std::string& text, Found* found) {
   ShopSearchResult r;
-  if (xb::Status s = runShopSearch(table(), ShopSearchItem(item), text, &r); !s) return s;
+  if (xb::Status s = runShopSearch(cursor(), ShopSearchItem(item), text, &r); !s) return s;
   if (r.kind == ShopSearchResult::Chosen) {
     found->recNo = r.recNo;
     return {};

@@ -17,33 +17,32 @@ constexpr int kCustomerNumberItem = 4;
 const char* const kItems[] = {"1.고객성명+차량번호+휴대폰+전화번호(F/4)", "2.기타사항 (시간소요)",
                               "3.고객주소 (시간소요)", "4.회원번호", "5.고객번호"};
 
-const QuickSeekDialog::Kind kCustomerSeek{"FormDRGuestSeek", kItems, 5,  140,
-                                          "DRGuestSeek",     "DRGuestSeek", 390, 2,
-                                          DRMTableOpen};
+const QuickSeekDialog::Kind kCustomerSeek{"FormDRGuestSeek", kItems, 5, 140,         "DRGuestSeek",
+                                          "DRGuestSeek",     390,    2, DRMTableOpen};
 
 }  // namespace
 
 TFormDRGuestSeek::TFormDRGuestSeek(AppContext& context, QWidget* parent)
     : QuickSeekDialog(context, kCustomerSeek, parent),
-      filtered_(new TableModel(table(), customerListColumns(false), this)),
+      filtered_(new TableModel(cursor(), customerListColumns(false), this)),
       listed_(new RecordListModel(customerListColumns(false), this)) {}
 
 xb::Status TFormDRGuestSeek::find(int item, const std::string& text, Found* found) {
   if (item == kCustomerNumberItem) {
     if (TrimStr(text).empty())
       found->label = QStringLiteral("찾을 자료가 공백입니다. 찾을 자료를 다시 입력하세요");
-    else if (!(found->recNo = findCustomerNumber(table(), text)))
+    else if (!(found->recNo = findCustomerNumber(cursor(), text)))
       found->label = QStringLiteral("고객번호가 없습니다. 찾을 자료를 다시 입력하세요");
     return {};
   }
   SearchHits hits;
-  if (xb::Status s = runQuickSearch(table(), item, text, &hits); !s) return s;
+  if (xb::Status s = runQuickSearch(cursor(), item, text, &hits); !s) return s;
   if (hits.count == 0) {
     found->label = QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요");
     return {};
   }
   if (hits.listed) {
-    listed_->load(table(), hits.records);
+    listed_->load(cursor(), hits.records);
     grid()->setModel(listed_);
   } else {
     filtered_->refresh();
