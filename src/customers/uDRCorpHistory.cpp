@@ -10,7 +10,6 @@
 #include "common/AppContext.h"
 #include "common/KeyPreview.h"
 #include "common/TableModel.h"
-#include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "customers/TripHistory.h"
 #include "platform/CodePage.h"
@@ -18,7 +17,7 @@
 
 TFormDRCorpHistory::TFormDRCorpHistory(AppContext& context, const std::string& shopNumber,
                                        const std::string& shopName, QWidget* parent)
-    : QDialog(parent), grid_(new QTableView) {
+    : PlacedDialog("DRCorpHistory", parent), grid_(new QTableView) {
   passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormDRCorpHistory"));
   setWindowTitle(QStringLiteral("과거내역 ( %1 )").arg(cp949::toQString(TrimStr(shopName))));
@@ -36,7 +35,7 @@ TFormDRCorpHistory::TFormDRCorpHistory(AppContext& context, const std::string& s
   all->addWidget(grid_);
   all->addWidget(close, 0, Qt::AlignRight);
   resize(1000, 560);
-  FormPositionLoad(this, "DRCorpHistory", 100, 2);
+  loadPosition(100, 2);
 
   // A blank number becomes a key no trip holds: the list stays empty.
   const std::string key = IsBlankDate(shopNumber) ? std::string(1, '\x01') : shopNumber;
@@ -63,7 +62,6 @@ void TFormDRCorpHistory::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void TFormDRCorpHistory::done(int result) {
-  FormPositionSave(this, "DRCorpHistory", y(), x());
   drh_.close();
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }

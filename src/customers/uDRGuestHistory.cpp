@@ -6,7 +6,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "customers/RecordListModel.h"
 #include "customers/TripHistory.h"
@@ -14,7 +13,7 @@
 
 TFormDRGuestHistory::TFormDRGuestHistory(const std::string& customerName, xb::Table& drh,
                                          const std::vector<uint32_t>& trips, QWidget* parent)
-    : QDialog(parent) {
+    : PlacedDialog("DRGuestHistory", parent) {
   setObjectName(QStringLiteral("FormDRGuestHistory"));
   setWindowTitle(QStringLiteral("과거내역 ( %1 )").arg(cp949::toQString(TrimStr(customerName))));
   auto* model = new RecordListModel(tripHistoryColumns(TripHistoryOf::Customer), this);
@@ -33,12 +32,7 @@ TFormDRGuestHistory::TFormDRGuestHistory(const std::string& customerName, xb::Ta
   all->addWidget(exit, 0, Qt::AlignRight);
   resize(1000, 500);
   // Section names are not case-sensitive: "DRGuestHisTory" is this one.
-  FormPositionLoad(this, "DRGuestHistory", 100, 2);
+  loadPosition(100, 2);
 }
 
 int TFormDRGuestHistory::rows() const { return rows_; }
-
-void TFormDRGuestHistory::done(int result) {
-  FormPositionSave(this, "DRGuestHistory", y(), x());
-  QDialog::done(result);
-}
