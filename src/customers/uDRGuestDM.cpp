@@ -16,6 +16,7 @@ TFormDRGuestDM::TFormDRGuestDM(AppContext& context, QWidget* parent)
     : MarkedRegisterWindow(context, "DRGuestDM", QStringLiteral("고객자료 우편라벨(D.M)인쇄"),
                            parent) {
   setObjectName(QStringLiteral("FormDRGuestDM"));
+  withoutRange();
   setGrid(drm_, {markColumn(),
                  {"SLM05", QStringLiteral("고객번호"), 8},
                  {"SLM01", QStringLiteral("고객성명"), 10},
