@@ -2,6 +2,7 @@
 #include "books/InvoiceDocument.h"
 
 #include "common/CursorKeeper.h"
+#include "common/RowFields.h"
 #include "common/xModuleText.h"
 #include "platform/table/Table.h"
 
@@ -28,16 +29,10 @@ class FilterLift {
 
 InvoiceLine lineFromRow(const xb::Table& t) {
   InvoiceLine line;
-  line.year = t.getTrimmed("LST10");
-  line.month = t.getTrimmed("LST11");
-  line.day = t.getTrimmed("LST12");
-  line.item = t.getTrimmed("LST13");
-  line.spec = t.getTrimmed("LST14");
-  line.price = t.getInt("LST15");
-  line.quantity = t.getInt("LST16");
-  line.supply = t.getInt("LST17");
-  line.rate = t.getInt("LST18");
-  line.vat = t.getInt("LST19");
+  readTrimmed(t, {"LST10", "LST11", "LST12", "LST13", "LST14"},
+              {&line.year, &line.month, &line.day, &line.item, &line.spec});
+  readNumbers(t, {"LST15", "LST16", "LST17", "LST18", "LST19"},
+              {&line.price, &line.quantity, &line.supply, &line.rate, &line.vat});
   return line;
 }
 
@@ -45,15 +40,11 @@ InvoiceLine lineFromRow(const xb::Table& t) {
 
 InvoiceParty BuyerFromRow(const xb::Table& customers) {
   InvoiceParty buyer;
-  buyer.registration = customers.getTrimmed("ASDOC12");
-  buyer.company = customers.getTrimmed("ASDOC03");
-  buyer.representative = customers.getTrimmed("ASDOC04");
-  buyer.address1 = customers.getTrimmed("ASDOC05");
-  buyer.address2 = customers.getTrimmed("ASDOC06");
-  buyer.type1 = customers.getTrimmed("ASDOC07");
-  buyer.type2 = customers.getTrimmed("ASDOC08");
-  buyer.kind1 = customers.getTrimmed("ASDOC09");
-  buyer.kind2 = customers.getTrimmed("ASDOC10");
+  readTrimmed(customers,
+              {"ASDOC12", "ASDOC03", "ASDOC04", "ASDOC05", "ASDOC06", "ASDOC07", "ASDOC08",
+               "ASDOC09", "ASDOC10"},
+              {&buyer.registration, &buyer.company, &buyer.representative, &buyer.address1,
+               &buyer.address2, &buyer.type1, &buyer.type2, &buyer.kind1, &buyer.kind2});
   return buyer;
 }
 

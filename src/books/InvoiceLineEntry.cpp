@@ -3,6 +3,7 @@
 
 #include "books/BookEntry.h"
 #include "common/CursorKeeper.h"
+#include "common/RowFields.h"
 #include "common/TableLock.h"
 #include "common/xModuleText.h"
 #include "platform/table/RowEdit.h"
@@ -75,14 +76,11 @@ xb::Status freeNumber(xb::Table& lines, const std::string& customerNo,
 
 ItemLineEntry readItemLine(const xb::Table& lines) {
   ItemLineEntry e;
-  e.number = lines.getTrimmed("LST02");
-  e.year = lines.getTrimmed("LST10");
-  e.month = lines.getTrimmed("LST11");
-  e.day = lines.getTrimmed("LST12");
-  e.item = lines.getTrimmed("LST13");
-  e.spec = lines.getTrimmed("LST14");
-  e.amounts = {lines.getInt("LST15"), lines.getInt("LST16"), lines.getInt("LST17"),
-               lines.getInt("LST18"), lines.getInt("LST19")};
+  readTrimmed(lines, {"LST02", "LST10", "LST11", "LST12", "LST13", "LST14"},
+              {&e.number, &e.year, &e.month, &e.day, &e.item, &e.spec});
+  LineAmounts& a = e.amounts;
+  readNumbers(lines, {"LST15", "LST16", "LST17", "LST18", "LST19"},
+              {&a.price, &a.quantity, &a.supply, &a.rate, &a.vat});
   return e;
 }
 

@@ -42,3 +42,9 @@ QTableView* makeRowGrid(TableModel* model) {
   new CurrentRowInView(grid);
   return grid;
 }
+
+void stepRowGrid(QTableView* grid, int delta) {
+  const int row = grid->currentIndex().row() + delta;
+  if (grid->model() && row >= 0 && row < grid->model()->rowCount()) grid->selectRow(row);
+  grid->setFocus();
+}

@@ -1,5 +1,6 @@
-// The read-only, whole-row grid every list window of the code lists and
-// the postcode directory shows over its table model.
+// The read-only, whole-row grid every list window of the code lists, the
+// postcode directory and the search dialogs' match lists show over their
+// table model.
 #pragma once
 
 class QTableView;
@@ -9,3 +10,7 @@ class TableModel;
 // selected at a time, no row headers, the model's column widths; its
 // current row stays in sight when the grid is resized.
 QTableView* makeRowGrid(TableModel* model);
+
+// Moves the grid's current row by `delta` when that row exists and gives
+// the grid the focus (Up and Down typed outside it).
+void stepRowGrid(QTableView* grid, int delta);

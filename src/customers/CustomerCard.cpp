@@ -6,7 +6,7 @@
 #include "common/xModuleText.h"
 #include "customers/CardTables.h"
 #include "customers/CustomerTrips.h"
-#include "data/NumberAllocator.h"
+#include "customers/ProposedNumber.h"
 #include "platform/table/RowEdit.h"
 
 namespace {
@@ -54,17 +54,7 @@ bool CustomerCard::seekCustomerNumber(const std::string& number) {
 xb::Status CustomerCard::step(long rows) { return stepWithinTable(t_.drm, rows); }
 
 xb::Status CustomerCard::proposeNumber(std::string* highest, std::string* next) {
-  const int order = t_.drm.order();
-  const uint32_t recNo = t_.drm.recNo();
-  xb::Status s = t_.drm.lockTable();
-  if (s) s = data::nextNumber(t_.drm, "SLM05", next);
-  (void)t_.drm.unlock();
-  t_.drm.setOrder(order);
-  (void)t_.drm.goTo(recNo);
-  if (!s) return s;
-  const int64_t n = std::stoll(TrimStr(*next)) - 1;
-  *highest = PadLeft(std::to_string(n), 10, ' ');
-  return s;
+  return proposeCardNumber(t_.drm, highest, next);
 }
 
 xb::Status CustomerCard::bumpTripCount(const std::string& number, int delta) {

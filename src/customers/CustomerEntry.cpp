@@ -1,6 +1,7 @@
 // Reading the card's fields from the customer and statistics rows.
 #include "customers/CustomerEntry.h"
 
+#include "common/RowFields.h"
 #include "common/xModuleText.h"
 #include "platform/table/Table.h"
 
@@ -43,14 +44,10 @@ CustomerEntry readCustomer(const xb::Table& drm) {
 
 CustomerStats readStats(const xb::Table& drs) {
   CustomerStats s;
-  s.referrerNo = drs.getString("DRS01");
+  readTexts(drs, {"DRS01", "DRS06"}, {&s.referrerNo, &s.lastTrip});
   s.referrerName = drs.getTrimmed("DRS02");
-  s.points = drs.getInt("DRS03");
-  s.referrals = drs.getInt("DRS04");
-  s.total = drs.getInt("DRS05");
-  s.lastTrip = drs.getString("DRS06");
-  s.trips = drs.getInt("DRS07");
-  s.amount = drs.getInt("DRS08");
+  readNumbers(drs, {"DRS03", "DRS04", "DRS05", "DRS07", "DRS08"},
+              {&s.points, &s.referrals, &s.total, &s.trips, &s.amount});
   return s;
 }
 

@@ -2,6 +2,7 @@
 #include "customers/CustomerKeys.h"
 
 #include "common/xModuleText.h"
+#include "customers/ChangeFields.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -21,15 +22,9 @@ std::string leftTrimmed(const std::string& text) {
 // The customer-block fields DRM and DRS share, as typed.
 void setBlock(data::RowChange& c, const CustomerEntry& e, bool withNumber) {
   if (withNumber) c.setText("SLM05", e.number);
-  c.setText("SLM01", e.name)
-      .setText("SLM02", e.vehicle)
-      .setText("SLM04", e.klass)
-      .setText("SLM07", e.regDate)
-      .setText("SLM12", e.mobile)
-      .setText("SLM21", e.postcode)
-      .setText("SLM22", e.addr1)
-      .setText("SLM23", e.addr2)
-      .setText("SLM27", e.phone);
+  setTexts(
+      c, {"SLM01", "SLM02", "SLM04", "SLM07", "SLM12", "SLM21", "SLM22", "SLM23", "SLM27"},
+      {e.name, e.vehicle, e.klass, e.regDate, e.mobile, e.postcode, e.addr1, e.addr2, e.phone});
 }
 
 }  // namespace
@@ -54,38 +49,22 @@ data::RowChange customerChange(const CustomerEntry& e, bool withNumber) {
   const CustomerKeys k = deriveKeys(e);
   data::RowChange c;
   setBlock(c, e, withNumber);
-  c.setText("SLM51", e.anniv1)
-      .setText("SLM52", e.anniv2)
-      .setText("SLM53", e.anniv3)
-      .setText("DRD06", leftTrimmed(e.origin))
-      .setText("DRD08", leftTrimmed(e.dest))
-      .setText("DRM01", leftTrimmed(e.originNote))
-      .setText("DRM02", leftTrimmed(e.destNote))
-      .setText("DRM05", leftTrimmed(e.member))
-      .setMemo("SLM88", e.memo)
-      .setText("SLM03", k.slm03)
-      .setText("CID12", k.cid12)
-      .setText("SLM12N", k.slm12n)
-      .setText("CID27", k.cid27)
-      .setText("SLM27N", k.slm27n)
-      .setText("SLM18", k.slm18)
-      .setText("SLM39", "2")
-      .setText("SLM55", k.slm55)
-      .setText("SLM56", k.slm56)
-      .setText("SLM66", k.slm66);
+  setTexts(c, {"SLM51", "SLM52", "SLM53", "DRD06", "DRD08", "DRM01", "DRM02", "DRM05"},
+           {e.anniv1, e.anniv2, e.anniv3, leftTrimmed(e.origin), leftTrimmed(e.dest),
+            leftTrimmed(e.originNote), leftTrimmed(e.destNote), leftTrimmed(e.member)});
+  c.setMemo("SLM88", e.memo);
+  setTexts(
+      c,
+      {"SLM03", "CID12", "SLM12N", "CID27", "SLM27N", "SLM18", "SLM39", "SLM55", "SLM56", "SLM66"},
+      {k.slm03, k.cid12, k.slm12n, k.cid27, k.slm27n, k.slm18, "2", k.slm55, k.slm56, k.slm66});
   return c;
 }
 
 data::RowChange statsChange(const CustomerEntry& e, const CustomerStats& s, bool withNumber) {
   data::RowChange c;
   setBlock(c, e, withNumber);
-  c.setText("DRS01", s.referrerNo)
-      .setText("DRS02", s.referrerName)
-      .setInt("DRS03", s.points)
-      .setInt("DRS04", s.referrals)
-      .setInt("DRS05", s.total)
-      .setText("DRS06", s.lastTrip)
-      .setInt("DRS07", s.trips)
-      .setInt("DRS08", s.amount);
+  setTexts(c, {"DRS01", "DRS02", "DRS06"}, {s.referrerNo, s.referrerName, s.lastTrip});
+  setInts(c, {"DRS03", "DRS04", "DRS05", "DRS07", "DRS08"},
+          {s.points, s.referrals, s.total, s.trips, s.amount});
   return c;
 }

@@ -53,7 +53,7 @@ xb::Status renumberCustomer(const std::filesystem::path& folder, const RenumberR
     return s;
 
   // Under the locks: the card, the new number and the gathered rows again.
-  if (xb::Status s = drm.goTo(request.cardRecNo);
+  if (xb::Status s = drm.goTo(request.recNo);
       !s || drm.deleted() || drm.getString("SLM05") != oldNo)
     return refuse(
         QStringLiteral("다른 사용자가 이 고객을 삭제했거나 번호를 바꾸었습니다. "
@@ -66,8 +66,8 @@ xb::Status renumberCustomer(const std::filesystem::path& folder, const RenumberR
     if (xb::Status s = checkRowsUnchanged(*c, oldNo); !s) return s;
 
   if (xb::Status s =
-          writeRenumbering(unit, drm, request.cardRecNo, {std::begin(carried), std::end(carried)},
-                           log, "DRM", oldNo, newNo, now);
+          writeRenumbering(unit, drm, request.recNo, {std::begin(carried), std::end(carried)}, log,
+                           "DRM", oldNo, newNo, now);
       !s)
     return s;
 

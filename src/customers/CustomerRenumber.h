@@ -5,17 +5,10 @@
 #pragma once
 
 #include <QDateTime>
-#include <cstdint>
 #include <filesystem>
-#include <string_view>
 
+#include "customers/RenumberRequest.h"
 #include "platform/table/Status.h"
-
-struct RenumberRequest {
-  std::string_view oldNumber;  // as stored, right-aligned to 10
-  std::string_view newNumber;  // as stored, right-aligned to 10
-  uint32_t cardRecNo = 0;      // the DRM row that holds oldNumber
-};
 
 // Opens its own handles of DRM, DRS, DRH, DRD and SLEVENT in `dataFolder`,
 // then, under DRM's table lock and a lock on every row to be carried:

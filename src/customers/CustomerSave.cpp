@@ -5,26 +5,12 @@
 #include "common/xModuleText.h"
 #include "customers/CardTables.h"
 #include "customers/CustomerKeys.h"
-#include "data/FieldFit.h"
 #include "data/ChangeLog.h"
+#include "data/FieldFit.h"
 #include "data/UnitOfWork.h"
 #include "platform/CodePage.h"
 
 namespace {
-
-SaveResult saved(std::string number, uint32_t recNo) {
-  SaveResult r;
-  r.outcome = SaveOutcome::Saved;
-  r.number = std::move(number);
-  r.recNo = recNo;
-  return r;
-}
-
-SaveResult failed(xb::Status s) {
-  SaveResult r;
-  r.status = std::move(s);
-  return r;
-}
 
 // The row as it stands now with every member the operator changed over it.
 CustomerEntry merge(CustomerEntry now, const CustomerEntry& shown, const CustomerEntry& edited) {
@@ -85,24 +71,21 @@ xb::Status checkStatsFit(const CardTables& t, const CustomerStats& s) {
 
 SaveResult saveNewCustomer(CardTables& t, CustomerEntry entry, const CustomerStats& stats,
                            bool allocate, const QDateTime& now) {
-  if (xb::Status s = checkStatsFit(t, stats); !s) return failed(s);
+  if (xb::Status s = checkStatsFit(t, stats); !s) return saveFailed(s);
   const int order = t.drm.order();
   data::UnitOfWork unit(t.folder);
   unit.lockTable(t.drm);
   unit.lockTable(t.drs);
   unit.lockTable(t.slevent);
-  if (xb::Status s = unit.begin(); !s) return failed(s);
-  xb::Status s;
-  if (allocate) {
-    s = unit.appendNumbered(t.drm, "SLM05", customerChange(entry, false), &entry.number);
-  } else {
-    entry.number = PadLeft(TrimStr(entry.number), 10, ' ');
-    if (TrimStr(entry.number).empty() || SeekRecNo(t.drm, "SLM05", entry.number, false) != 0) {
-      SaveResult taken;
-      taken.outcome = SaveOutcome::NumberTaken;
-      return taken;  // the unit ends here and lets go of its locks
-    }
-    s = unit.append(t.drm, customerChange(entry, true));
+  if (xb::Status s = unit.begin(); !s) return saveFailed(s);
+  bool taken = false;
+  xb::Status s = appendNewCard(
+      unit, t.drm, allocate,
+      [&entry](bool withNumber) { return customerChange(entry, withNumber); }, &entry.number,
+      &taken);
+  if (taken) {
+    t.drm.setOrder(order);
+    return numberTaken();  // the unit ends here and lets go of its locks
   }
   const uint32_t recNo = t.drm.recNo();
   if (s)
@@ -111,15 +94,15 @@ SaveResult saveNewCustomer(CardTables& t, CustomerEntry entry, const CustomerSta
   if (s) s = writeStats(unit, t.drs, entry, nullptr, stats);
   if (s) s = unit.commit();
   t.drm.setOrder(order);
-  if (!s) return failed(s);
+  if (!s) return saveFailed(s);
   (void)t.drm.goTo(recNo);
-  return saved(entry.number, recNo);
+  return saveDone(entry.number, recNo);
 }
 
 SaveResult saveChangedCustomer(CardTables& t, uint32_t recNo, const CustomerEntry& shown,
                                const CustomerStats& shownStats, const CustomerEntry& edited,
                                const CustomerStats& editedStats, const QDateTime& now) {
-  if (xb::Status s = checkStatsFit(t, editedStats); !s) return failed(s);
+  if (xb::Status s = checkStatsFit(t, editedStats); !s) return saveFailed(s);
   const bool keyed = !TrimStr(shown.number).empty();
   data::UnitOfWork unit(t.folder);
   unit.lockRow(t.drm, recNo);
@@ -127,10 +110,10 @@ SaveResult saveChangedCustomer(CardTables& t, uint32_t recNo, const CustomerEntr
     unit.lockTable(t.drs);
     unit.lockTable(t.slevent);
   }
-  if (xb::Status s = unit.begin(); !s) return failed(s);
+  if (xb::Status s = unit.begin(); !s) return saveFailed(s);
   xb::Status s = t.drm.goTo(recNo);
   if (s && (t.drm.deleted() || TrimStr(t.drm.getString("SLM05")) != TrimStr(shown.number))) {
-    return failed(xb::Status::error(
+    return saveFailed(xb::Status::error(
         xb::StatusCode::NotFound,
         QStringLiteral("다른 사용자가 이 고객을 삭제했거나 고객번호를 바꾸었습니다.\r"
                        "저장하지 않았습니다. 고객자료를 다시 확인하십시오.")));
@@ -144,7 +127,7 @@ SaveResult saveChangedCustomer(CardTables& t, uint32_t recNo, const CustomerEntr
     if (s) s = writeStats(unit, t.drs, merged, &shownStats, editedStats);
   }
   if (s) s = unit.commit();
-  if (!s) return failed(s);
+  if (!s) return saveFailed(s);
   (void)t.drm.goTo(recNo);
-  return saved(merged.number, recNo);
+  return saveDone(merged.number, recNo);
 }

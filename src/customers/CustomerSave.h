@@ -11,25 +11,11 @@
 
 #include <QDateTime>
 #include <cstdint>
-#include <string>
 
+#include "customers/CardSaveResult.h"
 #include "customers/CustomerEntry.h"
-#include "platform/table/Status.h"
 
 struct CardTables;
-
-enum class SaveOutcome {
-  Saved,
-  NumberTaken,  // blank or existing number: nothing written, ask the number question
-  Failed        // status says why; nothing written
-};
-
-struct SaveResult {
-  SaveOutcome outcome = SaveOutcome::Failed;
-  xb::Status status;
-  std::string number;  // the saved customer's number, as stored
-  uint32_t recNo = 0;  // its DRM row
-};
 
 // Checks the card's counters against their DRS fields, naming the first
 // that does not fit.

@@ -2,6 +2,7 @@
 #include "customers/EmployeeSave.h"
 
 #include "common/xModuleText.h"
+#include "customers/ChangeFields.h"
 #include "data/RowChange.h"
 #include "data/UnitOfWork.h"
 #include "platform/CodePage.h"
@@ -68,17 +69,11 @@ xb::Status saveEmployee(const std::filesystem::path& dataFolder, xb::Table& slm,
 
   if (entry.registered) {
     data::RowChange mirror;
-    mirror.setText("SLM01", entry.name)
-        .setText("SLM05", number)
-        .setText("SLM24", shop.name)
-        .setText("SLM25", entry.department)
-        .setText("SLM26", entry.position)
-        .setText("SLM21", shop.zip)
-        .setText("SLM22", shop.line1)
-        .setText("SLM23", shop.line2)
-        .setText("SLM27", shop.phone)
-        .setText("SLM28", shop.fax)
-        .setText("SLM39", "1");
+    setTexts(mirror,
+             {"SLM01", "SLM05", "SLM24", "SLM25", "SLM26", "SLM21", "SLM22", "SLM23", "SLM27",
+              "SLM28", "SLM39"},
+             {entry.name, number, shop.name, entry.department, entry.position, shop.zip, shop.line1,
+              shop.line2, shop.phone, shop.fax, "1"});
     const bool exists = seekLiveMirror(slm, number);
     // Fields the employee window does not show keep what the row holds.
     const std::string slm34 = exists ? slm.getString("SLM34") : "";

@@ -5,18 +5,24 @@
 #include <QVBoxLayout>
 
 #include "common/DialogButtons.h"
-#include "common/xModuleSettings.h"
+#include "common/xEdit.h"
+#include "customers/RangeKindBox.h"
 
 RangeDialog::RangeDialog(const char* positionKey, QWidget* parent)
-    : QDialog(parent), positionKey_(positionKey) {
+    : PlacedDialog(positionKey, parent) {
   setWindowTitle(QStringLiteral("범위설정"));
   installEventFilter(this);
-  FormPositionLoad(this, positionKey_, 330, 360);
+  loadPosition(330, 360);
 }
 
 void RangeDialog::onEnter(QWidget* field, QWidget* next) {
   moves_[field] = next;
   field->installEventFilter(this);
+}
+
+void RangeDialog::onRangeEnter(RangeKindBox* range, QWidget* next) {
+  onEnter(range->startField(), range->endField());
+  for (TxEdit* e : {range->dayField(), range->monthField(), range->endField()}) onEnter(e, next);
 }
 
 void RangeDialog::addButtons(QVBoxLayout* layout) {
@@ -37,9 +43,4 @@ bool RangeDialog::eventFilter(QObject* watched, QEvent* event) {
   else
     accept();
   return true;
-}
-
-void RangeDialog::done(int result) {
-  FormPositionSave(this, positionKey_, y(), x());
-  QDialog::done(result);
 }

@@ -3,12 +3,14 @@
 // window's place is kept under its key.
 #pragma once
 
-#include <QDialog>
 #include <map>
 
-class QVBoxLayout;
+#include "customers/PlacedDialog.h"
 
-class RangeDialog : public QDialog {
+class QVBoxLayout;
+class RangeKindBox;
+
+class RangeDialog : public PlacedDialog {
   Q_OBJECT
  protected:
   // Places the window from its saved position (defaults top 330, left 360).
@@ -17,13 +19,14 @@ class RangeDialog : public QDialog {
   // Enter (released) in `field` moves the focus to `next`; a null `next`
   // presses OK.
   void onEnter(QWidget* field, QWidget* next);
+  // In `range` the period's first day leads to its last; every last date
+  // to `next` (a null `next` presses OK).
+  void onRangeEnter(RangeKindBox* range, QWidget* next);
   // Adds the OK and cancel row at the end of `layout`.
   void addButtons(QVBoxLayout* layout);
 
-  void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  const char* positionKey_;
   std::map<QObject*, QWidget*> moves_;
 };

@@ -7,7 +7,8 @@
 
 #include "common/xEdit.h"
 
-RangeKindBox::RangeKindBox(const QString& caption, const QDate& today, QWidget* parent)
+RangeKindBox::RangeKindBox(const QString& caption, const QDate& today, const char* allCaption,
+                           QWidget* parent)
     : QGroupBox(caption, parent) {
   auto field = [](const char* format, const QString& value) {
     auto* e = new TxEdit;
@@ -21,8 +22,8 @@ RangeKindBox::RangeKindBox(const QString& caption, const QDate& today, QWidget* 
   end_ = field("9999.99.99", today.toString(QStringLiteral("yyyy.MM.dd")));
   auto* grid = new QGridLayout(this);
   kinds_ = new QButtonGroup(this);
-  const char* const names[] = {"일  별", "월  별", "기간별"};
-  for (int i = 0; i < 3; ++i) {
+  const char* const names[] = {"일  별", "월  별", "기간별", allCaption};
+  for (int i = 0; i < 4 && names[i]; ++i) {
     auto* b = new QRadioButton(QString::fromUtf8(names[i]));
     kinds_->addButton(b, i + 1);
     grid->addWidget(b, i, 0);
@@ -44,9 +45,9 @@ std::string RangeKindBox::from() const {
     case RangeKind::Month:
       return month_->Text();
     case RangeKind::Period:
-      break;
+      return start_->Text();
   }
-  return start_->Text();
+  return {};
 }
 
 std::string RangeKindBox::to() const {
@@ -59,6 +60,12 @@ void RangeKindBox::choose(RangeKind k) {
   month_->setVisible(k == RangeKind::Month);
   start_->setVisible(k == RangeKind::Period);
   end_->setVisible(k == RangeKind::Period);
-  TxEdit* first = k == RangeKind::Day ? day_ : k == RangeKind::Month ? month_ : start_;
-  first->setFocus();
+  for (TxEdit* first : {day_, month_, start_})
+    if (first->isVisibleTo(this)) first->setFocus();
+}
+
+void RangeChoice::takeFrom(const RangeKindBox& box) {
+  Kind = box.kind();
+  From = box.from();
+  To = box.to();
 }

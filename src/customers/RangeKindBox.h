@@ -16,11 +16,13 @@ class TxEdit;
 class RangeKindBox : public QGroupBox {
   Q_OBJECT
  public:
-  RangeKindBox(const QString& caption, const QDate& today, QWidget* parent = nullptr);
+  // With `allCaption` a fourth choice (id 4) takes every date: no field.
+  RangeKindBox(const QString& caption, const QDate& today, const char* allCaption = nullptr,
+               QWidget* parent = nullptr);
 
   RangeKind kind() const;
-  // The day, the month "YYYY.MM" or the period's first day; the period's
-  // last day (empty for the other kinds).
+  // The day, the month "YYYY.MM" or the period's first day (empty for
+  // every date); the period's last day (empty for the other kinds).
   std::string from() const;
   std::string to() const;
   // Checks the kind's button, shows its fields and focuses the first.
@@ -34,4 +36,13 @@ class RangeKindBox : public QGroupBox {
  private:
   QButtonGroup* kinds_;
   TxEdit *day_, *month_, *start_, *end_;
+};
+
+// What a range dialog hands back after OK: the chosen kind and its dates.
+struct RangeChoice {
+  RangeKind Kind = RangeKind::Day;
+  std::string From;  // the day, the month "YYYY.MM" or the period's first day
+  std::string To;    // the period's last day
+
+  void takeFrom(const RangeKindBox& box);
 };

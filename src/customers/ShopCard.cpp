@@ -4,10 +4,10 @@
 #include "common/NextRow.h"
 #include "common/xModuleDataset.h"
 #include "common/xModuleText.h"
+#include "customers/ProposedNumber.h"
 #include "customers/ShopKeys.h"
 #include "customers/ShopSettings.h"
 #include "customers/ShopTables.h"
-#include "data/NumberAllocator.h"
 
 namespace {
 
@@ -54,16 +54,7 @@ ShopView ShopCard::draw() {
 xb::Status ShopCard::step(long rows) { return stepWithinTable(t_.slc, rows); }
 
 xb::Status ShopCard::proposeNumber(std::string* highest, std::string* next) {
-  const int order = t_.slc.order();
-  const uint32_t recNo = t_.slc.recNo();
-  xb::Status s = t_.slc.lockTable();
-  if (s) s = data::nextNumber(t_.slc, "SLM05", next);
-  (void)t_.slc.unlock();
-  t_.slc.setOrder(order);
-  (void)t_.slc.goTo(recNo);
-  if (!s) return s;
-  *highest = PadLeft(std::to_string(std::stoll(TrimStr(*next)) - 1), 10, ' ');
-  return s;
+  return proposeCardNumber(t_.slc, highest, next);
 }
 
 xb::Status ShopCard::beginNew(const std::string& areaCode, int mailChoice, const QDate& today,
@@ -103,21 +94,20 @@ void ShopCard::cancel() {
   if (editRow_ != 0) (void)t_.slc.goTo(editRow_);
 }
 
-ShopSaveResult ShopCard::save(const ShopEntry& edited, const RenumberAsk& ask,
-                              const QDateTime& now) {
-  ShopSaveResult r;
+SaveResult ShopCard::save(const ShopEntry& edited, const RenumberAsk& ask, const QDateTime& now) {
+  SaveResult r;
   if (mode_ == ShopMode::Change) {
     r = saveChangedShop(t_, editRow_, editNumber_, edited, now);
   } else if (mode_ == ShopMode::New) {
     r = saveNewShop(t_, edited, false, now);
     // Asked only now, with the table lock let go: other PCs' writes to the
     // shop table must not wait on the operator.
-    if (r.outcome == ShopSaveOutcome::NumberTaken && ask && ask())
+    if (r.outcome == SaveOutcome::NumberTaken && ask && ask())
       r = saveNewShop(t_, edited, true, now);
   } else {
     return r;
   }
-  if (r.outcome != ShopSaveOutcome::Saved) {
+  if (r.outcome != SaveOutcome::Saved) {
     if (editRow_ != 0) (void)t_.slc.goTo(editRow_);
     return r;
   }
@@ -145,7 +135,7 @@ xb::Status ShopCard::remove(const QDateTime& now) {
 
 bool ShopCard::seekShopNumber(const std::string& number, const ShopEntry& edited,
                               const RenumberAsk& ask, const QDateTime& now) {
-  if (editing() && save(edited, ask, now).outcome != ShopSaveOutcome::Saved) return false;
+  if (editing() && save(edited, ask, now).outcome != SaveOutcome::Saved) return false;
   const std::string key = PadLeft(TrimStr(number), 10, ' ');
   if (TrimStr(key).empty()) return false;
   const uint32_t before = t_.slc.recNo();

@@ -80,7 +80,7 @@ class ShopCard {
   // re-read under its lock. Saved: browse mode on the saved row, and the
   // D.M choice and area code remembered for the next new shop. Otherwise
   // the mode stays, nothing was written, and a failure's status says why.
-  ShopSaveResult save(const ShopEntry& edited, const RenumberAsk& ask, const QDateTime& now);
+  SaveResult save(const ShopEntry& edited, const RenumberAsk& ask, const QDateTime& now);
 
   // F4 on the shown shop: deletes it and stands on the previous live row,
   // else the next. No live current row: nothing happens (ok).

@@ -30,7 +30,7 @@ const QString kNothingChanged = QStringLiteral(" 아무것도 바뀌지 않았�
 
 }  // namespace
 
-xb::Status renumberShop(const std::filesystem::path& folder, const ShopRenumberRequest& request,
+xb::Status renumberShop(const std::filesystem::path& folder, const RenumberRequest& request,
                         const QDateTime& now) {
   const std::string oldNo(request.oldNumber);
   const std::string newNo(request.newNumber);
@@ -74,7 +74,7 @@ xb::Status renumberShop(const std::filesystem::path& folder, const ShopRenumberR
     return s;
 
   // Under the locks: the shop, the new number and the gathered rows again.
-  if (xb::Status s = slc.goTo(request.shopRecNo);
+  if (xb::Status s = slc.goTo(request.recNo);
       !s || slc.deleted() || slc.getString("SLM05") != oldNo)
     return refuseShop(QStringLiteral("다른 사용자가 이 업체를 삭제했거나 번호를 바꾸었습니다.") +
                       kNothingChanged);
@@ -96,8 +96,8 @@ xb::Status renumberShop(const std::filesystem::path& folder, const ShopRenumberR
     if (xb::Status s = checkRowsUnchanged(*c, oldNo); !s) return s;
 
   if (xb::Status s =
-          writeRenumbering(unit, slc, request.shopRecNo, {std::begin(carried), std::end(carried)},
-                           log, "SLC", oldNo, newNo, now);
+          writeRenumbering(unit, slc, request.recNo, {std::begin(carried), std::end(carried)}, log,
+                           "SLC", oldNo, newNo, now);
       !s)
     return s;
 

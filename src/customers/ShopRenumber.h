@@ -5,17 +5,10 @@
 #pragma once
 
 #include <QDateTime>
-#include <cstdint>
 #include <filesystem>
-#include <string_view>
 
+#include "customers/RenumberRequest.h"
 #include "platform/table/Status.h"
-
-struct ShopRenumberRequest {
-  std::string_view oldNumber;  // as stored, right-aligned to 10
-  std::string_view newNumber;  // as stored, right-aligned to 10
-  uint32_t shopRecNo = 0;      // the SLC row that holds oldNumber
-};
 
 // Opens its own handles of SLC, SLEVENT, SLLST, SLCOM (exclusively, as the
 // details sheet does), SLCMEM, DRH, DRD, PLMM, PLYQ, PLYH and PLYY in
@@ -35,5 +28,5 @@ struct ShopRenumberRequest {
 // (another PC has SLCOM open), a row another PC holds. A JPEG picture that
 // exists but cannot be renamed is told after the commit (Ok code with a
 // message: the numbers moved, the picture did not).
-xb::Status renumberShop(const std::filesystem::path& dataFolder, const ShopRenumberRequest& request,
+xb::Status renumberShop(const std::filesystem::path& dataFolder, const RenumberRequest& request,
                         const QDateTime& now = QDateTime::currentDateTime());

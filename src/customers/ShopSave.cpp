@@ -3,20 +3,14 @@
 
 #include "common/xModuleDataset.h"
 #include "common/xModuleText.h"
-#include "data/FieldFit.h"
 #include "customers/ShopKeys.h"
 #include "customers/ShopTables.h"
 #include "data/ChangeLog.h"
+#include "data/FieldFit.h"
 #include "data/UnitOfWork.h"
 #include "platform/CodePage.h"
 
 namespace {
-
-ShopSaveResult shopSaveFailed(xb::Status s) {
-  ShopSaveResult r;
-  r.status = std::move(s);
-  return r;
-}
 
 data::RowChange shopLogRow(const char* job, const std::string& number, const QDateTime& now) {
   return data::changeLogRow("SLC", cp949::fromUtf8Lossy(job), number, "", now);
@@ -43,46 +37,37 @@ xb::Status checkShopFits(const ShopTables& t, const ShopEntry& e) {
   return xb::Status::ok();
 }
 
-ShopSaveResult saveNewShop(ShopTables& t, ShopEntry entry, bool allocate, const QDateTime& now) {
-  if (xb::Status s = checkShopFits(t, entry); !s) return shopSaveFailed(s);
+SaveResult saveNewShop(ShopTables& t, ShopEntry entry, bool allocate, const QDateTime& now) {
+  if (xb::Status s = checkShopFits(t, entry); !s) return saveFailed(s);
   const int order = t.slc.order();
   data::UnitOfWork unit(t.folder);
   unit.lockTable(t.slc);
   unit.lockTable(t.slevent);
-  if (xb::Status s = unit.begin(); !s) return shopSaveFailed(s);
-  xb::Status s;
-  if (allocate) {
-    s = unit.appendNumbered(t.slc, "SLM05", shopChange(entry, false), &entry.number);
-  } else {
-    entry.number = PadLeft(TrimStr(entry.number), 10, ' ');
-    if (TrimStr(entry.number).empty() || SeekRecNo(t.slc, "SLM05", entry.number, false) != 0) {
-      t.slc.setOrder(order);
-      ShopSaveResult taken;
-      taken.outcome = ShopSaveOutcome::NumberTaken;
-      return taken;  // the unit ends here and lets go of its locks
-    }
-    s = unit.append(t.slc, shopChange(entry, true));
+  if (xb::Status s = unit.begin(); !s) return saveFailed(s);
+  bool taken = false;
+  xb::Status s = appendNewCard(
+      unit, t.slc, allocate, [&entry](bool withNumber) { return shopChange(entry, withNumber); },
+      &entry.number, &taken);
+  if (taken) {
+    t.slc.setOrder(order);
+    return numberTaken();  // the unit ends here and lets go of its locks
   }
   const uint32_t recNo = t.slc.recNo();
   if (s) s = unit.append(t.slevent, shopLogRow("입력", entry.number, now));
   if (s) s = unit.commit();
   t.slc.setOrder(order);
-  if (!s) return shopSaveFailed(s);
+  if (!s) return saveFailed(s);
   (void)t.slc.goTo(recNo);
-  ShopSaveResult r;
-  r.outcome = ShopSaveOutcome::Saved;
-  r.number = entry.number;
-  r.recNo = recNo;
-  return r;
+  return saveDone(entry.number, recNo);
 }
 
-ShopSaveResult saveChangedShop(ShopTables& t, uint32_t recNo, const std::string& shownNumber,
-                               const ShopEntry& edited, const QDateTime& now) {
-  if (xb::Status s = checkShopFits(t, edited); !s) return shopSaveFailed(s);
+SaveResult saveChangedShop(ShopTables& t, uint32_t recNo, const std::string& shownNumber,
+                           const ShopEntry& edited, const QDateTime& now) {
+  if (xb::Status s = checkShopFits(t, edited); !s) return saveFailed(s);
   data::UnitOfWork unit(t.folder);
   unit.lockRow(t.slc, recNo);
   unit.lockTable(t.slevent);
-  if (xb::Status s = unit.begin(); !s) return shopSaveFailed(s);
+  if (xb::Status s = unit.begin(); !s) return saveFailed(s);
   xb::Status s =
       stillTheShop(t.slc, recNo, shownNumber,
                    QStringLiteral("저장하지 않았습니다. 입력하신 내용은 화면에 남아 있습니다."));
@@ -91,13 +76,9 @@ ShopSaveResult saveChangedShop(ShopTables& t, uint32_t recNo, const std::string&
   if (s) s = t.slc.goTo(recNo);
   if (s) s = unit.update(t.slc, shopChange(edited, false));
   if (s) s = unit.commit();
-  if (!s) return shopSaveFailed(s);
+  if (!s) return saveFailed(s);
   (void)t.slc.goTo(recNo);
-  ShopSaveResult r;
-  r.outcome = ShopSaveOutcome::Saved;
-  r.number = number;
-  r.recNo = recNo;
-  return r;
+  return saveDone(number, recNo);
 }
 
 xb::Status deleteShop(ShopTables& t, uint32_t recNo, const std::string& shownNumber,

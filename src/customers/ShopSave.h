@@ -14,23 +14,10 @@
 #include <cstdint>
 #include <string>
 
+#include "customers/CardSaveResult.h"
 #include "customers/ShopEntry.h"
-#include "platform/table/Status.h"
 
 struct ShopTables;
-
-enum class ShopSaveOutcome {
-  Saved,
-  NumberTaken,  // blank or existing number: nothing written, ask the number question
-  Failed        // status says why; nothing written
-};
-
-struct ShopSaveResult {
-  ShopSaveOutcome outcome = ShopSaveOutcome::Failed;
-  xb::Status status;
-  std::string number;  // the saved shop's number, as stored
-  uint32_t recNo = 0;  // its SLC row
-};
 
 // Checks every whole number of `e` against its SLC field, naming the first
 // that does not fit.
@@ -40,12 +27,12 @@ xb::Status checkShopFits(const ShopTables& t, const ShopEntry& e);
 // one (highest + 1) taken under the lock, else `entry.number`, which must be
 // neither blank nor held by a live row (else NumberTaken). The cursor stays
 // on the new row, in the order it had.
-ShopSaveResult saveNewShop(ShopTables& t, ShopEntry entry, bool allocate, const QDateTime& now);
+SaveResult saveNewShop(ShopTables& t, ShopEntry entry, bool allocate, const QDateTime& now);
 
 // Saves `edited` over the shop on SLC row `recNo`, which the card showed
 // under the number `shownNumber`.
-ShopSaveResult saveChangedShop(ShopTables& t, uint32_t recNo, const std::string& shownNumber,
-                               const ShopEntry& edited, const QDateTime& now);
+SaveResult saveChangedShop(ShopTables& t, uint32_t recNo, const std::string& shownNumber,
+                           const ShopEntry& edited, const QDateTime& now);
 
 // Deletes the shop on row `recNo` shown as `shownNumber`, with its change-log
 // row ("삭제"). A row deleted or renumbered meanwhile is reported (NotFound)

@@ -58,6 +58,12 @@ TableColumn statsColumn(const char* field) {
   return {field, QString::fromUtf8(field), 10};
 }
 
+std::vector<TableColumn> statsColumns(std::initializer_list<const char*> fields) {
+  std::vector<TableColumn> columns;
+  for (const char* f : fields) columns.push_back(statsColumn(f));
+  return columns;
+}
+
 StatsListWindow::StatsListWindow(AppContext& context, const char* positionKey,
                                  const QString& heading, std::vector<TableColumn> columns,
                                  QWidget* parent)

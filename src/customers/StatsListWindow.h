@@ -4,6 +4,7 @@
 // Each list adds its columns, its range dialog (F11) and its print (F9).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -46,3 +47,5 @@ class StatsListWindow : public ListWindow {
 
 // A statistics column with its caption and display format, by field.
 TableColumn statsColumn(const char* field);
+// The statistics columns of `fields`, in that order.
+std::vector<TableColumn> statsColumns(std::initializer_list<const char*> fields);

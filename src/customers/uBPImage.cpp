@@ -2,35 +2,21 @@
 #include "customers/uBPImage.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QFileDialog>
-#include <QHBoxLayout>
+#include <QCheckBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 #include "common/AppContext.h"
-#include "common/KeyPreview.h"
 #include "common/xModuleText.h"
 #include "customers/PictureFile.h"
-#include "customers/PictureView.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 
 TFormBPImage::TFormBPImage(AppContext& context, QWidget* parent)
-    : QDialog(parent), context_(context) {
-  passKeyReleasesToWindow(this);
+    : PictureDialog(context, QStringLiteral("그림정보"), "Image1",
+                    QStringLiteral("그림을 창크기에 조정"), parent) {
   setObjectName(QStringLiteral("FormBPImage"));
-  setWindowTitle(QStringLiteral("그림정보"));
-  Image1 = new QLabel;
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  scroll_ = new QScrollArea;
-  scroll_->setWidget(Image1);
-  CheckBoxFit = new QCheckBox(QStringLiteral("그림을 창크기에 조정"));
-  connect(CheckBoxFit, &QCheckBox::toggled, this, &TFormBPImage::drawPicture);
   auto* open = new QPushButton(QStringLiteral("그림파일 열기[F3]"));
   open->setToolTip(QStringLiteral("사진파일을 불러옵니다"));
   auto* remove = new QPushButton(QStringLiteral("그림파일 삭제[F4]"));
@@ -38,40 +24,28 @@ TFormBPImage::TFormBPImage(AppContext& context, QWidget* parent)
   auto* ok = new QPushButton(QStringLiteral("확인"));
   ok->setObjectName(QStringLiteral("BitBtnOK"));
   auto* cancel = new QPushButton(QStringLiteral("취소"));
-  for (QPushButton* b : {open, remove, ok, cancel}) b->setAutoDefault(false);
   connect(open, &QPushButton::clicked, this, &TFormBPImage::OpenFile);
   connect(remove, &QPushButton::clicked, this, &TFormBPImage::DeleteFile);
   connect(ok, &QPushButton::clicked, this, &TFormBPImage::SaveAndClose);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(CheckBoxFit);
-  buttons->addStretch();
-  for (QPushButton* b : {open, remove, ok, cancel}) buttons->addWidget(b);
-  auto* all = new QVBoxLayout(this);
-  all->addWidget(scroll_);
-  all->addLayout(buttons);
-  resize(640, 480);
+  layOut(nullptr, {open, remove, ok, cancel});
 }
 
 std::filesystem::path TFormBPImage::target() const {
   return picturePath(context_.dataFolder(), TrimStr(PictureKey), ".JPG");
 }
 
-bool TFormBPImage::fitToWindow() const { return CheckBoxFit->isChecked(); }
+bool TFormBPImage::fitToWindow() const { return fit_->isChecked(); }
 
 void TFormBPImage::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
-  CheckBoxFit->setChecked(loadFitToWindow(context_.dataLogFolder(), TrimStr(PictureKey)));
+  fit_->setChecked(loadFitToWindow(context_.dataLogFolder(), TrimStr(PictureKey)));
   setWindowTitle(QStringLiteral("%1 - %2 ( %3.JPG )")
                      .arg(windowTitle(), cp949::toQString(TrimStr(OwnerName)),
                           cp949::toQString(TrimStr(PictureKey))));
   if (std::filesystem::exists(target())) readPicture(target(), &image_);
   drawPicture();
-}
-
-void TFormBPImage::drawPicture() {
-  drawPictureIn(scroll_, Image1, image_, CheckBoxFit->isChecked());
 }
 
 void TFormBPImage::PickFile(const std::filesystem::path& file) {
@@ -104,7 +78,7 @@ void TFormBPImage::DeleteFile() {
     return;
   }
   image_ = QImage();
-  CheckBoxFit->setChecked(false);
+  fit_->setChecked(false);
   drawPicture();
 }
 
@@ -126,7 +100,7 @@ void TFormBPImage::SaveAndClose() {
 }
 
 void TFormBPImage::done(int result) {
-  saveFitToWindow(context_.dataLogFolder(), TrimStr(PictureKey), CheckBoxFit->isChecked());
+  saveFitToWindow(context_.dataLogFolder(), TrimStr(PictureKey), fit_->isChecked());
   QDialog::done(result);
 }
 

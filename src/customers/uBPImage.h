@@ -3,24 +3,16 @@
 // operator picks. Files and settings: PictureFile.
 #pragma once
 
-#include <QDialog>
-#include <QImage>
 #include <filesystem>
-#include <string>
 
-class AppContext;
-class QCheckBox;
-class QLabel;
-class QScrollArea;
+#include "customers/PictureDialog.h"
 
-class TFormBPImage : public QDialog {
+class TFormBPImage : public PictureDialog {
   Q_OBJECT
  public:
   explicit TFormBPImage(AppContext& context, QWidget* parent = nullptr);
 
-  // Set before showing (CP949): "M" + number for a customer.
-  std::string PictureKey;
-  std::string OwnerName;
+  // PictureKey: "M" + number for a customer.
 
   // F3 without the file dialog: shows `file` when it reads as a picture
   // (else the picture stays as it was, without a message) and marks a file
@@ -33,7 +25,6 @@ class TFormBPImage : public QDialog {
   // F12: saves a picked picture (asking before replacing one) and closes.
   void SaveAndClose();
 
-  bool hasPicture() const { return !image_.isNull(); }
   bool fitToWindow() const;
 
  protected:
@@ -42,13 +33,7 @@ class TFormBPImage : public QDialog {
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
-  void drawPicture();
   std::filesystem::path target() const;
 
-  AppContext& context_;
-  QImage image_;
   bool picked_ = false;
-  QScrollArea* scroll_;
-  QLabel* Image1;
-  QCheckBox* CheckBoxFit;
 };

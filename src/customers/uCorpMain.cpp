@@ -535,10 +535,10 @@ void TFormCorpMain::SaveShop() {
   if (!card_.editing()) return;
   NumberFieldLeft();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const ShopSaveResult r = card_.save(entryFromFields(), renumberAsker(), context_.now());
+  const SaveResult r = card_.save(entryFromFields(), renumberAsker(), context_.now());
   QApplication::restoreOverrideCursor();
-  if (r.outcome == ShopSaveOutcome::Failed) ShowError(r.status.message());
-  if (r.outcome != ShopSaveOutcome::Saved) return;
+  if (r.outcome == SaveOutcome::Failed) ShowError(r.status.message());
+  if (r.outcome != SaveOutcome::Saved) return;
   EndShopEdit();
   ShowShop();
 }

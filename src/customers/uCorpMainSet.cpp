@@ -4,19 +4,15 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "common/DialogButtons.h"
-#include "common/KeyPreview.h"
 #include "common/xEdit.h"
-#include "common/xModuleSettings.h"
 #include "platform/CodePage.h"
 
 TFormCorpMainSet::TFormCorpMainSet(std::filesystem::path programLog, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), programLog_(std::move(programLog)) {
-  passKeyReleasesToWindow(this);
+    : PlacedSettingsDialog("SLCorpMainSet", std::move(programLog), parent) {
   setObjectName(QStringLiteral("FormCorpMainSet"));
   setWindowTitle(QStringLiteral("환경설정"));
   const CorpMainSettings s = loadCorpMainSettings(programLog_);
@@ -56,7 +52,7 @@ TFormCorpMainSet::TFormCorpMainSet(std::filesystem::path programLog, QWidget* pa
   all->addWidget(hangul);
   all->addWidget(captions);
   all->addLayout(okCancelButtons(this, [this] { accept(); }));
-  FormPositionLoad(this, "SLCorpMainSet", 270, 330);
+  loadPosition(270, 330);
 }
 
 void TFormCorpMainSet::accept() {
@@ -69,17 +65,4 @@ void TFormCorpMainSet::accept() {
   }
   (void)saveCorpMainSettings(programLog_, s);
   QDialog::accept();
-}
-
-void TFormCorpMainSet::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    accept();
-    return;
-  }
-  QDialog::keyReleaseEvent(event);
-}
-
-void TFormCorpMainSet::done(int result) {
-  FormPositionSave(this, "SLCorpMainSet", y(), x());
-  QDialog::done(result);
 }

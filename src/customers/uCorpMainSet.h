@@ -4,15 +4,15 @@
 // thirteen keys at once.
 #pragma once
 
-#include <QDialog>
 #include <filesystem>
 
+#include "customers/PlacedDialog.h"
 #include "customers/ShopSettings.h"
 
 class QCheckBox;
 class TxEdit;
 
-class TFormCorpMainSet : public QDialog {
+class TFormCorpMainSet : public PlacedSettingsDialog {
   Q_OBJECT
  public:
   // `programLog` is the program's LOG folder, which holds CORPMAIN.INI.
@@ -25,11 +25,4 @@ class TFormCorpMainSet : public QDialog {
 
   // OK (F12): writes the settings and accepts.
   void accept() override;
-
- protected:
-  void keyReleaseEvent(QKeyEvent* event) override;
-  void done(int result) override;
-
- private:
-  std::filesystem::path programLog_;
 };

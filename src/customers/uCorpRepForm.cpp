@@ -19,7 +19,7 @@ constexpr const char* kRepFormPosition = "SLCorpRepForm";
 }
 
 TFormCorpRepForm::TFormCorpRepForm(AppContext& context, QWidget* parent)
-    : QDialog(parent), context_(context) {
+    : PlacedDialog(kRepFormPosition, parent), context_(context) {
   setObjectName(QStringLiteral("FormCorpRepForm"));
   setWindowTitle(QStringLiteral("양식지정"));
   RadioButtonList = new QRadioButton(QStringLiteral("업체명부#1      ( SLPRT#C0.TXT )"));
@@ -40,7 +40,7 @@ TFormCorpRepForm::TFormCorpRepForm(AppContext& context, QWidget* parent)
   all->addWidget(new QLabel(QStringLiteral("간단한 양식변경은 편집버튼을 클릭하면 됩니다.")));
   all->addWidget(edit);
   all->addWidget(ok);
-  FormPositionLoad(this, kRepFormPosition, 220, 300);
+  loadPosition(220, 300);
 }
 
 void TFormCorpRepForm::saveChoice() {
@@ -76,6 +76,5 @@ void TFormCorpRepForm::keyPressEvent(QKeyEvent* event) {
 
 void TFormCorpRepForm::done(int result) {
   if (result == QDialog::Accepted) saveChoice();
-  FormPositionSave(this, kRepFormPosition, y(), x());
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }

@@ -3,12 +3,12 @@
 // editing.
 #pragma once
 
-#include <QDialog>
+#include "customers/PlacedDialog.h"
 
 class AppContext;
 class QRadioButton;
 
-class TFormCorpRepForm : public QDialog {
+class TFormCorpRepForm : public PlacedDialog {
   Q_OBJECT
  public:
   explicit TFormCorpRepForm(AppContext& context, QWidget* parent = nullptr);

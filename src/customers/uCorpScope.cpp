@@ -38,7 +38,7 @@ constexpr ScopeRowText kScopeRows[kShopScopeKeyCount] = {
 }  // namespace
 
 TFormCorpScope::TFormCorpScope(AppContext& context, QWidget* parent)
-    : QDialog(parent), context_(context) {
+    : PlacedDialog(kScopePosition, parent), context_(context) {
   setObjectName(QStringLiteral("FormCorpScope"));
   setWindowTitle(QStringLiteral("다중선택 조건 ( ...이면서 ...인 )"));
   const ShopScopeSettings settings = loadShopScope(context_.programLogFolder());
@@ -75,7 +75,7 @@ TFormCorpScope::TFormCorpScope(AppContext& context, QWidget* parent)
       new QLabel(QStringLiteral("검색항목에 퍼센트(%)표시가 있는것은 문자열\n"
                                 "의 일부분만 입력하여도 검색이 가능합니다.")));
   all->addLayout(okCancelButtons(this, [this] { accept(); }));
-  FormPositionLoad(this, kScopePosition, 220, 300);
+  loadPosition(220, 300);
 }
 
 void TFormCorpScope::padNumbers() {
@@ -119,8 +119,7 @@ void TFormCorpScope::done(int result) {
   const ShopScopeSettings settings = fromControls();
   saveShopScope(context_.programLogFolder(), settings);
   ConditionFilter = shopConditionFilter(settings);
-  FormPositionSave(this, kScopePosition, y(), x());
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }
 
 bool SelectShopsByConditions(AppContext& context, xb::Table& slc, std::string* token,

@@ -5,10 +5,10 @@
 // openers' one protocol around it.
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <string>
 
+#include "customers/PlacedDialog.h"
 #include "customers/ShopScope.h"
 
 class AppContext;
@@ -18,7 +18,7 @@ namespace xb {
 class Table;
 }
 
-class TFormCorpScope : public QDialog {
+class TFormCorpScope : public PlacedDialog {
   Q_OBJECT
  public:
   explicit TFormCorpScope(AppContext& context, QWidget* parent = nullptr);

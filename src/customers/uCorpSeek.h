@@ -4,25 +4,14 @@
 // its own cursor. What it searches for lives in ShopSearch.
 #pragma once
 
-#include <QDialog>
-#include <cstdint>
-#include <string>
+#include "customers/QuickSeekDialog.h"
 
-#include "platform/table/Table.h"
-
-class AppContext;
-class QButtonGroup;
-class QLabel;
-class QPushButton;
-class QTableView;
 class TableModel;
-class TxEdit;
 
-class TFormCorpSeek : public QDialog {
+class TFormCorpSeek : public QuickSeekDialog {
   Q_OBJECT
  public:
   explicit TFormCorpSeek(AppContext& context, QWidget* parent = nullptr);
-  ~TFormCorpSeek() override;
 
   // In, before showing: 0, the only mode in use; a first search text (CP949),
   // searched at once when not blank.
@@ -33,32 +22,12 @@ class TFormCorpSeek : public QDialog {
   std::string ResultNumber;
   std::string ResultName;
 
-  // Enter in the search text: runs the chosen item and reports in the
-  // result label; one hit closes with OK, several are listed.
-  void RunShopSearch();
-  void SetItem(int item);  // 0..2
-  void SetSearchText(const std::string& text);
-  QString resultText() const;
-  int hitRows() const;
-
  protected:
-  void showEvent(QShowEvent* event) override;
-  void done(int result) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  xb::Status find(int item, const std::string& text, Found* found) override;
+  uint32_t listedRecNo(int row) const override;
+  void keep(uint32_t recNo, const xb::Table& row) override;
+  std::string firstText() const override { return SeekText; }
 
  private:
-  void takeRow(uint32_t recNo);
-  void takeCurrent();
-  void showList(bool on);
-  int item() const;
-
-  AppContext& context_;
-  xb::Table slc_;
-  TxEdit* EditData;
-  QButtonGroup* RadioGroupField;
-  QLabel* LabelRet;
-  QTableView* DBGrid1;
-  QPushButton* BitBtnOK;
-  QPushButton* BitBtnCancel;
   TableModel* hits_;
 };

@@ -3,17 +3,17 @@
 // shop's number, the latest trip current. A blank number lists nothing.
 #pragma once
 
-#include <QDialog>
 #include <memory>
 #include <string>
 
+#include "customers/PlacedDialog.h"
 #include "platform/table/Table.h"
 
 class AppContext;
 class QTableView;
 class TableModel;
 
-class TFormDRCorpHistory : public QDialog {
+class TFormDRCorpHistory : public PlacedDialog {
   Q_OBJECT
  public:
   // `shopNumber` as the card stores it (10 characters, right-aligned);

@@ -13,15 +13,11 @@
 #include "platform/MessageBoxes.h"
 
 TFormDRGuestDM::TFormDRGuestDM(AppContext& context, QWidget* parent)
-    : RegisterWindow(context, "DRGuestDM", QStringLiteral("고객자료 우편라벨(D.M)인쇄"), parent) {
+    : MarkedRegisterWindow(context, "DRGuestDM", QStringLiteral("고객자료 우편라벨(D.M)인쇄"),
+                           parent) {
   setObjectName(QStringLiteral("FormDRGuestDM"));
   withoutRange();
-  if (opened_) opened_ = DRSTableOpen(scopeStats_, context.dataFolder());
-  if (opened_) opened_ = drawSelectionToken(drm_, kCustomerTokenDigits, &token_);
-  setGrid(drm_, {{"SLM99", QStringLiteral("선택"), 4, WidthUnit::Characters, Qt::AlignCenter,
-                  [this](std::string_view raw, const xb::Table&) {
-                    return markColumnText(raw.substr(0, raw.find_last_not_of(' ') + 1), token_);
-                  }},
+  setGrid(drm_, {markColumn(),
                  {"SLM05", QStringLiteral("고객번호"), 8},
                  {"SLM01", QStringLiteral("고객성명"), 10},
                  {"SLM02", QStringLiteral("고객정보"), 12},
@@ -71,16 +67,6 @@ bool TFormDRGuestDM::runKey(int key) {
   }
 }
 
-void TFormDRGuestDM::ToggleMark() {
-  const uint32_t recNo = currentRecNo();
-  if (recNo == 0 || !drm_.goTo(recNo)) return;
-  const xb::Status s = toggleMark(drm_, token_);
-  if (!s) ShowError(s.message());
-  const uint32_t next = !s || drm_.eof() ? recNo : drm_.recNo();
-  refresh(recNo, true);
-  selectRecNo(next);
-}
-
 void TFormDRGuestDM::PrintRegister() {
   const uint32_t remembered = currentRecNo();
   if (xb::Status s = filterForPrint(drm_, token_, std::string(), remembered); !s)
@@ -108,13 +94,5 @@ void TFormDRGuestDM::PrintLabels() {
     dm.exec();
   }
   refresh(remembered, true);
-  grid_->setFocus();
-}
-
-void TFormDRGuestDM::SelectByConditions() {
-  const uint32_t recNo = currentRecNo();
-  // On OK the grid shows the selection (or everything) from its last row.
-  const bool ok = SelectCustomersByConditions(context_, drm_, scopeStats_, &token_, false, this);
-  refresh(ok ? 0 : recNo, true);
   grid_->setFocus();
 }

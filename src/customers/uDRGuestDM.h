@@ -4,30 +4,18 @@
 // customer register of them (F7; of the whole list when none is selected).
 #pragma once
 
-#include <string>
+#include "customers/MarkedRegisterWindow.h"
 
-#include "customers/RegisterWindow.h"
-
-class TFormDRGuestDM : public RegisterWindow {
+class TFormDRGuestDM : public MarkedRegisterWindow {
   Q_OBJECT
  public:
   // Draws a fresh token (no customer starts selected) and opens the tables
   // of the context's data folder; `context` outlives the window.
   explicit TFormDRGuestDM(AppContext& context, QWidget* parent = nullptr);
 
-  // Enter in the grid: selects or deselects the current customer and moves
-  // to the next row. A row another PC holds is told and stays as it was.
-  void ToggleMark();
-  void PrintRegister();       // F7
-  void PrintLabels();         // F9
-  void SelectByConditions();  // F11
-
-  const std::string& selectionToken() const { return token_; }
+  void PrintRegister();  // F7
+  void PrintLabels();    // F9
 
  protected:
   bool runKey(int key) override;
-
- private:
-  std::string token_;
-  xb::Table scopeStats_;  // the statistics cursor the selection filters
 };

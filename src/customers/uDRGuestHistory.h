@@ -2,16 +2,17 @@
 // opener collected for one customer.
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "customers/PlacedDialog.h"
 
 namespace xb {
 class Table;
 }
 
-class TFormDRGuestHistory : public QDialog {
+class TFormDRGuestHistory : public PlacedDialog {
   Q_OBJECT
  public:
   // Shows the rows `trips` of `drh` (read when the window is made) under
@@ -20,9 +21,6 @@ class TFormDRGuestHistory : public QDialog {
                       const std::vector<uint32_t>& trips, QWidget* parent = nullptr);
 
   int rows() const;
-
- protected:
-  void done(int result) override;
 
  private:
   int rows_ = 0;

@@ -23,10 +23,8 @@ constexpr int kAmountColumn = 8;
 }  // namespace
 
 TFormDRGuestRep::TFormDRGuestRep(AppContext& context, QWidget* parent)
-    : RegisterWindow(context, "DRGuestRep", QStringLiteral("고객관리대장"), parent) {
+    : MarkedRegisterWindow(context, "DRGuestRep", QStringLiteral("고객관리대장"), parent) {
   setObjectName(QStringLiteral("FormDRGuestRep"));
-  if (opened_) opened_ = DRSTableOpen(scopeStats_, context.dataFolder());
-  if (opened_) opened_ = drawSelectionToken(drm_, kCustomerTokenDigits, &token_);
   // The statistics columns are looked up by the customer's number.
   auto stat = [this](const char* field) {
     return [this, field](std::string_view, const xb::Table& row) {
@@ -35,11 +33,7 @@ TFormDRGuestRep::TFormDRGuestRep(AppContext& context, QWidget* parent)
     };
   };
   std::vector<TableColumn> columns = {
-      {"SLM99", QStringLiteral("선택"), 4, WidthUnit::Characters, Qt::AlignCenter,
-       [this](std::string_view raw, const xb::Table&) {
-         std::string_view mark = raw.substr(0, raw.find_last_not_of(' ') + 1);
-         return markColumnText(mark, token_);
-       }},
+      markColumn(),
       {"SLM05", QStringLiteral("고객번호"), 8},
       {"SLM01", QStringLiteral("고객성명"), 10},
       {"DRM05", QStringLiteral("회원번호"), 10},
@@ -56,7 +50,8 @@ TFormDRGuestRep::TFormDRGuestRep(AppContext& context, QWidget* parent)
       {"SLM22", QStringLiteral("고객주소(시,구,동)"), 20},
       {"SLM23", QStringLiteral("고객주소(번지,호)"), 20},
       {"DRM01", QStringLiteral("기타사항"), 20},
-      {"DRM02", QStringLiteral("기타사항"), 20}};
+      {"DRM02", QStringLiteral("기타사항"), 20},
+  };
   setGrid(drm_, std::move(columns), {{"DRM03", kTripCountColumn}, {"DRM04", kAmountColumn}});
   grid_->setObjectName(QStringLiteral("DBGridDRM"));
   addButton("번호변경(F2)", "BitBtnSeq", "현재 커저위치의 관리번호를 변경합니다.",
@@ -84,20 +79,7 @@ bool TFormDRGuestRep::runKey(int key) {
                        {Qt::Key_F10, [this] { SetRange(); }},
                        {Qt::Key_F11, [this] { SelectByConditions(); }}},
                       key) ||
-         RegisterWindow::runKey(key);
-}
-
-void TFormDRGuestRep::ToggleMark() {
-  const uint32_t recNo = currentRecNo();
-  if (recNo == 0 || !drm_.goTo(recNo)) return;
-  if (xb::Status s = toggleMark(drm_, token_); !s) {
-    ShowError(s.message());
-    refresh(recNo, true);
-    return;
-  }
-  const uint32_t next = drm_.eof() ? recNo : drm_.recNo();
-  refresh(recNo, true);
-  selectRecNo(next);
+         MarkedRegisterWindow::runKey(key);
 }
 
 void TFormDRGuestRep::Renumber() {
@@ -134,15 +116,5 @@ void TFormDRGuestRep::PrintRegister() {
   });
   (void)drm_.setFilter(range);
   refresh(remembered, true);
-  grid_->setFocus();
-}
-
-void TFormDRGuestRep::SelectByConditions() {
-  const uint32_t recNo = currentRecNo();
-  // On OK the grid shows the selection (or everything) from its last row.
-  bool ok = false;
-  withGridFrozen(
-      [&] { ok = SelectCustomersByConditions(context_, drm_, scopeStats_, &token_, false, this); });
-  refresh(ok ? 0 : recNo, true);
   grid_->setFocus();
 }

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
-#include "common/xModuleSettings.h"
 #include "customers/PerformanceRefresh.h"
 #include "data/CustomerTables.h"
 #include "platform/MessageBoxes.h"
@@ -45,7 +44,7 @@ int itemOfKey(int key) {
 }  // namespace
 
 TFormDRGuestSort::TFormDRGuestSort(AppContext& context, xb::Table& customerTable, QWidget* parent)
-    : QDialog(parent), context_(context), customers_(customerTable) {
+    : PlacedDialog("DRGuestSort", parent), context_(context), customers_(customerTable) {
   setObjectName(QStringLiteral("FormDRGuestSort"));
   setWindowTitle(QStringLiteral("정렬순서"));
   auto* box = new QGroupBox(QStringLiteral("정렬순서"));
@@ -67,7 +66,7 @@ TFormDRGuestSort::TFormDRGuestSort(AppContext& context, xb::Table& customerTable
   all->addWidget(box);
   all->addWidget(gauge_);
   all->addWidget(BitBtnOK);
-  FormPositionLoad(this, "DRGuestSort", 290, 360);
+  loadPosition(290, 360);
   if (QAbstractButton* b = RadioGroupSort->button(customers_.order() - 1)) b->setChecked(true);
 }
 
@@ -123,9 +122,4 @@ void TFormDRGuestSort::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
-}
-
-void TFormDRGuestSort::done(int result) {
-  FormPositionSave(this, "DRGuestSort", y(), x());
-  QDialog::done(result);
 }

@@ -3,7 +3,7 @@
 // cards' counts or amounts from the statistics (PerformanceRefresh).
 #pragma once
 
-#include <QDialog>
+#include "customers/PlacedDialog.h"
 
 class AppContext;
 class QButtonGroup;
@@ -14,7 +14,7 @@ namespace xb {
 class Table;
 }
 
-class TFormDRGuestSort : public QDialog {
+class TFormDRGuestSort : public PlacedDialog {
   Q_OBJECT
  public:
   // `customerTable` is the caller's open DRM cursor; it outlives the dialog.
@@ -27,7 +27,6 @@ class TFormDRGuestSort : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void done(int result) override;
 
  private:
   AppContext& context_;

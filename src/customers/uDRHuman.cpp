@@ -6,22 +6,12 @@
 #include "customers/uDRPrt53.h"
 #include "customers/xDRScope36.h"
 
-namespace {
-
-std::vector<TableColumn> dormantColumns() {
-  std::vector<TableColumn> columns;
-  for (const char* f :
-       {"SLM01", "SLM02", "SLM04", "SLM05", "SLM07", "SLM27", "SLM12", "SLM21", "SLM22", "SLM23",
-        "DRS01", "DRS02", "DRS03", "DRS04", "DRS05", "DRS06", "DRS07", "DRS08", "DRS09", "DRS10"})
-    columns.push_back(statsColumn(f));
-  return columns;
-}
-
-}  // namespace
-
 TFormDRHuman::TFormDRHuman(AppContext& context, QWidget* parent)
     : StatsListWindow(context, "DRHuman", QStringLiteral("휴면고객/거래가 중단된 고객"),
-                      dormantColumns(), parent) {
+                      statsColumns({"SLM01", "SLM02", "SLM04", "SLM05", "SLM07", "SLM27", "SLM12",
+                                    "SLM21", "SLM22", "SLM23", "DRS01", "DRS02", "DRS03", "DRS04",
+                                    "DRS05", "DRS06", "DRS07", "DRS08", "DRS09", "DRS10"}),
+                      parent) {
   setObjectName(QStringLiteral("FormDRHuman"));
   setWindowTitle(QStringLiteral("휴면고객명단"));
 }

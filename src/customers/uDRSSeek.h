@@ -4,25 +4,15 @@
 // The search itself lives in StatsSearch.
 #pragma once
 
-#include <QDialog>
-#include <cstdint>
-#include <string>
+#include "customers/QuickSeekDialog.h"
 
-#include "platform/table/Table.h"
-
-class AppContext;
-class QButtonGroup;
-class QLabel;
-class QPushButton;
-class QTableView;
 class TableModel;
-class TxEdit;
 
-class TFormDRSSeek : public QDialog {
+class TFormDRSSeek : public QuickSeekDialog {
   Q_OBJECT
  public:
-  // Opens its own DRS of the context's data folder (a failure is told when
-  // searching) and selects the last choice used on this PC.
+  // Opens its own DRS of the context's data folder when shown and selects
+  // the last choice used on this PC.
   explicit TFormDRSSeek(AppContext& context, QWidget* parent = nullptr);
 
   // In: the opener's list count (0: not filtered) and filter.
@@ -33,31 +23,15 @@ class TFormDRSSeek : public QDialog {
   std::string SelectedName;  // trimmed
   std::string SelectedNumber;
 
-  // Enter in the search text: one hit closes with OK; several are listed
-  // and OK takes the grid's row.
-  void RunQuickSearch();
-  void SetItem(int item);  // 0..3
-  void SetSearchText(const std::string& text);
-  QString resultText() const;
-  int hitRows() const;
   // The cursor, for tests: it carries the opener's filter after a search.
-  const xb::Table& table() const { return drs_; }
+  const xb::Table& table() const { return cursor(); }
 
  protected:
-  void done(int result) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  xb::Status find(int item, const std::string& text, Found* found) override;
+  uint32_t listedRecNo(int row) const override;
+  void keep(uint32_t recNo, const xb::Table& row) override;
+  std::string restingFilter() const override;
 
  private:
-  void takeRow(uint32_t recNo);
-  std::string baseFilter() const;
-
-  AppContext& context_;
-  xb::Table drs_;
-  xb::Status opened_;
-  TxEdit* EditData;
-  QButtonGroup* RadioGroupField;
-  QLabel* LabelRet;
-  QTableView* DBGrid1;
-  QPushButton* BitBtnOK;
   TableModel* model_;
 };

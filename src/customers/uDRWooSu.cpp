@@ -10,15 +10,6 @@ namespace {
 
 constexpr int kAmountColumn = 0;  // DRS10
 
-std::vector<TableColumn> topColumns() {
-  std::vector<TableColumn> columns;
-  for (const char* f :
-       {"DRS10", "DRS09", "SLM04", "SLM05", "SLM01", "SLM02", "SLM07", "SLM27", "SLM12", "DRS04",
-        "DRS05", "SLM21", "SLM22", "SLM23", "DRS01", "DRS02", "DRS03", "DRS06", "DRS07", "DRS08"})
-    columns.push_back(statsColumn(f));
-  return columns;
-}
-
 }  // namespace
 
 void TFormDRWooSu::ClearRange() {
@@ -27,7 +18,10 @@ void TFormDRWooSu::ClearRange() {
 }
 
 TFormDRWooSu::TFormDRWooSu(AppContext& context, QWidget* parent)
-    : StatsListWindow(context, "DRWooSu", QStringLiteral("우수고객/기간별실적통계"), topColumns(),
+    : StatsListWindow(context, "DRWooSu", QStringLiteral("우수고객/기간별실적통계"),
+                      statsColumns({"DRS10", "DRS09", "SLM04", "SLM05", "SLM01", "SLM02", "SLM07",
+                                    "SLM27", "SLM12", "DRS04", "DRS05", "SLM21", "SLM22", "SLM23",
+                                    "DRS01", "DRS02", "DRS03", "DRS06", "DRS07", "DRS08"}),
                       parent) {
   setObjectName(QStringLiteral("FormDRWooSu"));
   setWindowTitle(QStringLiteral("보고서"));

@@ -24,7 +24,7 @@ constexpr int kOtherDetailPickable = 12;  // items 02 .. 13 have a code list
 
 TFormSLCom::TFormSLCom(AppContext& context, std::string ownerKey, const std::string& ownerName,
                        QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), context_(context) {
+    : PlacedDialog("SLCom", parent, Qt::Tool | Qt::WindowStaysOnTopHint), context_(context) {
   passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormSLCom"));
   setWindowTitle(QStringLiteral("기타내역 ( ") + cp949::toQString(TrimStr(ownerName)) +
@@ -53,7 +53,7 @@ TFormSLCom::TFormSLCom(AppContext& context, std::string ownerKey, const std::str
   all->addLayout(grid);
   all->addLayout(okCancelButtons(this, [this] { accept(); }));
   showCaptions();
-  FormPositionLoad(this, "SLCom", 240, 390);
+  loadPosition(240, 390);
 
   if (xb::Status s = sheet_.open(context_.dataFolder(), std::move(ownerKey)); !s.isOk()) {
     ShowError(s.message());
@@ -120,6 +120,5 @@ bool TFormSLCom::eventFilter(QObject* watched, QEvent* event) {
 
 void TFormSLCom::done(int result) {
   sheet_.close();
-  FormPositionSave(this, "SLCom", y(), x());
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }

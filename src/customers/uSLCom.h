@@ -6,17 +6,17 @@
 // does not show the sheet, and nothing can be written).
 #pragma once
 
-#include <QDialog>
 #include <string>
 
 #include "customers/OtherDetails.h"
+#include "customers/PlacedDialog.h"
 
 class AppContext;
 class QLabel;
 class QPushButton;
 class TxEdit;
 
-class TFormSLCom : public QDialog {
+class TFormSLCom : public PlacedDialog {
   Q_OBJECT
  public:
   // `ownerKey` is the shop's number + "C", `ownerName` its name (CP949).

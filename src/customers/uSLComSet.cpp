@@ -2,14 +2,11 @@
 #include "customers/uSLComSet.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "common/DialogButtons.h"
-#include "common/KeyPreview.h"
 #include "common/xEdit.h"
-#include "common/xModuleSettings.h"
 #include "platform/MessageBoxes.h"
 
 namespace {
@@ -21,8 +18,7 @@ constexpr const char* kOtherDetailItemLabels[kOtherDetailCount] = {
 }  // namespace
 
 TFormSLComSet::TFormSLComSet(std::filesystem::path programLog, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), programLog_(std::move(programLog)) {
-  passKeyReleasesToWindow(this);
+    : PlacedSettingsDialog("SLComSet", std::move(programLog), parent) {
   setObjectName(QStringLiteral("FormSLComSet"));
   setWindowTitle(QStringLiteral("환경설정"));
   const OtherDetailValues captions = loadOtherDetailCaptions(programLog_);
@@ -42,7 +38,7 @@ TFormSLComSet::TFormSLComSet(std::filesystem::path programLog, QWidget* parent)
 
   all->addLayout(tickToApplyNote());
   all->addLayout(okCancelButtons(this, [this] { accept(); }));
-  FormPositionLoad(this, "SLComSet", 280, 300);
+  loadPosition(280, 300);
 }
 
 void TFormSLComSet::accept() {
@@ -53,17 +49,4 @@ void TFormSLComSet::accept() {
     return;
   }
   QDialog::accept();
-}
-
-void TFormSLComSet::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    accept();
-    return;
-  }
-  QDialog::keyReleaseEvent(event);
-}
-
-void TFormSLComSet::done(int result) {
-  FormPositionSave(this, "SLComSet", y(), x());
-  QDialog::done(result);
 }

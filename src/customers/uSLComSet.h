@@ -4,14 +4,14 @@
 // fourteen keys at once.
 #pragma once
 
-#include <QDialog>
 #include <filesystem>
 
 #include "customers/OtherDetails.h"
+#include "customers/PlacedDialog.h"
 
 class TxEdit;
 
-class TFormSLComSet : public QDialog {
+class TFormSLComSet : public PlacedSettingsDialog {
   Q_OBJECT
  public:
   explicit TFormSLComSet(std::filesystem::path programLog, QWidget* parent = nullptr);
@@ -20,11 +20,4 @@ class TFormSLComSet : public QDialog {
 
   // OK (F12): writes the captions and accepts.
   void accept() override;
-
- protected:
-  void keyReleaseEvent(QKeyEvent* event) override;
-  void done(int result) override;
-
- private:
-  std::filesystem::path programLog_;
 };

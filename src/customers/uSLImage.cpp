@@ -2,20 +2,15 @@
 #include "customers/uSLImage.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 #include "common/AppContext.h"
-#include "common/KeyPreview.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "customers/OlePicture.h"
 #include "customers/PictureFile.h"
-#include "customers/PictureView.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
@@ -28,18 +23,11 @@ std::filesystem::path settingsFile(const AppContext& context) {
 }  // namespace
 
 TFormSLImage::TFormSLImage(AppContext& context, QWidget* parent)
-    : QDialog(parent), context_(context) {
-  passKeyReleasesToWindow(this);
+    : PictureDialog(context, QStringLiteral("그림참조"), nullptr,
+                    QStringLiteral("화면크기에 맞게 조정"), parent) {
   setObjectName(QStringLiteral("FormSLImage"));
-  setWindowTitle(QStringLiteral("그림참조"));
   LabelImage = new QLabel;
   LabelImage->setObjectName(QStringLiteral("LabelImage"));
-  picture_ = new QLabel;
-  picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  scroll_ = new QScrollArea;
-  scroll_->setWidget(picture_);
-  CheckBoxStretch = new QCheckBox(QStringLiteral("화면크기에 맞게 조정"));
-  connect(CheckBoxStretch, &QCheckBox::toggled, this, &TFormSLImage::drawPicture);
   // The object cannot be opened in its editing program here.
   auto* edit = new QPushButton(QStringLiteral("편집[F3]"));
   edit->setObjectName(QStringLiteral("BitBtnEdit"));
@@ -48,32 +36,23 @@ TFormSLImage::TFormSLImage(AppContext& context, QWidget* parent)
   auto* ok = new QPushButton(QStringLiteral("확인"));
   ok->setObjectName(QStringLiteral("BitBtnOK"));
   auto* cancel = new QPushButton(QStringLiteral("취소"));
-  for (QPushButton* b : {edit, ok, cancel}) b->setAutoDefault(false);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(CheckBoxStretch);
-  buttons->addStretch();
-  for (QPushButton* b : {edit, ok, cancel}) buttons->addWidget(b);
-  auto* all = new QVBoxLayout(this);
-  all->addWidget(LabelImage);
-  all->addWidget(scroll_);
-  all->addLayout(buttons);
-  resize(640, 480);
+  layOut(LabelImage, {edit, ok, cancel});
 }
 
 std::filesystem::path TFormSLImage::objectFile() const {
   return picturePath(context_.dataFolder(), "M" + TrimStr(PictureKey), ".OLE");
 }
 
-bool TFormSLImage::stretched() const { return CheckBoxStretch->isChecked(); }
+bool TFormSLImage::stretched() const { return fit_->isChecked(); }
 
 void TFormSLImage::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
   FormPositionLoad(this, "SLImage", 84, 100);
-  CheckBoxStretch->setChecked(
-      IniFile(settingsFile(context_)).readString("STAT", TrimStr(PictureKey), "S") == "S");
+  fit_->setChecked(IniFile(settingsFile(context_)).readString("STAT", TrimStr(PictureKey), "S") ==
+                   "S");
   LabelImage->setText(
       QStringLiteral("%1 ( %2 )")
           .arg(cp949::toQString(TrimStr(OwnerName)), cp949::toQString(TrimStr(PictureKey))));
@@ -95,16 +74,12 @@ void TFormSLImage::showEvent(QShowEvent* event) {
   drawPicture();
 }
 
-void TFormSLImage::drawPicture() {
-  drawPictureIn(scroll_, picture_, image_, CheckBoxStretch->isChecked());
-}
-
 void TFormSLImage::done(int result) {
   // The picture is only shown here; the object file is never rewritten.
   std::error_code ec;
   std::filesystem::create_directories(settingsFile(context_).parent_path(), ec);
   (void)IniFile(settingsFile(context_))
-      .writeString("STAT", TrimStr(PictureKey), CheckBoxStretch->isChecked() ? "S" : "C");
+      .writeString("STAT", TrimStr(PictureKey), fit_->isChecked() ? "S" : "C");
   FormPositionSave(this, "SLImage", y(), x());
   QDialog::done(result);
 }

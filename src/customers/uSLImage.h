@@ -4,27 +4,20 @@
 // is and F3 (edit the object in its own program) is not offered.
 #pragma once
 
-#include <QDialog>
-#include <QImage>
 #include <filesystem>
-#include <string>
 
-class AppContext;
-class QCheckBox;
+#include "customers/PictureDialog.h"
+
 class QLabel;
-class QScrollArea;
 
-class TFormSLImage : public QDialog {
+class TFormSLImage : public PictureDialog {
   Q_OBJECT
  public:
   explicit TFormSLImage(AppContext& context, QWidget* parent = nullptr);
 
-  // Set before showing (CP949): the trimmed number for a customer, "C" +
-  // number for a shop; the file read is IMAGE/M<PictureKey>.OLE.
-  std::string PictureKey;
-  std::string OwnerName;
+  // PictureKey: the trimmed number for a customer, "C" + number for a
+  // shop; the file read is IMAGE/M<PictureKey>.OLE.
 
-  bool hasPicture() const { return !image_.isNull(); }
   bool stretched() const;
   // The path of the object file this window shows.
   std::filesystem::path objectFile() const;
@@ -38,12 +31,5 @@ class TFormSLImage : public QDialog {
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
-  void drawPicture();
-
-  AppContext& context_;
-  QImage image_;
-  QScrollArea* scroll_;
   QLabel* LabelImage;
-  QLabel* picture_;
-  QCheckBox* CheckBoxStretch;
 };

@@ -9,12 +9,11 @@
 #include <QVBoxLayout>
 
 #include "common/KeyPreview.h"
-#include "common/xModuleSettings.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/RowEdit.h"
 
-TFormSLMemo::TFormSLMemo(QWidget* parent) : QDialog(parent) {
+TFormSLMemo::TFormSLMemo(QWidget* parent) : PlacedDialog("SLMemo", parent) {
   passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormSLMemo"));
   setWindowTitle(QStringLiteral(" 메 모 장"));
@@ -32,7 +31,7 @@ TFormSLMemo::TFormSLMemo(QWidget* parent) : QDialog(parent) {
   auto* all = new QVBoxLayout(this);
   all->addWidget(MyMemo);
   all->addLayout(buttons);
-  FormPositionLoad(this, "SLMemo", 260, 300);
+  loadPosition(260, 300);
 }
 
 void TFormSLMemo::showEvent(QShowEvent* event) {
@@ -62,11 +61,6 @@ void TFormSLMemo::SaveMemo() {
     return;
   }
   accept();
-}
-
-void TFormSLMemo::done(int result) {
-  FormPositionSave(this, "SLMemo", y(), x());
-  QDialog::done(result);
 }
 
 void TFormSLMemo::keyReleaseEvent(QKeyEvent* event) {

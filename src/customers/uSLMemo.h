@@ -2,8 +2,9 @@
 // current row of the opener's table (the partner-shop card's memo).
 #pragma once
 
-#include <QDialog>
 #include <string>
+
+#include "customers/PlacedDialog.h"
 
 class QPlainTextEdit;
 
@@ -11,7 +12,7 @@ namespace xb {
 class Table;
 }
 
-class TFormSLMemo : public QDialog {
+class TFormSLMemo : public PlacedDialog {
   Q_OBJECT
  public:
   explicit TFormSLMemo(QWidget* parent = nullptr);
@@ -31,7 +32,6 @@ class TFormSLMemo : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void done(int result) override;
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:

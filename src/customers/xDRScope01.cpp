@@ -14,17 +14,12 @@ TFormDRScope01::TFormDRScope01(AppContext& context, QWidget* parent)
   auto* all = new QVBoxLayout(this);
   all->addWidget(range_);
   addButtons(all);
-  // The period's first day leads to its last; every last field to OK.
-  onEnter(range_->startField(), range_->endField());
-  for (TxEdit* e : {range_->dayField(), range_->monthField(), range_->endField()})
-    onEnter(e, nullptr);
+  onRangeEnter(range_, nullptr);
 }
 
 bool TxDRScope01::Execute(QWidget* owner) {
   TFormDRScope01 window(context_, owner);
   if (window.exec() != QDialog::Accepted) return false;
-  Kind = window.range()->kind();
-  From = window.range()->from();
-  To = window.range()->to();
+  takeFrom(*window.range());
   return true;
 }

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "customers/RangeDialog.h"
+#include "customers/RangeKindBox.h"
 #include "customers/RegisterView.h"
 
 class AppContext;
-class RangeKindBox;
 
 class TFormDRScope01 : public RangeDialog {
   Q_OBJECT
@@ -21,16 +21,12 @@ class TFormDRScope01 : public RangeDialog {
   RangeKindBox* range_;
 };
 
-class TxDRScope01 {
+class TxDRScope01 : public RangeChoice {
  public:
   explicit TxDRScope01(AppContext& context) : context_(context) {}
   // Shows the window modally; on OK fills the results and answers true, on
   // Cancel answers false and leaves them.
   bool Execute(QWidget* owner = nullptr);
-
-  RangeKind Kind = RangeKind::Day;
-  std::string From;  // the day, the month "YYYY.MM" or the period's first day
-  std::string To;    // the period's last day
 
  private:
   AppContext& context_;

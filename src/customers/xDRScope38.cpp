@@ -44,18 +44,13 @@ TFormDRScope38::TFormDRScope38(AppContext& context, QWidget* parent)
   all->addWidget(range_);
   all->addWidget(limits);
   addButtons(all);
-  // The period's first day leads to its last; every last date to the amount.
-  onEnter(range_->startField(), range_->endField());
-  for (TxEdit* e : {range_->dayField(), range_->monthField(), range_->endField()})
-    onEnter(e, amount_);
+  onRangeEnter(range_, amount_);
 }
 
 bool TxDRScope38::Execute(QWidget* owner) {
   TFormDRScope38 window(context_, owner);
   if (window.exec() != QDialog::Accepted) return false;
-  Kind = window.range()->kind();
-  From = window.range()->from();
-  To = window.range()->to();
+  takeFrom(*window.range());
   Amount = wholeNumber(window.amountField()->Text());
   Count = wholeNumber(window.countField()->Text());
   return true;

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "customers/RangeDialog.h"
+#include "customers/RangeKindBox.h"
 #include "customers/RegisterView.h"
 
 class AppContext;
-class RangeKindBox;
 class TxEdit;
 
 class TFormDRScope38 : public RangeDialog {
@@ -28,15 +28,12 @@ class TFormDRScope38 : public RangeDialog {
   TxEdit* count_;
 };
 
-class TxDRScope38 {
+class TxDRScope38 : public RangeChoice {
  public:
   explicit TxDRScope38(AppContext& context) : context_(context) {}
   // Shows the window modally; on OK fills the results and answers true.
   bool Execute(QWidget* owner = nullptr);
 
-  RangeKind Kind = RangeKind::Day;
-  std::string From;    // the day, the month "YYYY.MM" or the period's first day
-  std::string To;      // the period's last day
   int64_t Amount = 0;  // the fields' digits; 0 when none
   int64_t Count = 0;
 

@@ -2,16 +2,15 @@
 // printed ledger statement, a day, a month, a period or everything.
 #pragma once
 
-#include <QDialog>
 #include <string>
 
 #include "customers/LedgerStatement.h"
+#include "customers/RangeDialog.h"
 
 class AppContext;
-class QButtonGroup;
-class TxEdit;
+class RangeKindBox;
 
-class TFormSLScope01 : public QDialog {
+class TFormSLScope01 : public RangeDialog {
   Q_OBJECT
  public:
   explicit TFormSLScope01(AppContext& context, QWidget* parent = nullptr);
@@ -21,13 +20,8 @@ class TFormSLScope01 : public QDialog {
   std::string to() const;
   void choose(StatementKind kind);
 
- protected:
-  void done(int result) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  QButtonGroup* kinds_;
-  TxEdit *day_, *month_, *start_, *end_;
+  RangeKindBox* range_;
 };
 
 class TxSLScope01 {

@@ -1,6 +1,7 @@
 // The message texts of assignment, text-message order and priority dispatch.
 #include "dispatch/DriverMessages.h"
 
+#include "common/RowFields.h"
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
 #include "platform/table/Table.h"
@@ -31,22 +32,13 @@ std::string tripCountText(std::optional<int64_t> tripNumber) {
 
 TripFacts tripFactsOf(const xb::Table& drd) {
   TripFacts f;
-  f.customerNo = drd.getString("DRD01");
-  f.shopNo = drd.getString("DRD13C");
-  f.name = drd.getString("DRD02");
-  f.vehicle = drd.getString("DRD03");
-  f.from = drd.getString("DRD06");
-  f.fromDetail = drd.getString("DRM01");
-  f.to = drd.getString("DRD08");
-  f.toDetail = drd.getString("DRM02");
-  f.receptionTime = drd.getString("DRD15");
-  f.contact = drd.getString("DRD12");
-  f.caller = drd.getString("DRD31");
-  f.driver = drd.getString("DRD10");
+  readTexts(drd,
+            {"DRD01", "DRD13C", "DRD02", "DRD03", "DRD06", "DRM01", "DRD08", "DRM02", "DRD15",
+             "DRD12", "DRD31", "DRD10"},
+            {&f.customerNo, &f.shopNo, &f.name, &f.vehicle, &f.from, &f.fromDetail, &f.to,
+             &f.toDetail, &f.receptionTime, &f.contact, &f.caller, &f.driver});
   f.fareText = TrimStr(drd.getString("DRD11"));
-  f.fare = drd.getInt("DRD11");
-  f.extra = drd.getInt("DRD24");
-  f.points = drd.getInt("DRD43");
+  readNumbers(drd, {"DRD11", "DRD24", "DRD43"}, {&f.fare, &f.extra, &f.points});
   f.cancelled = !TrimStr(drd.getString("DRD20")).empty();
   f.instructed = !TrimStr(drd.getString("DRD32")).empty();
   return f;
@@ -54,13 +46,11 @@ TripFacts tripFactsOf(const xb::Table& drd) {
 
 ShopFacts shopFactsOf(const xb::Table& slc) {
   ShopFacts s;
-  s.name = slc.getString("SLM01");
-  s.street = slc.getString("SLM23");
-  s.address1 = slc.getString("SLM22");
-  s.headAddress1 = slc.getString("SLM32");
-  s.headAddress2 = slc.getString("SLM33");
-  const char* phones[5] = {"SLM27", "SLM27B", "SLM34", "SLM34B", "SLM12"};
-  for (int i = 0; i < 5; ++i) s.phones[i] = slc.getString(phones[i]);
+  readTexts(
+      slc,
+      {"SLM01", "SLM23", "SLM22", "SLM32", "SLM33", "SLM27", "SLM27B", "SLM34", "SLM34B", "SLM12"},
+      {&s.name, &s.street, &s.address1, &s.headAddress1, &s.headAddress2, &s.phones[0],
+       &s.phones[1], &s.phones[2], &s.phones[3], &s.phones[4]});
   s.fixedPay = slc.getInt("SLM53");
   return s;
 }

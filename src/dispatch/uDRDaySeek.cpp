@@ -16,11 +16,11 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/RowGrid.h"
 #include "common/TableModel.h"
 #include "common/xModuleSettings.h"
 #include "dispatch/DeskDialogButtons.h"
 #include "dispatch/ReceptionSearch.h"
-#include "dispatch/SearchGrid.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
@@ -112,7 +112,7 @@ TFormDRDaySeek::TFormDRDaySeek(xb::Table& table, const AppContext& context, Sear
   layout->addWidget(result_);
 
   model_ = new TableModel(drd_, spec_.columns, this);
-  grid_ = searchGrid(model_);
+  grid_ = makeRowGrid(model_);
   grid_->installEventFilter(this);
   connect(grid_, &QTableView::doubleClicked, this, &TFormDRDaySeek::BitBtnOKClick);
   layout->addWidget(grid_);
@@ -223,7 +223,7 @@ bool TFormDRDaySeek::eventFilter(QObject* watched, QEvent* event) {
   }
   // Up and Down in the edits step the list and hand it the focus.
   if ((key == Qt::Key_Up || key == Qt::Key_Down) && grid_->isVisible()) {
-    stepSearchGrid(grid_, key == Qt::Key_Down ? 1 : -1);
+    stepRowGrid(grid_, key == Qt::Key_Down ? 1 : -1);
     return true;
   }
   return false;

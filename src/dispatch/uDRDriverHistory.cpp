@@ -14,37 +14,11 @@
 #include "common/RowGrid.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
-#include "data/TripTables.h"
+#include "customers/TripHistory.h"
 #include "dispatch/TripArchive.h"
 #include "dispatch/uDRPrt03.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
-
-namespace {
-
-std::vector<TableColumn> driverTripColumns() {
-  auto amount = [](const char* field, const char* caption) {
-    return amountColumn(field, QString::fromUtf8(caption), 9);
-  };
-  return {{"DRH04", QStringLiteral("접수일자"), 10},
-          {"DRH22", QStringLiteral("회원번호"), 10},
-          {"DRH02", QStringLiteral("고객성명"), 10},
-          {"DRH12", QStringLiteral("휴대폰번호"), 13},
-          {"DRH15", QStringLiteral("접수"), 5},
-          {"DRH07", QStringLiteral("예약"), 5},
-          {"DRH03", QStringLiteral("차량번호"), 12},
-          {"DRH06", QStringLiteral("출발지"), 12},
-          {"DRH08", QStringLiteral("도착지"), 12},
-          amount("DRH11", "운행요금"),
-          amount("DRH24", "추가/대기"),
-          {"DRH10", QStringLiteral("드라이버"), 10},
-          amount("DRH14", "입금액"),
-          {"DRH16", QStringLiteral("입금일자"), 10},
-          {"DRH13", QStringLiteral("업소명"), 14},
-          amount("DRH23", "업소지급")};
-}
-
-}  // namespace
 
 TFormDRDriverHistory::TFormDRDriverHistory(AppContext& context, const std::string& driverName,
                                            std::function<bool()> adminCheck, QWidget* parent)
@@ -54,7 +28,7 @@ TFormDRDriverHistory::TFormDRDriverHistory(AppContext& context, const std::strin
       adminCheck_(std::move(adminCheck)) {
   setObjectName(QStringLiteral("FormDRDriverHistory"));
   setWindowTitle(QStringLiteral("드라이버 운행이력 ( %1 )").arg(cp949::toQString(name_)));
-  auto model = std::make_unique<HighlightModel>(drh_, driverTripColumns());
+  auto model = std::make_unique<HighlightModel>(drh_, tripHistoryColumns(TripHistoryOf::Driver));
   model->setHighlightedColumn(4);
   model_ = std::move(model);
   grid_ = makeRowGrid(model_.get());
@@ -81,16 +55,15 @@ TFormDRDriverHistory::TFormDRDriverHistory(AppContext& context, const std::strin
   FormPositionLoad(this, "DRDriverHistory", 100, 2);
   installKeyPreview(this, [this](QObject* target, QKeyEvent* key) { return onKey(target, key); });
 
-  if (xb::Status s = DRHTableOpen(drh_, context_.dataFolder()); !s) {
+  // The whole padded name: "김" never lists "김철수"'s trips.
+  uint32_t latest = 0;
+  if (xb::Status s =
+          openTripScope(drh_, context_.dataFolder(), "DRH10", FitRight(name_, 10, ' '), &latest);
+      !s) {
     ShowError(s.message());
     return;
   }
-  drh_.setOrder("DRH10");
-  // The whole padded name: "김" never lists "김철수"'s trips.
-  const std::string key = FitRight(name_, 10, ' ');
-  drh_.setScope(key, key);
-  (void)drh_.goBottom();
-  refresh(drh_.eof() ? 0 : drh_.recNo());
+  refresh(latest);
 }
 
 TFormDRDriverHistory::~TFormDRDriverHistory() = default;

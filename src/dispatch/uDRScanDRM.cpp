@@ -10,10 +10,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/RowGrid.h"
 #include "common/TableModel.h"
 #include "common/xModuleSettings.h"
 #include "dispatch/CustomerScan.h"
-#include "dispatch/SearchGrid.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
@@ -63,7 +63,7 @@ TFormDRScanDRM::TFormDRScanDRM(xb::Table& customers, QWidget* parent)
   layout->addWidget(resultBox);
 
   model_ = new TableModel(drm_, scanColumns(), this);
-  grid_ = searchGrid(model_);
+  grid_ = makeRowGrid(model_);
   grid_->installEventFilter(this);
   connect(grid_, &QTableView::doubleClicked, this, &TFormDRScanDRM::chooseInGrid);
   layout->addWidget(grid_);
@@ -161,7 +161,7 @@ void TFormDRScanDRM::keyPressEvent(QKeyEvent* event) {
       return;
     case Qt::Key_Up:
     case Qt::Key_Down:
-      stepSearchGrid(grid_, event->key() == Qt::Key_Down ? 1 : -1);
+      stepRowGrid(grid_, event->key() == Qt::Key_Down ? 1 : -1);
       return;
     default:
       QDialog::keyPressEvent(event);

@@ -1,5 +1,6 @@
-// The range dialogs of the customer lists: their defaults, the chosen
-// kind's fields, Enter's moves and what they answer.
+// The range dialogs of the customer lists and of the ledger statement:
+// their defaults, the chosen kind's fields, Enter's moves and what they
+// answer.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include "customers/xDRScope01.h"
 #include "customers/xDRScope36.h"
 #include "customers/xDRScope38.h"
+#include "customers/xSLScope01.h"
 
 using namespace cardtest;
 
@@ -79,6 +81,32 @@ TEST_F(RangeDialogs, TopRangeReadsTheMinimumsAsWholeNumbers) {
   EXPECT_EQ(scope.From, "2024.06");
   EXPECT_EQ(scope.Amount, 1000);
   EXPECT_EQ(scope.Count, 0);
+}
+
+TEST_F(RangeDialogs, StatementRangeOffersEveryDateWithoutFields) {
+  struct Case {
+    StatementKind kind;
+    std::string from, to;
+  };
+  for (const Case& c : {Case{StatementKind::All, "", ""}, Case{StatementKind::Month, "2024.06", ""},
+                        Case{StatementKind::Period, "2024.06.01", "2024.06.30"}}) {
+    onDialog<TFormSLScope01>([&c](TFormSLScope01& d) {
+      d.choose(c.kind);
+      QWidget* field = d.focusWidget();
+      EXPECT_EQ(dynamic_cast<TxEdit*>(field) == nullptr, c.kind == StatementKind::All);
+      if (c.kind != StatementKind::Period) return QTest::keyRelease(&d, Qt::Key_F12);
+      QTest::keyRelease(field, Qt::Key_Return);  // the first day leads to the last
+      auto* last = dynamic_cast<TxEdit*>(d.focusWidget());
+      ASSERT_NE(last, nullptr);
+      last->SetText("2024.06.30");
+      QTest::keyRelease(last, Qt::Key_Return);
+    });
+    TxSLScope01 scope(context);
+    ASSERT_TRUE(scope.Execute());
+    EXPECT_EQ(scope.Kind, c.kind);
+    EXPECT_EQ(scope.From, c.from);
+    EXPECT_EQ(scope.To, c.to);
+  }
 }
 
 }  // namespace

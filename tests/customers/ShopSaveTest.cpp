@@ -20,9 +20,9 @@ uint32_t saveNew(ShopTables& t, ShopEntry e) {
   std::string highest;
   EXPECT_TRUE(card.beginNew("", 0, kShopClock.date(), &blank, &highest).isOk());
   e.number = blank.number;
-  const ShopSaveResult r = card.save(
+  const SaveResult r = card.save(
       e, [] { return false; }, kShopClock);
-  EXPECT_EQ(r.outcome, ShopSaveOutcome::Saved) << r.status.message().toStdString();
+  EXPECT_EQ(r.outcome, SaveOutcome::Saved) << r.status.message().toStdString();
   EXPECT_EQ(card.mode(), ShopMode::Browse);
   return r.recNo;
 }
@@ -120,9 +120,9 @@ TEST(ShopSave, AValueTooWideForItsFieldWritesNothingAndKeepsTheMode) {
   std::string highest;
   XB_ASSERT_OK(card.beginNew("", 0, kShopClock.date(), &e, &highest));
   e.rate = 100;  // SLM55 holds two digits
-  const ShopSaveResult r = card.save(
+  const SaveResult r = card.save(
       e, [] { return true; }, kShopClock);
-  EXPECT_EQ(r.outcome, ShopSaveOutcome::Failed);
+  EXPECT_EQ(r.outcome, SaveOutcome::Failed);
   EXPECT_TRUE(r.status.message().contains(QStringLiteral("지급률")));
   EXPECT_EQ(card.mode(), ShopMode::New);
   EXPECT_EQ(f.tables.slc.recCount(), 0u);
@@ -172,7 +172,7 @@ TEST(ShopSave, EveryShopSaveLeavesItsChangeLogRow) {
   ASSERT_TRUE(card.beginChange());
   ShopEntry e = readShop(f.tables.slc);
   e.boss = cp("홍길동");
-  ASSERT_EQ(card.save(e, {}, kShopClock).outcome, ShopSaveOutcome::Saved);
+  ASSERT_EQ(card.save(e, {}, kShopClock).outcome, SaveOutcome::Saved);
   EXPECT_EQ(f.tables.slc.getTrimmed("SLC08"), cp("홍길동"));
   XB_ASSERT_OK(card.remove(kShopClock));
 
@@ -203,15 +203,15 @@ TEST(ShopSave, ATakenNumberAsksAndYesTakesTheNextFreeOne) {
   EXPECT_EQ(e.number, shopKey(8));
   addShop(f.tables.slc, sampleShop(8));  // another PC takes it meanwhile
   int asked = 0;
-  ShopSaveResult r = card.save(
+  SaveResult r = card.save(
       e, [&] { return ++asked, false; }, kShopClock);
-  EXPECT_EQ(r.outcome, ShopSaveOutcome::NumberTaken);
+  EXPECT_EQ(r.outcome, SaveOutcome::NumberTaken);
   EXPECT_EQ(card.mode(), ShopMode::New);
   EXPECT_EQ(f.tables.slc.recCount(), 2u);
   r = card.save(
       e, [&] { return ++asked, true; }, kShopClock);
   EXPECT_EQ(asked, 2);
-  ASSERT_EQ(r.outcome, ShopSaveOutcome::Saved);
+  ASSERT_EQ(r.outcome, SaveOutcome::Saved);
   EXPECT_EQ(r.number, shopKey(9));
   EXPECT_EQ(f.tables.slc.getString("SLM05"), shopKey(9));
 }

@@ -32,7 +32,7 @@ int saveShops(const std::filesystem::path& folder, int count) {
     e.name = "SHOP";
     if (card.save(
                 e, [] { return true; }, kShopClock)
-            .outcome != ShopSaveOutcome::Saved)
+            .outcome != SaveOutcome::Saved)
       ++failures;
   }
   return failures;
@@ -88,7 +88,7 @@ TEST(ShopTwoPcs, AShopChangedThenDeletedElsewhereBeforeF12IsNotOverwritten) {
     if (!b.beginChange()) _exit(2);
     ShopEntry theirs = readShop(t.slc);
     theirs.boss = cp("이영희");
-    if (b.save(theirs, {}, kShopClock).outcome != ShopSaveOutcome::Saved) _exit(3);
+    if (b.save(theirs, {}, kShopClock).outcome != SaveOutcome::Saved) _exit(3);
     xb::Table& slc = t.slc;
     if (!slc.lock().isOk() || !slc.setString("SLM99", "4321").isOk() || !slc.commit().isOk())
       _exit(4);
@@ -97,8 +97,8 @@ TEST(ShopTwoPcs, AShopChangedThenDeletedElsewhereBeforeF12IsNotOverwritten) {
   }
   ASSERT_EQ(exitCode(changer), 0);
   // The card's last writer wins its own fields; B's mark stays.
-  ShopSaveResult r = card.save(mine, {}, kShopClock);
-  ASSERT_EQ(r.outcome, ShopSaveOutcome::Saved) << r.status.message().toStdString();
+  SaveResult r = card.save(mine, {}, kShopClock);
+  ASSERT_EQ(r.outcome, SaveOutcome::Saved) << r.status.message().toStdString();
   XB_ASSERT_OK(f.tables.slc.goTo(1));
   EXPECT_EQ(f.tables.slc.getTrimmed("SLC08"), cp("김철수"));
   EXPECT_EQ(f.tables.slc.getString("SLM99"), "4321");
@@ -114,13 +114,13 @@ TEST(ShopTwoPcs, AShopChangedThenDeletedElsewhereBeforeF12IsNotOverwritten) {
     if (!b.beginChange()) _exit(2);
     ShopEntry theirs = readShop(t.slc);
     theirs.contact = cp("최담당");
-    if (b.save(theirs, {}, kShopClock).outcome != ShopSaveOutcome::Saved) _exit(3);
+    if (b.save(theirs, {}, kShopClock).outcome != SaveOutcome::Saved) _exit(3);
     if (!b.remove(kShopClock).isOk()) _exit(4);
     _exit(0);
   }
   ASSERT_EQ(exitCode(deleter), 0);
   r = card.save(mine, {}, kShopClock);
-  EXPECT_EQ(r.outcome, ShopSaveOutcome::Failed);
+  EXPECT_EQ(r.outcome, SaveOutcome::Failed);
   EXPECT_EQ(r.status.code(), xb::StatusCode::NotFound);
   EXPECT_TRUE(r.status.message().contains(QStringLiteral("삭제했거나")));
   EXPECT_EQ(card.mode(), ShopMode::Change);  // the typing is kept for the operator

@@ -1,7 +1,8 @@
 // The shop card's search, sort and all-shops windows: the sort keys, order
 // 7 counting only shops with a branch postcode and surviving a close, the
-// quick search returning one hit at once, and the all-shops list deleting
-// with its change log and staying on the next row.
+// quick search returning one hit at once and as high as its items while
+// typing, and the all-shops list deleting with its change log and staying
+// on the next row.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -90,12 +91,13 @@ TEST_F(ShopDialogs, QuickSearchReturnsASingleHitAtOnceAndRemembersItsItem) {
 
   TFormCorpSeek list(context);
   list.show();
+  EXPECT_EQ(list.height(), 130);  // typing: no list below the items
   list.SetItem(0);
   list.SetSearchText(cp("식"));
-  list.RunShopSearch();
+  list.RunQuickSearch();
   EXPECT_EQ(list.resultText(), QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요"));
   list.SetSearchText("      ");
-  list.RunShopSearch();
+  list.RunQuickSearch();
   EXPECT_EQ(list.resultText(),
             QStringLiteral("찾을 자료가 공백입니다. 찾을 자료를 다시 입력하세요"));
   list.reject();

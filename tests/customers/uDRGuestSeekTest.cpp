@@ -1,5 +1,6 @@
 // The quick search dialog: its result texts for no, one and many hits,
-// the customer-number item, and F12 after no hits.
+// the customer-number item, F12 after no hits, and its height while typing
+// and while listing.
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
@@ -40,6 +41,7 @@ struct SeekWindow : ::testing::Test {
 };
 
 TEST_F(SeekWindow, NoneOneAndManyHits) {
+  EXPECT_EQ(form->height(), 140);
   search(0, cp("이"));
   EXPECT_EQ(form->resultText(), QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요"));
   QKeyEvent f12(QEvent::KeyRelease, Qt::Key_F12, Qt::NoModifier);
@@ -51,6 +53,9 @@ TEST_F(SeekWindow, NoneOneAndManyHits) {
   EXPECT_EQ(form->resultText(), QStringLiteral("해당자료가 2개 존재합니다."));
   EXPECT_EQ(form->hitRows(), 2);
   EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->height(), 330);
+  search(0, cp("이"));
+  EXPECT_EQ(form->height(), 140);
 
   search(0, "5678");
   EXPECT_EQ(form->result(), QDialog::Accepted);

@@ -1,0 +1,51 @@
+// The customer registers that mark rows.
+#include "customers/MarkedRegisterWindow.h"
+
+#include <QTableView>
+
+#include "common/AppContext.h"
+#include "customers/SelectionMark.h"
+#include "customers/uDRGuestScope.h"
+#include "data/CustomerTables.h"
+#include "platform/MessageBoxes.h"
+
+MarkedRegisterWindow::MarkedRegisterWindow(AppContext& context, const char* positionKey,
+                                           const QString& heading, QWidget* parent)
+    : RegisterWindow(context, positionKey, heading, parent) {
+  if (opened_) opened_ = DRSTableOpen(scopeStats_, context.dataFolder());
+  if (opened_) opened_ = drawSelectionToken(drm_, kCustomerTokenDigits, &token_);
+}
+
+TableColumn MarkedRegisterWindow::markColumn() const {
+  return {"SLM99",
+          QStringLiteral("선택"),
+          4,
+          WidthUnit::Characters,
+          Qt::AlignCenter,
+          [this](std::string_view raw, const xb::Table&) {
+            return markColumnText(raw.substr(0, raw.find_last_not_of(' ') + 1), token_);
+          }};
+}
+
+void MarkedRegisterWindow::ToggleMark() {
+  const uint32_t recNo = currentRecNo();
+  if (recNo == 0 || !drm_.goTo(recNo)) return;
+  if (xb::Status s = toggleMark(drm_, token_); !s) {
+    ShowError(s.message());
+    refresh(recNo, true);
+    return;
+  }
+  const uint32_t next = drm_.eof() ? recNo : drm_.recNo();
+  refresh(recNo, true);
+  selectRecNo(next);
+}
+
+void MarkedRegisterWindow::SelectByConditions() {
+  const uint32_t recNo = currentRecNo();
+  // On OK the grid shows the selection (or everything) from its last row.
+  bool ok = false;
+  withGridFrozen(
+      [&] { ok = SelectCustomersByConditions(context_, drm_, scopeStats_, &token_, false, this); });
+  refresh(ok ? 0 : recNo, true);
+  grid_->setFocus();
+}

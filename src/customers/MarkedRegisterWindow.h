@@ -1,0 +1,34 @@
+// The ground of the customer registers whose rows the operator marks (the
+// label list and the customer register): a selection token of their own,
+// the "선택" column that shows it, Enter marking a row and the selection by
+// conditions (F11).
+#pragma once
+
+#include <string>
+
+#include "customers/RegisterWindow.h"
+
+class MarkedRegisterWindow : public RegisterWindow {
+  Q_OBJECT
+ public:
+  // Enter in the grid: marks or unmarks the current customer and moves to
+  // the next row. A row another PC holds is told and stays as it was.
+  void ToggleMark();
+  void SelectByConditions();  // F11
+
+  const std::string& selectionToken() const { return token_; }
+
+ protected:
+  // Also opens the statistics cursor the selection filters and draws a fresh
+  // token (no customer starts marked).
+  MarkedRegisterWindow(AppContext& context, const char* positionKey, const QString& heading,
+                       QWidget* parent);
+
+  // The "선택" column: the mark of this window's token.
+  TableColumn markColumn() const;
+
+  std::string token_;
+
+ private:
+  xb::Table scopeStats_;
+};

@@ -1,0 +1,34 @@
+// Dialogs that remember where they stood.
+#include "customers/PlacedDialog.h"
+
+#include <QKeyEvent>
+
+#include "common/KeyPreview.h"
+#include "common/xModuleSettings.h"
+
+PlacedDialog::PlacedDialog(const char* positionKey, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), positionKey_(positionKey) {}
+
+void PlacedDialog::loadPosition(int defaultTop, int defaultLeft) {
+  FormPositionLoad(this, positionKey_, defaultTop, defaultLeft);
+}
+
+void PlacedDialog::done(int result) {
+  FormPositionSave(this, positionKey_, y(), x());
+  QDialog::done(result);
+}
+
+PlacedSettingsDialog::PlacedSettingsDialog(const char* positionKey,
+                                           std::filesystem::path programLog, QWidget* parent)
+    : PlacedDialog(positionKey, parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+      programLog_(std::move(programLog)) {
+  passKeyReleasesToWindow(this);
+}
+
+void PlacedSettingsDialog::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F12) {
+    accept();
+    return;
+  }
+  QDialog::keyReleaseEvent(event);
+}
