@@ -188,11 +188,7 @@ void TFormDBFtoXLS::exportTicked() {
 }
 
 void TFormDBFtoXLS::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    BitBtnOKClick();
-    return;
-  }
-  QDialog::keyReleaseEvent(event);
+  if (!runOnKey(event, Qt::Key_F12, [this] { BitBtnOKClick(); })) QDialog::keyReleaseEvent(event);
 }
 
 void TFormDBFtoXLS::done(int result) {

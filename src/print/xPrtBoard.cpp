@@ -91,9 +91,5 @@ bool TFormPrtBoard::showPage(int page) {
 }
 
 void TFormPrtBoard::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    accept();
-    return;
-  }
-  QDialog::keyReleaseEvent(event);
+  if (!runOnKey(event, Qt::Key_Escape, [this] { accept(); })) QDialog::keyReleaseEvent(event);
 }
