@@ -288,27 +288,20 @@ void TFormPageSetUp::done(int result) {
 }
 
 void TFormPageSetUp::keyReleaseEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_F3:
-      BitBtnPrtSettingClick();
-      break;
-    case Qt::Key_F5:
-      BitBtnPrtAllClick();
-      break;
-    case Qt::Key_F6:
-      BitBtnScrClick();
-      break;
-    case Qt::Key_F7:
-      BitBtnDocClick();
-      break;
-    case Qt::Key_F8:
-      BitBtnFormClick();
-      break;
-    default:
-      QDialog::keyReleaseEvent(event);
+  static const std::pair<int, void (TFormPageSetUp::*)()> kKeys[] = {
+      {Qt::Key_F3, &TFormPageSetUp::BitBtnPrtSettingClick},
+      {Qt::Key_F5, &TFormPageSetUp::BitBtnPrtAllClick},
+      {Qt::Key_F6, &TFormPageSetUp::BitBtnScrClick},
+      {Qt::Key_F7, &TFormPageSetUp::BitBtnDocClick},
+      {Qt::Key_F8, &TFormPageSetUp::BitBtnFormClick}};
+  for (const auto& [key, click] : kKeys) {
+    if (event->key() == key) {
+      (this->*click)();
+      event->accept();
       return;
+    }
   }
-  event->accept();
+  QDialog::keyReleaseEvent(event);
 }
 
 void TFormPageSetUp::BitBtnPrtSettingClick() {

@@ -600,22 +600,18 @@ Status Table::setMemo(std::string_view name, std::string_view text) {
   });
 }
 
-Status Table::deleteRecord() {
-  if (!isOpen()) return d_->notOpen();
-  Status s = d_->requireWritable();
+// Sets the deletion mark of the current (locked) row.
+static Status markRow(const Table& t, Table::Impl* d, char mark) {
+  if (!t.isOpen()) return d->notOpen();
+  Status s = d->requireWritable();
   if (!s) return s;
-  d_->row[0] = kRowDeleted;
-  d_->dirty = true;
-  return d_->commitPending();
+  d->row[0] = mark;
+  d->dirty = true;
+  return d->commitPending();
 }
 
-Status Table::recall() {
-  if (!isOpen()) return d_->notOpen();
-  Status s = d_->requireWritable();
-  if (!s) return s;
-  d_->row[0] = kRowLive;
-  d_->dirty = true;
-  return d_->commitPending();
-}
+Status Table::deleteRecord() { return markRow(*this, d_.get(), kRowDeleted); }
+
+Status Table::recall() { return markRow(*this, d_.get(), kRowLive); }
 
 }  // namespace xb
