@@ -92,9 +92,3 @@ bool runKeyAction(std::initializer_list<KeyAction> actions, int key) {
   }
   return false;
 }
-
-bool runOnKey(QKeyEvent* event, int key, const std::function<void()>& action) {
-  if (event->key() != key) return false;
-  action();
-  return true;
-}

@@ -18,10 +18,6 @@ using KeyHandler = std::function<bool(QObject* target, QKeyEvent* key)>;
 // release, so only a preview can hand it to the window).
 enum class KeyEdge { Press, Release };
 
-// Runs `action` and answers true when `event` is the key `key` (the caller
-// then keeps it from the base class); answers false for any other key.
-bool runOnKey(QKeyEvent* event, int key, const std::function<void()>& action);
-
 // Offers every key press (or release) in `window` and in each of its
 // controls, also those added after this call, to `handler` first, once per
 // keystroke, also when the control passes the key on to the window. Keys in

@@ -80,7 +80,8 @@ void TFormChangeNo::BitBtnOKClick() {
 }
 
 void TFormChangeNo::keyPressEvent(QKeyEvent* event) {
-  if (!runOnKey(event, Qt::Key_F12, [this] { BitBtnOKClick(); })) QDialog::keyPressEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnOKClick(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }
 
 void TFormChangeNo::done(int result) {

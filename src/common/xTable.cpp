@@ -283,40 +283,36 @@ void TFormTable::saveEdit() {
 }
 
 bool TFormTable::handleKey(QKeyEvent* event) {
+  const int key = event->key();
+  const bool done = runKeyAction({{Qt::Key_Escape,
+                                   [this] {
+                                     if (cancel_->isEnabled()) reject();
+                                   }},
+                                  {Qt::Key_F8,
+                                   [this] {
+                                     search_->setFocus();
+                                     search_->selectAll();
+                                   }},
+                                  {Qt::Key_F2, [this] { Add(); }},
+                                  {Qt::Key_F3, [this] { Change(); }}},
+                                 key);
+  if (done) return true;
+  // The keys below belong to the control with the focus in some states.
   const bool inText =
       (search_->hasFocus()) || (editing_ && (data1_->hasFocus() || data2_->hasFocus()));
-  switch (event->key()) {
-    case Qt::Key_Escape:
-      if (cancel_->isEnabled()) reject();
-      return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (editing_) return false;  // the edit control moves on
-      AcceptOk();
-      return true;
-    case Qt::Key_F8:
-      search_->setFocus();
-      search_->selectAll();
-      return true;
-    case Qt::Key_F2:
-      Add();
-      return true;
-    case Qt::Key_F3:
-      Change();
-      return true;
-    case Qt::Key_Space:
-      if (!multiSelect_ || inText) return false;
-      ToggleCurrent();
-      return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-      if (editing_ || grid_->hasFocus()) return false;
-      const int row = grid_->currentIndex().row() + (event->key() == Qt::Key_Up ? -1 : 1);
-      if (row >= 0 && row < model_->rowCount()) grid_->selectRow(row);
-      grid_->setFocus();
-      return true;
-    }
-    default:
-      return false;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (editing_) return false;  // the edit control moves on
+    AcceptOk();
+  } else if (key == Qt::Key_Space) {
+    if (!multiSelect_ || inText) return false;
+    ToggleCurrent();
+  } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
+    if (editing_ || grid_->hasFocus()) return false;
+    const int row = grid_->currentIndex().row() + (key == Qt::Key_Up ? -1 : 1);
+    if (row >= 0 && row < model_->rowCount()) grid_->selectRow(row);
+    grid_->setFocus();
+  } else {
+    return false;
   }
+  return true;
 }

@@ -188,7 +188,8 @@ void TFormDBFtoXLS::exportTicked() {
 }
 
 void TFormDBFtoXLS::keyReleaseEvent(QKeyEvent* event) {
-  if (!runOnKey(event, Qt::Key_F12, [this] { BitBtnOKClick(); })) QDialog::keyReleaseEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnOKClick(); }}}, event->key()))
+    QDialog::keyReleaseEvent(event);
 }
 
 void TFormDBFtoXLS::done(int result) {

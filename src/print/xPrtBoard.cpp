@@ -91,5 +91,6 @@ bool TFormPrtBoard::showPage(int page) {
 }
 
 void TFormPrtBoard::keyReleaseEvent(QKeyEvent* event) {
-  if (!runOnKey(event, Qt::Key_Escape, [this] { accept(); })) QDialog::keyReleaseEvent(event);
+  if (!runKeyAction({{Qt::Key_Escape, [this] { accept(); }}}, event->key()))
+    QDialog::keyReleaseEvent(event);
 }

@@ -37,5 +37,6 @@ void TFormPrtStat::BitBtnCancelClick() {
 }
 
 void TFormPrtStat::keyReleaseEvent(QKeyEvent* event) {
-  if (!runOnKey(event, Qt::Key_F12, [this] { BitBtnCancelClick(); })) QWidget::keyReleaseEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnCancelClick(); }}}, event->key()))
+    QWidget::keyReleaseEvent(event);
 }

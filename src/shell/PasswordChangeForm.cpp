@@ -84,5 +84,7 @@ void PasswordChangeForm::BitBtnOKClick() {
 }
 
 void PasswordChangeForm::keyPressEvent(QKeyEvent* event) {
-  if (!runOnKey(event, Qt::Key_F12, [this] { if (BitBtnOK->isEnabled()) BitBtnOK->click(); })) QDialog::keyPressEvent(event);
+  // click() does nothing while the button is disabled.
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnOK->click(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }

@@ -106,5 +106,6 @@ void TFormServer::BitBtnScanClick() {
 }
 
 void TFormServer::keyPressEvent(QKeyEvent* event) {
-  if (!runOnKey(event, Qt::Key_F12, [this] { BitBtnOK->click(); })) QDialog::keyPressEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnOK->click(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }

@@ -33,5 +33,7 @@ TFormSuperPass::TFormSuperPass(QWidget* parent) : QDialog(parent) {
 }
 
 void TFormSuperPass::keyPressEvent(QKeyEvent* event) {
-  if (!runOnKey(event, Qt::Key_F12, [this] { if (BitBtnOk->isEnabled()) BitBtnOk->click(); })) QDialog::keyPressEvent(event);
+  // click() does nothing while the button is disabled.
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnOk->click(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }
