@@ -244,24 +244,22 @@ void TFormTable::enterEdit(uint32_t recNo, bool adding) {
     data1_->SetText(list_.value());
     if (list_.columns().twoColumns()) data2_->SetText(list_.value2());
   }
-  editing_ = true;
-  setDataEditable(data1_, true);
-  if (list_.columns().twoColumns()) setDataEditable(data2_, true);
-  ok_->setEnabled(false);
-  cancel_->setEnabled(false);
-  add_->setText(QStringLiteral("내용저장[F2]"));
-  change_->setText(QStringLiteral("저장취소[F3]"));
+  setEditing(true);
   data1_->setFocus();
 }
 
+void TFormTable::setEditing(bool editing) {
+  editing_ = editing;
+  setDataEditable(data1_, editing);
+  if (list_.columns().twoColumns()) setDataEditable(data2_, editing);
+  ok_->setEnabled(!editing);
+  cancel_->setEnabled(!editing);
+  add_->setText(editing ? QStringLiteral("내용저장[F2]") : QStringLiteral("빈칸추가[F2]"));
+  change_->setText(editing ? QStringLiteral("저장취소[F3]") : QStringLiteral("내용변경[F3]"));
+}
+
 void TFormTable::leaveEdit() {
-  editing_ = false;
-  setDataEditable(data1_, false);
-  if (list_.columns().twoColumns()) setDataEditable(data2_, false);
-  ok_->setEnabled(true);
-  cancel_->setEnabled(true);
-  add_->setText(QStringLiteral("빈칸추가[F2]"));
-  change_->setText(QStringLiteral("내용변경[F3]"));
+  setEditing(false);
   if (multiSelect_ && !collection_.empty())
     data1_->SetText(collection_.joined());
   else
