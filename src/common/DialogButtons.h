@@ -1,14 +1,15 @@
 // The OK and cancel buttons at the foot of the look-up dialogs.
 #pragma once
 
+#include <QPushButton>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 class QBoxLayout;
 class QDialog;
 class QHBoxLayout;
 class QLineEdit;
-class QPushButton;
 class QString;
 
 // A row, right-aligned, of "확인[F12]" (runs `ok`, which decides whether the
@@ -19,6 +20,14 @@ QHBoxLayout* okCancelButtons(QDialog* dialog, std::function<void()> ok);
 // Adds to `layout` a row of `buttons` in order, none of which answers Enter
 // by itself: the dialogs' keys decide.
 void addButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons);
+
+// Connects each button's click to its command on `window`.
+template <typename Window>
+void connectClicks(Window* window,
+                   std::initializer_list<std::pair<QPushButton*, void (Window::*)()>> clicks) {
+  for (const auto& [button, command] : clicks)
+    QObject::connect(button, &QPushButton::clicked, window, command);
+}
 
 // The foot of an access-code dialog: "확인", disabled until `entry` holds
 // `code` whole (it then stays enabled), and a close button captioned

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/DialogButtons.h"
 #include "common/HighlightModel.h"
 #include "common/KeyPreview.h"
 #include "common/RowGrid.h"
@@ -119,10 +120,10 @@ TFormTable::TFormTable(CodeList& list, bool multiSelect, QWidget* parent)
   change_ = pickerButton(QStringLiteral("내용변경[F3]"));
   ok_ = pickerButton(QStringLiteral("확인"));
   cancel_ = pickerButton(QStringLiteral("취소"));
-  connect(add_, &QPushButton::clicked, this, &TFormTable::Add);
-  connect(change_, &QPushButton::clicked, this, &TFormTable::Change);
-  connect(ok_, &QPushButton::clicked, this, &TFormTable::AcceptOk);
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connectClicks<TFormTable>(this, {{add_, &TFormTable::Add},
+                                   {change_, &TFormTable::Change},
+                                   {ok_, &TFormTable::AcceptOk},
+                                   {cancel_, &QDialog::reject}});
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {add_, change_, ok_, cancel_}) buttons->addWidget(b);

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/DialogButtons.h"
 #include "common/KeyPreview.h"
 #include "common/ScreenCentre.h"
 #include "common/xModule.h"
@@ -211,12 +212,12 @@ void TFormPageSetUp::buildControls() {
     buttons->addWidget(b);
   }
 
-  connect(BitBtnPrtSetting, &QPushButton::clicked, this, &TFormPageSetUp::BitBtnPrtSettingClick);
-  connect(BitBtnPrtAll, &QPushButton::clicked, this, &TFormPageSetUp::BitBtnPrtAllClick);
-  connect(BitBtnScr, &QPushButton::clicked, this, &TFormPageSetUp::BitBtnScrClick);
-  connect(BitBtnDoc, &QPushButton::clicked, this, &TFormPageSetUp::BitBtnDocClick);
-  connect(BitBtnForm, &QPushButton::clicked, this, &TFormPageSetUp::BitBtnFormClick);
-  connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connectClicks<TFormPageSetUp>(this, {{BitBtnPrtSetting, &TFormPageSetUp::BitBtnPrtSettingClick},
+                                       {BitBtnPrtAll, &TFormPageSetUp::BitBtnPrtAllClick},
+                                       {BitBtnScr, &TFormPageSetUp::BitBtnScrClick},
+                                       {BitBtnDoc, &TFormPageSetUp::BitBtnDocClick},
+                                       {BitBtnForm, &TFormPageSetUp::BitBtnFormClick},
+                                       {BitBtnCancel, &QDialog::reject}});
   connect(CheckBoxLandScape, &QCheckBox::clicked, this,
           [this](bool ticked) { model_.settings.orientation = ticked ? 0 : 1; });
 }

@@ -60,10 +60,10 @@ TFormServer::TFormServer(QWidget* parent) : QDialog(parent) {
   CheckBoxHomePage->setChecked(s.homePage);
   CheckBoxAutoSave->setChecked(s.autoSave);
 
-  connect(BitBtnOK, &QPushButton::clicked, this, &TFormServer::BitBtnOKClick);
-  connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(BitBtnAuto, &QPushButton::clicked, this, &TFormServer::BitBtnAutoClick);
-  connect(BitBtnScan, &QPushButton::clicked, this, &TFormServer::BitBtnScanClick);
+  connectClicks<TFormServer>(this, {{BitBtnOK, &TFormServer::BitBtnOKClick},
+                                    {BitBtnCancel, &QDialog::reject},
+                                    {BitBtnAuto, &TFormServer::BitBtnAutoClick},
+                                    {BitBtnScan, &TFormServer::BitBtnScanClick}});
 }
 
 void TFormServer::BitBtnOKClick() {
