@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 QHBoxLayout* okCancelButtons(QDialog* dialog, std::function<void()> ok) {
@@ -23,6 +24,28 @@ QHBoxLayout* okCancelButtons(QDialog* dialog, std::function<void()> ok) {
   row->addWidget(okButton);
   row->addWidget(cancelButton);
   return row;
+}
+
+void addButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons) {
+  auto* row = new QHBoxLayout;
+  for (QPushButton* b : buttons) {
+    b->setAutoDefault(false);
+    row->addWidget(b);
+  }
+  layout->addLayout(row);
+}
+
+CodeGateButtons addCodeGateButtons(QDialog* dialog, QBoxLayout* layout, QLineEdit* entry,
+                                   const char* code, const QString& closeCaption) {
+  CodeGateButtons b{new QPushButton(QStringLiteral("확인"), dialog),
+                    new QPushButton(closeCaption, dialog)};
+  b.ok->setEnabled(false);
+  addButtonRow(layout, {b.ok, b.close});
+  QObject::connect(entry, &QLineEdit::textChanged, b.ok, [ok = b.ok, code](const QString& text) {
+    if (text == QLatin1String(code)) ok->setEnabled(true);
+  });
+  QObject::connect(b.close, &QPushButton::clicked, dialog, &QDialog::reject);
+  return b;
 }
 
 QHBoxLayout* tickToApplyNote() {

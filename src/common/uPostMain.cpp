@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/DialogButtons.h"
 #include "common/HighlightModel.h"
 #include "common/KeyPreview.h"
 #include "common/NextRow.h"
@@ -86,14 +87,14 @@ TFormPostMain::TFormPostMain(AppContext& context, TableOpener openDirectory, QWi
   close_ = postCommand(QStringLiteral("닫기[Esc]"), QStringLiteral("현재 창을 닫습니다."));
   save_ = postCommand(QStringLiteral("저장[F12]"), {});
   cancel_ = postCommand(QStringLiteral("취소[Esc]"), {});
-  connect(add_, &QPushButton::clicked, this, &TFormPostMain::Add);
-  connect(change_, &QPushButton::clicked, this, &TFormPostMain::Change);
-  connect(delete_, &QPushButton::clicked, this, &TFormPostMain::Delete);
-  connect(find_, &QPushButton::clicked, this, &TFormPostMain::Find);
-  connect(rebuild_, &QPushButton::clicked, this, &TFormPostMain::Rebuild);
-  connect(close_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(save_, &QPushButton::clicked, this, &TFormPostMain::Save);
-  connect(cancel_, &QPushButton::clicked, this, &TFormPostMain::Cancel);
+  connectClicks<TFormPostMain>(this, {{add_, &TFormPostMain::Add},
+                                      {change_, &TFormPostMain::Change},
+                                      {delete_, &TFormPostMain::Delete},
+                                      {find_, &TFormPostMain::Find},
+                                      {rebuild_, &TFormPostMain::Rebuild},
+                                      {close_, &QDialog::reject},
+                                      {save_, &TFormPostMain::Save},
+                                      {cancel_, &TFormPostMain::Cancel}});
 
   auto* sortBox = new QGroupBox(QStringLiteral("정렬순서"));
   byZip_ = new QRadioButton(QStringLiteral("우편번호순"));

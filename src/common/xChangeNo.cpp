@@ -10,6 +10,7 @@
 
 #include "common/AppContext.h"
 #include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/NextRow.h"
 #include "common/NumberChange.h"
 #include "common/ScreenCentre.h"
@@ -79,11 +80,8 @@ void TFormChangeNo::BitBtnOKClick() {
 }
 
 void TFormChangeNo::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    BitBtnOKClick();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnOKClick(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }
 
 void TFormChangeNo::done(int result) {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/DialogButtons.h"
 #include "common/HighlightModel.h"
 #include "common/KeyPreview.h"
 #include "common/RowGrid.h"
@@ -119,10 +120,10 @@ TFormTable::TFormTable(CodeList& list, bool multiSelect, QWidget* parent)
   change_ = pickerButton(QStringLiteral("내용변경[F3]"));
   ok_ = pickerButton(QStringLiteral("확인"));
   cancel_ = pickerButton(QStringLiteral("취소"));
-  connect(add_, &QPushButton::clicked, this, &TFormTable::Add);
-  connect(change_, &QPushButton::clicked, this, &TFormTable::Change);
-  connect(ok_, &QPushButton::clicked, this, &TFormTable::AcceptOk);
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connectClicks<TFormTable>(this, {{add_, &TFormTable::Add},
+                                   {change_, &TFormTable::Change},
+                                   {ok_, &TFormTable::AcceptOk},
+                                   {cancel_, &QDialog::reject}});
 
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {add_, change_, ok_, cancel_}) buttons->addWidget(b);
@@ -244,24 +245,22 @@ void TFormTable::enterEdit(uint32_t recNo, bool adding) {
     data1_->SetText(list_.value());
     if (list_.columns().twoColumns()) data2_->SetText(list_.value2());
   }
-  editing_ = true;
-  setDataEditable(data1_, true);
-  if (list_.columns().twoColumns()) setDataEditable(data2_, true);
-  ok_->setEnabled(false);
-  cancel_->setEnabled(false);
-  add_->setText(QStringLiteral("내용저장[F2]"));
-  change_->setText(QStringLiteral("저장취소[F3]"));
+  setEditing(true);
   data1_->setFocus();
 }
 
+void TFormTable::setEditing(bool editing) {
+  editing_ = editing;
+  setDataEditable(data1_, editing);
+  if (list_.columns().twoColumns()) setDataEditable(data2_, editing);
+  ok_->setEnabled(!editing);
+  cancel_->setEnabled(!editing);
+  add_->setText(editing ? QStringLiteral("내용저장[F2]") : QStringLiteral("빈칸추가[F2]"));
+  change_->setText(editing ? QStringLiteral("저장취소[F3]") : QStringLiteral("내용변경[F3]"));
+}
+
 void TFormTable::leaveEdit() {
-  editing_ = false;
-  setDataEditable(data1_, false);
-  if (list_.columns().twoColumns()) setDataEditable(data2_, false);
-  ok_->setEnabled(true);
-  cancel_->setEnabled(true);
-  add_->setText(QStringLiteral("빈칸추가[F2]"));
-  change_->setText(QStringLiteral("내용변경[F3]"));
+  setEditing(false);
   if (multiSelect_ && !collection_.empty())
     data1_->SetText(collection_.joined());
   else
@@ -283,40 +282,36 @@ void TFormTable::saveEdit() {
 }
 
 bool TFormTable::handleKey(QKeyEvent* event) {
+  const int key = event->key();
+  const bool done = runKeyAction({{Qt::Key_Escape,
+                                   [this] {
+                                     if (cancel_->isEnabled()) reject();
+                                   }},
+                                  {Qt::Key_F8,
+                                   [this] {
+                                     search_->setFocus();
+                                     search_->selectAll();
+                                   }},
+                                  {Qt::Key_F2, [this] { Add(); }},
+                                  {Qt::Key_F3, [this] { Change(); }}},
+                                 key);
+  if (done) return true;
+  // The keys below belong to the control with the focus in some states.
   const bool inText =
       (search_->hasFocus()) || (editing_ && (data1_->hasFocus() || data2_->hasFocus()));
-  switch (event->key()) {
-    case Qt::Key_Escape:
-      if (cancel_->isEnabled()) reject();
-      return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (editing_) return false;  // the edit control moves on
-      AcceptOk();
-      return true;
-    case Qt::Key_F8:
-      search_->setFocus();
-      search_->selectAll();
-      return true;
-    case Qt::Key_F2:
-      Add();
-      return true;
-    case Qt::Key_F3:
-      Change();
-      return true;
-    case Qt::Key_Space:
-      if (!multiSelect_ || inText) return false;
-      ToggleCurrent();
-      return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-      if (editing_ || grid_->hasFocus()) return false;
-      const int row = grid_->currentIndex().row() + (event->key() == Qt::Key_Up ? -1 : 1);
-      if (row >= 0 && row < model_->rowCount()) grid_->selectRow(row);
-      grid_->setFocus();
-      return true;
-    }
-    default:
-      return false;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (editing_) return false;  // the edit control moves on
+    AcceptOk();
+  } else if (key == Qt::Key_Space) {
+    if (!multiSelect_ || inText) return false;
+    ToggleCurrent();
+  } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
+    if (editing_ || grid_->hasFocus()) return false;
+    const int row = grid_->currentIndex().row() + (key == Qt::Key_Up ? -1 : 1);
+    if (row >= 0 && row < model_->rowCount()) grid_->selectRow(row);
+    grid_->setFocus();
+  } else {
+    return false;
   }
+  return true;
 }

@@ -82,6 +82,8 @@ class TFormTable : public QDialog {
   void showCurrentRow();
   void enterEdit(uint32_t recNo, bool adding);
   void leaveEdit();
+  // Switches the data fields, buttons and captions between editing and browsing.
+  void setEditing(bool editing);
   void saveEdit();
 
   CodeList& list_;

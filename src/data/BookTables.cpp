@@ -128,47 +128,12 @@ const TableDef& asdoclstTable() {
 
 using namespace data;
 
-xb::Status SLBANKTableCreate(const std::filesystem::path& dbf) {
-  return createTable(slbankTable(), dbf);
-}
-xb::Status SLBANKTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(slbankTable(), t, folder);
-}
-xb::Status SLBANKTableCopy(xb::Table& n, xb::Table& o) { return copyTable(slbankTable(), n, o); }
-
-xb::Status SLGTableCreate(const std::filesystem::path& dbf) { return createTable(slgTable(), dbf); }
-xb::Status SLGTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(slgTable(), t, folder);
-}
-xb::Status SLGTableCopy(xb::Table& n, xb::Table& o) { return copyTable(slgTable(), n, o); }
-
-xb::Status SLLENTTableCreate(const std::filesystem::path& dbf) {
-  return createTable(sllentTable(), dbf);
-}
-xb::Status SLLENTTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(sllentTable(), t, folder);
-}
-xb::Status SLLENTTableCopy(xb::Table& n, xb::Table& o) { return copyTable(sllentTable(), n, o); }
-
-xb::Status SLLTableCreate(const std::filesystem::path& dbf) { return createTable(sllTable(), dbf); }
-xb::Status SLLTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(sllTable(), t, folder);
-}
-xb::Status SLLTableCopy(xb::Table& n, xb::Table& o) { return copyTable(sllTable(), n, o); }
-
-xb::Status SLCARDTableCreate(const std::filesystem::path& dbf) {
-  return createTable(slcardTable(), dbf);
-}
-xb::Status SLCARDTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(slcardTable(), t, folder);
-}
-xb::Status SLCARDTableCopy(xb::Table& n, xb::Table& o) { return copyTable(slcardTable(), n, o); }
-
-xb::Status SLDTableCreate(const std::filesystem::path& dbf) { return createTable(sldTable(), dbf); }
-xb::Status SLDTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(sldTable(), t, folder);
-}
-xb::Status SLDTableCopy(xb::Table& n, xb::Table& o) { return copyTable(sldTable(), n, o); }
+DATA_TABLE_PROCEDURES_OVER(SLBANK, slbankTable)
+DATA_TABLE_PROCEDURES_OVER(SLG, slgTable)
+DATA_TABLE_PROCEDURES_OVER(SLLENT, sllentTable)
+DATA_TABLE_PROCEDURES_OVER(SLL, sllTable)
+DATA_TABLE_PROCEDURES_OVER(SLCARD, slcardTable)
+DATA_TABLE_PROCEDURES_OVER(SLD, sldTable)
 
 xb::Status SLCOINTableCreate(const std::filesystem::path& dbf) {
   return createTable(slcoinTable(), dbf);
@@ -185,20 +150,5 @@ xb::Status SLCOINTableOpen(xb::Table& t, std::string_view yyyymm,
 }
 xb::Status SLCOINTableCopy(xb::Table& n, xb::Table& o) { return copyTable(slcoinTable(), n, o); }
 
-xb::Status ASDOCTableCreate(const std::filesystem::path& dbf) {
-  return createTable(asdocTable(), dbf);
-}
-xb::Status ASDOCTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(asdocTable(), t, folder);
-}
-xb::Status ASDOCTableCopy(xb::Table& n, xb::Table& o) { return copyTable(asdocTable(), n, o); }
-
-xb::Status ASDOCLSTTableCreate(const std::filesystem::path& dbf) {
-  return createTable(asdoclstTable(), dbf);
-}
-xb::Status ASDOCLSTTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(asdoclstTable(), t, folder);
-}
-xb::Status ASDOCLSTTableCopy(xb::Table& n, xb::Table& o) {
-  return copyTable(asdoclstTable(), n, o);
-}
+DATA_TABLE_PROCEDURES_OVER(ASDOC, asdocTable)
+DATA_TABLE_PROCEDURES_OVER(ASDOCLST, asdoclstTable)

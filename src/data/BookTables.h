@@ -23,30 +23,12 @@ const TableDef& asdocTable();
 const TableDef& asdoclstTable();
 }  // namespace data
 
-xb::Status SLBANKTableCreate(const std::filesystem::path& dbf);
-xb::Status SLBANKTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLBANKTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status SLGTableCreate(const std::filesystem::path& dbf);
-xb::Status SLGTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLGTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status SLLENTTableCreate(const std::filesystem::path& dbf);
-xb::Status SLLENTTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLLENTTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status SLLTableCreate(const std::filesystem::path& dbf);
-xb::Status SLLTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLLTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status SLCARDTableCreate(const std::filesystem::path& dbf);
-xb::Status SLCARDTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLCARDTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status SLDTableCreate(const std::filesystem::path& dbf);
-xb::Status SLDTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLDTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
+DATA_TABLE_PROCEDURES(SLBANK);
+DATA_TABLE_PROCEDURES(SLG);
+DATA_TABLE_PROCEDURES(SLLENT);
+DATA_TABLE_PROCEDURES(SLL);
+DATA_TABLE_PROCEDURES(SLCARD);
+DATA_TABLE_PROCEDURES(SLD);
 // Any path: the template or a monthly cash book.
 xb::Status SLCOINTableCreate(const std::filesystem::path& dbf);
 // Opens the cash book of month `yyyymm` from the data folder's COIN folder,
@@ -58,10 +40,5 @@ xb::Status SLCOINTableOpen(xb::Table& table, std::string_view yyyymm,
                            const std::filesystem::path& dataFolder);
 xb::Status SLCOINTableCopy(xb::Table& newTable, xb::Table& oldTable);
 
-xb::Status ASDOCTableCreate(const std::filesystem::path& dbf);
-xb::Status ASDOCTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status ASDOCTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status ASDOCLSTTableCreate(const std::filesystem::path& dbf);
-xb::Status ASDOCLSTTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status ASDOCLSTTableCopy(xb::Table& newTable, xb::Table& oldTable);
+DATA_TABLE_PROCEDURES(ASDOC);
+DATA_TABLE_PROCEDURES(ASDOCLST);

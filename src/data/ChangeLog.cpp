@@ -55,14 +55,7 @@ RowChange changeLogRow(std::string_view table, std::string_view job, std::string
 
 using namespace data;
 
-xb::Status SLEVENTTableCreate(const std::filesystem::path& dbf) {
-  return createTable(sleventTable(), dbf);
-}
-xb::Status SLEVENTTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(sleventTable(), t, folder);
-}
-xb::Status SLEVENTTableCopy(xb::Table& n, xb::Table& o) { return copyTable(sleventTable(), n, o); }
-
+DATA_TABLE_PROCEDURES_OVER(SLEVENT, sleventTable)
 xb::Status AppendChangeLog(std::string_view table, std::string_view job, std::string_view before,
                            std::string_view after, xb::Table& log, const QDateTime& now) {
   xb::RowEdit edit = xb::RowEdit::append(log);

@@ -19,10 +19,8 @@ RowChange changeLogRow(std::string_view table, std::string_view job, std::string
                        std::string_view after, const QDateTime& now);
 }  // namespace data
 
-xb::Status SLEVENTTableCreate(const std::filesystem::path& dbf);
-// Opens the log of `folder` shared, in natural order.
-xb::Status SLEVENTTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLEVENTTableCopy(xb::Table& newTable, xb::Table& oldTable);
+// SLEVENTTableOpen opens the log of `folder` shared, in natural order.
+DATA_TABLE_PROCEDURES(SLEVENT);
 
 // Appends one row: the date "YYYY.MM.DD" and time "HH:MM" of `now`, then the
 // table ("DRM", "SLC", "ALL"), job ("입력", "수정", "삭제", "추가", "변경",

@@ -78,20 +78,5 @@ const TableDef& postcodeTable() {
 
 using namespace data;
 
-xb::Status SLWITHTableCreate(const std::filesystem::path& dbf) {
-  return createTable(slwithTable(), dbf);
-}
-xb::Status SLWITHTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(slwithTable(), t, folder);
-}
-xb::Status SLWITHTableCopy(xb::Table& n, xb::Table& o) { return copyTable(slwithTable(), n, o); }
-
-xb::Status POSTCODETableCreate(const std::filesystem::path& dbf) {
-  return createTable(postcodeTable(), dbf);
-}
-xb::Status POSTCODETableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(postcodeTable(), t, folder);
-}
-xb::Status POSTCODETableCopy(xb::Table& n, xb::Table& o) {
-  return copyTable(postcodeTable(), n, o);
-}
+DATA_TABLE_PROCEDURES_OVER(SLWITH, slwithTable)
+DATA_TABLE_PROCEDURES_OVER(POSTCODE, postcodeTable)

@@ -17,10 +17,5 @@ const TableDef& postcodeTable();
 std::string withoutListNumber(std::string_view entry);
 }  // namespace data
 
-xb::Status SLWITHTableCreate(const std::filesystem::path& dbf);
-xb::Status SLWITHTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLWITHTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status POSTCODETableCreate(const std::filesystem::path& dbf);
-xb::Status POSTCODETableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status POSTCODETableCopy(xb::Table& newTable, xb::Table& oldTable);
+DATA_TABLE_PROCEDURES(SLWITH);
+DATA_TABLE_PROCEDURES(POSTCODE);

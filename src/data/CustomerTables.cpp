@@ -74,13 +74,10 @@ const TableDef& drmTable() {
        tag("SLM27N", "", "!Empty(SLM27N)"), tag("TAG", "DELETED()")},
       1,
       OpenUse::Shared,
-      {{{"SLM56", 'C', {}},
-        {"DRD06", 'C', {"DRD06", "DRD08"}},
-        {"DRM03", 'N', {}},
-        {"DRM04", 'N', {}},
-        {"DRM05", 'C', {}},
-        {"SLM18", 'C', {"SLM18", "SLM51", "SLM52", "SLM53"}},
-        {"SMS_NO", 'L', {}}},
+      {gatesOf('C', {"SLM56", "DRM05"}) + gatesOf('N', {"DRM03", "DRM04"}) +
+           gatesOf('L', {"SMS_NO"}) +
+           std::vector<FieldGate>{{"DRD06", 'C', {"DRD06", "DRD08"}},
+                                  {"SLM18", 'C', {"SLM18", "SLM51", "SLM52", "SLM53"}}},
        {"SLM03", "SLM12", "SLM27", "SLM55", "SLM56", "SLM66", "SLM88", "SLM99", "DRM01", "DRM02",
         "CID12", "CID27", "SLM12N", "SLM27N"},
        deriveCustomer}};
@@ -108,14 +105,5 @@ const TableDef& drsTable() {
 
 using namespace data;
 
-xb::Status DRMTableCreate(const std::filesystem::path& dbf) { return createTable(drmTable(), dbf); }
-xb::Status DRMTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(drmTable(), t, folder);
-}
-xb::Status DRMTableCopy(xb::Table& n, xb::Table& o) { return copyTable(drmTable(), n, o); }
-
-xb::Status DRSTableCreate(const std::filesystem::path& dbf) { return createTable(drsTable(), dbf); }
-xb::Status DRSTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(drsTable(), t, folder);
-}
-xb::Status DRSTableCopy(xb::Table& n, xb::Table& o) { return copyTable(drsTable(), n, o); }
+DATA_TABLE_PROCEDURES_OVER(DRM, drmTable)
+DATA_TABLE_PROCEDURES_OVER(DRS, drsTable)

@@ -17,10 +17,5 @@ const TableDef& drmTable();
 const TableDef& drsTable();
 }  // namespace data
 
-xb::Status DRMTableCreate(const std::filesystem::path& dbf);
-xb::Status DRMTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status DRMTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status DRSTableCreate(const std::filesystem::path& dbf);
-xb::Status DRSTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status DRSTableCopy(xb::Table& newTable, xb::Table& oldTable);
+DATA_TABLE_PROCEDURES(DRM);
+DATA_TABLE_PROCEDURES(DRS);

@@ -37,11 +37,7 @@ const TableDef& drnTable() {
       fieldTags({"DRN01", "DRN02", "DRN03", "DRN65"}),
       1,
       OpenUse::Shared,
-      {{{"DRN07", 'C', {}},
-        {"DRN08", 'C', {}},
-        {"DRN09", 'C', {}},
-        {"DRN40", 'N', {}},
-        {"DRN41", 'N', {}}},
+      {gatesOf('C', {"DRN07", "DRN08", "DRN09"}) + gatesOf('N', {"DRN40", "DRN41"}),
        {"DRN01", "DRN09", "DRN65", "D050304"},
        deriveDriver}};
   return def;
@@ -92,32 +88,8 @@ const TableDef& draTable() {
 
 using namespace data;
 
-xb::Status DRNTableCreate(const std::filesystem::path& dbf) { return createTable(drnTable(), dbf); }
-xb::Status DRNTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(drnTable(), t, folder);
-}
-xb::Status DRNTableCopy(xb::Table& n, xb::Table& o) { return copyTable(drnTable(), n, o); }
-
-xb::Status DRCTableCreate(const std::filesystem::path& dbf) { return createTable(drcTable(), dbf); }
-xb::Status DRCTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(drcTable(), t, folder);
-}
-xb::Status DRCTableCopy(xb::Table& n, xb::Table& o) { return copyTable(drcTable(), n, o); }
-
-xb::Status DRLTableCreate(const std::filesystem::path& dbf) { return createTable(drlTable(), dbf); }
-xb::Status DRLTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(drlTable(), t, folder);
-}
-xb::Status DRLTableCopy(xb::Table& n, xb::Table& o) { return copyTable(drlTable(), n, o); }
-
-xb::Status DRTTableCreate(const std::filesystem::path& dbf) { return createTable(drtTable(), dbf); }
-xb::Status DRTTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(drtTable(), t, folder);
-}
-xb::Status DRTTableCopy(xb::Table& n, xb::Table& o) { return copyTable(drtTable(), n, o); }
-
-xb::Status DRATableCreate(const std::filesystem::path& dbf) { return createTable(draTable(), dbf); }
-xb::Status DRATableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(draTable(), t, folder);
-}
-xb::Status DRATableCopy(xb::Table& n, xb::Table& o) { return copyTable(draTable(), n, o); }
+DATA_TABLE_PROCEDURES_OVER(DRN, drnTable)
+DATA_TABLE_PROCEDURES_OVER(DRC, drcTable)
+DATA_TABLE_PROCEDURES_OVER(DRL, drlTable)
+DATA_TABLE_PROCEDURES_OVER(DRT, drtTable)
+DATA_TABLE_PROCEDURES_OVER(DRA, draTable)

@@ -16,23 +16,9 @@ const TableDef& drtTable();
 const TableDef& draTable();
 }  // namespace data
 
-xb::Status DRNTableCreate(const std::filesystem::path& dbf);
-xb::Status DRNTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status DRNTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status DRCTableCreate(const std::filesystem::path& dbf);
-xb::Status DRCTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status DRCTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
+DATA_TABLE_PROCEDURES(DRN);
+DATA_TABLE_PROCEDURES(DRC);
 // A rebuilt counter table starts empty: its copier carries nothing.
-xb::Status DRLTableCreate(const std::filesystem::path& dbf);
-xb::Status DRLTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status DRLTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status DRTTableCreate(const std::filesystem::path& dbf);
-xb::Status DRTTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status DRTTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status DRATableCreate(const std::filesystem::path& dbf);
-xb::Status DRATableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status DRATableCopy(xb::Table& newTable, xb::Table& oldTable);
+DATA_TABLE_PROCEDURES(DRL);
+DATA_TABLE_PROCEDURES(DRT);
+DATA_TABLE_PROCEDURES(DRA);

@@ -11,17 +11,6 @@
 namespace data {
 namespace {
 
-std::vector<FieldGate> gatesOf(char type, const std::vector<std::string>& fields) {
-  std::vector<FieldGate> gates;
-  for (const std::string& f : fields) gates.push_back({f, type, {}});
-  return gates;
-}
-
-std::vector<FieldGate> operator+(std::vector<FieldGate> a, const std::vector<FieldGate>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TableDef simple(std::string file, xb::Layout layout, std::vector<xb::TagDef> tags,
                 std::vector<FieldGate> gates = {}) {
   TableDef def;
@@ -168,65 +157,14 @@ const TableDef& sltimeTable() {
 
 using namespace data;
 
-xb::Status SLLSTTableCreate(const std::filesystem::path& dbf) {
-  return createTable(sllstTable(), dbf);
-}
-xb::Status SLLSTTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(sllstTable(), t, folder);
-}
-xb::Status SLLSTTableCopy(xb::Table& n, xb::Table& o) { return copyTable(sllstTable(), n, o); }
-
-xb::Status SLCMEMTableCreate(const std::filesystem::path& dbf) {
-  return createTable(slcmemTable(), dbf);
-}
-xb::Status SLCMEMTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(slcmemTable(), t, folder);
-}
-xb::Status SLCMEMTableCopy(xb::Table& n, xb::Table& o) { return copyTable(slcmemTable(), n, o); }
-
-xb::Status SLCOMTableCreate(const std::filesystem::path& dbf) {
-  return createTable(slcomTable(), dbf);
-}
-xb::Status SLCOMTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(slcomTable(), t, folder);
-}
-xb::Status SLCOMTableCopy(xb::Table& n, xb::Table& o) { return copyTable(slcomTable(), n, o); }
-
-xb::Status SLDMTableCreate(const std::filesystem::path& dbf) { return createTable(sldmTable(), dbf); }
-xb::Status SLDMTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(sldmTable(), t, folder);
-}
-xb::Status SLDMTableCopy(xb::Table& n, xb::Table& o) { return copyTable(sldmTable(), n, o); }
-
-xb::Status SLFAMTableCreate(const std::filesystem::path& dbf) {
-  return createTable(slfamTable(), dbf);
-}
-xb::Status SLFAMTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(slfamTable(), t, folder);
-}
-xb::Status SLFAMTableCopy(xb::Table& n, xb::Table& o) { return copyTable(slfamTable(), n, o); }
-
-xb::Status SLFRONTTableCreate(const std::filesystem::path& dbf) {
-  return createTable(slfrontTable(), dbf);
-}
-xb::Status SLFRONTTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(slfrontTable(), t, folder);
-}
-xb::Status SLFRONTTableCopy(xb::Table& n, xb::Table& o) { return copyTable(slfrontTable(), n, o); }
-
-xb::Status SLRASATableCreate(const std::filesystem::path& dbf) {
-  return createTable(slrasaTable(), dbf);
-}
-xb::Status SLRASATableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(slrasaTable(), t, folder);
-}
-xb::Status SLRASATableCopy(xb::Table& n, xb::Table& o) { return copyTable(slrasaTable(), n, o); }
-
-xb::Status SLMSTableCreate(const std::filesystem::path& dbf) { return createTable(slmsTable(), dbf); }
-xb::Status SLMSTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(slmsTable(), t, folder);
-}
-xb::Status SLMSTableCopy(xb::Table& n, xb::Table& o) { return copyTable(slmsTable(), n, o); }
+DATA_TABLE_PROCEDURES_OVER(SLLST, sllstTable)
+DATA_TABLE_PROCEDURES_OVER(SLCMEM, slcmemTable)
+DATA_TABLE_PROCEDURES_OVER(SLCOM, slcomTable)
+DATA_TABLE_PROCEDURES_OVER(SLDM, sldmTable)
+DATA_TABLE_PROCEDURES_OVER(SLFAM, slfamTable)
+DATA_TABLE_PROCEDURES_OVER(SLFRONT, slfrontTable)
+DATA_TABLE_PROCEDURES_OVER(SLRASA, slrasaTable)
+DATA_TABLE_PROCEDURES_OVER(SLMS, slmsTable)
 
 xb::Status SLTIMETableCreate(const std::filesystem::path& dbf) {
   return createTable(sltimeTable(), dbf);

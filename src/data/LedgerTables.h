@@ -23,38 +23,14 @@ const TableDef& slmsTable();
 const TableDef& sltimeTable();  // the template's name; yearly tables share it
 }  // namespace data
 
-xb::Status SLLSTTableCreate(const std::filesystem::path& dbf);
-xb::Status SLLSTTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLLSTTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status SLCMEMTableCreate(const std::filesystem::path& dbf);
-xb::Status SLCMEMTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLCMEMTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status SLCOMTableCreate(const std::filesystem::path& dbf);
-xb::Status SLCOMTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLCOMTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status SLDMTableCreate(const std::filesystem::path& dbf);
-xb::Status SLDMTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLDMTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status SLFAMTableCreate(const std::filesystem::path& dbf);
-xb::Status SLFAMTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLFAMTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status SLFRONTTableCreate(const std::filesystem::path& dbf);
-xb::Status SLFRONTTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLFRONTTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status SLRASATableCreate(const std::filesystem::path& dbf);
-xb::Status SLRASATableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLRASATableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status SLMSTableCreate(const std::filesystem::path& dbf);
-xb::Status SLMSTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLMSTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
+DATA_TABLE_PROCEDURES(SLLST);
+DATA_TABLE_PROCEDURES(SLCMEM);
+DATA_TABLE_PROCEDURES(SLCOM);
+DATA_TABLE_PROCEDURES(SLDM);
+DATA_TABLE_PROCEDURES(SLFAM);
+DATA_TABLE_PROCEDURES(SLFRONT);
+DATA_TABLE_PROCEDURES(SLRASA);
+DATA_TABLE_PROCEDURES(SLMS);
 // Any path: the template or a yearly planner.
 xb::Status SLTIMETableCreate(const std::filesystem::path& dbf);
 // Opens the planner of `year` (1000..9999) from the data folder's TIME

@@ -61,10 +61,4 @@ xb::Status PLYYTableOpen(xb::Table& t, const std::filesystem::path& folder) {
   return openTable(plTable("PLYY.DBF"), t, folder);
 }
 
-xb::Status CIDLOGTableCreate(const std::filesystem::path& dbf) {
-  return createTable(cidlogTable(), dbf);
-}
-xb::Status CIDLOGTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(cidlogTable(), t, folder);
-}
-xb::Status CIDLOGTableCopy(xb::Table& n, xb::Table& o) { return copyTable(cidlogTable(), n, o); }
+DATA_TABLE_PROCEDURES_OVER(CIDLOG, cidlogTable)

@@ -21,6 +21,4 @@ xb::Status PLYQTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status PLYHTableOpen(xb::Table& table, const std::filesystem::path& folder);
 xb::Status PLYYTableOpen(xb::Table& table, const std::filesystem::path& folder);
 
-xb::Status CIDLOGTableCreate(const std::filesystem::path& dbf);
-xb::Status CIDLOGTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status CIDLOGTableCopy(xb::Table& newTable, xb::Table& oldTable);
+DATA_TABLE_PROCEDURES(CIDLOG);

@@ -154,13 +154,8 @@ const TableDef& slcTable() {
                             slcTags(),
                             3,
                             OpenUse::Shared,
-                            {{{"SLM12", 'C', {}},
-                              {"SLM13", 'C', {}},
-                              {"SLM55", 'N', {}},
-                              {"SLM56", 'N', {}},
-                              {"SLM27B", 'C', {}},
-                              {"SLM27C", 'C', {}},
-                              {"SLM66", 'C', {}}},
+                            {gatesOf('C', {"SLM12", "SLM13", "SLM27B", "SLM27C", "SLM66"}) +
+                                 gatesOf('N', {"SLM55", "SLM56"}),
                              slcNotCarried(),
                              deriveShop,
                              cp949::fromUtf8Lossy("업체관리(")}};
@@ -189,16 +184,8 @@ const TableDef& slmTable() {
       }(),
       1,
       OpenUse::Shared,
-      {{{"SLM18", 'C', {}},
-        {"SLM19", 'C', {}},
-        {"SLM20", 'C', {}},
-        {"SLM51", 'C', {}},
-        {"SLM52", 'C', {}},
-        {"SLM54", 'C', {}},
-        {"SLM53", 'N', {}},
-        {"SLM55", 'N', {}},
-        {"SLM56", 'N', {}},
-        {"SLM57", 'N', {}}},
+      {gatesOf('C', {"SLM18", "SLM19", "SLM20", "SLM51", "SLM52", "SLM54"}) +
+           gatesOf('N', {"SLM53", "SLM55", "SLM56", "SLM57"}),
        {"SLM07", "SLM65", "SLM66", "SLM99"},
        deriveOlderCustomer,
        cp949::fromUtf8Lossy("고객관리(")}};
@@ -209,14 +196,5 @@ const TableDef& slmTable() {
 
 using namespace data;
 
-xb::Status SLCTableCreate(const std::filesystem::path& dbf) { return createTable(slcTable(), dbf); }
-xb::Status SLCTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(slcTable(), t, folder);
-}
-xb::Status SLCTableCopy(xb::Table& n, xb::Table& o) { return copyTable(slcTable(), n, o); }
-
-xb::Status SLMTableCreate(const std::filesystem::path& dbf) { return createTable(slmTable(), dbf); }
-xb::Status SLMTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(slmTable(), t, folder);
-}
-xb::Status SLMTableCopy(xb::Table& n, xb::Table& o) { return copyTable(slmTable(), n, o); }
+DATA_TABLE_PROCEDURES_OVER(SLC, slcTable)
+DATA_TABLE_PROCEDURES_OVER(SLM, slmTable)

@@ -19,10 +19,5 @@ const TableDef& slmTable();
 bool fillsSecondAddressLine(std::string_view executableFileName);
 }  // namespace data
 
-xb::Status SLCTableCreate(const std::filesystem::path& dbf);
-xb::Status SLCTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLCTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status SLMTableCreate(const std::filesystem::path& dbf);
-xb::Status SLMTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status SLMTableCopy(xb::Table& newTable, xb::Table& oldTable);
+DATA_TABLE_PROCEDURES(SLC);
+DATA_TABLE_PROCEDURES(SLM);

@@ -22,6 +22,17 @@ std::vector<xb::TagDef> fieldTags(const std::vector<std::string>& names) {
   return tags;
 }
 
+std::vector<FieldGate> gatesOf(char type, const std::vector<std::string>& fields) {
+  std::vector<FieldGate> gates;
+  for (const std::string& f : fields) gates.push_back({f, type, {}});
+  return gates;
+}
+
+std::vector<FieldGate> operator+(std::vector<FieldGate> a, const std::vector<FieldGate>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 std::vector<std::string> numberedNames(const std::string& prefix, int first, int last) {
   std::vector<std::string> names;
   for (int i = first; i <= last; ++i) {

@@ -3,6 +3,7 @@
 // by which its migration copier carries rows from an older layout.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,7 +82,20 @@ xb::TagDef tag(std::string name, std::string key = {}, std::string condition = {
 // Tags each keyed on the field of its name, without condition.
 std::vector<xb::TagDef> fieldTags(const std::vector<std::string>& names);
 
+// One gate per field, each testing its own field for the type letter `type`.
+std::vector<FieldGate> gatesOf(char type, const std::vector<std::string>& fields);
+// The gates of `a` followed by those of `b`.
+std::vector<FieldGate> operator+(std::vector<FieldGate> a, const std::vector<FieldGate>& b);
+
 // "PREFIX01".."PREFIXnn" (two digits) from `first` to `last`.
 std::vector<std::string> numberedNames(const std::string& prefix, int first, int last);
 
 }  // namespace data
+
+// Declares the named creator, open procedure and migration copier of a table
+// (NAMETableCreate, NAMETableOpen, NAMETableCopy), the same three for every
+// table; TableProcedures.h defines them over the table's description.
+#define DATA_TABLE_PROCEDURES(NAME)                                                  \
+  xb::Status NAME##TableCreate(const std::filesystem::path& dbf);                    \
+  xb::Status NAME##TableOpen(xb::Table& table, const std::filesystem::path& folder); \
+  xb::Status NAME##TableCopy(xb::Table& newTable, xb::Table& oldTable)

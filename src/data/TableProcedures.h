@@ -57,3 +57,16 @@ xb::Status copyTable(const TableDef& def, xb::Table& newTable, xb::Table& oldTab
 std::filesystem::path copyFolderOf(const std::filesystem::path& oldDbf);
 
 }  // namespace data
+
+// Defines the three procedures DATA_TABLE_PROCEDURES(NAME) declares over the
+// description `def()`; used at global scope in the table's source file.
+#define DATA_TABLE_PROCEDURES_OVER(NAME, def)                                         \
+  xb::Status NAME##TableCreate(const std::filesystem::path& dbf) {                    \
+    return data::createTable(data::def(), dbf);                                       \
+  }                                                                                   \
+  xb::Status NAME##TableOpen(xb::Table& table, const std::filesystem::path& folder) { \
+    return data::openTable(data::def(), table, folder);                               \
+  }                                                                                   \
+  xb::Status NAME##TableCopy(xb::Table& newTable, xb::Table& oldTable) {              \
+    return data::copyTable(data::def(), newTable, oldTable);                          \
+  }

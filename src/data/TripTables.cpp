@@ -23,6 +23,17 @@ CopyPlan::Derive digitKeyFrom(const char* phoneField, size_t minDigits) {
   };
 }
 
+// The gates both trip tables share, `p` being the table's field prefix
+// ("DRD", "DRH"): the customer details (carried as `detailFields`), contact,
+// fare, charges, memos and the closing fields.
+std::vector<FieldGate> tripGates(const std::string& p, std::vector<std::string> detailFields) {
+  return std::vector<FieldGate>{{"DRM01", 'C', std::move(detailFields)},
+                                {p + "13C", 'C', {p + "13C", p + "16", p + "20", p + "21",
+                                                  p + "22", p + "23", p + "30"}}} +
+         gatesOf('C', {p + "12", p + "13", p + "15", p + "40", p + "41"}) +
+         gatesOf('N', {p + "14", p + "24"}) + gatesOf('M', {p + "25"});
+}
+
 }  // namespace
 
 const TableDef& drdTable() {
@@ -44,24 +55,9 @@ const TableDef& drdTable() {
        receptionTag("CID12"), tag("TAG", "DELETED()")},
       1,
       OpenUse::Shared,
-      {{{"DRM01", 'C', {"DRM01", "DRM02", "DRD42"}},
-        {"DRD12", 'C', {}},
-        {"DRD13", 'C', {}},
-        {"DRD14", 'N', {}},
-        {"DRD15", 'C', {}},
-        {"DRD13C", 'C', {"DRD13C", "DRD16", "DRD20", "DRD21", "DRD22", "DRD23", "DRD30"}},
-        {"DRD24", 'N', {}},
-        {"DRD25", 'M', {}},
-        {"DRD31", 'C', {}},
-        {"DRD32", 'C', {}},
-        {"DRD33", 'C', {}},
-        {"DRD34", 'C', {}},
-        {"DRD40", 'C', {}},
-        {"DRD41", 'C', {}},
-        {"DRD43", 'N', {}},
-        {"DRD44", 'N', {}},
-        {"DRD45", 'N', {}},
-        {"SMS_NO", 'L', {}}},
+      {tripGates("DRD", {"DRM01", "DRM02", "DRD42"}) +
+           gatesOf('C', {"DRD31", "DRD32", "DRD33", "DRD34"}) +
+           gatesOf('N', {"DRD43", "DRD44", "DRD45"}) + gatesOf('L', {"SMS_NO"}),
        {"CID12"},
        digitKeyFrom("DRD12", 0)}};
   return def;
@@ -82,16 +78,7 @@ const TableDef& drhTable() {
        tag("DRH15"), tag("DRH40", "", "!EMPTY(DRH40)"), tag("CID12", "", "!EMPTY(CID12)")},
       1,
       OpenUse::Shared,
-      {{{"DRM01", 'C', {}},
-        {"DRH12", 'C', {}},
-        {"DRH13", 'C', {}},
-        {"DRH14", 'N', {}},
-        {"DRH15", 'C', {}},
-        {"DRH13C", 'C', {"DRH13C", "DRH16", "DRH20", "DRH21", "DRH22", "DRH23", "DRH30"}},
-        {"DRH24", 'N', {}},
-        {"DRH25", 'M', {}},
-        {"DRH40", 'C', {}},
-        {"DRH41", 'C', {}}},
+      {tripGates("DRH", {}),
        {"DRH31", "CID12"},
        digitKeyFrom("DRH12", 4)}};
   return def;
@@ -101,14 +88,5 @@ const TableDef& drhTable() {
 
 using namespace data;
 
-xb::Status DRDTableCreate(const std::filesystem::path& dbf) { return createTable(drdTable(), dbf); }
-xb::Status DRDTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(drdTable(), t, folder);
-}
-xb::Status DRDTableCopy(xb::Table& n, xb::Table& o) { return copyTable(drdTable(), n, o); }
-
-xb::Status DRHTableCreate(const std::filesystem::path& dbf) { return createTable(drhTable(), dbf); }
-xb::Status DRHTableOpen(xb::Table& t, const std::filesystem::path& folder) {
-  return openTable(drhTable(), t, folder);
-}
-xb::Status DRHTableCopy(xb::Table& n, xb::Table& o) { return copyTable(drhTable(), n, o); }
+DATA_TABLE_PROCEDURES_OVER(DRD, drdTable)
+DATA_TABLE_PROCEDURES_OVER(DRH, drhTable)

@@ -12,10 +12,5 @@ const TableDef& drdTable();
 const TableDef& drhTable();
 }  // namespace data
 
-xb::Status DRDTableCreate(const std::filesystem::path& dbf);
-xb::Status DRDTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status DRDTableCopy(xb::Table& newTable, xb::Table& oldTable);
-
-xb::Status DRHTableCreate(const std::filesystem::path& dbf);
-xb::Status DRHTableOpen(xb::Table& table, const std::filesystem::path& folder);
-xb::Status DRHTableCopy(xb::Table& newTable, xb::Table& oldTable);
+DATA_TABLE_PROCEDURES(DRD);
+DATA_TABLE_PROCEDURES(DRH);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/DialogButtons.h"
 #include "common/ScreenCentre.h"
 #include "data/RestoreRun.h"
 #include "platform/CodePage.h"
@@ -73,15 +74,10 @@ TFormBackHard::TFormBackHard(AppContext& context, std::vector<std::string> table
   layout->addWidget(gOverall);
   layout->addWidget(lbFile);
   layout->addWidget(gFile);
-  auto* buttons = new QHBoxLayout;
   BitBtnFile = new QPushButton(QStringLiteral("백업화일 열기[F5]"), this);
   BitBtnOK = new QPushButton(QStringLiteral("복구하기[F12]"), this);
   BitBtnCancel = new QPushButton(QStringLiteral("작업완료[Esc]"), this);
-  for (QPushButton* b : {BitBtnFile, BitBtnOK, BitBtnCancel}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  layout->addLayout(buttons);
+  addButtonRow(layout, {BitBtnFile, BitBtnOK, BitBtnCancel});
   connect(BitBtnFile, &QPushButton::clicked, this, &TFormBackHard::BitBtnFileClick);
   connect(BitBtnOK, &QPushButton::clicked, this, &TFormBackHard::BitBtnOKClick);
   connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);

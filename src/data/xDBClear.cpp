@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/DialogButtons.h"
 #include "common/PasswordEcho.h"
 #include "common/ScreenCentre.h"
 #include "data/DeleteAllRun.h"
@@ -47,20 +48,11 @@ TFormDBClear::TFormDBClear(AppContext& context, QWidget* parent)
   layout->addWidget(gOverall);
   lbFile->hide();
   gFile->hide();
-  auto* buttons = new QHBoxLayout;
-  BitBtnOk = new QPushButton(QStringLiteral("확인"), this);
-  BitBtnOk->setEnabled(false);
-  BitBtnClose = new QPushButton(QStringLiteral("닫기"), this);
-  for (QPushButton* b : {BitBtnOk, BitBtnClose}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  layout->addLayout(buttons);
-  connect(EditPassWord, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (text == QLatin1String(kApprovalCode)) BitBtnOk->setEnabled(true);
-  });
+  const CodeGateButtons gate = addCodeGateButtons(this, layout, EditPassWord, kApprovalCode,
+                                                  QStringLiteral("닫기"));
+  BitBtnOk = gate.ok;
+  BitBtnClose = gate.close;
   connect(BitBtnOk, &QPushButton::clicked, this, &TFormDBClear::BitBtnOkClick);
-  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
   EditPassWord->selectAll();
   EditPassWord->setFocus();
 }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/DialogButtons.h"
 #include "common/ScreenCentre.h"
 #include "data/Leftovers.h"
 #include "data/NormalCheck.h"
@@ -65,16 +66,11 @@ TFormSystem::TFormSystem(AppContext& context, QWidget* parent)
   layout->addWidget(gOverall);
   lbFile->hide();
   gFile->hide();
-  auto* buttons = new QHBoxLayout;
   BitBtnNormal = new QPushButton(QStringLiteral("일반검사[F11]"), this);
   BitBtnDetail = new QPushButton(QStringLiteral("정밀검사[F12]"), this);
   BitBtnEvents = new QPushButton(QStringLiteral("이벤트관리자"), this);
   BitBtnCancel = new QPushButton(QStringLiteral("닫기[Esc]"), this);
-  for (QPushButton* b : {BitBtnNormal, BitBtnDetail, BitBtnEvents, BitBtnCancel}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  layout->addLayout(buttons);
+  addButtonRow(layout, {BitBtnNormal, BitBtnDetail, BitBtnEvents, BitBtnCancel});
   connect(BitBtnNormal, &QPushButton::clicked, this, [this] { RunCheck(false); });
   connect(BitBtnDetail, &QPushButton::clicked, this, [this] { RunCheck(true); });
   connect(BitBtnEvents, &QPushButton::clicked, this, [this] {

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/ReplaceableService.h"
+
 namespace {
 
 QString& title() {
@@ -49,20 +51,15 @@ class QtPresenter : public MessagePresenter {
   }
 };
 
-std::unique_ptr<MessagePresenter>& current() {
-  static std::unique_ptr<MessagePresenter> presenter = std::make_unique<QtPresenter>();
-  return presenter;
-}
+using Presenter = ReplaceableService<MessagePresenter, QtPresenter>;
 
 }  // namespace
 
 std::unique_ptr<MessagePresenter> setMessagePresenter(std::unique_ptr<MessagePresenter> presenter) {
-  std::unique_ptr<MessagePresenter> old = std::move(current());
-  current() = presenter ? std::move(presenter) : std::make_unique<QtPresenter>();
-  return old;
+  return Presenter::replace(std::move(presenter));
 }
 
-MessagePresenter& messagePresenter() { return *current(); }
+MessagePresenter& messagePresenter() { return Presenter::get(); }
 
 void setApplicationTitle(const QString& text) { title() = text; }
 const QString& applicationTitle() { return title(); }

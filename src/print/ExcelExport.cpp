@@ -24,24 +24,42 @@ bool finishPartial(const std::filesystem::path& partial, const std::filesystem::
   return false;
 }
 
+// A one-sheet workbook written to "<file>.part"; finish() makes it `file`
+// when everything went well and removes it otherwise.
+struct PartialWorkbook {
+  explicit PartialWorkbook(const std::filesystem::path& file) : file(file), partial(file) {
+    partial += ".part";
+    book = workbook_new(partial.c_str());
+    sheet = book ? workbook_add_worksheet(book, nullptr) : nullptr;
+  }
+  bool opened() const { return sheet != nullptr; }
+  bool writeText(size_t row, size_t column, const std::string& cp949Text) {
+    return worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column),
+                                  cp949::toUtf8(cp949Text).c_str(), nullptr) == LXW_NO_ERROR;
+  }
+  bool finish(bool ok) {
+    if (book && workbook_close(book) != LXW_NO_ERROR) ok = false;
+    return finishPartial(partial, file, ok);
+  }
+
+  std::filesystem::path file;
+  std::filesystem::path partial;
+  lxw_workbook* book = nullptr;
+  lxw_worksheet* sheet = nullptr;
+};
+
 }  // namespace
 
 bool WriteExcelRows(const std::vector<std::vector<std::string>>& rows,
                     const std::filesystem::path& file, QString* error) {
-  std::filesystem::path partial = file;
-  partial += ".part";
-  lxw_workbook* book = workbook_new(partial.c_str());
-  lxw_worksheet* sheet = book ? workbook_add_worksheet(book, nullptr) : nullptr;
-  bool ok = sheet != nullptr;
+  PartialWorkbook workbook(file);
+  bool ok = workbook.opened();
   for (size_t r = 0; ok && r < rows.size(); ++r) {
     for (size_t c = 0; ok && c < rows[r].size(); ++c) {
-      if (rows[r][c].empty()) continue;
-      ok = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c),
-                                  cp949::toUtf8(rows[r][c]).c_str(), nullptr) == LXW_NO_ERROR;
+      if (!rows[r][c].empty()) ok = workbook.writeText(r, c, rows[r][c]);
     }
   }
-  if (book && workbook_close(book) != LXW_NO_ERROR) ok = false;
-  if (finishPartial(partial, file, ok)) return true;
+  if (workbook.finish(ok)) return true;
   *error = cannotSaveMessage();
   return false;
 }
@@ -72,16 +90,10 @@ bool WriteExcelFile(xb::Table& table, const std::vector<ExportColumn>& columns,
   }
   uint32_t rows = (counted > 0 ? counted : table.recCount()) + 1;
   uint32_t remembered = table.recNo();
-  std::filesystem::path partial = file;
-  partial += ".part";
 
-  lxw_workbook* book = workbook_new(partial.c_str());
-  lxw_worksheet* sheet = book ? workbook_add_worksheet(book, nullptr) : nullptr;
-  bool ok = sheet != nullptr;
-  for (size_t c = 0; ok && c < columns.size(); ++c) {
-    ok = worksheet_write_string(sheet, 0, c, cp949::toUtf8(columns[c].caption).c_str(), nullptr) ==
-         LXW_NO_ERROR;
-  }
+  PartialWorkbook workbook(file);
+  bool ok = workbook.opened();
+  for (size_t c = 0; ok && c < columns.size(); ++c) ok = workbook.writeText(0, c, columns[c].caption);
   status = table.goTop();
   for (uint32_t row = 1; ok && status.isOk() && row < rows && !table.eof(); ++row) {
     for (size_t c = 0; ok && c < columns.size(); ++c) {
@@ -90,20 +102,18 @@ bool WriteExcelFile(xb::Table& table, const std::vector<ExportColumn>& columns,
           table.fieldType(field) == 'M' ? table.getMemo(field) : table.getString(field);
       if (!allText && table.fieldType(field) == 'N') {
         if (value.find_first_not_of(' ') != std::string::npos) {  // a blank number stays empty
-          ok = worksheet_write_number(sheet, row, c, table.getDouble(field), nullptr) ==
+          ok = worksheet_write_number(workbook.sheet, row, c, table.getDouble(field), nullptr) ==
                LXW_NO_ERROR;
         }
       } else {
-        ok = worksheet_write_string(sheet, row, c, cp949::toUtf8(value).c_str(), nullptr) ==
-             LXW_NO_ERROR;
+        ok = workbook.writeText(row, c, value);
       }
     }
     if (progress) progress(row, rows);
     status = table.skip();
   }
-  if (book && workbook_close(book) != LXW_NO_ERROR) ok = false;
   xb::Status back = GoToRecordOrEnd(table, remembered);
-  if (!finishPartial(partial, file, ok && status.isOk())) {
+  if (!workbook.finish(ok && status.isOk())) {
     *error = status.isOk() ? cannotSaveMessage() : status.message();
     return false;
   }

@@ -42,6 +42,18 @@ bool IsOutputKind(const std::string& kind) {
   return kind == "PRT" || kind == "SCR" || kind == "TXT";
 }
 
+void RepeatPrintSetup(TxPrtOn& prtOn, const std::string& formId,
+                      const std::function<void(const std::string& range)>& runRange) {
+  for (;;) {
+    prtOn.ShowSetup(formId);
+    if (prtOn.Kind == "LOOP") continue;
+    if (!IsOutputKind(prtOn.Kind)) break;
+    runRange(prtOn.Range);
+    if (prtOn.LoopMenu == "N") break;
+    QCoreApplication::processEvents();
+  }
+}
+
 PrintRun::PrintRun(TxPrtOn& sink, const QString& title) : sink_(sink) {
   opened_ = sink_.OpenOutput(title);
   if (!opened_) return;

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,12 @@ xb::Status GoToRecordOrEnd(xb::Table& table, uint32_t recNo);
 
 // Whether the operator chose an output that runs the report.
 bool IsOutputKind(const std::string& kind);  // PRT, SCR, TXT
+
+// Shows the print dialog of `formId` on `prtOn` until the operator closes it
+// or asks for no further run ("LOOP" shows it again at once); each output
+// chosen calls `runRange` with the chosen range text.
+void RepeatPrintSetup(TxPrtOn& prtOn, const std::string& formId,
+                      const std::function<void(const std::string& range)>& runRange);
 
 class PrintRun {
  public:

@@ -1,6 +1,8 @@
 // The default print windows: the print dialog and the preview window.
 #include "print/PrintUi.h"
 
+#include "platform/ReplaceableService.h"
+
 #include "print/xPageSetUp.h"
 #include "print/xPrtBoard.h"
 
@@ -18,17 +20,12 @@ class WindowPrintUi : public PrintUi {
   }
 };
 
-std::unique_ptr<PrintUi>& current() {
-  static std::unique_ptr<PrintUi> ui = std::make_unique<WindowPrintUi>();
-  return ui;
-}
+using Current = ReplaceableService<PrintUi, WindowPrintUi>;
 
 }  // namespace
 
 std::unique_ptr<PrintUi> setPrintUi(std::unique_ptr<PrintUi> ui) {
-  std::unique_ptr<PrintUi> old = std::move(current());
-  current() = ui ? std::move(ui) : std::make_unique<WindowPrintUi>();
-  return old;
+  return Current::replace(std::move(ui));
 }
 
-PrintUi& printUi() { return *current(); }
+PrintUi& printUi() { return Current::get(); }

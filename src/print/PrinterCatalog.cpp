@@ -5,6 +5,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/ReplaceableService.h"
+
 namespace {
 
 class SystemPrinters : public PrinterCatalog {
@@ -21,17 +23,12 @@ class SystemPrinters : public PrinterCatalog {
   }
 };
 
-std::unique_ptr<PrinterCatalog>& current() {
-  static std::unique_ptr<PrinterCatalog> catalog = std::make_unique<SystemPrinters>();
-  return catalog;
-}
+using Catalog = ReplaceableService<PrinterCatalog, SystemPrinters>;
 
 }  // namespace
 
 std::unique_ptr<PrinterCatalog> setPrinterCatalog(std::unique_ptr<PrinterCatalog> catalog) {
-  std::unique_ptr<PrinterCatalog> old = std::move(current());
-  current() = catalog ? std::move(catalog) : std::make_unique<SystemPrinters>();
-  return old;
+  return Catalog::replace(std::move(catalog));
 }
 
-const PrinterCatalog& printerCatalog() { return *current(); }
+const PrinterCatalog& printerCatalog() { return Catalog::get(); }

@@ -188,11 +188,8 @@ void TFormDBFtoXLS::exportTicked() {
 }
 
 void TFormDBFtoXLS::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    BitBtnOKClick();
-    return;
-  }
-  QDialog::keyReleaseEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnOKClick(); }}}, event->key()))
+    QDialog::keyReleaseEvent(event);
 }
 
 void TFormDBFtoXLS::done(int result) {

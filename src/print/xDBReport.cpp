@@ -1,8 +1,6 @@
 // The banded report driver.
 #include "print/xDBReport.h"
 
-#include <QCoreApplication>
-
 #include "platform/table/Table.h"
 #include "print/PrintRun.h"
 
@@ -22,18 +20,13 @@ void TxDBReport::Execute() {
   PrtOn->FontSize = FontSize;
   PrtOn->Landscape = Landscape;
   PrtOn->RangeChoice = RangeChoice;
-  for (;;) {
-    PrtOn->ShowSetup(FormId);
-    if (PrtOn->Kind == "LOOP") continue;
-    if (!IsOutputKind(PrtOn->Kind)) break;
-    if (IsRangeFromStart(PrtOn->Range)) {
+  RepeatPrintSetup(*PrtOn, FormId, [&](const std::string& range) {
+    if (IsRangeFromStart(range)) {
       run(0);
-    } else if (IsRangeFromCurrent(PrtOn->Range)) {
+    } else if (IsRangeFromCurrent(range)) {
       run(startRecord);
     }
-    if (PrtOn->LoopMenu == "N") break;
-    QCoreApplication::processEvents();
-  }
+  });
   PrtOn.reset();
 }
 

@@ -1,8 +1,6 @@
 // The form report driver.
 #include "print/xDBReport2.h"
 
-#include <QCoreApplication>
-
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
 #include "print/PrintRun.h"
@@ -16,11 +14,7 @@ void TxDBReport2::Execute() {
   PrtOn->Lpi = Lpi;
   PrtOn->Cpi = Cpi;
   PrtOn->RangeChoice = RangeChoice;
-  for (;;) {
-    PrtOn->ShowSetup(FormId);
-    if (PrtOn->Kind == "LOOP") continue;
-    if (!IsOutputKind(PrtOn->Kind)) break;
-    const std::string& range = PrtOn->Range;
+  RepeatPrintSetup(*PrtOn, FormId, [&](const std::string& range) {
     // The current record is the one the report was started on, also after a
     // run of a repeated dialog left the table elsewhere.
     if (IsRangeFromStart(range) || IsRangeSelection(range)) {
@@ -30,9 +24,7 @@ void TxDBReport2::Execute() {
     } else if (IsRangeFromCurrent(range)) {
       if (placeAt(startRecord)) run(true);
     }
-    if (PrtOn->LoopMenu == "N") break;
-    QCoreApplication::processEvents();
-  }
+  });
   PrtOn.reset();
 }
 

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/DialogButtons.h"
 #include "common/KeyPreview.h"
 #include "common/ScreenCentre.h"
 #include "common/xModule.h"
@@ -211,12 +212,12 @@ void TFormPageSetUp::buildControls() {
     buttons->addWidget(b);
   }
 
-  connect(BitBtnPrtSetting, &QPushButton::clicked, this, &TFormPageSetUp::BitBtnPrtSettingClick);
-  connect(BitBtnPrtAll, &QPushButton::clicked, this, &TFormPageSetUp::BitBtnPrtAllClick);
-  connect(BitBtnScr, &QPushButton::clicked, this, &TFormPageSetUp::BitBtnScrClick);
-  connect(BitBtnDoc, &QPushButton::clicked, this, &TFormPageSetUp::BitBtnDocClick);
-  connect(BitBtnForm, &QPushButton::clicked, this, &TFormPageSetUp::BitBtnFormClick);
-  connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connectClicks<TFormPageSetUp>(this, {{BitBtnPrtSetting, &TFormPageSetUp::BitBtnPrtSettingClick},
+                                       {BitBtnPrtAll, &TFormPageSetUp::BitBtnPrtAllClick},
+                                       {BitBtnScr, &TFormPageSetUp::BitBtnScrClick},
+                                       {BitBtnDoc, &TFormPageSetUp::BitBtnDocClick},
+                                       {BitBtnForm, &TFormPageSetUp::BitBtnFormClick},
+                                       {BitBtnCancel, &QDialog::reject}});
   connect(CheckBoxLandScape, &QCheckBox::clicked, this,
           [this](bool ticked) { model_.settings.orientation = ticked ? 0 : 1; });
 }
@@ -288,27 +289,20 @@ void TFormPageSetUp::done(int result) {
 }
 
 void TFormPageSetUp::keyReleaseEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_F3:
-      BitBtnPrtSettingClick();
-      break;
-    case Qt::Key_F5:
-      BitBtnPrtAllClick();
-      break;
-    case Qt::Key_F6:
-      BitBtnScrClick();
-      break;
-    case Qt::Key_F7:
-      BitBtnDocClick();
-      break;
-    case Qt::Key_F8:
-      BitBtnFormClick();
-      break;
-    default:
-      QDialog::keyReleaseEvent(event);
+  static const std::pair<int, void (TFormPageSetUp::*)()> kKeys[] = {
+      {Qt::Key_F3, &TFormPageSetUp::BitBtnPrtSettingClick},
+      {Qt::Key_F5, &TFormPageSetUp::BitBtnPrtAllClick},
+      {Qt::Key_F6, &TFormPageSetUp::BitBtnScrClick},
+      {Qt::Key_F7, &TFormPageSetUp::BitBtnDocClick},
+      {Qt::Key_F8, &TFormPageSetUp::BitBtnFormClick}};
+  for (const auto& [key, click] : kKeys) {
+    if (event->key() == key) {
+      (this->*click)();
+      event->accept();
       return;
+    }
   }
-  event->accept();
+  QDialog::keyReleaseEvent(event);
 }
 
 void TFormPageSetUp::BitBtnPrtSettingClick() {

@@ -91,9 +91,6 @@ bool TFormPrtBoard::showPage(int page) {
 }
 
 void TFormPrtBoard::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    accept();
-    return;
-  }
-  QDialog::keyReleaseEvent(event);
+  if (!runKeyAction({{Qt::Key_Escape, [this] { accept(); }}}, event->key()))
+    QDialog::keyReleaseEvent(event);
 }

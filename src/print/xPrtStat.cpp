@@ -1,5 +1,4 @@
 // The progress window of a print run.
-#include "common/KeyPreview.h"
 #include "print/xPrtStat.h"
 
 #include <QGroupBox>
@@ -7,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "common/KeyPreview.h"
 
 TFormPrtStat::TFormPrtStat(const QString& jobTitle, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
@@ -36,9 +37,6 @@ void TFormPrtStat::BitBtnCancelClick() {
 }
 
 void TFormPrtStat::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    BitBtnCancelClick();
-    return;
-  }
-  QWidget::keyReleaseEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnCancelClick(); }}}, event->key()))
+    QWidget::keyReleaseEvent(event);
 }

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/ScreenCentre.h"
 #include "common/xModule.h"
 #include "platform/CodePage.h"
@@ -46,15 +48,10 @@ PasswordChangeForm::PasswordChangeForm(const QString& caption, const std::string
   layout->addWidget(EditPassWord);
   extra_ = new QVBoxLayout;
   layout->addLayout(extra_);
-  auto* buttons = new QHBoxLayout;
   BitBtnOK = new QPushButton(QStringLiteral("확인"), this);
   BitBtnOK->setEnabled(rule_.okEnabled());
   BitBtnClose = new QPushButton(QStringLiteral("취소"), this);
-  for (QPushButton* b : {BitBtnOK, BitBtnClose}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  layout->addLayout(buttons);
+  addButtonRow(layout, {BitBtnOK, BitBtnClose});
 
   connect(EditPassWord, &QLineEdit::textChanged, this, &PasswordChangeForm::EditPassWordChange);
   connect(BitBtnOK, &QPushButton::clicked, this, &PasswordChangeForm::BitBtnOKClick);
@@ -87,9 +84,7 @@ void PasswordChangeForm::BitBtnOKClick() {
 }
 
 void PasswordChangeForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    if (BitBtnOK->isEnabled()) BitBtnOK->click();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  // click() does nothing while the button is disabled.
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnOK->click(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }

@@ -84,24 +84,25 @@ WindowRegistry::ModalRunner modal() {
   };
 }
 
-// Shows the customer card on `number`, as the caller-ID log's F5 asks.
-void showCustomerCard(const WindowRegistry& registry, const std::string& number) {
-  auto* card = qobject_cast<TFormDRGuest*>(registry.longLived("TFormDRGuest"));
+// Brings the long-lived card window `name` to the front and seeks `number`
+// on it, as the caller-ID log asks (F5 for a customer).
+template <typename Card>
+void showCard(const WindowRegistry& registry, const char* name, const std::string& number,
+              void (Card::*seek)(const std::string&)) {
+  auto* card = qobject_cast<Card*>(registry.longLived(name));
   if (!card) return;
   card->show();
   card->raise();
   card->activateWindow();
-  card->SeekCustomerNumber(number);
+  (card->*seek)(number);
 }
 
-// Shows the partner-shop card on `number`, as the caller-ID log asks.
+void showCustomerCard(const WindowRegistry& registry, const std::string& number) {
+  showCard(registry, "TFormDRGuest", number, &TFormDRGuest::SeekCustomerNumber);
+}
+
 void showShopCard(const WindowRegistry& registry, const std::string& number) {
-  auto* card = qobject_cast<TFormCorpMain*>(registry.longLived("TFormCorpMain"));
-  if (!card) return;
-  card->show();
-  card->raise();
-  card->activateWindow();
-  card->SeekShopNumber(number);
+  showCard(registry, "TFormCorpMain", number, &TFormCorpMain::SeekShopNumber);
 }
 
 // The report dialogs' driver choice: the picker's driver name, trimmed.

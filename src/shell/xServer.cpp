@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/ScreenCentre.h"
 #include "common/xEdit.h"
 #include "platform/CodePage.h"
@@ -47,26 +49,21 @@ TFormServer::TFormServer(QWidget* parent) : QDialog(parent) {
       QStringLiteral("자동저장(AutoSave)기능을 사용합니다. ( 메모리 -> 하드디스크 )"), this);
   layout->addWidget(CheckBoxHomePage);
   layout->addWidget(CheckBoxAutoSave);
-  auto* buttons = new QHBoxLayout;
   BitBtnAuto = new QPushButton(QStringLiteral("자동으로 가져오기"), this);
   BitBtnScan = new QPushButton(QStringLiteral("서버검색"), this);
   BitBtnOK = new QPushButton(QStringLiteral("확인"), this);
   BitBtnCancel = new QPushButton(QStringLiteral("취소"), this);
-  for (QPushButton* b : {BitBtnAuto, BitBtnScan, BitBtnOK, BitBtnCancel}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  layout->addLayout(buttons);
+  addButtonRow(layout, {BitBtnAuto, BitBtnScan, BitBtnOK, BitBtnCancel});
 
   ServerFolderSettings s = loadServerFolderSettings();
   xEditServerName->SetText(s.serverName);
   CheckBoxHomePage->setChecked(s.homePage);
   CheckBoxAutoSave->setChecked(s.autoSave);
 
-  connect(BitBtnOK, &QPushButton::clicked, this, &TFormServer::BitBtnOKClick);
-  connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(BitBtnAuto, &QPushButton::clicked, this, &TFormServer::BitBtnAutoClick);
-  connect(BitBtnScan, &QPushButton::clicked, this, &TFormServer::BitBtnScanClick);
+  connectClicks<TFormServer>(this, {{BitBtnOK, &TFormServer::BitBtnOKClick},
+                                    {BitBtnCancel, &QDialog::reject},
+                                    {BitBtnAuto, &TFormServer::BitBtnAutoClick},
+                                    {BitBtnScan, &TFormServer::BitBtnScanClick}});
 }
 
 void TFormServer::BitBtnOKClick() {
@@ -109,9 +106,6 @@ void TFormServer::BitBtnScanClick() {
 }
 
 void TFormServer::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    BitBtnOK->click();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnOK->click(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }

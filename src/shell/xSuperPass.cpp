@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/PasswordEcho.h"
 #include "common/ScreenCentre.h"
 
@@ -23,26 +25,15 @@ TFormSuperPass::TFormSuperPass(QWidget* parent) : QDialog(parent) {
   EditPassWord = new QLineEdit(this);
   maskWithAsterisks(EditPassWord);
   layout->addWidget(EditPassWord);
-  auto* buttons = new QHBoxLayout;
-  BitBtnOk = new QPushButton(QStringLiteral("확인"), this);
-  BitBtnOk->setEnabled(false);
-  BitBtnClose = new QPushButton(QStringLiteral("취소"), this);
-  for (QPushButton* b : {BitBtnOk, BitBtnClose}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  layout->addLayout(buttons);
-  connect(EditPassWord, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (text == QLatin1String(kSystemAccessCode)) BitBtnOk->setEnabled(true);
-  });
+  const CodeGateButtons gate = addCodeGateButtons(this, layout, EditPassWord, kSystemAccessCode,
+                                                  QStringLiteral("취소"));
+  BitBtnOk = gate.ok;
+  BitBtnClose = gate.close;
   connect(BitBtnOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormSuperPass::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    if (BitBtnOk->isEnabled()) BitBtnOk->click();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  // click() does nothing while the button is disabled.
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnOk->click(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }

@@ -513,6 +513,15 @@ Status editField(Table::Impl* d, int index, F edit) {
   if (s) d->dirty = true;
   return namingFile(s, d->path);
 }
+
+// editField on the field called `name`.
+template <typename F>
+Status editNamedField(Table::Impl* d, std::string_view name, F edit) {
+  int i = -1;
+  Status known = d->fieldToEdit(name, &i);
+  if (!known) return known;
+  return editField(d, i, edit);
+}
 }  // namespace
 
 Status Table::setString(std::string_view name, std::string_view value) {
@@ -544,10 +553,7 @@ Status Table::setString(std::string_view name, std::string_view value) {
 }
 
 Status Table::setInt(std::string_view name, int64_t value) {
-  int i = -1;
-  Status known = d_->fieldToEdit(name, &i);
-  if (!known) return known;
-  return editField(d_.get(), i, [&](const FieldDef& f, uint32_t off) -> Status {
+  return editNamedField(d_.get(), name, [&](const FieldDef& f, uint32_t off) -> Status {
     if (f.type == 'N') return field::putInteger(d_->row.data(), off, f, value);
     if (f.type == 'C') {
       std::string text = std::to_string(value);
@@ -560,20 +566,14 @@ Status Table::setInt(std::string_view name, int64_t value) {
 }
 
 Status Table::setDouble(std::string_view name, double value) {
-  int i = -1;
-  Status known = d_->fieldToEdit(name, &i);
-  if (!known) return known;
-  return editField(d_.get(), i, [&](const FieldDef& f, uint32_t off) -> Status {
+  return editNamedField(d_.get(), name, [&](const FieldDef& f, uint32_t off) -> Status {
     if (f.type != 'N') return wrongType(f);
     return field::putNumber(d_->row.data(), off, f, value);
   });
 }
 
 Status Table::setBool(std::string_view name, bool value) {
-  int i = -1;
-  Status known = d_->fieldToEdit(name, &i);
-  if (!known) return known;
-  return editField(d_.get(), i, [&](const FieldDef& f, uint32_t off) -> Status {
+  return editNamedField(d_.get(), name, [&](const FieldDef& f, uint32_t off) -> Status {
     if (f.type != 'L') return wrongType(f);
     field::putLogical(d_->row.data(), off, f, value);
     return Status::ok();
@@ -600,22 +600,18 @@ Status Table::setMemo(std::string_view name, std::string_view text) {
   });
 }
 
-Status Table::deleteRecord() {
-  if (!isOpen()) return d_->notOpen();
-  Status s = d_->requireWritable();
+// Sets the deletion mark of the current (locked) row.
+static Status markRow(const Table& t, Table::Impl* d, char mark) {
+  if (!t.isOpen()) return d->notOpen();
+  Status s = d->requireWritable();
   if (!s) return s;
-  d_->row[0] = kRowDeleted;
-  d_->dirty = true;
-  return d_->commitPending();
+  d->row[0] = mark;
+  d->dirty = true;
+  return d->commitPending();
 }
 
-Status Table::recall() {
-  if (!isOpen()) return d_->notOpen();
-  Status s = d_->requireWritable();
-  if (!s) return s;
-  d_->row[0] = kRowLive;
-  d_->dirty = true;
-  return d_->commitPending();
-}
+Status Table::deleteRecord() { return markRow(*this, d_.get(), kRowDeleted); }
+
+Status Table::recall() { return markRow(*this, d_.get(), kRowLive); }
 
 }  // namespace xb

@@ -231,6 +231,20 @@ Status landOrEmpty(Table::Impl* d, Walker& w, uint32_t r) {
   return Status::ok();
 }
 
+// A walk to one end of the order after catching up with other writers:
+// `find` sets the row to land on (0: none).
+template <typename Find>
+Status walkToEnd(const Table& t, Table::Impl* d, Find find) {
+  if (!t.isOpen()) return d->notOpen();
+  Status s = d->sync();
+  if (!s) return s;
+  Walker w(d);
+  uint32_t r = 0;
+  s = find(w, &r);
+  if (!s) return s;
+  return landOrEmpty(d, w, r);
+}
+
 // A live row that meets `condition` and the cursor's filter.
 bool meets(const Table::Impl* d, const Expression& condition, const char* row) {
   return row[0] != kRowDeleted && condition.test(row) &&
@@ -289,30 +303,17 @@ std::string Table::orderName() const { return d_->order > 0 ? tag(d_->order).nam
 // --- Positioning ----------------------------------------------------------------
 
 Status Table::goTop() {
-  if (!isOpen()) return d_->notOpen();
-  Status s = d_->sync();
-  if (!s) return s;
-  Walker w(d_.get());
-  uint32_t r = 0;
-  s = d_->tag() ? w.tagged(w.first(), +1, &r) : w.natural(1, +1, &r);
-  if (!s) return s;
-  return landOrEmpty(d_.get(), w, r);
+  return walkToEnd(*this, d_.get(), [this](Walker& w, uint32_t* r) {
+    return d_->tag() ? w.tagged(w.first(), +1, r) : w.natural(1, +1, r);
+  });
 }
 
 Status Table::goBottom() {
-  if (!isOpen()) return d_->notOpen();
-  Status s = d_->sync();
-  if (!s) return s;
-  Walker w(d_.get());
-  uint32_t r = 0;
-  if (d_->tag()) {
+  return walkToEnd(*this, d_.get(), [this](Walker& w, uint32_t* r) {
+    if (!d_->tag()) return w.natural(d_->st->rowCount(), -1, r);
     TagOrder::Pos p = w.lastPos();
-    if (!d_->tag()->order.isEnd(p)) s = w.tagged(p, -1, &r);
-  } else {
-    s = w.natural(d_->st->rowCount(), -1, &r);
-  }
-  if (!s) return s;
-  return landOrEmpty(d_.get(), w, r);
+    return d_->tag()->order.isEnd(p) ? Status::ok() : w.tagged(p, -1, r);
+  });
 }
 
 Status Table::skip(long count) {
