@@ -67,7 +67,8 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
   void SetUp() override {
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768))
         << "run under QT_QPA_PLATFORM=offscreen:configfile=OfficeScreen.json";
-    ASSERT_TRUE(fixture::buildSampleDataFolder(dir / "DATA").isOk());
+    // The folder the windows read: the program folder, as on a first start.
+    ASSERT_TRUE(fixture::buildWideSampleDataFolder(dir.path()).isOk());
     installWindowRules();  // as the program does at start
     // The sample folder's day, when its receptions are open.
     context = std::make_unique<AppContext>(resolveAppFolders(), [] {

@@ -23,6 +23,8 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "common/TableModel.h"
+
 namespace probe {
 
 namespace {
@@ -37,12 +39,22 @@ bool shownIn(const QWidget* w, const QWidget* window) {
   return w->isVisibleTo(window) && w->window() == window;
 }
 
-// The widest value of the kind `text` is of, for the office's typical data.
-QString widestOfKind(const QString& text) {
+// The widest value of the kind `text` is of, for the office's typical data;
+// `digits` is what the column's field holds (0 when the model does not say).
+QString widestOfKind(const QString& text, int digits) {
   static const QRegularExpression amount(QStringLiteral("^-?[0-9]{1,3}(,[0-9]{3})+$"));
   static const QRegularExpression phone(QStringLiteral("^0[0-9]{1,2}-[0-9]{3,4}-[0-9]{4}$"));
-  if (amount.match(text).hasMatch()) return QStringLiteral("999,999,999");
+  static const QRegularExpression date(QStringLiteral("^[0-9]{4}[.-][0-9]{2}[.-][0-9]{2}$"));
+  static const QRegularExpression time(QStringLiteral("^[0-9]{1,2}:[0-9]{2}$"));
+  if (amount.match(text).hasMatch()) {
+    QString nines;
+    const int n = digits > 0 ? std::min(digits, 9) : 9;
+    for (int i = 0; i < n; ++i) nines += (i > 0 && (n - i) % 3 == 0) ? QStringLiteral(",9") : QStringLiteral("9");
+    return nines.size() >= text.size() ? nines : text;
+  }
   if (phone.match(text).hasMatch()) return QStringLiteral("010-9876-5432");
+  if (date.match(text).hasMatch()) return QStringLiteral("2024.09.01");
+  if (time.match(text).hasMatch()) return QStringLiteral("23:59");
   return text;
 }
 
@@ -97,9 +109,13 @@ QStringList columnFaults(QWidget* window) {
                         .arg(width);
           break;
         }
+      // What the field holds, where the model says; a long text shows its start.
+      const QVariant shown = model->headerData(col, Qt::Horizontal, kShownCharactersRole);
+      if (shown.isValid() && shown.toInt() < 0) continue;
       QString widest;
       for (int row = 0; row < rows; ++row) {
-        const QString value = widestOfKind(model->data(model->index(row, col)).toString().trimmed());
+        const QString value =
+            widestOfKind(model->data(model->index(row, col)).toString().trimmed(), shown.toInt());
         if (cellFont.horizontalAdvance(value) > cellFont.horizontalAdvance(widest)) widest = value;
       }
       if (!widest.isEmpty() && cellFont.horizontalAdvance(widest) + cellPad > width)

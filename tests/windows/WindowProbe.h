@@ -21,7 +21,9 @@ QStringList screenFaults(QWidget* window);
 
 // Columns of the window's grids whose caption or widest typical value is
 // cut (the values of the rows shown, widened to the widest of their kind:
-// amounts to 999,999,999, telephone numbers to 010-9876-5432).
+// amounts to as many digits as their field holds, at most 999,999,999,
+// telephone numbers to 010-9876-5432, dates to 2024.09.01, times to 23:59).
+// A column the model says shows a long text by its start is not measured.
 QStringList columnFaults(QWidget* window);
 
 // A push button whose caption names a key ("[F12]", "(Esc)", ...) and the key.
