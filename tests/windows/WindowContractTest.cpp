@@ -97,19 +97,42 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
       for (const std::string& n : registry.longLivedNames()) delete registry.longLived(n);
       return;
     }
+    // The window is inspected once its own modal loop runs: a window that
+    // works before it shows (a month filled with a progress window) lets
+    // events through earlier.
     bool opened = false;
-    QTimer::singleShot(0, [&] {
+    QTimer waiter;
+    waiter.setInterval(10);
+    QObject::connect(&waiter, &QTimer::timeout, [&] {
       QPointer<QWidget> window = QApplication::activeModalWidget();
       if (!window) return;
+      waiter.stop();
       opened = true;
       QApplication::setActiveWindow(window);
       QApplication::processEvents();
       inspect(window);
       if (window) window->close();
     });
+    waiter.start();
+    // A window or a dialog it opened that stays up is closed, and the test
+    // fails instead of waiting for ever.
+    bool stuck = false;
+    QTimer watchdog;
+    watchdog.setInterval(kWatchdogMs);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+      stuck = true;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->isModal()) top->close();
+    });
+    watchdog.start();
     registry.runModal(name, nullptr, *context);
+    watchdog.stop();
+    EXPECT_FALSE(stuck) << name << " stayed open after its inspection (a dialog nobody closed)";
     ASSERT_TRUE(opened) << name << " showed no window";
   }
+
+  // How long one window may stay open while it is inspected.
+  static constexpr int kWatchdogMs = 60000;
 
   // Presses `key` in the `kind`-th field of a fresh window, or clicks the
   // button when `kind` is -1; answers whether anything happened.

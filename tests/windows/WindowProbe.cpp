@@ -180,7 +180,8 @@ std::vector<QPointer<QWidget>> fieldsOfEachKind(QWidget* window) {
   bool seen[6] = {};
   for (QWidget* w : focusable(window)) {
     const int kind = kindOf(w);
-    if (kind < 0 || seen[kind]) continue;
+    // Every grid is tried: each has its own keys and rows.
+    if (kind < 0 || (seen[kind] && kind != 1)) continue;
     seen[kind] = true;
     out.push_back(w);
   }
@@ -215,12 +216,18 @@ QString fingerprint(QWidget* window, int told) {
       parts << c->currentText() + on;
     else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
       parts << t->toPlainText() + on + (t->isReadOnly() ? "r" : "");
-    else if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model())
+    else if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
       parts << QStringLiteral("%1:%2/%3")
                    .arg(v->model()->rowCount())
                    .arg(v->currentIndex().row())
                    .arg(v->currentIndex().column()) +
                    on;
+      // A mark set or a value changed on the current row shows in its cells.
+      const QModelIndex current = v->currentIndex();
+      if (current.isValid())
+        for (int col = 0; col < v->model()->columnCount(current.parent()); ++col)
+          parts << v->model()->index(current.row(), col, current.parent()).data().toString();
+    }
     else
       parts << on;
   }

@@ -34,8 +34,9 @@ struct KeyButton {
 };
 std::vector<KeyButton> keyButtons(QWidget* window);
 
-// One field of each kind (line edit, grid, list, combo box, spin box, text
-// box) that takes the focus, in focus order: the places a key is tried from.
+// One field of each kind (line edit, list, combo box, spin box, text box)
+// and every grid that takes the focus, in focus order: the places a key is
+// tried from.
 std::vector<QPointer<QWidget>> fieldsOfEachKind(QWidget* window);
 // Every single-line field that takes the focus.
 std::vector<QPointer<QWidget>> lineFields(QWidget* window);
