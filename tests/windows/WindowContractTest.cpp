@@ -186,7 +186,7 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
 
   void noteDialog(QWidget* window, QWidget* other) {
     if (other == window || !dialogsSeen.insert(other->windowTitle()).second) return;
-    for (const QString& f : probe::screenFaults(other) + probe::columnFaults(other))
+    for (const QString& f : probe::screenFaults(other) + probe::columnFaults(other) + probe::editFaults(other))
       faults[Point::Dialogs] << other->windowTitle() + QStringLiteral(": ") + f;
   }
 
@@ -210,7 +210,7 @@ TEST_P(WindowContract, KeepsTheContractOnTheOfficeScreen) {
   int kinds = 0;
   open([&](QWidget* window) {
     faults[Point::Screen] << probe::screenFaults(window);
-    faults[Point::Columns] << probe::columnFaults(window);
+    faults[Point::Columns] << probe::columnFaults(window) + probe::editFaults(window);
     if (!probed) return;
     keys = probe::keyButtons(window);
     kinds = int(probe::fieldsOfEachKind(window).size());

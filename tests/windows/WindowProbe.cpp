@@ -130,6 +130,41 @@ QStringList columnFaults(QWidget* window) {
   return faults;
 }
 
+QStringList editFaults(QWidget* window) {
+  QStringList faults;
+  for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+    if (!shownIn(edit, window) || qobject_cast<QComboBox*>(edit->parentWidget()) ||
+        qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+      continue;
+    // A field of up to 30 bytes shows its widest value whole: as many digits,
+    // or half as many Hangul syllables; longer texts show their start. Any
+    // field shows the value it holds (a date or a telephone number in its
+    // mask) whole.
+    const int bytes = edit->maxLength();
+    const QFontMetrics font(edit->font());
+    QString widest;
+    if (bytes > 0 && bytes <= 30) {
+      widest = QString(bytes, QLatin1Char('0'));
+      for (char c = '1'; c <= '9'; ++c)
+        if (font.horizontalAdvance(QString(bytes, QLatin1Char(c))) > font.horizontalAdvance(widest))
+          widest = QString(bytes, QLatin1Char(c));
+      if (const QString hangul(bytes / 2, QChar(0xAC00)); font.horizontalAdvance(hangul) > font.horizontalAdvance(widest))
+        widest = hangul;
+    }
+    if (font.horizontalAdvance(edit->text().trimmed()) > font.horizontalAdvance(widest))
+      widest = edit->text().trimmed();
+    // The frame and the text margins on both sides.
+    const int inside = edit->contentsRect().width() - edit->textMargins().left() - edit->textMargins().right() - 4;
+    if (font.horizontalAdvance(widest) > inside)
+      faults << QStringLiteral("%1 (%2 px, %3 bytes) cuts \"%4\"")
+                    .arg(nameOf(edit))
+                    .arg(edit->width())
+                    .arg(bytes)
+                    .arg(widest);
+  }
+  return faults;
+}
+
 std::vector<KeyButton> keyButtons(QWidget* window) {
   static const QRegularExpression tag(QStringLiteral("[\\[(](F[2-9]|F1[0-2]|Esc)[\\])]"));
   std::vector<KeyButton> out;
@@ -234,8 +269,36 @@ QString fingerprint(QWidget* window, int told) {
   return parts.join(QLatin1Char('|'));
 }
 
+namespace {
+
+// Counts the windows shown while it lives, also one shown and hidden again
+// before a sweep could see it (a progress window of a short run).
+class ShowWatch : public QObject {
+ public:
+  ShowWatch(QWidget* window, int* shown) : window_(window), shown_(shown) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      if (w->isWindow() && w != window_ && w->windowType() != Qt::ToolTip &&
+          w->windowType() != Qt::Popup)
+        ++*shown_;
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> window_;
+  int* shown_;
+};
+
+}  // namespace
+
 OtherWindowCloser::OtherWindowCloser(QWidget* window, std::function<void(QWidget*)> seen)
-    : window_(window), seen_(std::move(seen)) {
+    : window_(window), seen_(std::move(seen)), showWatch_(std::make_unique<ShowWatch>(window, &shown_)) {
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top->isVisible()) topLevelsBefore_.push_back(top);
   timer_.setInterval(5);
@@ -247,6 +310,8 @@ OtherWindowCloser::~OtherWindowCloser() {
   timer_.stop();
   sweep();
 }
+
+int OtherWindowCloser::closed() const { return std::max(closed_, shown_); }
 
 void OtherWindowCloser::sweep() {
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();

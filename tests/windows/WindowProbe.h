@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAbstractButton;
@@ -25,6 +26,11 @@ QStringList screenFaults(QWidget* window);
 // telephone numbers to 010-9876-5432, dates to 2024.09.01, times to 23:59).
 // A column the model says shows a long text by its start is not measured.
 QStringList columnFaults(QWidget* window);
+
+// Single-line fields of up to 30 bytes too narrow for the widest value
+// their length holds (as many digits or half as many Hangul syllables) or
+// for the text they show.
+QStringList editFaults(QWidget* window);
 
 // A push button whose caption names a key ("[F12]", "(Esc)", ...) and the key.
 struct KeyButton {
@@ -54,7 +60,8 @@ class OtherWindowCloser {
  public:
   OtherWindowCloser(QWidget* window, std::function<void(QWidget*)> seen);
   ~OtherWindowCloser();
-  int closed() const { return closed_; }
+  // The windows closed, or shown meanwhile if more.
+  int closed() const;
 
  private:
   void sweep();
@@ -62,6 +69,8 @@ class OtherWindowCloser {
   std::function<void(QWidget*)> seen_;
   QTimer timer_;
   int closed_ = 0;
+  int shown_ = 0;
+  std::unique_ptr<QObject> showWatch_;
   std::vector<QWidget*> topLevelsBefore_;
 };
 
