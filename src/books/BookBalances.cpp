@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "common/AmountText.h"
+
 namespace books {
 namespace {
 
@@ -40,7 +42,7 @@ xb::Status tooWide(const xb::Table& table, int64_t balance) {
   return xb::Status::error(
       xb::StatusCode::InvalidArgument,
       QStringLiteral("잔액 %1 이(가) 잔액 자리수를 넘으므로 저장하지 않았습니다. (%2)")
-          .arg(balance)
+          .arg(AmountText(balance))
           .arg(QString::fromStdString(table.path().filename().string())));
 }
 

@@ -1,14 +1,12 @@
-// TFormBookSort, the order dialog "정렬순서" of the four books: a click sets
-// the book's order at once; "1" to "E" typed pick (as orderKeyItem says)
-// and close; F12 and OK close. The row stays where it was.
+// TFormBookSort, the order dialog "정렬순서" of the four books: the
+// registers' order dialog, kept on top, whose typed keys "1" to "E" pick (as
+// orderKeyItem says) and close. The row stays where it was.
 #pragma once
 
-#include <QDialog>
 #include <vector>
 
+#include "common/OrderDialog.h"
 #include "platform/table/Table.h"
-
-class QButtonGroup;
 
 // What tells the four order dialogs apart.
 struct BookSortForm {
@@ -22,21 +20,17 @@ BookSortForm bankSortForm();
 BookSortForm lentSortForm();
 BookSortForm cardSortForm();
 
-class TFormBookSort : public QDialog {
+class TFormBookSort : public OrderDialog {
   Q_OBJECT
  public:
   // `book` (the window's cursor) outlives the dialog.
-  TFormBookSort(xb::Table& book, BookSortForm form, QWidget* parent = nullptr);
-
-  // Sets order `item` + 1 and checks its button (0-based).
-  void ChooseItem(int item);
+  TFormBookSort(xb::Table& book, const BookSortForm& form, QWidget* parent = nullptr);
 
  protected:
+  // A typed key from "1" to "E" closes the dialog even where it picks no
+  // item; the other keys act as in every order dialog.
   void keyPressEvent(QKeyEvent* event) override;
-  void done(int result) override;
 
  private:
-  xb::Table& book_;
-  BookSortForm form_;
-  QButtonGroup* RadioGroupSort;
+  int items_;
 };

@@ -104,7 +104,7 @@ MasterDataForm cardDataForm() {
 }
 
 TFormMasterData::TFormMasterData(AppContext& context, MasterDataForm form, QWidget* parent)
-    : QDialog(parent), context_(context), form_(std::move(form)) {
+    : BookEditDialog(parent), context_(context), form_(std::move(form)) {
   setObjectName(QString::fromLatin1(form_.objectName));
   setWindowTitle(QString::fromUtf8(form_.title));
   model_ = new HighlightModel(master_, form_.columns, this);
@@ -113,12 +113,9 @@ TFormMasterData::TFormMasterData(AppContext& context, MasterDataForm form, QWidg
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
     if (editing()) return;
     positionOnGridRow();
-    showRow();
+    showCurrent();
   });
-  StaticTextHead = new QLabel;
-  StaticTextRec = new QLabel(QStringLiteral("0 / 0"));
-  StaticTextRec->setObjectName(QStringLiteral("StaticTextRec"));
-
+  tint_ = [](TxEdit* e, bool edit) { tintEdit(e, edit ? QColor(Qt::white) : kMasterBrowseTint); };
   panel_ = new QGroupBox(QString::fromUtf8(form_.group));
   auto* fields = new QGridLayout(panel_);
   for (size_t i = 0; i < form_.fields.size(); ++i) {
@@ -137,10 +134,6 @@ TFormMasterData::TFormMasterData(AppContext& context, MasterDataForm form, QWidg
     fields->addWidget(e, int(i), 1);
     edits_.push_back(e);
   }
-  BitBtnSaveOk = new QPushButton(QStringLiteral("저장[F12]"));
-  BitBtnSaveCancel = new QPushButton(QStringLiteral("취소[Esc]"));
-  connect(BitBtnSaveOk, &QPushButton::clicked, this, &TFormMasterData::Save);
-  connect(BitBtnSaveCancel, &QPushButton::clicked, this, &TFormMasterData::Cancel);
 
   auto* commands = new QHBoxLayout;
   const std::pair<const char*, const char*> buttons[] = {{"추가[F2]", form_.addHint},
@@ -157,17 +150,11 @@ TFormMasterData::TFormMasterData(AppContext& context, MasterDataForm form, QWidg
   connect(commands_[1], &QPushButton::clicked, this, &TFormMasterData::Change);
   connect(commands_[2], &QPushButton::clicked, this, &TFormMasterData::Delete);
   connect(commands_[3], &QPushButton::clicked, this, &QDialog::accept);
-  for (QPushButton* b : {BitBtnSaveOk, BitBtnSaveCancel}) commands->addWidget(b);
   for (QPushButton* b : commands_) b->setFocusPolicy(Qt::NoFocus);
-  BitBtnSaveOk->setFocusPolicy(Qt::NoFocus);
-  BitBtnSaveCancel->setFocusPolicy(Qt::NoFocus);
+  addSaveButtons(commands);
 
-  auto* head = new QHBoxLayout;
-  head->addWidget(StaticTextHead);
-  head->addStretch();
-  head->addWidget(StaticTextRec);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(head);
+  layout->addLayout(headRow());
   layout->addWidget(grid_, 1);
   layout->addWidget(panel_);
   layout->addLayout(commands);
@@ -186,7 +173,7 @@ void TFormMasterData::showEvent(QShowEvent* event) {
   const xb::Status opened = form_.open(master_, context_.dataFolder());
   if (opened) (void)master_.goTop();
   refreshGrid();
-  showRow();
+  showCurrent();
   look(books::BookState::Browse);
   if (!opened) ShowError(opened.message());
 }
@@ -204,15 +191,9 @@ TxEdit* TFormMasterData::edit(const char* field) const {
   return nullptr;
 }
 
-QString TFormMasterData::stateCaption() const { return StaticTextHead->text(); }
-
 bool TFormMasterData::editing() const { return state_ != books::BookState::Browse; }
 
-void TFormMasterData::refreshGrid() { refreshGridOnCursor(*model_, *grid_, master_); }
-
-void TFormMasterData::positionOnGridRow() { ::positionOnGridRow(*model_, *grid_, master_); }
-
-void TFormMasterData::showRow() {
+void TFormMasterData::showCurrent() {
   StaticTextRec->setText(gridPosition(*model_, *grid_));
   const bool onRow = master_.isOpen() && !master_.eof() && !master_.deleted();
   for (size_t i = 0; i < form_.fields.size(); ++i) {
@@ -225,24 +206,6 @@ void TFormMasterData::showRow() {
       edits_[i]->SetText(f.trimmedCopy ? TrimStr(master_.getString(f.field))
                                        : master_.getString(f.field));
     }
-  }
-}
-
-void TFormMasterData::look(books::BookState state) {
-  state_ = state;
-  StaticTextHead->setText(QString::fromUtf8(books::caption(state)));
-  const bool edit = editing();
-  for (TxEdit* e : edits_) tintEdit(e, edit ? QColor(Qt::white) : kMasterBrowseTint);
-  grid_->setEnabled(!edit);
-  for (QPushButton* b : commands_) b->setEnabled(!edit);
-  panel_->setEnabled(edit);
-  BitBtnSaveOk->setEnabled(edit);
-  BitBtnSaveCancel->setEnabled(edit);
-  if (edit && !edits_.empty()) {
-    edits_.front()->setFocus();
-    edits_.front()->selectAll();
-  } else {
-    grid_->setFocus();
   }
 }
 
@@ -280,7 +243,7 @@ void TFormMasterData::Change() {
   positionOnGridRow();
   if (editing() || !master_.isOpen() || master_.eof() || master_.deleted()) return;
   editing_ = master_.recNo();
-  showRow();
+  showCurrent();
   look(books::BookState::Change);
 }
 
@@ -292,7 +255,7 @@ void TFormMasterData::Delete() {
       askAndDeleteRow(master_, cp949::toQString(books::deleteQuestion(master_)),
                       [this](uint32_t recNo) { return books::deleteMasterRow(master_, recNo); });
   refreshGrid();
-  showRow();
+  showCurrent();
   look(books::BookState::Browse);
   if (!done) ShowError(done.message());
 }
@@ -309,13 +272,6 @@ void TFormMasterData::Save() {
     return;
   }
   refreshGrid();
-  showRow();
-  look(books::BookState::Browse);
-}
-
-void TFormMasterData::Cancel() {
-  if (!editing()) return;
-  positionOnGridRow();
-  showRow();
+  showCurrent();
   look(books::BookState::Browse);
 }

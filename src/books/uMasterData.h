@@ -6,15 +6,10 @@
 // MasterEntry; a refused write is told and the edit stays as typed.
 #pragma once
 
-#include <QDialog>
 #include <vector>
 
+#include "books/BookEditDialog.h"
 #include "books/BookWindow.h"
-
-class HighlightModel;
-class QLabel;
-class QPushButton;
-class QTableView;
 
 // One edit of a master's panel, in field (and Enter) order.
 struct MasterField {
@@ -44,7 +39,7 @@ MasterDataForm bankDataForm();
 MasterDataForm lentDataForm();
 MasterDataForm cardDataForm();
 
-class TFormMasterData : public QDialog {
+class TFormMasterData : public BookEditDialog {
   Q_OBJECT
  public:
   // `context` outlives the window.
@@ -54,12 +49,9 @@ class TFormMasterData : public QDialog {
   void Add();
   void Change();
   void Delete();
-  void Save();
-  void Cancel();
+  void Save() override;
 
-  QString stateCaption() const;
   TxEdit* edit(const char* field) const;
-  QTableView* grid() const { return grid_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -67,22 +59,12 @@ class TFormMasterData : public QDialog {
 
  private:
   bool handleKey(QObject* target, int key);
-  void showRow();
-  void refreshGrid();
-  void positionOnGridRow();
-  void look(books::BookState state);
-  bool editing() const;
+  void showCurrent() override;
+  xb::Table* gridTable() override { return &master_; }
+  // Every state but browsing, the delete question's too, keeps the grid off.
+  bool editing() const override;
 
   AppContext& context_;
   MasterDataForm form_;
   xb::Table master_;
-  books::BookState state_ = books::BookState::Browse;
-  uint32_t editing_ = 0;
-  HighlightModel* model_;
-  QTableView* grid_;
-  QLabel *StaticTextHead, *StaticTextRec;
-  std::vector<TxEdit*> edits_;
-  QWidget* panel_;
-  std::vector<QPushButton*> commands_;
-  QPushButton *BitBtnSaveOk, *BitBtnSaveCancel;
 };

@@ -10,10 +10,6 @@
 #include "common/RowGrid.h"
 #include "common/xModuleSettings.h"
 
-TableColumn textColumn(const char* field, const char* utf8Caption, int width) {
-  return {field, QString::fromUtf8(utf8Caption), width};
-}
-
 std::vector<TableColumn> bankMasterColumns() {
   return {textColumn("SLG01", "은 행 명", 18), textColumn("SLG02", "통장명", 20),
           textColumn("SLG03", "계좌번호", 20), textColumn("SLG04", "개설점", 20),

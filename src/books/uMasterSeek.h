@@ -22,10 +22,9 @@ struct MasterSeekForm {
 };
 
 // The grid columns of every field of the bank and loan masters, shared by
-// the pickers and the master windows; a text column by its caption.
+// the pickers and the master windows.
 std::vector<TableColumn> bankMasterColumns();
 std::vector<TableColumn> lentMasterColumns();
-TableColumn textColumn(const char* field, const char* utf8Caption, int width);
 
 MasterSeekForm bankSeekForm();
 MasterSeekForm lentSeekForm();

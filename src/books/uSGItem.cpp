@@ -71,11 +71,11 @@ Qt::InputMethodHints inputLanguage(bool hangul) {
 }  // namespace
 
 TFormSGItem::TFormSGItem(AppContext& context, QWidget* parent)
-    : QDialog(parent), PrintForms(books::invoiceForms(context.dataFolder())), context_(context) {
+    : BookEditDialog(parent),
+      PrintForms(books::invoiceForms(context.dataFolder())),
+      context_(context) {
   setObjectName(QStringLiteral("FormSGItem"));
   setWindowTitle(QStringLiteral("세금계산서/거래명세서"));
-  StaticTextHead = new QLabel;
-  StaticTextRec = new QLabel(QStringLiteral("0 / 0"));
   StaticTextLastNo = new QLabel;
   StaticTextLastNo->setObjectName(QStringLiteral("StaticTextLastNo"));
 
@@ -91,10 +91,6 @@ TFormSGItem::TFormSGItem(AppContext& context, QWidget* parent)
   }
   SetUpperCaseInput(edits_[kNumber]);
   edits_[kNumber]->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhPreferUppercase);
-  BitBtnSaveOk = new QPushButton(QStringLiteral("저장[F12]"));
-  BitBtnSaveCancel = new QPushButton(QStringLiteral("취소[Esc]"));
-  connect(BitBtnSaveOk, &QPushButton::clicked, this, &TFormSGItem::Save);
-  connect(BitBtnSaveCancel, &QPushButton::clicked, this, &TFormSGItem::Cancel);
 
   auto* commands = new QHBoxLayout;
   const struct {
@@ -116,19 +112,10 @@ TFormSGItem::TFormSGItem(AppContext& context, QWidget* parent)
     commands->addWidget(b);
     commands_.push_back(b);
   }
-  for (QPushButton* b : {BitBtnSaveOk, BitBtnSaveCancel}) {
-    b->setFocusPolicy(Qt::NoFocus);
-    commands->addWidget(b);
-  }
+  addSaveButtons(commands);
 
-  auto* head = new QHBoxLayout;
-  head->addWidget(StaticTextHead);
-  head->addStretch();
-  head->addWidget(new QLabel(QStringLiteral("( 마지막문서번호 )")));
-  head->addWidget(StaticTextLastNo);
-  head->addWidget(StaticTextRec);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(head);
+  layout->addLayout(headRow({new QLabel(QStringLiteral("( 마지막문서번호 )")), StaticTextLastNo}));
   gridSlot_ = new QVBoxLayout;
   layout->addLayout(gridSlot_, 1);
   layout->addWidget(panel_);
@@ -157,7 +144,7 @@ void TFormSGItem::showEvent(QShowEvent* event) {
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
     if (editing()) return;
     positionOnGridRow();
-    showLine();
+    showCurrent();
   });
   // The highest document number of every customer, before the filter.
   (void)ItemLines->setFilter("");
@@ -208,8 +195,6 @@ void TFormSGItem::ComputeVat() {
   edits_[kVat]->SetText(std::to_string(vat));
 }
 
-QString TFormSGItem::stateCaption() const { return StaticTextHead->text(); }
-QString TFormSGItem::positionText() const { return StaticTextRec->text(); }
 QString TFormSGItem::lastDocumentText() const { return StaticTextLastNo->text(); }
 
 TxEdit* TFormSGItem::edit(const char* field) const {
@@ -219,30 +204,18 @@ TxEdit* TFormSGItem::edit(const char* field) const {
   return nullptr;
 }
 
-bool TFormSGItem::editing() const {
-  return state_ == books::BookState::Add || state_ == books::BookState::Change;
-}
-
 bool TFormSGItem::onLine() const {
   return ItemLines && ItemLines->isOpen() && !ItemLines->eof() && !ItemLines->deleted();
-}
-
-void TFormSGItem::refreshGrid() {
-  if (model_) refreshGridOnCursor(*model_, *grid_, *ItemLines);
-}
-
-void TFormSGItem::positionOnGridRow() {
-  if (model_) ::positionOnGridRow(*model_, *grid_, *ItemLines);
 }
 
 void TFormSGItem::restoreCustomerView() {
   (void)ItemLines->setFilter(books::customerFilter(CustomerNo));
   (void)ItemLines->goBottom();
   refreshGrid();
-  showLine();
+  showCurrent();
 }
 
-void TFormSGItem::showLine() {
+void TFormSGItem::showCurrent() {
   if (model_) StaticTextRec->setText(gridPosition(*model_, *grid_));
   if (!onLine()) {
     for (TxEdit* e : edits_) e->Clear();
@@ -276,23 +249,6 @@ books::ItemLineEntry TFormSGItem::typedLine() const {
                books::typedAmount(edits_[kSupply]->Text()),
                books::typedAmount(edits_[kRate]->Text()), books::typedAmount(edits_[kVat]->Text())};
   return e;
-}
-
-void TFormSGItem::look(books::BookState state) {
-  state_ = state;
-  StaticTextHead->setText(QString::fromUtf8(books::caption(state)));
-  const bool edit = editing();
-  if (grid_) grid_->setEnabled(!edit);
-  for (QPushButton* b : commands_) b->setEnabled(!edit);
-  panel_->setEnabled(edit);
-  BitBtnSaveOk->setEnabled(edit);
-  BitBtnSaveCancel->setEnabled(edit);
-  if (edit) {
-    edits_[kNumber]->setFocus();
-    edits_[kNumber]->selectAll();
-  } else if (grid_) {
-    grid_->setFocus();
-  }
 }
 
 bool TFormSGItem::handleKey(int key) {
@@ -339,7 +295,7 @@ void TFormSGItem::Change() {
   if (!onLine()) return;
   editing_ = ItemLines->recNo();
   before_ = books::readItemLine(*ItemLines);
-  showLine();
+  showCurrent();
   look(books::BookState::Change);
 }
 
@@ -354,20 +310,13 @@ void TFormSGItem::Save() {
     return;
   }
   refreshGrid();
-  showLine();
+  showCurrent();
   look(books::BookState::Browse);
   if (saved.moved) {
     ShowInfo(QStringLiteral("다른 PC에서 문서번호 %1을(를) 먼저 사용했습니다.\r"
                             "이 거래는 문서번호 %2(으)로 저장했습니다.")
                  .arg(cp949::toQString(TrimStr(typed.number)), cp949::toQString(saved.number)));
   }
-}
-
-void TFormSGItem::Cancel() {
-  if (!editing()) return;
-  positionOnGridRow();
-  showLine();
-  look(books::BookState::Browse);
 }
 
 void TFormSGItem::Delete() {
@@ -385,7 +334,7 @@ void TFormSGItem::Delete() {
     (void)ItemLines->goTo(recNo);
   }
   refreshGrid();
-  showLine();
+  showCurrent();
   look(books::BookState::Browse);
   if (!done) ShowError(done.message());
 }

@@ -11,29 +11,18 @@
 // entry stays as typed. Prints go through InvoicePrinting.
 #pragma once
 
-#include <QDialog>
 #include <string>
-#include <vector>
 
-#include "books/BookSession.h"
+#include "books/BookEditDialog.h"
 #include "books/InvoiceLineEntry.h"
 #include "books/InvoicePrinting.h"
 #include "books/InvoiceSettings.h"
 #include "books/SealPictureLink.h"
 
 class AppContext;
-class HighlightModel;
-class QLabel;
-class QPushButton;
-class QTableView;
 class QVBoxLayout;
-class TxEdit;
 
-namespace xb {
-class Table;
-}
-
-class TFormSGItem : public QDialog {
+class TFormSGItem : public BookEditDialog {
   Q_OBJECT
  public:
   // `context` outlives the window.
@@ -54,8 +43,7 @@ class TFormSGItem : public QDialog {
   void Add();  // NextDocumentNumber and the new-line defaults
   void Change();
   void Delete();
-  void Save();  // SaveItemLine
-  void Cancel();
+  void Save() override;  // SaveItemLine
   void PrintTaxInvoice();
   void PrintStatement();
   void Settings();
@@ -64,11 +52,8 @@ class TFormSGItem : public QDialog {
   void ComputeSupply();
   void ComputeVat();
 
-  QString stateCaption() const;
-  QString positionText() const;
   QString lastDocumentText() const;
   TxEdit* edit(const char* field) const;
-  QTableView* grid() const { return grid_; }
   const InvoiceSettings& settings() const { return settings_; }
 
  protected:
@@ -80,12 +65,9 @@ class TFormSGItem : public QDialog {
   bool handleKey(int key);
   void print(books::DocumentKind kind);
   void readSettings();
-  void showLine();
-  void refreshGrid();
-  void positionOnGridRow();
+  void showCurrent() override;
+  xb::Table* gridTable() override { return ItemLines; }
   bool onLine() const;
-  void look(books::BookState state);
-  bool editing() const;
   books::ItemLineEntry typedLine() const;
   // The customer's filter again, on his last line (after a print, a save).
   void restoreCustomerView();
@@ -93,16 +75,8 @@ class TFormSGItem : public QDialog {
   AppContext& context_;
   bool opened_ = false;
   InvoiceSettings settings_;
-  books::BookState state_ = books::BookState::Browse;
-  uint32_t editing_ = 0;              // the row changed; 0 when adding
   books::ItemLineEntry before_;       // the row as shown when the change began
   books::DocumentProposal proposal_;  // the number proposed for a new line
-  HighlightModel* model_ = nullptr;
-  QVBoxLayout* gridSlot_;  // holds the grid once the model is known
-  QTableView* grid_ = nullptr;
-  QLabel *StaticTextHead, *StaticTextRec, *StaticTextLastNo;
-  std::vector<TxEdit*> edits_;  // in field (and Enter) order
-  QWidget* panel_;
-  std::vector<QPushButton*> commands_;
-  QPushButton *BitBtnSaveOk, *BitBtnSaveCancel;
+  QVBoxLayout* gridSlot_;             // holds the grid once the model is known
+  QLabel* StaticTextLastNo;
 };

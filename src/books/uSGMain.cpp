@@ -63,7 +63,7 @@ std::vector<TableColumn> customerColumns() {
 }  // namespace
 
 TFormSGMain::TFormSGMain(AppContext& context, QWidget* parent)
-    : QDialog(parent), context_(context), entry_(customers_, lines_, context.dataFolder()) {
+    : BookEditDialog(parent), context_(context), entry_(customers_, lines_, context.dataFolder()) {
   setObjectName(QStringLiteral("FormSGMain"));
   setWindowTitle(QStringLiteral("세금계산서/거래명세서 (업체정보)"));
   model_ = new HighlightModel(customers_, customerColumns(), this);
@@ -71,18 +71,13 @@ TFormSGMain::TFormSGMain(AppContext& context, QWidget* parent)
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
     if (editing()) return;
     positionOnGridRow();
-    showCustomer();
+    showCurrent();
   });
   connect(grid_, &QTableView::doubleClicked, this, [this] {
     if (!editing()) openItemLines();
   });
-  StaticTextHead = new QLabel;
-  StaticTextHead->setObjectName(QStringLiteral("StaticTextHead"));
-  StaticTextRec = new QLabel(QStringLiteral("0 / 0"));
-  StaticTextRec->setObjectName(QStringLiteral("StaticTextRec"));
-
-  card_ = new QGroupBox(QStringLiteral("업체정보"));
-  auto* fields = new QGridLayout(card_);
+  panel_ = new QGroupBox(QStringLiteral("업체정보"));
+  auto* fields = new QGridLayout(panel_);
   for (size_t i = 0; i < std::size(kCard); ++i) {
     TxEdit* e = panelEdit(kCard[i].field, "", kCard[i].maxLength);
     fields->addWidget(new QLabel(QString::fromUtf8(kCard[i].label)), int(i), 0);
@@ -123,23 +118,12 @@ TFormSGMain::TFormSGMain(AppContext& context, QWidget* parent)
   connect(BitBtnList, &QPushButton::clicked, this, &TFormSGMain::openIssuedList);
   connect(BitBtnItems, &QPushButton::clicked, this, &TFormSGMain::openItemLines);
   connect(commands_[7], &QPushButton::clicked, this, &QDialog::accept);
-  BitBtnSaveOk = new QPushButton(QStringLiteral("저장[F12]"));
-  BitBtnSaveCancel = new QPushButton(QStringLiteral("취소[Esc]"));
-  for (QPushButton* b : {BitBtnSaveOk, BitBtnSaveCancel}) {
-    b->setFocusPolicy(Qt::NoFocus);
-    commands->addWidget(b);
-  }
-  connect(BitBtnSaveOk, &QPushButton::clicked, this, &TFormSGMain::Save);
-  connect(BitBtnSaveCancel, &QPushButton::clicked, this, &TFormSGMain::Cancel);
+  addSaveButtons(commands);
 
-  auto* head = new QHBoxLayout;
-  head->addWidget(StaticTextHead);
-  head->addStretch();
-  head->addWidget(StaticTextRec);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(head);
+  layout->addLayout(headRow());
   layout->addWidget(grid_, 1);
-  layout->addWidget(card_);
+  layout->addWidget(panel_);
   layout->addLayout(commands);
   resize(780, 560);
   installKeyPreview(this, [this](QObject*, QKeyEvent* key) { return handleKey(key->key()); });
@@ -157,7 +141,7 @@ void TFormSGMain::showEvent(QShowEvent* event) {
   if (opened) opened = ASDOCLSTTableOpen(lines_, context_.dataFolder());
   if (opened) (void)customers_.goBottom();
   refreshGrid();
-  showCustomer();
+  showCurrent();
   look(books::BookState::Browse);
   paintOrderedColumn();
   QApplication::restoreOverrideCursor();
@@ -185,21 +169,9 @@ TxEdit* TFormSGMain::edit(const char* field) const {
   return nullptr;
 }
 
-QString TFormSGMain::stateCaption() const { return StaticTextHead->text(); }
-
-QString TFormSGMain::positionText() const { return StaticTextRec->text(); }
-
-bool TFormSGMain::editing() const {
-  return state_ == books::BookState::Add || state_ == books::BookState::Change;
-}
-
 bool TFormSGMain::onRow() const {
   return customers_.isOpen() && !customers_.eof() && !customers_.deleted();
 }
-
-void TFormSGMain::refreshGrid() { refreshGridOnCursor(*model_, *grid_, customers_); }
-
-void TFormSGMain::positionOnGridRow() { ::positionOnGridRow(*model_, *grid_, customers_); }
 
 void TFormSGMain::paintOrderedColumn() {
   // Order 1 is the management number's (column 0), order 2 the company's.
@@ -221,7 +193,7 @@ books::InvoiceCustomer TFormSGMain::cardCustomer() const {
   return c;
 }
 
-void TFormSGMain::showCustomer() {
+void TFormSGMain::showCurrent() {
   StaticTextRec->setText(gridPosition(*model_, *grid_));
   fillCard(books::readInvoiceCustomer(customers_));
 }
@@ -229,22 +201,6 @@ void TFormSGMain::showCustomer() {
 void TFormSGMain::focusNumber() {
   edits_.front()->setFocus();
   edits_.front()->selectAll();
-}
-
-void TFormSGMain::look(books::BookState state) {
-  state_ = state;
-  StaticTextHead->setText(QString::fromUtf8(books::caption(state)));
-  const bool edit = editing();
-  grid_->setEnabled(!edit);
-  for (QPushButton* b : commands_) b->setEnabled(!edit);
-  card_->setEnabled(edit);
-  BitBtnSaveOk->setEnabled(edit);
-  BitBtnSaveCancel->setEnabled(edit);
-  if (edit) {
-    focusNumber();
-  } else {
-    grid_->setFocus();
-  }
 }
 
 bool TFormSGMain::handleKey(int key) {
@@ -283,7 +239,7 @@ void TFormSGMain::openItemLines() {
   items.exec();
   (void)customers_.goTo(buyer);
   refreshGrid();
-  showCustomer();
+  showCurrent();
 }
 
 void TFormSGMain::Add() {
@@ -299,7 +255,7 @@ void TFormSGMain::Change() {
   if (editing() || !onRow()) return;
   editing_ = customers_.recNo();
   shown_ = books::readInvoiceCustomer(customers_);
-  showCustomer();
+  showCurrent();
   look(books::BookState::Change);
 }
 
@@ -312,7 +268,7 @@ void TFormSGMain::Delete() {
       customers_, books::deleteCustomerQuestion(),
       [this, &number](uint32_t recNo) { return entry_.DeleteCustomer(recNo, number); });
   refreshGrid();
-  showCustomer();
+  showCurrent();
   look(books::BookState::Browse);
   if (!done) ShowError(done.message());
 }
@@ -336,14 +292,7 @@ void TFormSGMain::Save() {
       break;
   }
   refreshGrid();
-  showCustomer();
-  look(books::BookState::Browse);
-}
-
-void TFormSGMain::Cancel() {
-  if (!editing()) return;
-  positionOnGridRow();
-  showCustomer();
+  showCurrent();
   look(books::BookState::Browse);
 }
 
@@ -355,7 +304,7 @@ void TFormSGMain::Find() {
     dialog.exec();
   }
   refreshGrid();
-  showCustomer();
+  showCurrent();
 }
 
 void TFormSGMain::Order() {
@@ -367,5 +316,5 @@ void TFormSGMain::Order() {
   }
   paintOrderedColumn();
   refreshGrid();
-  showCustomer();
+  showCurrent();
 }

@@ -9,24 +9,15 @@
 // typed. The window holds ASDOC and ASDOCLST open while it is shown.
 #pragma once
 
-#include <QDialog>
-#include <memory>
-#include <vector>
-
-#include "books/BookSession.h"
+#include "books/BookEditDialog.h"
 #include "books/InvoiceCustomerEntry.h"
 #include "books/SealPictureLink.h"
 #include "platform/table/Table.h"
 
 class AppContext;
-class HighlightModel;
-class QLabel;
 class QPlainTextEdit;
-class QPushButton;
-class QTableView;
-class TxEdit;
 
-class TFormSGMain : public QDialog {
+class TFormSGMain : public BookEditDialog {
   Q_OBJECT
  public:
   // `context` outlives the window.
@@ -39,16 +30,12 @@ class TFormSGMain : public QDialog {
   void Add();
   void Change();
   void Delete();
-  void Save();
-  void Cancel();
+  void Save() override;
   void Find();
   void Order();
 
-  QString stateCaption() const;
-  QString positionText() const;
   TxEdit* edit(const char* field) const;
   QPlainTextEdit* memo() const { return Memo88; }
-  QTableView* grid() const { return grid_; }
   xb::Table& customers() { return customers_; }
 
  protected:
@@ -60,14 +47,11 @@ class TFormSGMain : public QDialog {
   bool handleKey(int key);
   void openIssuedList();
   void openItemLines();
-  void showCustomer();
+  void showCurrent() override;
+  xb::Table* gridTable() override { return &customers_; }
   void fillCard(const books::InvoiceCustomer& c);
   books::InvoiceCustomer cardCustomer() const;
-  void refreshGrid();
-  void positionOnGridRow();
   void paintOrderedColumn();
-  void look(books::BookState state);
-  bool editing() const;
   bool onRow() const;
   void focusNumber();
 
@@ -75,16 +59,7 @@ class TFormSGMain : public QDialog {
   xb::Table customers_;
   xb::Table lines_;
   books::InvoiceCustomerEntry entry_;
-  books::BookState state_ = books::BookState::Browse;
-  uint32_t editing_ = 0;          // the row changed; 0 while adding
-  books::InvoiceCustomer shown_;  // that row as the card showed it
-  HighlightModel* model_;
-  QTableView* grid_;
-  QLabel *StaticTextHead, *StaticTextRec;
-  std::vector<TxEdit*> edits_;  // as invoiceCustomerFields()
+  books::InvoiceCustomer shown_;  // the changed row as the card showed it
   QPlainTextEdit* Memo88;
-  QWidget* card_;
-  std::vector<QPushButton*> commands_;
   QPushButton *BitBtnList, *BitBtnItems;
-  QPushButton *BitBtnSaveOk, *BitBtnSaveCancel;
 };

@@ -2,21 +2,10 @@
 // 44 rows per document; the supplier block is printed on the paper.
 #pragma once
 
-#include <QString>
-#include <filesystem>
+#include "books/TaxInvoiceForm.h"
 
-#include "books/InvoiceDocument.h"
-#include "books/InvoiceSettings.h"
-
-namespace xb {
-class Table;
-}
-
-class TSLPrt41 {
+class TSLPrt41 : public TaxInvoiceForm {
  public:
-  static constexpr int LineSlots = 4;  // item lines the form has room for
-  std::filesystem::path DataFolder;    // for the print settings
-
   // Runs the form driver over `customers` (current record only, "현재위치"
   // fixed; the current row is the buyer) with the lines and characters per
   // inch of the print dialog, and prints `doc` on one form. `settings` is

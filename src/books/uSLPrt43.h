@@ -2,21 +2,10 @@
 // every field placed by its row and column and a few device pixels.
 #pragma once
 
-#include <QString>
-#include <filesystem>
+#include "books/TaxInvoiceForm.h"
 
-#include "books/InvoiceDocument.h"
-#include "books/InvoiceSettings.h"
-
-namespace xb {
-class Table;
-}
-
-class TSLPrt43 {
+class TSLPrt43 : public TaxInvoiceForm {
  public:
-  static constexpr int LineSlots = 4;  // item lines the form has room for
-  std::filesystem::path DataFolder;    // for the print settings
-
   // Runs the form driver over `customers` (current record only, "현재위치"
   // fixed; the current row is the buyer) at 6 lines and 15 characters per
   // inch and prints `doc` twice on the sheet with the supplier block of

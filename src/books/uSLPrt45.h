@@ -2,21 +2,10 @@
 // (upper and lower), with the supplier block, the seal and the footer.
 #pragma once
 
-#include <QString>
-#include <filesystem>
+#include "books/TaxInvoiceForm.h"
 
-#include "books/InvoiceDocument.h"
-#include "books/InvoiceSettings.h"
-
-namespace xb {
-class Table;
-}
-
-class TSLPrt45 {
+class TSLPrt45 : public TaxInvoiceForm {
  public:
-  static constexpr int LineSlots = 4;  // item lines the form has room for
-  std::filesystem::path DataFolder;    // for the seal picture and print settings
-
   // Runs the form driver over `customers` (current record only, "현재위치"
   // fixed; the current row is the buyer) at 6 lines and 12 characters per
   // inch and prints `doc` on the sheet. Zero hiding, the size (규격) in the

@@ -9,11 +9,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "common/DateText.h"
 #include "common/ScreenCentre.h"
-#include "common/xCalendar.h"
 
 namespace {
 
@@ -76,6 +79,10 @@ TCalendar::TCalendar(QWidget* parent, QDate start)
   MemoDisp->setObjectName(QStringLiteral("MemoDisp"));
   MemoDisp->setReadOnly(true);
   MemoDisp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Each information line is one phrase: never broken, the box as wide as
+  // the widest line (showMonth widens it for the day shown).
+  MemoDisp->setLineWrapMode(QPlainTextEdit::NoWrap);
+  MemoDisp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   BitBtnOK = new QPushButton(QStringLiteral("확인"), this);
   BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
   BitBtnOK->setDefault(true);
@@ -122,7 +129,14 @@ void TCalendar::showMonth() {
     cells_[i]->setEnabled(month_.cellEnabled(i + 1));
   }
   EditYYYYMMDD->setText(QString::fromStdString(DateToDateStr(month_.selected())));
-  MemoDisp->setPlainText(DayInfoText(month_.selected()));
+  const QString info = DayInfoText(month_.selected());
+  MemoDisp->setPlainText(info);
+  int widest = 0;
+  for (const QString& line : info.split(QLatin1Char('\n')))
+    widest = std::max(widest, MemoDisp->fontMetrics().horizontalAdvance(line));
+  const int chrome = 2 * (MemoDisp->frameWidth() + int(MemoDisp->document()->documentMargin())) +
+                     MemoDisp->verticalScrollBar()->sizeHint().width() + 4;
+  if (MemoDisp->minimumWidth() < widest + chrome) MemoDisp->setMinimumWidth(widest + chrome);
 }
 
 void TCalendar::yearChanged(int year) {

@@ -50,6 +50,10 @@ TableColumn amountColumn(std::string field, QString caption, int width) {
                      formatNumber};
 }
 
+TableColumn textColumn(const char* field, const char* utf8Caption, int width) {
+  return {field, QString::fromUtf8(utf8Caption), width};
+}
+
 QString formatNumber(std::string_view raw, const xb::Table& row) {
   std::string_view t = trimmedView(raw);
   bool negative = t.starts_with('-');

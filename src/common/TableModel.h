@@ -63,6 +63,9 @@ struct TableColumn {
 
 // A right-aligned column of amounts grouped by thousands, `width` characters.
 TableColumn amountColumn(std::string field, QString caption, int width);
+// A left-aligned column of the field's text, trailing blanks cut, `width`
+// characters; the caption is UTF-8.
+TableColumn textColumn(const char* field, const char* utf8Caption, int width);
 
 // headerData(column, Qt::Horizontal, kShownCharactersRole): the characters
 // of its field the column shows whole, the width it is sized for; -1 for a

@@ -1,14 +1,15 @@
-// The date picker of the whole system and the date-text helpers built on it.
+// The date picker of the whole system; the date-text helpers it hands back
+// with come from common/DateText.h, included here for its users.
 //
 // TxCalendar::Execute opens the perpetual calendar "만세력" (TCalendar) and, on
 // OK, hands back the picked day as a date and as "YYYY.MM.DD" text.
 #pragma once
 
 #include <QDate>
-#include <QDateTime>
 #include <QObject>
 #include <string>
-#include <string_view>
+
+#include "common/DateText.h"
 
 class QWidget;
 
@@ -25,13 +26,3 @@ class TxCalendar : public QObject {
   QDate Date;
   std::string sDate;  // "YYYY.MM.DD"
 };
-
-// Reads "YYYY.MM.DD" (year from characters 1-4, month 6-7, day 9-10; a blank
-// part counts as 0). A date that exists gives that day at 00:00; anything else
-// (an empty text, "    .  .  ", 2023.02.29 ...) gives the current date and time.
-QDateTime DateStrToDate(std::string_view text);
-// "YYYY.MM.DD".
-std::string DateToDateStr(const QDate& date);
-// "28" to "31": the days of the month of "YYYY.MM" or "YYYY.MM.DD" (read by
-// DateStrToDate, so an unreadable text gives the current month's).
-std::string DaysInMonthStr(std::string_view text);

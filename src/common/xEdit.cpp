@@ -145,7 +145,7 @@ void TxEdit::setText(const QString& value) {
   SetText(bytes);
 }
 
-void TxEdit::render() {
+void TxEdit::render(bool entering) {
   rendering_ = true;
   const std::string& edit = editor_.editText();
   const QString shown = cp949::toQString(edit);
@@ -155,7 +155,10 @@ void TxEdit::render() {
   };
   const int start = index(editor_.selStart());
   const int end = index(editor_.selEnd());
-  if (end > start) {
+  if (!hasFocus() && !entering) {
+    deselect();
+    setCursorPosition(0);
+  } else if (end > start) {
     setSelection(start, end - start);
   } else {
     setCursorPosition(start);
@@ -390,7 +393,7 @@ void TxEdit::focusInEvent(QFocusEvent* e) {
     } else {
       editor_.fitCaret(0);
     }
-    render();
+    render(true);
   }
 }
 

@@ -84,8 +84,9 @@ class TxEdit : public QLineEdit {
   void maskCut();
   void maskPaste();
   void maskDelete();
-  // Shows the edit text and the caret's selection of the mask editor.
-  void render();
+  // Shows the edit text of the mask editor; the caret's selection only while the field has
+  // the focus or is being entered (`entering`), else the value from its start.
+  void render(bool entering = false);
   // Takes the widget's selection (mouse, platform keys) into the mask editor.
   void takeSelection();
   // Validates a modified mask-mode field; on failure keeps the focus here,

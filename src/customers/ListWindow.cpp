@@ -168,6 +168,8 @@ void ListWindow::setRangeLabel(const QString& text) {
   LabelTitle->repaint();
 }
 
+void ListWindow::withoutRange() { LabelTitle->hide(); }
+
 void ListWindow::showProgress(const QString& text) {
   StaticTextRec->setText(text);
   StaticTextRec->repaint();

@@ -57,6 +57,8 @@ class ListWindow : public QDialog {
 
   // " ( text )", or the prompt for an empty text.
   void setRangeLabel(const QString& text);
+  // For a window without a range key: no range label, as no prompt to set one.
+  void withoutRange();
   QString trimmedRangeLabel() const;
   // Shows progress in the position label at once.
   void showProgress(const QString& text);

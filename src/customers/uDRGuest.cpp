@@ -471,7 +471,13 @@ void TFormDRGuest::drawLists(const CardView& v) {
     return;
   }
   tripModel_->load(tables_.drh, v.trips);
-  if (!v.trips.empty()) DBGridDRH->scrollToBottom();
+  // The trip table stands on the last trip read: the grid's current row,
+  // shown.
+  if (!v.trips.empty()) {
+    const QModelIndex last = tripModel_->index(tripModel_->rowCount() - 1, 0);
+    DBGridDRH->setCurrentIndex(last);
+    DBGridDRH->scrollTo(last);
+  }
   referralModel_->load(tables_.drs, v.referrals);
   LabelDRS77->setText(v.referralTrips == 0 ? QString()
                                            : q(GroupThousands(std::to_string(v.referralTrips))));

@@ -15,6 +15,7 @@
 TFormDRGuestDM::TFormDRGuestDM(AppContext& context, QWidget* parent)
     : RegisterWindow(context, "DRGuestDM", QStringLiteral("고객자료 우편라벨(D.M)인쇄"), parent) {
   setObjectName(QStringLiteral("FormDRGuestDM"));
+  withoutRange();
   if (opened_) opened_ = DRSTableOpen(scopeStats_, context.dataFolder());
   if (opened_) opened_ = drawSelectionToken(drm_, kCustomerTokenDigits, &token_);
   setGrid(drm_, {{"SLM99", QStringLiteral("선택"), 4, WidthUnit::Characters, Qt::AlignCenter,

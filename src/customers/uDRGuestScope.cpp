@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -74,14 +75,22 @@ TFormDRGuestScope::TFormDRGuestScope(AppContext& context, QWidget* parent)
     };
     r.from = field();
     if (l.hasTo) r.to = field();
+    // The count and amount bounds read "... 부터 ... 까지", each word after its field.
+    const bool worded = i == int(ScopeKey::DRS07) || i == int(ScopeKey::DRS08);
+    auto cell = [&](TxEdit* e, const char* word, int column) {
+      if (!worded) {
+        grid->addWidget(e, i, column);
+        return;
+      }
+      auto* row = new QHBoxLayout;
+      row->addWidget(e);
+      row->addWidget(new QLabel(QString::fromUtf8(word)));
+      grid->addLayout(row, i, column);
+    };
     grid->addWidget(r.tick, i, 0);
-    grid->addWidget(r.from, i, 1);
-    if (r.to) grid->addWidget(r.to, i, 2);
+    cell(r.from, "부터", 1);
+    if (r.to) cell(r.to, "까지", 2);
     if (*l.note) grid->addWidget(new QLabel(conditionText(l.note)), i, 3);
-  }
-  for (ScopeKey k : {ScopeKey::DRS07, ScopeKey::DRS08}) {
-    grid->addWidget(new QLabel(QStringLiteral("부터")), int(k), 4);
-    grid->addWidget(new QLabel(QStringLiteral("까지")), int(k), 5);
   }
   // Last trip and dormancy are opposites: ticking one unticks the other.
   QCheckBox* recent = tickBox(ScopeKey::DRS06);

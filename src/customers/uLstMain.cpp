@@ -124,8 +124,10 @@ TFormLstMain::TFormLstMain(AppContext& context, QWidget* parent)
   SpeedButtonPrt->setToolTip(QStringLiteral("거래내역 보고서를 인쇄합니다."));
   connect(SpeedButtonPrt, &QPushButton::clicked, this, &TFormLstMain::PrintStatement);
   BitBtnExit = new QPushButton(QStringLiteral("종료"));
-  for (QPushButton* b : {SpeedButtonAdd, SpeedButtonVie, SpeedButtonRep, SpeedButtonDel, BitBtnSave,
-                         BitBtnCancel, BitBtnExit}) {
+  // No button takes the focus or Enter: the keys belong to the grid and the
+  // entry fields.
+  for (QPushButton* b : {SpeedButtonAdd, SpeedButtonVie, SpeedButtonRep, SpeedButtonDel,
+                         SpeedButtonPrt, BitBtnSave, BitBtnCancel, BitBtnExit}) {
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
   }
@@ -220,6 +222,8 @@ void TFormLstMain::setEditing(const QString& mode) {
     p.setColor(QPalette::Base, editing_ ? QColor(Qt::white) : kLedgerViewingColour);
     e->setPalette(p);
   }
+  // Back to viewing, the grid takes the keys (F2, F3, F4) without a click.
+  if (!editing_) DBGridSLLST->setFocus();
 }
 
 void TFormLstMain::NewEntry() {
@@ -316,6 +320,11 @@ void TFormLstMain::pickDescription() {
   if (!editing_) return;
   TxTable picker(context_, SLWITHTableOpen);
   if (picker.Execute("SLLST03", this)) xEditLST03->SetText(picker.Value);
+}
+
+void TFormLstMain::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && editing_) return;
+  QDialog::keyPressEvent(event);
 }
 
 bool TFormLstMain::eventFilter(QObject* watched, QEvent* event) {

@@ -42,6 +42,8 @@ class TFormLstMain : public QDialog {
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Esc closes only while viewing; while editing its release cancels.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void showEntry();

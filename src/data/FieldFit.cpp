@@ -1,8 +1,7 @@
 // Field width checks of whole numbers.
 #include "data/FieldFit.h"
 
-#include <QLocale>
-
+#include "common/AmountText.h"
 #include "platform/table/Table.h"
 
 xb::Status checkFits(const xb::Table& t, std::string_view field, const QString& label,
@@ -22,9 +21,6 @@ xb::Status checkFits(const xb::Table& t, std::string_view field, const QString& 
   return xb::Status::error(
       xb::StatusCode::InvalidArgument,
       QStringLiteral("%1 값 %2이(가) 자리수를 넘습니다. %3부터 %4까지 입력할 수 있습니다. (%5)")
-          .arg(label)
-          .arg(value)
-          .arg(smallest)
-          .arg(QLocale(QLocale::Korean).toString(qlonglong(largest)))
+          .arg(label, AmountText(value), AmountText(smallest), AmountText(largest))
           .arg(QLatin1String(field)));
 }

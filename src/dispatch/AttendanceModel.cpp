@@ -4,8 +4,7 @@
 #include <QColor>
 
 #include "dispatch/AttendanceMonth.h"
-#include "platform/CodePage.h"
-#include "platform/MessageBoxes.h"
+#include "dispatch/EditedCell.h"
 
 namespace {
 const Qt::Alignment kCountAlign = Qt::AlignRight | Qt::AlignVCenter;
@@ -62,16 +61,8 @@ QVariant AttendanceModel::headerData(int section, Qt::Orientation orientation, i
 
 bool AttendanceModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !isDayColumn(index.column())) return false;
-  const uint32_t recNo = this->recNo(index.row());
-  if (recNo == 0) return false;
-  std::string text;
-  if (!cp949::fromQString(value.toString(), &text)) {
-    ShowError(cp949::unencodableMessage());
-    return false;
-  }
-  const xb::Status s = attendance::setField(month_, recNo, fieldOf(index.column()), text);
-  if (!s) ShowError(s.message());
-  // Read again once the view has closed its editor (see RouteFareModel).
-  QMetaObject::invokeMethod(this, &TableModel::refresh, Qt::QueuedConnection);
-  return s.isOk();
+  const std::string field = fieldOf(index.column());
+  return writeEditedCell(*this, index.row(), value, [&](uint32_t recNo, const std::string& text) {
+    return attendance::setField(month_, recNo, field, text);
+  });
 }

@@ -13,12 +13,9 @@ std::optional<std::string> closedTripSearchFilter(const ClosedTripQuery& query) 
     case ClosedTripSearchItem::Departure:
       condition = literal + " $ DRH06";
       break;
-    case ClosedTripSearchItem::Telephone: {
-      // A text without a digit must find nothing, not every blank number.
-      const std::string digits = DigitsOnly(text);
-      condition = "CID12 = " + xb::quoteLiteral(digits.empty() ? "X" : digits);
+    case ClosedTripSearchItem::Telephone:
+      condition = telephoneCondition(text);
       break;
-    }
     case ClosedTripSearchItem::Vehicle:
       condition = literal + " $ DRH03";
       break;
@@ -32,6 +29,5 @@ std::optional<std::string> closedTripSearchFilter(const ClosedTripQuery& query) 
       condition = "DRH10 = " + literal;
       break;
   }
-  return "(DRH04 >= " + xb::quoteLiteral(query.from) +
-         " .and. DRH04 <= " + xb::quoteLiteral(query.to) + ") .and. " + condition;
+  return periodCondition("DRH04", query.from, query.to) + " .and. " + condition;
 }

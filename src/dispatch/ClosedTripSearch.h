@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "dispatch/PeriodSearch.h"
+
 enum class ClosedTripSearchItem {
   Departure,  // "1.출발지($)": the text anywhere in DRH06
   Telephone,  // "2.전화번호": CID12 equals the text's digits
@@ -15,12 +17,7 @@ enum class ClosedTripSearchItem {
   Driver,     // "6.드라이버": DRH10 begins with the text
 };
 
-struct ClosedTripQuery {
-  ClosedTripSearchItem item = ClosedTripSearchItem::Departure;
-  std::string text;  // CP949, as typed
-  std::string from;  // "YYYY.MM.DD", taken as typed
-  std::string to;
-};
+using ClosedTripQuery = PeriodQuery<ClosedTripSearchItem>;
 
 // The filter of closed trips dated in [from, to] that match; nullopt when
 // the text, trimmed, is blank.

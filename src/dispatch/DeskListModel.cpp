@@ -10,35 +10,31 @@ namespace {
 
 constexpr int kReservationColumn = 4;
 
-TableColumn deskText(const char* field, const char* caption, int width) {
-  return {field, QString::fromUtf8(caption), width};
-}
-
 std::vector<TableColumn> deskColumns() {
   return {
-      deskText("DRD04", "접수일자", 10),
-      deskText("DRD15", "접수", 5),
-      deskText("DRD02", "고객성명", 10),
-      deskText("DRD12", "휴대폰번호", 13),
+      textColumn("DRD04", "접수일자", 10),
+      textColumn("DRD15", "접수", 5),
+      textColumn("DRD02", "고객성명", 10),
+      textColumn("DRD12", "휴대폰번호", 13),
       // As stored: the leading blank of a time without a reservation decides
       // the colour.
       {"DRD07", QStringLiteral("예약"), 5, WidthUnit::Characters, Qt::AlignLeft | Qt::AlignVCenter,
        formatRaw},
-      deskText("DRD03", "차량번호", 12),
+      textColumn("DRD03", "차량번호", 12),
       amountColumn("DRD44", QStringLiteral("소요"), 4),
-      deskText("DRD10", "드라이버", 8),
-      deskText("DRD32", "지시", 4),
-      deskText("DRD34", "확인", 4),
-      deskText("DRD06", "출발지", 10),
-      deskText("DRM01", "출발 위치", 16),
-      deskText("DRD08", "도착지", 10),
+      textColumn("DRD10", "드라이버", 8),
+      textColumn("DRD32", "지시", 4),
+      textColumn("DRD34", "확인", 4),
+      textColumn("DRD06", "출발지", 10),
+      textColumn("DRM01", "출발 위치", 16),
+      textColumn("DRD08", "도착지", 10),
       amountColumn("DRD11", QStringLiteral("운행요금"), 9),
-      deskText("DRD41", "서비스", 4),
-      deskText("DRD33", "접수담당", 8),
+      textColumn("DRD41", "서비스", 4),
+      textColumn("DRD33", "접수담당", 8),
       amountColumn("DRD24", QStringLiteral("추가/대기"), 8),
       amountColumn("DRD14", QStringLiteral("   입금액"), 9),
-      deskText("DRD16", "입금일자", 10),
-      deskText("DRD13", "업소명", 12),
+      textColumn("DRD16", "입금일자", 10),
+      textColumn("DRD13", "업소명", 12),
       amountColumn("DRD23", QStringLiteral("업소지급"), 8),
       {"", QStringLiteral("비고(취소시 사유)"), 15, WidthUnit::Characters,
        Qt::AlignLeft | Qt::AlignVCenter,

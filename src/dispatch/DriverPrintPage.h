@@ -14,6 +14,15 @@ namespace xb {
 class Table;
 }
 
+// What a driver list takes from its window: the cursor (order and filter as
+// the window has them), the data folder of the template, and whether the
+// print dialog offers the record range.
+struct DriverPrintInput {
+  xb::Table* Table = nullptr;
+  std::filesystem::path DataFolder;
+  bool RangeChoice = true;
+};
+
 // What the driver prints hand the report driver alike.
 struct DriverReportSetup {
   QString title;

@@ -1,6 +1,7 @@
 // Numeric field ranges.
 #include "dispatch/FieldRange.h"
 
+#include "common/AmountText.h"
 #include "platform/CodePage.h"
 
 FieldRange fieldRange(const xb::Table& t, std::string_view field) {
@@ -22,6 +23,6 @@ int64_t steppedCounter(const xb::Table& t, std::string_view field, int64_t base,
   notices->push_back(QStringLiteral("고객번호 %1의 %2 값이 자릿수 한도에 닿아 %3에서 멈췄습니다.")
                          .arg(cp949::toQString(std::string(owner)).trimmed(),
                               QString::fromLatin1(field.data(), int(field.size())))
-                         .arg(stopped));
+                         .arg(AmountText(stopped)));
   return stopped;
 }

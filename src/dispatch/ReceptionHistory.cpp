@@ -28,22 +28,19 @@ xb::Status showReceptionHistory(xb::Table& history, std::string_view customerNo,
 }
 
 std::vector<TableColumn> receptionHistoryColumns() {
-  auto text = [](const char* field, const char* caption, int width) {
-    return TableColumn{field, QString::fromUtf8(caption), width};
-  };
-  return {text("DRH41", "서비스", 4),
-          text("DRH04", "운행일자", 10),
-          text("DRH10", "드라이버", 8),
-          text("DRH06", "출발지", 10),
-          text("DRM01", "출발지상세", 16),
-          text("DRH08", "도착지", 10),
+  return {textColumn("DRH41", "서비스", 4),
+          textColumn("DRH04", "운행일자", 10),
+          textColumn("DRH10", "드라이버", 8),
+          textColumn("DRH06", "출발지", 10),
+          textColumn("DRM01", "출발지상세", 16),
+          textColumn("DRH08", "도착지", 10),
           amountColumn("DRH11", QStringLiteral("운행요금"), 9),
           amountColumn("DRH24", QStringLiteral("추가/대기"), 8),
-          text("DRH07", "예약", 5),
-          text("DRH03", "차량정보", 12),
-          text("DRH12", "휴대폰번호", 13),
+          textColumn("DRH07", "예약", 5),
+          textColumn("DRH03", "차량정보", 12),
+          textColumn("DRH12", "휴대폰번호", 13),
           amountColumn("DRH14", QStringLiteral("   입금액"), 9),
-          text("DRH16", "입금일자", 10),
-          text("DRH13", "업소명", 12),
+          textColumn("DRH16", "입금일자", 10),
+          textColumn("DRH13", "업소명", 12),
           amountColumn("DRH23", QStringLiteral("업소지급"), 8)};
 }

@@ -15,11 +15,8 @@ std::string containedIn(const std::string& literal, const char* field, const cha
 std::string condition(ReceptionSearchItem item, const std::string& text) {
   const std::string literal = xb::quoteLiteral(text);
   switch (item) {
-    case ReceptionSearchItem::Telephone: {
-      // A text without a digit must find nothing, not every blank number.
-      const std::string digits = DigitsOnly(text);
-      return "CID12 = " + xb::quoteLiteral(digits.empty() ? "X" : digits);
-    }
+    case ReceptionSearchItem::Telephone:
+      return telephoneCondition(text);
     case ReceptionSearchItem::Name:
       return "DRD02 = " + literal;
     case ReceptionSearchItem::Departure:
@@ -43,8 +40,8 @@ ReceptionSearchResult told(ReceptionSearchResult::Kind kind, uint32_t count, con
 std::optional<std::string> receptionSearchFilter(const ReceptionQuery& query) {
   const std::string text = TrimStr(query.text);
   if (text.empty()) return std::nullopt;
-  return "!Deleted() .and. (DRD04 >= " + xb::quoteLiteral(query.from) +
-         " .and. DRD04 <= " + xb::quoteLiteral(query.to) + ") .and. " + condition(query.item, text);
+  return "!Deleted() .and. " + periodCondition("DRD04", query.from, query.to) + " .and. " +
+         condition(query.item, text);
 }
 
 ReceptionSearchResult searchReceptions(xb::Table& receptions, const ReceptionQuery& query) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "dispatch/PeriodSearch.h"
 #include "platform/table/Status.h"
 
 namespace xb {
@@ -24,12 +25,7 @@ enum class ReceptionSearchItem {
   ShopName,     // the text anywhere in DRD13
 };
 
-struct ReceptionQuery {
-  ReceptionSearchItem item = ReceptionSearchItem::Telephone;
-  std::string text;  // CP949, as typed
-  std::string from;  // "YYYY.MM.DD", taken as typed
-  std::string to;
-};
+using ReceptionQuery = PeriodQuery<ReceptionSearchItem>;
 
 // The filter of live receptions taken in [from, to] that match the query;
 // nullopt when the text, trimmed, is blank (no search is made).

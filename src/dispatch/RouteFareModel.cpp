@@ -3,9 +3,8 @@
 
 #include <QColor>
 
+#include "dispatch/EditedCell.h"
 #include "dispatch/RouteFares.h"
-#include "platform/CodePage.h"
-#include "platform/MessageBoxes.h"
 
 namespace {
 // In the window's order; fields of the number columns right-aligned.
@@ -41,17 +40,8 @@ QVariant RouteFareModel::data(const QModelIndex& index, int role) const {
 
 bool RouteFareModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || index.column() < 0 || index.column() >= 6) return false;
-  const uint32_t recNo = this->recNo(index.row());
-  if (recNo == 0) return false;
-  std::string text;
-  if (!cp949::fromQString(value.toString(), &text)) {
-    ShowError(cp949::unencodableMessage());
-    return false;
-  }
-  const xb::Status s = setRouteCell(drc_, recNo, kFields[index.column()], text);
-  if (!s.isOk()) ShowError(s.message());
-  // The rows are read again once the view has closed its editor: a reset
-  // now would pull the editor out from under the view's commit.
-  QMetaObject::invokeMethod(this, &TableModel::refresh, Qt::QueuedConnection);
-  return s.isOk();
+  const char* field = kFields[index.column()];
+  return writeEditedCell(*this, index.row(), value, [&](uint32_t recNo, const std::string& text) {
+    return setRouteCell(drc_, recNo, field, text);
+  });
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/AmountText.h"
 #include "common/xModuleText.h"
 #include "data/ChangeLog.h"
 #include "data/NumberAllocator.h"
@@ -174,7 +175,7 @@ xb::Status TripClosing::closeReception(uint32_t recNo, CloseOutcome* out) {
       return xb::Status::error(xb::StatusCode::InvalidArgument,
                                QString::fromUtf8(kAmountTooWideMessage)
                                    .arg(q(number), QString::fromLatin1(field))
-                                   .arg(value));
+                                   .arg(AmountText(value)));
     }
   }
   const std::string departure = raw("DRD06"), departureDetail = raw("DRM01");

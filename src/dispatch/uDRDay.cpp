@@ -1,4 +1,5 @@
-// The reception desk window.
+// The reception desk window: its lists, counts and commands. TFormDRDay is one
+// class in two files; its entry panel lives in uDRDayEntry.cpp.
 #include "dispatch/uDRDay.h"
 
 #include <QAction>
@@ -184,22 +185,23 @@ void TFormDRDay::buildWidgets() {
   bar->addWidget(addButton("접수취소[F3]", "", [this] { CancelOrRestore(); }));
   bar->addWidget(addButton("자료검색[F4]  ", "", [this] { SearchReceptions(); }));
   bar->addWidget(addButton(
-      "드라이버지정[F5]", "", [this] { runCommand(links_.assignDriver); },
+      "드라이버지정[F5]", "운행할 드라이버를 지정합니다", [this] { runCommand(links_.assignDriver); },
       bool(links_.assignDriver)));
   bar->addWidget(addButton("접수자료정렬[F6]", "", [this] { SortReceptions(); }));
   bar->addWidget(addButton(
       "입금처리[F7]", "운행이 완료된 자료를 입금처리합니다.",
       [this] { runCommand(links_.deposits); }, bool(links_.deposits)));
   bar->addWidget(addButton(
-      "운행지시[F8]    ", "", [this] { runCommand(links_.orderByMessage); },
+      "운행지시[F8]    ",
+      "접수시간/요금/출발지/도착지를 지정 드라이버에게 핸드폰 문자메세지로 전송합니다", [this] { runCommand(links_.orderByMessage); },
       bool(links_.orderByMessage)));
   bar->addWidget(addButton("지시확인[F9] ", "", [this] { ToggleMark("DRD32"); }));
   bar->addWidget(addButton("고객확인[F10]", "", [this] { ToggleMark("DRD34"); }));
   auto* bar2 = new QHBoxLayout;
   bar2->addWidget(addButton(
-      "현재자료마감", "", [this] { runCommand(links_.closeCurrent); }, bool(links_.closeCurrent)));
+      "현재자료마감", "현재 접수자료를 진행중에서 마감으로 처리합니다", [this] { runCommand(links_.closeCurrent); }, bool(links_.closeCurrent)));
   bar2->addWidget(addButton(
-      "일괄자료마감", "", [this] { runCommand(links_.closeAll); }, bool(links_.closeAll)));
+      "일괄자료마감", "드라이버가 배차된 접수자료를 일괄마감 처리합니다", [this] { runCommand(links_.closeAll); }, bool(links_.closeAll)));
   bar2->addWidget(addButton("대기자료", "", [this] { ShowList(DeskList::Waiting); }));
   bar2->addWidget(addButton("운행자료", "", [this] { ShowList(DeskList::Driving); }));
   bar2->addWidget(addButton("취소자료", "", [this] { ShowList(DeskList::Cancelled); }));
@@ -398,13 +400,16 @@ void TFormDRDay::ToggleMark(const char* field) {
   refreshList();
 }
 
-void TFormDRDay::CancelOrRestore() {
-  if (!idle() || !session_->isOpen()) return;
+bool TFormDRDay::standOnGridRow(const char* nothingMessage) {
+  if (!idle() || !session_->isOpen()) return false;
   takeGridRow();
-  if (!session_->standOnCurrent()) {
-    ShowInfo(QString::fromUtf8(DeskSession::kNothingToCancelMessage));
-    return;
-  }
+  if (session_->standOnCurrent()) return true;
+  ShowInfo(QString::fromUtf8(nothingMessage));
+  return false;
+}
+
+void TFormDRDay::CancelOrRestore() {
+  if (!standOnGridRow(DeskSession::kNothingToCancelMessage)) return;
   ReceptionTables& t = session_->tables();
   {
     Pause pause(*this);

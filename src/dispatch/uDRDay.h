@@ -1,4 +1,6 @@
-// TFormDRDay, the reception desk "운행일보 접수처리": the day's receptions
+// TFormDRDay, the reception desk "운행일보 접수처리" (one class in two files:
+// uDRDay.cpp holds the lists, counts and commands, uDRDayEntry.cpp the entry
+// panel): the day's receptions
 // in four lists with the day's counts, the entry panel in which a
 // reception is typed and saved, and the keys and buttons that hand the
 // current reception to the other reception windows. It lives as long as
@@ -148,6 +150,9 @@ class TFormDRDay : public QWidget, public TableHolder {
   void refreshList();
   // Puts the list cursor on the grid's current row (the last when none).
   void takeGridRow();
+  // When idle with the day open: the list cursor on the grid's row and true;
+  // with no reception there, `nothingMessage` told and false.
+  bool standOnGridRow(const char* nothingMessage);
   void runCommand(const DeskCommand& command);
   // Opens the panel when `open` (the model's opening) succeeds.
   bool startEntry(const std::function<bool()>& open);

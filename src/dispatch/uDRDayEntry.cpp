@@ -1,5 +1,6 @@
 // The reception desk's entry panel: opening it for a new reception or a
-// change, saving, continuing and cancelling.
+// change, saving, continuing and cancelling. TFormDRDay is one class in two
+// files; its lists, counts and commands live in uDRDay.cpp.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -146,12 +147,7 @@ void TFormDRDay::StartUnknownCallerReception(const std::string& callerNo, const 
 }
 
 void TFormDRDay::ChangeReception() {
-  if (!idle() || !session_->isOpen()) return;
-  takeGridRow();
-  if (!session_->standOnCurrent()) {
-    ShowInfo(QString::fromUtf8(ReceptionEntryModel::kNothingToChangeMessage));
-    return;
-  }
+  if (!standOnGridRow(ReceptionEntryModel::kNothingToChangeMessage)) return;
   if (startEntry([&] { return !told(session_->entry().openChange()); })) panel_->focusNumber();
 }
 

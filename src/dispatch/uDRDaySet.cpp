@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/DialogButtons.h"
 #include "common/xModuleSettings.h"
 #include "dispatch/DeskDialogButtons.h"
 #include "platform/CodePage.h"
@@ -101,7 +102,8 @@ TFormDRDaySet::TFormDRDaySet(std::filesystem::path iniFile, QWidget* parent,
   setWindowTitle(QStringLiteral("환경설정(운행접수)"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("환경설정 - 적용시 체크박스에 표시하면 됩니다.")));
+  layout->addWidget(new QLabel(QStringLiteral("환경설정")));
+  layout->addLayout(tickToApplyNote());
   const std::pair<const char*, const char*> groups[] = {
       {"points", " 포인트 관련 설정 "},
       {"reception", " 운행접수 관련 설정 "},

@@ -3,20 +3,12 @@
 #pragma once
 
 #include <QString>
-#include <filesystem>
 
-namespace xb {
-class Table;
-}
+#include "dispatch/DriverPrintPage.h"
 
-class TDRPrt01 {
+// In: the driver cursor as the register has it.
+class TDRPrt01 : public DriverPrintInput {
  public:
-  // In: the driver cursor (order and filter as the register has them), the
-  // data folder, and whether the print dialog offers the record range.
-  xb::Table* Table = nullptr;
-  std::filesystem::path DataFolder;
-  bool RangeChoice = true;
-
   // Loads the template (a missing one is told and nothing is printed), then
   // runs the print dialog and prints: lines 0-5 head each page (".HEAD",
   // ".DATE", ".PG"), line 6 each driver, lines 7-8 end each page.

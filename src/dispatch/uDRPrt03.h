@@ -3,21 +3,12 @@
 #pragma once
 
 #include <QString>
-#include <cstdint>
-#include <filesystem>
 
-namespace xb {
-class Table;
-}
+#include "dispatch/DriverPrintPage.h"
 
-class TDRPrt03 {
+// In: the history's closed-trip cursor, limited to the driver.
+class TDRPrt03 : public DriverPrintInput {
  public:
-  // In: the history's closed-trip cursor (limited to the driver), the data
-  // folder, and whether the print dialog offers the record range.
-  xb::Table* Table = nullptr;
-  std::filesystem::path DataFolder;
-  bool RangeChoice = true;
-
   // Loads the template (a missing one is told and nothing is printed), then
   // runs the print dialog and prints: lines 0-5 head each page (".TITLE",
   // ".DATE", ".PG"); each trip is line 6, preceded by a copy of line 5

@@ -165,8 +165,8 @@ void ChartDialog::showEvent(QShowEvent* event) {
 }
 
 reports::ChartTexts ChartDialog::texts() const {
-  return {cp949::toQString(title_), textOr(categoryCaption_, look_.categoryDefault),
-          textOr(valueCaption_, "매출액")};
+  return {cp949::toQString(ChartTitle), textOr(CategoryCaption, look_.categoryDefault),
+          textOr(ValueCaption, "매출액")};
 }
 
 void ChartDialog::chooseType(ChartType type) {

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <string>
+#include <vector>
 
 #include "reports/ChartModel.h"
 #include "reports/ChartRenderer.h"
@@ -29,6 +31,13 @@ struct ChartLook {
 class ChartDialog : public QDialog {
   Q_OBJECT
  public:
+  // Set by the caller before showing; texts CP949. The values a derived
+  // window takes are parallel to Labels.
+  std::vector<std::string> Labels;
+  std::string ChartTitle;
+  std::string CategoryCaption;  // empty: the look's category default
+  std::string ValueCaption;     // empty: "매출액"
+
   // Switches the chart type as a click in the type list does.
   void chooseType(reports::ChartType type);
   const reports::ChartModel& model() const { return model_; }
@@ -50,13 +59,12 @@ class ChartDialog : public QDialog {
 
  protected:
   ChartDialog(const ChartLook& look, QWidget* parent);
-  // Fills model_ and the texts (CP949) from the caller's fields.
+  // Fills model_ from the caller's values.
   virtual void load() = 0;
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
   reports::ChartModel model_;
-  std::string title_, categoryCaption_, valueCaption_;
 
  private:
   // Puts the current page's state into the controls and redraws.

@@ -17,7 +17,4 @@ void TDemoForm::load() {
     model_.points.push_back({Labels[i], Values[i]});
   if (SortByValue) model_.sortDescending();
   model_.seriesTitle = cp949::fromUtf8Lossy("타이틀");
-  title_ = ChartTitle;
-  categoryCaption_ = CategoryCaption;
-  valueCaption_ = ValueCaption;
 }

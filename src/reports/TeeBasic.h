@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "reports/ChartDialog.h"
@@ -14,13 +13,10 @@ class TDemoForm : public ChartDialog {
  public:
   explicit TDemoForm(QWidget* parent = nullptr);
 
-  // Set by the caller before showing; texts CP949.
-  std::vector<std::string> Labels;
+  // Set by the caller before showing, with the texts; the category caption
+  // defaults to "담당자".
   std::vector<int64_t> Values;
-  std::string ChartTitle;
-  std::string CategoryCaption;  // empty: "담당자"
-  std::string ValueCaption;     // empty: "매출액"
-  bool ShowAllPoints = false;   // every point is shown whatever it says
+  bool ShowAllPoints = false;  // every point is shown whatever it says
   bool SortByValue = false;
 
  private:

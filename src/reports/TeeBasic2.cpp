@@ -23,7 +23,4 @@ void TDemoForm2::load() {
   }
   model_.seriesTitle = CurrentTitle;
   model_.comparisonTitle = PreviousTitle;
-  title_ = ChartTitle;
-  categoryCaption_ = CategoryCaption;
-  valueCaption_ = ValueCaption;
 }

@@ -3,6 +3,8 @@
 // side by side, with the sales chart's types, 3D look, zoom, scroll and
 // print preview. "옵션" works on the bar and the horizontal-bar page:
 // stacked bars put each shop's previous and current bar on one another.
+// Kept beside TDemoForm, not merged: it compares two series per shop where
+// that one draws a single, sortable series.
 #pragma once
 
 #include <cstdint>
@@ -16,16 +18,12 @@ class TDemoForm2 : public ChartDialog {
  public:
   explicit TDemoForm2(QWidget* parent = nullptr);
 
-  // Set by the caller before showing (with the window's caption); texts
-  // CP949, the value lists parallel to Labels.
-  std::vector<std::string> Labels;
+  // Set by the caller before showing, with the texts and the window's
+  // caption; the category caption defaults to "업체명".
   std::vector<int64_t> PreviousValues;
   std::vector<int64_t> CurrentValues;
-  std::string ChartTitle;
-  std::string PreviousTitle;
+  std::string PreviousTitle;  // CP949
   std::string CurrentTitle;
-  std::string CategoryCaption;  // empty: "업체명"
-  std::string ValueCaption;     // empty: "매출액"
 
  private:
   void load() override;

@@ -9,9 +9,7 @@ constexpr const char* kTrips = "99,999";
 }  // namespace
 
 TDRPrt91::TDRPrt91(const std::filesystem::path& dataFolder, xb::Table& table)
-    : PeriodReport(dataFolder, table, kForm91), totals_(table, "DRH", "DRH10") {
-  groupBy(&totals_);
-}
+    : TripGroupReport(dataFolder, table, kForm91, "DRH10") {}
 
 void TDRPrt91::reportBegin() {
   drivers_ = 0;

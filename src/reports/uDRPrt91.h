@@ -2,13 +2,9 @@
 // ("DRPRT#91"), and the drivers' count and sums at the end.
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "reports/TripGroupReport.h"
 
-#include "reports/GroupTotals.h"
-#include "reports/PeriodReport.h"
-
-class TDRPrt91 : public reports::PeriodReport {
+class TDRPrt91 : public reports::TripGroupReport {
  public:
   // REQUIRES: `table` DRH filtered and ordered by tag DRH10.
   TDRPrt91(const std::filesystem::path& dataFolder, xb::Table& table);
@@ -25,7 +21,6 @@ class TDRPrt91 : public reports::PeriodReport {
   void flushDriverGroup();
   void printDriverPairLine(bool withRight);
 
-  reports::GroupTotals totals_;
   int64_t drivers_ = 0;
   bool started_ = false;
   int pendingHalf_ = 1;

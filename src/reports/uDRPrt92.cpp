@@ -8,9 +8,7 @@ const reports::ReportForm kForm92{"DRPRT#92.txt", "DRPRT#92", 14, 6, 4, 8, false
 }  // namespace
 
 TDRPrt92::TDRPrt92(const std::filesystem::path& dataFolder, xb::Table& table)
-    : PeriodReport(dataFolder, table, kForm92), totals_(table, "DRH", "DRH04") {
-  groupBy(&totals_);
-}
+    : TripGroupReport(dataFolder, table, kForm92, "DRH04") {}
 
 void TDRPrt92::reportBegin() {
   days_ = 0;

@@ -2,13 +2,9 @@
 // deposits less shop pay ("DRPRT#92").
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "reports/TripGroupReport.h"
 
-#include "reports/GroupTotals.h"
-#include "reports/PeriodReport.h"
-
-class TDRPrt92 : public reports::PeriodReport {
+class TDRPrt92 : public reports::TripGroupReport {
  public:
   // REQUIRES: `table` DRH filtered and ordered by tag DRH04.
   TDRPrt92(const std::filesystem::path& dataFolder, xb::Table& table);
@@ -20,7 +16,6 @@ class TDRPrt92 : public reports::PeriodReport {
   void pageFooter() override;
   void printDayLine();
 
-  reports::GroupTotals totals_;
   int64_t days_ = 0;
   bool started_ = false;
   std::string date_;

@@ -1,5 +1,6 @@
 // The main window's life: creation, first showing, first activation, first
-// painting and closing; see uMainZOR.h. The menu lives in uMainZORMenu.cpp.
+// painting and closing; see uMainZOR.h. TFormMain is one class in two files:
+// its menu, toolbar and their commands live in uMainZORMenu.cpp.
 #include "shell/uMainZOR.h"
 
 #include <QApplication>

@@ -2,7 +2,8 @@
 // optional background picture. It sets the application context's operating
 // date, server mode and relay flag, starts the caller-ID path, asks the
 // start-up password, opens every other window (handing each the context)
-// and brackets the maintenance windows.
+// and brackets the maintenance windows. One class in two files: uMainZOR.cpp
+// (its life) and uMainZORMenu.cpp (menu, toolbar and their commands).
 #pragma once
 
 #include <QMainWindow>

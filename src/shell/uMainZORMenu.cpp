@@ -1,5 +1,7 @@
 // The main window's menu, toolbar and the commands behind them; see
-// uMainZOR.h. An item whose window is not in the registry is disabled.
+// uMainZOR.h. TFormMain is one class in two files: its life (creation,
+// showing, closing) lives in uMainZOR.cpp. An item whose window is not in the
+// registry is disabled.
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>

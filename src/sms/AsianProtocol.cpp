@@ -106,16 +106,32 @@ std::string replyName(std::string_view line) { return ReplyFields(line).next(); 
 
 char replyCode(std::string_view line) { return line.size() >= 4 ? line[3] : '\0'; }
 
-LoginReply parseLoginReply(std::string_view line) {
-  LoginReply reply;
+namespace {
+
+// The fields of a reply after its name and code; the code goes to `reply`.
+template <class Reply>
+ReplyFields bodyFields(std::string_view line, Reply& reply) {
   reply.code = replyCode(line);
   ReplyFields fields(line);
-  fields.next();  // name
-  fields.next();  // code
+  fields.skip(2);
+  return fields;
+}
+
+// The member's name, telephone, company and e-mail, in that order.
+template <class Reply>
+void readContact(ReplyFields& fields, Reply& reply) {
   reply.name = fields.next();
   reply.telephone = fields.next();
   reply.company = fields.next();
   reply.email = fields.next();
+}
+
+}  // namespace
+
+LoginReply parseLoginReply(std::string_view line) {
+  LoginReply reply;
+  ReplyFields fields = bodyFields(line, reply);
+  readContact(fields, reply);
   reply.expiry = fields.next();
   const std::string remaining = fields.next();
   int64_t value = 0;
@@ -127,15 +143,9 @@ LoginReply parseLoginReply(std::string_view line) {
 
 MemberReply parseMemberReply(std::string_view line) {
   MemberReply reply;
-  reply.code = replyCode(line);
-  ReplyFields fields(line);
-  fields.next();
-  fields.next();
-  reply.name = fields.next();
-  reply.telephone = fields.next();
-  reply.company = fields.next();
-  reply.email = fields.next();
-  for (int unused = 0; unused < 3; ++unused) fields.next();
+  ReplyFields fields = bodyFields(line, reply);
+  readContact(fields, reply);
+  fields.skip(3);
   reply.address = fields.next();
   reply.residentNumber = fields.next();
   return reply;
@@ -143,10 +153,7 @@ MemberReply parseMemberReply(std::string_view line) {
 
 FindIdReply parseFindIdReply(std::string_view line) {
   FindIdReply reply;
-  reply.code = replyCode(line);
-  ReplyFields fields(line);
-  fields.next();
-  fields.next();
+  ReplyFields fields = bodyFields(line, reply);
   reply.id = fields.next();
   reply.password = fields.next();
   return reply;

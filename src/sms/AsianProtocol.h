@@ -63,6 +63,9 @@ class ReplyFields {
  public:
   explicit ReplyFields(std::string_view line) : rest_(line) {}
   std::string next();
+  void skip(int count) {
+    for (int i = 0; i < count; ++i) next();
+  }
 
  private:
   std::string_view rest_;

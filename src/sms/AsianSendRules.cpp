@@ -1,6 +1,7 @@
 // The TCP sender's rules.
 #include "sms/AsianSendRules.h"
 
+#include "common/AmountText.h"
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
 #include "sms/PersonalizeMessage.h"
@@ -78,7 +79,7 @@ QString loginFailureText(char code, const std::string& expiry, const QString& id
 }
 
 QString remainingText(int64_t remaining) {
-  return QString::fromStdString(GroupThousands(std::to_string(remaining < 0 ? 0 : remaining)));
+  return AmountText(remaining < 0 ? 0 : remaining);
 }
 
 }  // namespace sms::asian

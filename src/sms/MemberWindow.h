@@ -18,11 +18,32 @@ namespace sms {
 
 class AsianConnection;
 
+// The member's details as edits of the sign-up and change windows.
+struct MemberEdits {
+  QLineEdit* name = nullptr;
+  QLineEdit* resident = nullptr;  // masked "000000-0000000"
+  QLineEdit* telephone = nullptr;
+  QLineEdit* company = nullptr;
+  QLineEdit* address = nullptr;
+  QLineEdit* email = nullptr;
+};
+
 class MemberWindow : public QDialog {
   Q_OBJECT
  public:
   MemberWindow(AppContext& context, QWidget* parent);
   ~MemberWindow() override;
+
+  // The account and member edits; null where the window has none.
+  QLineEdit* idBox() const { return id_; }
+  QLineEdit* passwordBox() const { return password_; }
+  QLineEdit* againBox() const { return again_; }
+  QLineEdit* nameBox() const { return member_.name; }
+  QLineEdit* residentBox() const { return member_.resident; }
+  QLineEdit* telephoneBox() const { return member_.telephone; }
+  QLineEdit* companyBox() const { return member_.company; }
+  QLineEdit* addressBox() const { return member_.address; }
+  QLineEdit* emailBox() const { return member_.email; }
 
  protected:
   // Shows the waiting window and sends `request` once connected (at once
@@ -39,6 +60,11 @@ class MemberWindow : public QDialog {
 
   void done(int result) override;
 
+  QLineEdit* id_ = nullptr;
+  QLineEdit* password_ = nullptr;
+  QLineEdit* again_ = nullptr;  // the password typed again
+  MemberEdits member_;
+
  private:
   AsianService service_;
   AsianConnection* connection_;
@@ -51,15 +77,6 @@ class MemberWindow : public QDialog {
 QLineEdit* addField(QFormLayout* form, const QString& label, int max, QWidget* parent,
                     const QString& help = {});
 
-// The member's details as edits of the sign-up and change windows.
-struct MemberEdits {
-  QLineEdit* name;
-  QLineEdit* resident;  // masked "000000-0000000"
-  QLineEdit* telephone;
-  QLineEdit* company;
-  QLineEdit* address;
-  QLineEdit* email;
-};
 MemberEdits addMemberEdits(QFormLayout* form, QWidget* parent, const QString& emailHelp = {});
 // Their texts as the service takes them.
 asian::MemberDetails memberDetails(const MemberEdits& edits);

@@ -58,6 +58,23 @@ void SelectionWindow::addCommand(const QString& caption, const QString& hint,
   bar_->addWidget(button);
 }
 
+void SelectionWindow::addFindCommands(const QString& seekHint, const QString& registerHint,
+                                      bool registerEnabled) {
+  addCommand(
+      QStringLiteral("검색[F5]"), seekHint, [this] { SeekClick(); }, true);
+  addCommand(
+      QStringLiteral("정렬[F6]"), QStringLiteral("화면에 나타나는 자료의 정렬순서를 변경합니다."),
+      [this] { SortClick(); }, true);
+  addCommand(
+      QStringLiteral("관리대장[F7]"), registerHint, [this] { RegisterClick(); }, registerEnabled);
+}
+
+void SelectionWindow::SortClick() {
+  const uint32_t recNo = currentRecNo();
+  runSortDialog();
+  refresh(recNo);
+}
+
 void SelectionWindow::build(const QString& title, const QStringList& notes,
                             const QString& scopeHint, std::vector<TableColumn> columns) {
   addCommand(
@@ -182,7 +199,9 @@ bool SelectionWindow::eventFilter(QObject* watched, QEvent* event) {
 void SelectionWindow::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_F5:
+      return SeekClick();
     case Qt::Key_F6:
+      return SortClick();
     case Qt::Key_F8:
       return functionKey(event->key());
     case Qt::Key_F7:

@@ -47,6 +47,10 @@ class SelectionWindow : public QDialog {
   virtual void SendClick() = 0;
   // F11: the selection's multi-condition dialog.
   virtual void ScopeClick() = 0;
+  // F5: the quick search; a found row becomes the current one.
+  virtual void SeekClick() = 0;
+  // F6: the order dialog; the view comes back on the row it stood on.
+  void SortClick();
   // The hidden button "BitBtnArreo" (no key): the messenger export window
   // TFormSMS over the marked rows that may receive (messengerFilter), or
   // over every row when none is marked. A refused filter is told and the
@@ -66,6 +70,9 @@ class SelectionWindow : public QDialog {
   // A command button; F-keys reach the same slot through keyPressEvent.
   void addCommand(const QString& caption, const QString& hint, std::function<void()> run,
                   bool enabled);
+  // The search (F5), order (F6) and register (F7, enabled by
+  // `registerEnabled`) commands every selection starts its bar with.
+  void addFindCommands(const QString& seekHint, const QString& registerHint, bool registerEnabled);
   // The "선택" column: shown when the row's SLM99 is the current token.
   TableColumn markColumn();
 
@@ -80,8 +87,10 @@ class SelectionWindow : public QDialog {
   virtual const char* nameField() const = 0;
   // The selection's own print of the table as RegisterClick filtered it.
   virtual void printRegister() = 0;
-  // F5, F6 and F8 of the selection.
-  virtual void functionKey(int key) = 0;
+  // The order dialog over the table, shown modally.
+  virtual void runSortDialog() = 0;
+  // F8 of the selection; none by default.
+  virtual void functionKey(int /*key*/) {}
   // The token, for a multi-condition selection that draws a new one.
   std::string* tokenSlot() { return &token_; }
 

@@ -69,23 +69,11 @@ std::vector<TableColumn> shopColumns(TableColumn mark) {
 TFormCorpSMS::TFormCorpSMS(AppContext& context, SmsSenderLink sender, QWidget* parent)
     : SelectionWindow(context, std::move(sender), openShops(context), kShopTokenDigits, "SLCorpSMS",
                       130, 2, parent) {
-  addCommand(
-      QStringLiteral("검색[F5]"), QStringLiteral("특정고객을 빠르게 검색합니다."),
-      [this] { SeekClick(); }, true);
-  addCommand(
-      QStringLiteral("정렬[F6]"), QStringLiteral("화면에 나타나는 자료의 정렬순서를 변경합니다."),
-      [this] { SortClick(); }, true);
-  addCommand(
-      QStringLiteral("관리대장[F7]"),
-      QStringLiteral("선택이 인쇄로 되어있는 자료만을 관리대장을 인쇄합니다."),
-      [this] { RegisterClick(); }, table_->isOpen());
+  addFindCommands(QStringLiteral("특정고객을 빠르게 검색합니다."),
+                  QStringLiteral("선택이 인쇄로 되어있는 자료만을 관리대장을 인쇄합니다."),
+                  table_->isOpen());
   build(QStringLiteral("업소(업체)자료 문자메세지(SMS)"), {},
         QStringLiteral("..부터...까지 조건으로 선택합니다."), shopColumns(markColumn()));
-}
-
-void TFormCorpSMS::functionKey(int key) {
-  if (key == Qt::Key_F5) SeekClick();
-  if (key == Qt::Key_F6) SortClick();
 }
 
 void TFormCorpSMS::printRegister() { PrintShopRegister(context_, true, *table_); }
@@ -103,11 +91,9 @@ void TFormCorpSMS::SeekClick() {
   if (seek.exec() == QDialog::Accepted && seek.ResultRecNo) refresh(seek.ResultRecNo);
 }
 
-void TFormCorpSMS::SortClick() {
-  const uint32_t recNo = currentRecNo();
+void TFormCorpSMS::runSortDialog() {
   TFormCorpSort sort(*table_, this);
   sort.exec();
-  refresh(recNo);
 }
 
 void TFormCorpSMS::SendClick() {

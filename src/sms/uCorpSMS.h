@@ -21,12 +21,11 @@ class TFormCorpSMS : public sms::SelectionWindow {
  public slots:
   void SendClick() override;   // F9
   void ScopeClick() override;  // F11
-  void SeekClick();            // F5
-  void SortClick();            // F6
+  void SeekClick() override;   // F5
 
  protected:
   void printRegister() override;
+  void runSortDialog() override;
   std::string messengerFilter() const override;
   const char* nameField() const override { return "SLC08"; }
-  void functionKey(int key) override;
 };

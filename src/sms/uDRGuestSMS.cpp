@@ -86,17 +86,10 @@ TFormDRGuestSMS::TFormDRGuestSMS(AppContext& context, SmsSenderLink sender, QWid
     ShowError(opened.message());
   else
     statistics_->setOrder("SLM05");
-  addCommand(
-      QStringLiteral("검색[F5]"),
+  addFindCommands(
       QStringLiteral("고객성명,전화번호,고객주소등으로 특정고객을 검색합니다."),
-      [this] { SeekClick(); }, true);
-  addCommand(
-      QStringLiteral("정렬[F6]"), QStringLiteral("화면에 나타나는 자료의 정렬순서를 변경합니다."),
-      [this] { SortClick(); }, true);
-  addCommand(
-      QStringLiteral("관리대장[F7]"),
       QStringLiteral("선택이 인쇄로 되어있는 자료만을 관리대장을 인쇄합니다. (비선택시 전체)"),
-      [this] { RegisterClick(); }, table_->isOpen() && statistics_->isOpen());
+      table_->isOpen() && statistics_->isOpen());
   addCommand(
       QStringLiteral("전송제외[F8]"), QStringLiteral("문자메세지 전송시 제외/해제를 체크합니다"),
       [this] { ExcludeClick(); }, true);
@@ -110,8 +103,6 @@ TFormDRGuestSMS::TFormDRGuestSMS(AppContext& context, SmsSenderLink sender, QWid
 TFormDRGuestSMS::~TFormDRGuestSMS() = default;
 
 void TFormDRGuestSMS::functionKey(int key) {
-  if (key == Qt::Key_F5) SeekClick();
-  if (key == Qt::Key_F6) SortClick();
   if (key == Qt::Key_F8) ExcludeClick();
 }
 
@@ -144,11 +135,9 @@ void TFormDRGuestSMS::SeekClick() {
   if (seek.exec() == QDialog::Accepted && seek.SelectedRecNo) refresh(seek.SelectedRecNo);
 }
 
-void TFormDRGuestSMS::SortClick() {
-  const uint32_t recNo = currentRecNo();
+void TFormDRGuestSMS::runSortDialog() {
   TFormDRGuestSort sort(context_, *table_, this);
   sort.exec();
-  refresh(recNo);
 }
 
 void TFormDRGuestSMS::SendClick() {

@@ -29,11 +29,11 @@ class TFormDRGuestSMS : public sms::SelectionWindow {
   // F11: a new token, the conditions dialog in its text-message mode; on
   // OK the view may show only the marked customers, from the last row.
   void ScopeClick() override;
-  void SeekClick();  // F5
-  void SortClick();  // F6
+  void SeekClick() override;  // F5
 
  protected:
   void printRegister() override;
+  void runSortDialog() override;
   std::string messengerFilter() const override;
   const char* nameField() const override { return "SLM01"; }
   void functionKey(int key) override;

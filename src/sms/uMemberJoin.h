@@ -5,7 +5,6 @@
 
 #include "sms/MemberWindow.h"
 
-class QLineEdit;
 class QPushButton;
 
 class TfmMemberJoin : public sms::MemberWindow {
@@ -13,15 +12,6 @@ class TfmMemberJoin : public sms::MemberWindow {
  public:
   explicit TfmMemberJoin(AppContext& context, QWidget* parent = nullptr);
 
-  QLineEdit* idBox() const { return id_; }
-  QLineEdit* passwordBox() const { return password_; }
-  QLineEdit* againBox() const { return again_; }
-  QLineEdit* nameBox() const { return member_.name; }
-  QLineEdit* residentBox() const { return member_.resident; }
-  QLineEdit* telephoneBox() const { return member_.telephone; }
-  QLineEdit* companyBox() const { return member_.company; }
-  QLineEdit* addressBox() const { return member_.address; }
-  QLineEdit* emailBox() const { return member_.email; }
   QPushButton* joinButton() const { return join_; }
 
  public slots:
@@ -32,9 +22,5 @@ class TfmMemberJoin : public sms::MemberWindow {
   void connectionFailed() override;
 
  private:
-  sms::MemberEdits member_;
-  QLineEdit* id_;
-  QLineEdit* password_;
-  QLineEdit* again_;
   QPushButton* join_;
 };

@@ -18,17 +18,17 @@ TfmMemberSearch::TfmMemberSearch(AppContext& context, QWidget* parent)
   setWindowTitle(QStringLiteral("회원ID, 비밀번호찾기"));
   panel_ = new QWidget(this);
   auto* input = new QFormLayout(panel_);
-  name_ = new QLineEdit(panel_);
-  name_->setMaxLength(15);
-  resident_ = new QLineEdit(panel_);
-  resident_->setInputMask(sms::member::residentMask());
-  input->addRow(QStringLiteral("성    명 :"), name_);
-  input->addRow(QStringLiteral("주민번호 :"), resident_);
+  member_.name = new QLineEdit(panel_);
+  member_.name->setMaxLength(15);
+  member_.resident = new QLineEdit(panel_);
+  member_.resident->setInputMask(sms::member::residentMask());
+  input->addRow(QStringLiteral("성    명 :"), member_.name);
+  input->addRow(QStringLiteral("주민번호 :"), member_.resident);
   auto* output = new QFormLayout;
-  id_ = new QLabel(this);
-  password_ = new QLabel(this);
-  output->addRow(QStringLiteral("회원 I D :"), id_);
-  output->addRow(QStringLiteral("비밀번호 :"), password_);
+  idFound_ = new QLabel(this);
+  passwordFound_ = new QLabel(this);
+  output->addRow(QStringLiteral("회원 I D :"), idFound_);
+  output->addRow(QStringLiteral("비밀번호 :"), passwordFound_);
   connect_ = sms::commandButton(QStringLiteral("접속[&C]"), {}, this);
   auto* quit = sms::commandButton(QStringLiteral("종료[&X]"), {}, this);
   auto* layout = new QVBoxLayout(this);
@@ -37,24 +37,25 @@ TfmMemberSearch::TfmMemberSearch(AppContext& context, QWidget* parent)
   layout->addWidget(connect_);
   layout->addWidget(quit);
   connect(connect_, &QPushButton::clicked, this, &TfmMemberSearch::ConnectClick);
-  connect(resident_, &QLineEdit::returnPressed, this, &TfmMemberSearch::ConnectClick);
+  connect(member_.resident, &QLineEdit::returnPressed, this, &TfmMemberSearch::ConnectClick);
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfmMemberSearch::ConnectClick() {
   connect_->setEnabled(false);
-  sms::colourAccountBoxes(name_, resident_, true);
+  sms::colourAccountBoxes(member_.name, member_.resident, true);
   panel_->setEnabled(false);
   repaint();
-  exchange(sms::asian::findIdRequest(sms::editBytes(name_),
-                                     sms::member::residentCharacters(resident_->displayText())));
+  exchange(
+      sms::asian::findIdRequest(sms::editBytes(member_.name),
+                                sms::member::residentCharacters(member_.resident->displayText())));
 }
 
 void TfmMemberSearch::reset() {
   connect_->setEnabled(true);
-  sms::colourAccountBoxes(name_, resident_, false);
+  sms::colourAccountBoxes(member_.name, member_.resident, false);
   panel_->setEnabled(true);
-  resident_->setFocus();
+  member_.resident->setFocus();
 }
 
 void TfmMemberSearch::handleLine(const std::string& line) {
@@ -62,8 +63,8 @@ void TfmMemberSearch::handleLine(const std::string& line) {
   endWait();
   const sms::asian::FindIdReply reply = sms::asian::parseFindIdReply(line);
   if (reply.code == '0') {
-    id_->setText(cp949::toQString(reply.id));
-    password_->setText(cp949::toQString(reply.password));
+    idFound_->setText(cp949::toQString(reply.id));
+    passwordFound_->setText(cp949::toQString(reply.password));
     connection().abort();
     reset();
   } else if (reply.code == '1') {

@@ -5,7 +5,6 @@
 #include "sms/MemberWindow.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 class TfmMemberSearch : public sms::MemberWindow {
@@ -13,10 +12,8 @@ class TfmMemberSearch : public sms::MemberWindow {
  public:
   explicit TfmMemberSearch(AppContext& context, QWidget* parent = nullptr);
 
-  QLineEdit* nameBox() const { return name_; }
-  QLineEdit* residentBox() const { return resident_; }
-  QLabel* idLabel() const { return id_; }
-  QLabel* passwordLabel() const { return password_; }
+  QLabel* idLabel() const { return idFound_; }
+  QLabel* passwordLabel() const { return passwordFound_; }
   QPushButton* connectButton() const { return connect_; }
 
  public slots:
@@ -30,9 +27,7 @@ class TfmMemberSearch : public sms::MemberWindow {
   void reset();
 
   QWidget* panel_;
-  QLineEdit* name_;
-  QLineEdit* resident_;
-  QLabel* id_;
-  QLabel* password_;
+  QLabel* idFound_;
+  QLabel* passwordFound_;
   QPushButton* connect_;
 };

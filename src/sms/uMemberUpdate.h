@@ -13,13 +13,7 @@ class TfmMemberUpdate : public sms::MemberWindow {
  public:
   explicit TfmMemberUpdate(AppContext& context, QWidget* parent = nullptr);
 
-  QLineEdit* idBox() const { return id_; }
-  QLineEdit* passwordBox() const { return password_; }
   QLineEdit* newPasswordBox() const { return newPassword_; }
-  QLineEdit* againBox() const { return again_; }
-  QLineEdit* nameBox() const { return member_.name; }
-  QLineEdit* residentBox() const { return member_.resident; }
-  QLineEdit* emailBox() const { return member_.email; }
   QPushButton* connectButton() const { return connect_; }
   QPushButton* changeButton() const { return change_; }
   QWidget* lowerPanel() const { return lower_; }
@@ -37,11 +31,7 @@ class TfmMemberUpdate : public sms::MemberWindow {
 
   QWidget* upper_;
   QWidget* lower_;
-  sms::MemberEdits member_;
-  QLineEdit* id_;
-  QLineEdit* password_;
   QLineEdit* newPassword_;
-  QLineEdit* again_;
   QPushButton* connect_;
   QPushButton* change_;
 };

@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/AmountText.h"
 #include "common/AppContext.h"
 #include "common/KeyPreview.h"
 #include "common/ScreenCentre.h"
@@ -37,11 +38,6 @@ namespace {
 const char* const kReservedId = "vantorel";
 // The group code whose accounts charge through the dealer's cash page.
 const char* const kDealerGroup = "K3-5PQ-RT";
-
-QString thousands(int64_t value) {
-  const std::string digits = std::to_string(value < 0 ? -value : value);
-  return QString::fromStdString((value < 0 ? "-" : "") + GroupThousands(digits));
-}
 
 std::string rightTrimmed(const std::string& text) {
   const size_t end = text.find_last_not_of(' ');
@@ -214,7 +210,7 @@ void TFormSMSSureM::ConnectBtnClick() {
   loginId_ = id;
   company_->setText(cp949::toQString(account_.company));
   service_.Query(id, account_.groupCode, account_.balance, account_.price);
-  balance_->setText(thousands(account_.balance));
+  balance_->setText(AmountText(account_.balance));
   connect_->setEnabled(false);
   send_->setEnabled(true);
   results_->setEnabled(true);
@@ -375,7 +371,7 @@ void TFormSMSSureM::SendBtnClick() {
     progress_->setValue(int(sent));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
-  balance_->setText(thousands(account_.balance));
+  balance_->setText(AmountText(account_.balance));
   send_->setEnabled(!connect_->isEnabled());
   progress_->setValue(0);
   if (DirectMode) {
@@ -400,7 +396,7 @@ void TFormSMSSureM::SendBtnClick() {
 
 void TFormSMSSureM::keyReleaseEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F12 && event->modifiers() & Qt::AltModifier) {
-    ShowPlain(QStringLiteral("남은잔액 : ") + thousands(account_.balance));
+    ShowPlain(QStringLiteral("남은잔액 : ") + AmountText(account_.balance));
     return;
   }
   QDialog::keyReleaseEvent(event);

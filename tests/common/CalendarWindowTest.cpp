@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest/QTest>
 
 #include "ScreenPlacement.h"
@@ -71,6 +75,26 @@ TEST(CalendarWindow, SpinsAndCellsSelectTheDay) {
   EXPECT_EQ(picked(w), QStringLiteral("2100.02.09"));
   QTest::keyClick(&w, Qt::Key_Escape);
   EXPECT_EQ(w.result(), QDialog::Rejected);
+}
+
+// Every information line shows whole on one line, whatever the day's names
+// and times make it as long.
+TEST(CalendarWindow, TheInformationLinesAreNeverBrokenOrCut) {
+  for (QDate day : {QDate(2024, 3, 3), QDate(2024, 12, 31), QDate(1900, 1, 1), QDate(2999, 12, 28),
+                    QDate(2023, 3, 22)}) {
+    TCalendar w(nullptr, day);
+    w.show();
+    QApplication::processEvents();
+    auto* memo = w.findChild<QPlainTextEdit*>(QStringLiteral("MemoDisp"));
+    ASSERT_NE(memo, nullptr);
+    const int room = memo->viewport()->width() - 2 * int(memo->document()->documentMargin());
+    for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) {
+      ASSERT_NE(b.layout(), nullptr);
+      EXPECT_EQ(b.layout()->lineCount(), 1) << day.toString().toStdString() << " " << b.text().toStdString();
+      EXPECT_LE(memo->fontMetrics().horizontalAdvance(b.text()), room)
+          << day.toString().toStdString() << " " << b.text().toStdString();
+    }
+  }
 }
 
 }  // namespace

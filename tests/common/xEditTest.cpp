@@ -250,6 +250,29 @@ TEST_F(EditWindow, AFieldEnteredByTabOrEnterShowsWhatTypingReplaces) {
   }
 }
 
+// A masked field shows nothing selected while another field has the focus,
+// whether its value was set, its mask changed, or the operator left it.
+TEST_F(EditWindow, AMaskedFieldWithoutTheFocusShowsNoSelection) {
+  struct Case {
+    const char* format;
+    const char* value;
+  } cases[] = {{"9999.99.99", "2024.05.15"}, {"99:99", "09:30"}, {"999-9999-9999", "010-1234-5678"},
+               {"99", ""}};
+  for (const Case& c : cases) {
+    after->setFocus();
+    field->SetTextFormat(c.format);
+    field->SetText(c.value);
+    EXPECT_FALSE(field->hasSelectedText()) << c.format << " set without the focus";
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_TRUE(after->hasFocus());
+    field->SetText(c.value);
+    EXPECT_FALSE(field->hasSelectedText()) << c.format << " after leaving";
+    field->SetTextFormat(c.format);
+    EXPECT_FALSE(field->hasSelectedText()) << c.format << " mask set again";
+  }
+}
+
 TEST_F(EditWindow, NumberModeFormatsOnLeaving) {
   field->SetTextFormat("999,999,999");
   field->SetText("1234567");

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <set>
@@ -83,6 +84,36 @@ TEST_F(ScopeWindow, BothGroupsMarkTheCustomersMeetingAllAndTheOpenerShowsThem) {
 }
 
 // The dialog acts on F12's release, which the edit field would keep.
+// The count and amount rows read "[from] 부터 [to] 까지": each word right
+// after its own field, on the field's line.
+TEST_F(ScopeWindow, EachBoundWordFollowsItsOwnField) {
+  TFormDRGuestScope d(context);
+  d.show();
+  QApplication::processEvents();
+  auto wordAfter = [&d](const TxEdit* field, const QString& word) -> const QLabel* {
+    const QRect f(field->mapTo(&d, QPoint(0, 0)), field->size());
+    const QLabel* nearest = nullptr;
+    int gap = 0;
+    for (const QLabel* label : d.findChildren<QLabel*>()) {
+      if (label->text() != word) continue;
+      const QRect l(label->mapTo(&d, QPoint(0, 0)), label->size());
+      if (l.left() < f.right() || l.bottom() < f.top() || l.top() > f.bottom()) continue;
+      if (!nearest || l.left() - f.right() < gap) {
+        nearest = label;
+        gap = l.left() - f.right();
+      }
+    }
+    return nearest;
+  };
+  for (ScopeKey k : {ScopeKey::DRS07, ScopeKey::DRS08}) {
+    const QLabel* from = wordAfter(d.fromField(k), QStringLiteral("부터"));
+    ASSERT_NE(from, nullptr) << int(k);
+    const int toLeft = d.toField(k)->mapTo(&d, QPoint(0, 0)).x();
+    EXPECT_LT(from->mapTo(&d, QPoint(from->width(), 0)).x(), toLeft) << int(k);
+    EXPECT_NE(wordAfter(d.toField(k), QStringLiteral("까지")), nullptr) << int(k);
+  }
+}
+
 TEST_F(ScopeWindow, F12InAnEditFieldRunsTheSelection) {
   std::string token = "000000";
   onDialog([this](TFormDRGuestScope& d) {

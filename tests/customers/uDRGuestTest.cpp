@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTableView>
 
 #include "CardFixture.h"
 #include "ScriptedMessageBoxes.h"
@@ -174,6 +175,34 @@ TEST_F(CardWindow, ChangeDeleteAndTheLogsSeekWhileEntering) {
   EXPECT_EQ(rows("SLEVENT.DBF"), 2u);
   EXPECT_EQ(field("xEditSLM05")->Text(), key(2));
   EXPECT_EQ(label("StaticTextRec"), QStringLiteral("1 / 1"));
+}
+
+// The trip grid has a current row: the trip the table stands on after the
+// card is drawn (the newest), in sight however many trips there are.
+TEST_F(CardWindow, TheTripGridStandsOnTheNewestTripInSight) {
+  {
+    xb::Table drm, drh;
+    XB_ASSERT_OK(drm.open(dir / "DRM.DBF"));
+    addCustomer(drm, 1, cp("갑"));
+    addCustomer(drm, 2, cp("을"));
+    XB_ASSERT_OK(drh.open(dir / "DRH.DBF"));
+    auto day = [](int i) { return QDate(2024, 1, 1).addDays(i).toString("yyyy.MM.dd").toStdString(); };
+    for (int i = 0; i < 40; ++i) addTrip(drh, 1, day(i));
+    for (int i = 0; i < 3; ++i) addTrip(drh, 2, day(100 + i));
+  }
+  open();
+  auto* grid = form->findChild<QTableView*>(QStringLiteral("DBGridDRH"));
+  ASSERT_NE(grid, nullptr);
+  for (int number : {1, 2}) {
+    form->SeekCustomerNumber(key(number));
+    QApplication::processEvents();
+    const int rows = grid->model()->rowCount();
+    ASSERT_EQ(rows, number == 1 ? 40 : 3);
+    const QModelIndex current = grid->currentIndex();
+    ASSERT_TRUE(current.isValid()) << number;
+    EXPECT_EQ(current.row(), rows - 1) << number;
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(current))) << number;
+  }
 }
 
 TEST_F(CardWindow, TheBrowseOrderIsKeptAcrossShowings) {

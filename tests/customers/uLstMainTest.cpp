@@ -2,6 +2,10 @@
 // commands without entries, and a deletion.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
 #include "ScriptedMessageBoxes.h"
 #include "StatusAssertions.h"
 #include "TempDir.h"
@@ -64,6 +68,53 @@ TEST_F(LedgerWindow, TypedEntriesKeepTheirBalanceAndADeletionAsks) {
   EXPECT_TRUE(boxes.shown()[0].text.endsWith(QStringLiteral("\r\r 확실히 삭제하겠습니까 ?")));
   EXPECT_EQ(form->entries(), 1);
   EXPECT_EQ(lastBalance(), 15000);
+}
+
+// The keyboard goes where the operator's keys go: the focus widget, or the
+// window when nothing in it has the focus.
+void press(QWidget* window, int key) {
+  QWidget* target = QApplication::focusWidget();
+  QTest::keyClick(target ? target : window, Qt::Key(key));
+}
+
+// After F12 saves, the next keys work without a click, Enter never opens
+// the statement print, and Esc while editing cancels the entry.
+TEST_F(LedgerWindow, AfterASaveTheKeysWorkAndEnterPrintsNothing) {
+  QApplication::setActiveWindow(form.get());
+  form->activateWindow();
+  type(20000, 5000, 15000);
+  press(form.get(), Qt::Key_F2);
+  ASSERT_EQ(form->mode(), QStringLiteral("신규입력"));
+  field("xEditLST03")->SetText("toll");
+  field("xEditLST04")->SetText("3000");
+  press(form.get(), Qt::Key_F12);
+  ASSERT_EQ(form->mode(), QStringLiteral("자료조회"));
+  ASSERT_EQ(form->entries(), 2);
+
+  int opened = 0;
+  auto closeAnyDialog = [&opened] {
+    QTimer::singleShot(0, [&opened] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        ++opened;
+        w->close();
+      }
+    });
+  };
+  closeAnyDialog();
+  press(form.get(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(opened, 0) << "Enter opened a dialog";
+
+  press(form.get(), Qt::Key_F3);
+  EXPECT_EQ(form->mode(), QStringLiteral("자료수정"));
+  press(form.get(), Qt::Key_Escape);
+  EXPECT_TRUE(form->isVisible());  // Esc while editing cancels, never closes
+  EXPECT_EQ(form->mode(), QStringLiteral("자료조회"));
+  boxes.answer(false);
+  press(form.get(), Qt::Key_F4);
+  EXPECT_EQ(boxes.shown().size(), 1u);  // the deletion asked
+  press(form.get(), Qt::Key_F2);
+  EXPECT_EQ(form->mode(), QStringLiteral("신규입력"));
 }
 
 }  // namespace

@@ -466,4 +466,23 @@ TEST_F(uDRDayTest, TheLaterWindowsButtonsStayDisabledUntilLinked) {
   }
 }
 
+// The desk's commands that lead into other windows tell what they do on a
+// pointer's rest, as the other commands of the desk do.
+TEST_F(uDRDayTest, TheCommandButtonsCarryTheirHints) {
+  const std::pair<const char*, const char*> hints[] = {
+      {"드라이버지정[F5]", "운행할 드라이버를 지정합니다"},
+      {"운행지시[F8]    ",
+       "접수시간/요금/출발지/도착지를 지정 드라이버에게 핸드폰 문자메세지로 전송합니다"},
+      {"현재자료마감", "현재 접수자료를 진행중에서 마감으로 처리합니다"},
+      {"일괄자료마감", "드라이버가 배차된 접수자료를 일괄마감 처리합니다"},
+      {"신규접수", "접수된 내용을 입력합니다"}};
+  for (const auto& [caption, hint] : hints) {
+    QPushButton* button = nullptr;
+    for (QPushButton* b : desk->findChildren<QPushButton*>())
+      if (b->text() == QString::fromUtf8(caption)) button = b;
+    ASSERT_NE(button, nullptr) << caption;
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8(hint)) << caption;
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // written only when PELMOR_PICTURES names a folder (scripts/screenshots.sh).
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -9,18 +10,79 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "DataFolderFixture.h"
+#include "PrintFixtures.h"
 #include "ScriptedMessageBoxes.h"
+#include "TableRows.h"
 #include "TempDir.h"
 #include "WindowProbe.h"
 #include "common/AppContext.h"
 #include "common/WindowRules.h"
+#include "data/ShippedTemplates.h"
+#include "data/TripTables.h"
 #include "dispatch/CallerIdStation.h"
+#include "print/PageSetupModel.h"
+#include "print/PrintUi.h"
+#include "print/xPrtBoard.h"
 #include "shell/Startup.h"
 #include "shell/WindowRegistry.h"
 
 namespace {
+
+// A month of closed trips up to the sample day, a few a day, so that the
+// reports and charts over the sample folder have something to show.
+xb::Status addMonthOfTrips(const std::filesystem::path& folder) {
+  xb::Table drh;
+  if (xb::Status s = DRHTableOpen(drh, folder); !s) return s;
+  const char* const customers[][2] = {{"         1", "김철수"}, {"         2", "이영희"},
+                                      {"         3", "박민수"}};
+  const char* const places[] = {"역전", "시청", "공항", "터미널", "병원", "시장"};
+  for (int day = 1; day <= 14; ++day) {
+    for (int n = 0; n < 2 + (day * 5) % 4; ++n) {
+      const int k = day * 7 + n * 3;
+      const int who = (day + n) % 3;
+      const std::string driver = "         " + std::to_string(1 + k % 3);
+      const int64_t fare = 8000 + (k * 1300) % 27000;
+      char date[16], time[8];
+      std::snprintf(date, sizeof date, "2024.05.%02d", day);
+      std::snprintf(time, sizeof time, "%02d:%02d", 7 + (k * 5) % 16, (k * 13) % 60);
+      if (xb::Status s = tryAddRow(
+              drh, {{"DRH01", std::string(customers[who][0])},
+                    {"DRH02", cp(customers[who][1])},
+                    {"DRH04", std::string(date)},
+                    {"DRH06", cp(places[k % 6])},
+                    {"DRH08", cp(places[(k + 2) % 6])},
+                    {"DRH10", driver},
+                    {"DRH11", fare},
+                    {"DRH14", fare - (k % 4 == 0 ? 2000 : 0)},
+                    {"DRH15", std::string(time)}});
+          !s)
+        return s;
+    }
+  }
+  return xb::Status::ok();
+}
+
+// The print dialog answered "screen", and the preview window itself drawn
+// into a picture.
+class PicturePrintUi : public PrintUi {
+ public:
+  explicit PicturePrintUi(std::function<void(QWidget*)> save) : save_(std::move(save)) {}
+  void runSetup(PageSetupModel& model) override { model.choosePreview(); }
+  void showPreview(const std::filesystem::path& spool, int pages) override {
+    TFormPrtBoard board(spool, pages);
+    if (!board.load()) return;
+    board.show();
+    save_(&board);
+    ++shown;
+  }
+  int shown = 0;
+
+ private:
+  std::function<void(QWidget*)> save_;
+};
 
 class WindowPictures : public ::testing::Test {
  protected:
@@ -30,6 +92,8 @@ class WindowPictures : public ::testing::Test {
     out = folder;
     std::filesystem::create_directories(out);
     ASSERT_TRUE(fixture::buildSampleDataFolder(dir.path()).isOk());
+    ASSERT_TRUE(data::installShippedTemplates(PELMOR_SHIPPED_SYS, dir.path()).isOk());
+    ASSERT_TRUE(addMonthOfTrips(dir.path()).isOk());
     installWindowRules();
     // The sample folder's day, when its receptions are open.
     context = std::make_unique<AppContext>(resolveAppFolders(), [] {
@@ -81,8 +145,24 @@ class WindowPictures : public ::testing::Test {
     EXPECT_TRUE(saved) << name;
   }
 
+  // Runs the modal window `name`, does `act` in it, then closes it.
+  void inModal(const char* name, std::function<void(QWidget*)> act) {
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+      QPointer<QWidget> window = QApplication::activeModalWidget();
+      if (!window) return;
+      acted = true;
+      act(window.data());
+      QApplication::processEvents();
+      if (window) window->close();
+    });
+    registry.runModal(name, nullptr, *context);
+    EXPECT_TRUE(acted) << name;
+  }
+
   TempDir dir;
   ProgramFolderOverride program{dir.path()};
+  WorkingFolder working{dir.path()};  // where a print leaves its REPORT.BAK
   ScriptedMessageBoxes boxes;
   std::filesystem::path out;
   std::unique_ptr<AppContext> context;
@@ -96,6 +176,37 @@ TEST_F(WindowPictures, MainWindowsOfTheSampleFolder) {
   auto* card = registry.longLived("TFormDRGuest");
   ASSERT_NE(card, nullptr);
   longLived("TFormDRGuest", "customer-card.png");
+}
+
+// The sales of the sample month by day: the report's chart (F11) and its
+// print (F12) shown on the screen.
+TEST_F(WindowPictures, SalesReportChartAndPreview) {
+  auto monthly = [](QWidget* window) {
+    auto* month = window->findChild<QAbstractButton*>(QStringLiteral("RadioButton2"));
+    ASSERT_NE(month, nullptr);
+    month->click();
+  };
+  bool charted = false;
+  inModal("TFormDRRep90", [&](QWidget* window) {
+    monthly(window);
+    probe::OtherWindowCloser closer(window, [&](QWidget* chart) {
+      if (charted) return;
+      charted = true;
+      save(chart, "sales-chart.png");
+    });
+    QTest::keyClick(window, Qt::Key_F11);
+    QApplication::processEvents();
+  });
+  EXPECT_TRUE(charted);
+
+  auto* ui = new PicturePrintUi([this](QWidget* board) { save(board, "report-preview.png"); });
+  std::unique_ptr<PrintUi> old = setPrintUi(std::unique_ptr<PrintUi>(ui));
+  inModal("TFormDRRep90", [&](QWidget* window) {
+    monthly(window);
+    QTest::keyClick(window, Qt::Key_F12);
+  });
+  EXPECT_EQ(ui->shown, 1);
+  setPrintUi(std::move(old));
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+// BookEditDialog, the frame the books' modal registers share (the invoice
+// customers, their item lines, the bank, loan and card masters): a grid over
+// one table, the state caption and the position label "n / m" above it, an
+// entry panel that only the edit states enable, and the save and cancel
+// buttons F12 and Esc stand for. Each register builds its own panel and
+// commands into these members and says how its current row is shown.
+#pragma once
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "books/BookSession.h"
+#include "common/HighlightModel.h"
+#include "common/xEdit.h"
+
+class BookEditDialog : public QDialog {
+  Q_OBJECT
+ public:
+  QString stateCaption() const;
+  QString positionText() const;
+  QTableView* grid() const { return grid_; }
+
+  virtual void Save() = 0;
+  // Leaves an edit: the grid's row shown again as stored, browsing.
+  void Cancel();
+
+ protected:
+  explicit BookEditDialog(QWidget* parent);
+
+  // Fills the panel (and the position label) from the table's current row.
+  virtual void showCurrent() = 0;
+  // The table under the grid; null while the register has none.
+  virtual xb::Table* gridTable() = 0;
+  // Whether the panel is open for typing (Add or Change).
+  virtual bool editing() const;
+
+  // Enters `state`: its caption, the grid and commands off while editing,
+  // the panel and save buttons on, the focus on the first edit or the grid.
+  void look(books::BookState state);
+  void refreshGrid();
+  void positionOnGridRow();
+  // The save and cancel buttons, wired to Save and Cancel, added to
+  // `commands`; neither takes the focus.
+  void addSaveButtons(QHBoxLayout* commands);
+  // The row over the grid: the state caption, then `right` and the position.
+  QHBoxLayout* headRow(std::initializer_list<QWidget*> right = {});
+
+  books::BookState state_ = books::BookState::Browse;
+  uint32_t editing_ = 0;  // the row changed; 0 while adding
+  HighlightModel* model_ = nullptr;
+  QTableView* grid_ = nullptr;
+  QLabel* StaticTextHead;
+  QLabel* StaticTextRec;
+  std::vector<TxEdit*> edits_;  // in field (and Enter) order
+  QWidget* panel_ = nullptr;
+  std::vector<QPushButton*> commands_;  // off while editing
+  QPushButton* BitBtnSaveOk = nullptr;
+  QPushButton* BitBtnSaveCancel = nullptr;
+  // Tints the edits for browsing (false) or typing (true); unset: no tint.
+  std::function<void(TxEdit*, bool edit)> tint_;
+};
