@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -517,6 +518,8 @@ void BookWindow::Cancel() {
 void BookWindow::Find() {
   positionOnGridRow();
   if (!book_.isOpen() || !session_.startFind()) return;
+  // The search borrows the entry fields; the keys go on where they were.
+  const QPointer<QWidget> focused = QApplication::focusWidget();
   enterEditMode();
   {
     TFormBookFound dialog(book_, form_.find, context_.programLogFolder(), this);
@@ -526,6 +529,7 @@ void BookWindow::Find() {
   refreshGrid();
   showEntry();
   leaveEditMode();
+  if (focused && focused->isEnabled() && focused->isVisible()) focused->setFocus();
 }
 
 void BookWindow::Order() {

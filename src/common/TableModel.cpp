@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPointer>
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <utility>
 
+#include "common/TypicalWidth.h"
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
 #include "platform/table/Table.h"
@@ -90,6 +92,12 @@ void TableModel::refresh() {
   anchors_.clear();
   count_ = table_.isOpen() ? int(std::min<uint32_t>(table_.keyCount(), INT32_MAX)) : 0;
   endResetModel();
+  if (table_.isOpen() && !unsizedViews_.empty()) {
+    const std::vector<QPointer<QTableView>> views = std::move(unsizedViews_);
+    unsizedViews_.clear();
+    for (const QPointer<QTableView>& view : views)
+      if (view) applyColumnWidths(*view);
+  }
 }
 
 uint32_t TableModel::recNo(int row) const {
@@ -122,13 +130,32 @@ int TableModel::captionWidth(const QTableView& view, int c) const {
   return widest > 0 ? widest + margins + 2 : 0;
 }
 
+int TableModel::shownCharacters(int c) const {
+  const TableColumn& column = columns_[size_t(c)];
+  const int field = table_.isOpen() && !column.field.empty() ? table_.fieldIndex(column.field) : -1;
+  return ::shownCharacters(column, field >= 0 ? &table_.layout()[size_t(field)] : nullptr);
+}
+
 void TableModel::applyColumnWidths(QTableView& view) const {
-  const int charWidth = QFontMetrics(view.font()).averageCharWidth();
+  // A table opened after the grid was made sizes it again at its first
+  // refresh, when its fields are known.
+  if (!table_.isOpen() && std::find(unsizedViews_.begin(), unsizedViews_.end(), &view) == unsizedViews_.end())
+    unsizedViews_.emplace_back(&view);
+  const QFontMetrics metrics(view.font());
+  // The cell's margins on both sides of its text.
+  const int margins = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 2);
   for (size_t c = 0; c < columns_.size(); ++c) {
     const TableColumn& column = columns_[c];
-    if (column.width <= 0) continue;
-    // One character more than asked leaves room for the cell's margins.
-    int pixels = column.unit == WidthUnit::Pixels ? column.width : (column.width + 1) * charWidth;
+    int pixels = column.width;
+    if (column.unit == WidthUnit::Characters) {
+      // A column left at the view's default width still shows its field whole.
+      const int shown = shownCharacters(int(c));
+      const int chars = shown < 0 ? column.width : shown;
+      if (chars <= 0) continue;
+      pixels = metrics.horizontalAdvance(widestTypicalText(valueKindOf(column), chars, metrics)) + margins;
+    } else if (pixels <= 0) {
+      continue;
+    }
     view.horizontalHeader()->resizeSection(int(c), std::max(pixels, captionWidth(view, int(c))));
   }
 }
@@ -153,6 +180,9 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
       section < int(columns_.size()))
     return columns_[size_t(section)].caption;
+  if (orientation == Qt::Horizontal && role == kShownCharactersRole && section >= 0 &&
+      section < int(columns_.size()))
+    return shownCharacters(section);
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -66,6 +67,11 @@ TableColumn amountColumn(std::string field, QString caption, int width);
 // characters; the caption is UTF-8.
 TableColumn textColumn(const char* field, const char* utf8Caption, int width);
 
+// headerData(column, Qt::Horizontal, kShownCharactersRole): the characters
+// of its field the column shows whole, the width it is sized for; -1 for a
+// long text shown by its start (TypicalWidth.h).
+constexpr int kShownCharactersRole = Qt::UserRole + 1;
+
 class TableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -85,8 +91,9 @@ class TableModel : public QAbstractTableModel {
   // the visible rows (deleted, filtered out, outside the scope).
   int rowOf(uint32_t recNo) const;
 
-  // Sets each column's width on `view` (characters in the view's font),
-  // never narrower than its caption.
+  // Sets each column's width on `view`: wide enough for the widest typical
+  // value of its field in the view's font (TypicalWidth.h), never narrower
+  // than its caption; pixel widths are kept as given.
   void applyColumnWidths(QTableView& view) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -96,6 +103,7 @@ class TableModel : public QAbstractTableModel {
 
  private:
   int captionWidth(const QTableView& view, int c) const;
+  int shownCharacters(int c) const;
   struct Row {
     uint32_t recNo = 0;  // 0: the row was not found (gone since refresh)
     std::vector<QString> cells;
@@ -119,4 +127,6 @@ class TableModel : public QAbstractTableModel {
   // later read starts skipping from. One per block, so it stays small.
   mutable std::map<int, uint32_t> anchors_;
   mutable uint64_t uses_ = 0;
+  // Views sized while the table was closed, sized again at the next refresh.
+  mutable std::vector<QPointer<QTableView>> unsizedViews_;
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "common/FieldLeave.h"
+#include "common/TypicalWidth.h"
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -68,6 +69,7 @@ void TxEdit::SetTextFormat(std::string_view format) {
   maxLength_ = mode_ == Mode::Mask ? editor_.mask().editLength() : 0;
   QLineEdit::setMaxLength(32767);
   setAcceptDrops(mode_ != Mode::Mask);
+  updateGeometry();
   SetText(old);
   if (mode_ == Mode::Mask && hasFocus()) {
     editor_.fitCaret(caret);
@@ -75,10 +77,37 @@ void TxEdit::SetTextFormat(std::string_view format) {
   }
 }
 
+int TxEdit::typicalWidth() const {
+  switch (mode_) {
+    case Mode::Mask:
+      return typicalEditWidth(ValueKind::Text, int(format_.size()), fontMetrics());
+    case Mode::Number:
+      return typicalEditWidth(ValueKind::Amount, int(std::count(format_.begin(), format_.end(), '9')),
+                              fontMetrics());
+    case Mode::Plain:
+      break;
+  }
+  if (maxLength_ <= 0 || maxLength_ > kWholeTextBytes) return 0;
+  return typicalEditWidth(ValueKind::Text, maxLength_, fontMetrics());
+}
+
+QSize TxEdit::minimumSizeHint() const {
+  QSize size = QLineEdit::minimumSizeHint();
+  size.setWidth(std::max(size.width(), typicalWidth()));
+  return size;
+}
+
+QSize TxEdit::sizeHint() const {
+  QSize size = QLineEdit::sizeHint();
+  size.setWidth(std::max(size.width(), typicalWidth()));
+  return size;
+}
+
 void TxEdit::SetMaxLength(int bytes) {
   if (mode_ == Mode::Mask) return;
   maxLength_ = std::max(bytes, 0);
   QLineEdit::setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+  updateGeometry();
 }
 
 std::string TxEdit::Text() const {

@@ -58,6 +58,11 @@ class TxEdit : public QLineEdit {
   // (typing then replaces that part). A length of 0 restores the default.
   void SetEntrySelection(int start, int length);
 
+  // Never narrower than the widest value its length, mask or number format
+  // holds for typical data (TypicalWidth.h).
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+
  protected:
   bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
@@ -72,6 +77,7 @@ class TxEdit : public QLineEdit {
   enum class Mode { Plain, Number, Mask };
   Mode mode() const { return mode_; }
 
+  int typicalWidth() const;
   bool handleNavigationKey(QKeyEvent* e);
   void maskKeyPress(QKeyEvent* e);
   void typeText(const QString& typed);

@@ -256,7 +256,12 @@ TEST_F(TableModelTest, ColumnsGiveCaptionsAlignmentsWidthsAndRowFormats) {
   view.setModel(&model);
   model.applyColumnWidths(view);
   EXPECT_EQ(view.columnWidth(2), 90);
-  EXPECT_EQ(view.columnWidth(1), 13 * QFontMetrics(view.font()).averageCharWidth());
+  // Sized for the widest value the field holds, not the average character:
+  // the name column left at the default width shows ten digits of its
+  // field, the amount column 999,999,999.
+  const QFontMetrics metrics(view.font());
+  EXPECT_GT(view.columnWidth(0), metrics.horizontalAdvance(QStringLiteral("8888888888")));
+  EXPECT_GT(view.columnWidth(1), metrics.horizontalAdvance(QStringLiteral("999,999,999")));
 }
 
 TEST(CellFormats, TurnStoredTextIntoDisplayedText) {

@@ -4,6 +4,8 @@
 #include <initializer_list>
 
 #include "TableRows.h"
+#include "data/BookTables.h"
+#include "data/CodeTables.h"
 #include "data/CustomerTables.h"
 #include "data/DefaultDataFolder.h"
 #include "data/DriverTables.h"
@@ -84,6 +86,75 @@ xb::Status buildSampleDataFolder(const std::filesystem::path& folder) {
               {{"DRH01", three}, {"DRH02", cp("박민수")}, {"DRH04", "2024.05.12"},
                {"DRH10", two}, {"DRH11", "25000"}, {"DRH13C", one}, {"DRH13", cp("한빛호텔")},
                {"DRH15", "23:00"}}});
+  }
+  return s;
+}
+
+xb::Status buildWideSampleDataFolder(const std::filesystem::path& folder) {
+  xb::Status s = buildSampleDataFolder(folder);
+  const std::string wide = "1234567890", phone = "010-9876-5432", cid = "01098765432";
+  const std::string name = cp("남궁민수정"), place = cp("서울역광장앞");
+  if (s) {
+    s = fill(folder, DRMTableOpen,
+             {{{"SLM01", name}, {"SLM02", cp("서울12가3456")}, {"SLM03", "3456"},
+               {"SLM04", cp("우수고객")}, {"SLM05", wide}, {"SLM07", "2024.09.01"},
+               {"SLM12", phone}, {"CID12", cid}, {"SLM12N", "5432"}, {"SLM21", "123-456"},
+               {"SLM22", cp("서울특별시 종로구 세종대로 이백구십구길")},
+               {"SLM27", "031-9876-5432"}, {"CID27", "03198765432"}, {"SLM27N", "5432"},
+               {"DRD06", place}, {"DRD08", place}, {"DRM03", "9999"}, {"DRM04", "999999999"},
+               {"SLM51", wide}, {"SLM53", wide}}});
+  }
+  if (s) {
+    s = fill(folder, DRSTableOpen,
+             {{{"SLM01", name}, {"SLM04", cp("우수고객")}, {"SLM05", wide},
+               {"SLM07", "2024.09.01"}, {"SLM12", phone}, {"SLM27", "031-9876-5432"},
+               {"DRS03", "999999"},
+               {"DRS04", "999999"}, {"DRS05", "999999"}, {"DRS06", "2024.09.01"},
+               {"DRS07", "99999"}, {"DRS08", "99999999"}, {"DRS09", "9999"},
+               {"DRS10", "999999999"}, {"DRH10", wide}}});
+  }
+  if (s) {
+    s = fill(folder, SLCTableOpen,
+             {{{"SLM01", cp("가나다라마바사아자차카타파하한")}, {"SLM04", cp("우수고객")},
+               {"SLM05", wide}, {"SLM07", "2024.09.01"}, {"SLM12", phone}, {"CID12", cid},
+               {"SLM12N", "5432"}, {"SLM27", "031-9876-5432"}, {"CID27", "03198765432"},
+               {"SLM27N", "5432"}, {"SLM53", "999999999"}, {"SLM54", "1"}, {"SLM55", "99"}}});
+  }
+  if (s) {
+    s = fill(folder, DRNTableOpen,
+             {{{"DRN01", wide}, {"DRN02", "2024.09.01"}, {"DRN03", cp("제갈기사님")}, {"DRN06", phone},
+               {"DRN09", "800101-1234567"}, {"DRN22", "23:59"},
+               {"DRN23", "23:59"}, {"DRN40", "999999999"}, {"DRN41", "99"},
+               {"DRN65", wide + cp("제갈기사님")}}});
+  }
+  if (s) {
+    s = fill(folder, DRDTableOpen,
+             {{{"DRD01", wide}, {"DRD02", name}, {"DRD04", "2024.05.15"}, {"DRD05", "23:59"},
+               {"DRD06", place}, {"DRD07", "23:59"}, {"DRD08", place}, {"DRD09", "23:59"},
+               {"DRD10", wide}, {"DRD11", "999999999"}, {"DRD12", phone}, {"DRD13C", wide},
+               {"DRD13", cp("가나다라마바사아자차카타파")}, {"DRD14", "999999999"},
+               {"DRD15", "23:58"}, {"DRD16", "2024.05.15"}, {"DRD23", "999999999"},
+               {"DRD24", "999999999"}, {"DRD30", "9999"}, {"CID12", cid}}});
+  }
+  if (s) {
+    s = fill(folder, DRHTableOpen,
+             {{{"DRH01", wide}, {"DRH02", name}, {"DRH04", "2024.05.14"}, {"DRH05", "23:59"},
+               {"DRH06", place}, {"DRH07", "23:59"}, {"DRH08", place}, {"DRH09", "23:59"},
+               {"DRH10", wide}, {"DRH11", "9999999"}, {"DRH12", phone}, {"DRH13C", wide},
+               {"DRH13", cp("가나다라마바사아자차카타파")}, {"DRH14", "9999999"},
+               {"DRH15", "23:58"}, {"DRH16", "2024.05.14"}, {"DRH23", "9999999"}, {"DRH24", "9999999"},
+               {"DRH30", "9999"}, {"CID12", cid}}});
+  }
+  if (s) {
+    s = fill(folder, SLWITHTableOpen,
+             {{{"SLM04", cp("우수고객")}, {"SLM042", cp("일반고객")}, {"SLM51", wide.substr(0, 8)},
+               {"SLB0211", cp("국민은행본점")}, {"SLB022", cp("보통예금통장")}}});
+  }
+  if (s) {
+    s = fill(folder, SLBANKTableOpen,
+             {{{"SLB01", "2024.09.01"}, {"SLB02", cp("국민은행본점")},
+               {"SLB03", cp("가나다라마바사아자")}, {"SLB11", "999999999"},
+               {"SLB12", "999999999"}, {"SLB13", "999999999"}}});
   }
   return s;
 }

@@ -24,6 +24,19 @@ namespace fixture {
 // filled through their open procedures.
 xb::Status buildSampleDataFolder(const std::filesystem::path& folder);
 
+// The sample folder with one more row in each kind of table holding the
+// widest values an office's data typically has: member numbers of ten
+// digits, Hangul names as wide as their field, telephone numbers with
+// dashes, dates, times, amounts up to 999,999,999 (where the field holds
+// them), code-list entries, and deposit-book rows. For tests of what a
+// window shows of its values.
+// - customer "1234567890" 남궁민수정 (010-9876-5432), also in DRS;
+// - partner shop "1234567890"; driver "1234567890" 제갈기사님;
+// - an open reception of 2024.05.15 at 23:59 for that customer and driver,
+//   fare 999,999,999; a closed trip of 2024.05.14;
+// - code-list entries; a deposit-book row of 2024.09.01.
+xb::Status buildWideSampleDataFolder(const std::filesystem::path& folder);
+
 // Korean literals as stored (CP949).
 using ::cp;
 

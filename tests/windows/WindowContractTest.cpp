@@ -100,7 +100,8 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
   void SetUp() override {
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768))
         << "run under QT_QPA_PLATFORM=offscreen:configfile=OfficeScreen.json";
-    ASSERT_TRUE(fixture::buildSampleDataFolder(dir / "DATA").isOk());
+    // The folder the windows read: the program folder, as on a first start.
+    ASSERT_TRUE(fixture::buildWideSampleDataFolder(dir.path()).isOk());
     installWindowRules();  // as the program does at start
     // The sample folder's day, when its receptions are open.
     context = std::make_unique<AppContext>(resolveAppFolders(), [] {
@@ -129,19 +130,42 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
       for (const std::string& n : registry.longLivedNames()) delete registry.longLived(n);
       return;
     }
+    // The window is inspected once its own modal loop runs: a window that
+    // works before it shows (a month filled with a progress window) lets
+    // events through earlier.
     bool opened = false;
-    QTimer::singleShot(0, [&] {
+    QTimer waiter;
+    waiter.setInterval(10);
+    QObject::connect(&waiter, &QTimer::timeout, [&] {
       QPointer<QWidget> window = QApplication::activeModalWidget();
       if (!window) return;
+      waiter.stop();
       opened = true;
       QApplication::setActiveWindow(window);
       QApplication::processEvents();
       inspect(window);
       if (window) window->close();
     });
+    waiter.start();
+    // A window or a dialog it opened that stays up is closed, and the test
+    // fails instead of waiting for ever.
+    bool stuck = false;
+    QTimer watchdog;
+    watchdog.setInterval(kWatchdogMs);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+      stuck = true;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->isModal()) top->close();
+    });
+    watchdog.start();
     registry.runModal(name, nullptr, *context);
+    watchdog.stop();
+    EXPECT_FALSE(stuck) << name << " stayed open after its inspection (a dialog nobody closed)";
     ASSERT_TRUE(opened) << name << " showed no window";
   }
+
+  // How long one window may stay open while it is inspected.
+  static constexpr int kWatchdogMs = 60000;
 
   // Presses `key` in the `kind`-th field of a fresh window, or clicks the
   // button when `kind` is -1; answers whether anything happened.
@@ -247,7 +271,7 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
   // screen, cuts no column and, one level deep, runs its key buttons' keys.
   void noteDialog(QWidget* window, QWidget* other) {
     if (other == window || !dialogsSeen.insert(other->windowTitle()).second) return;
-    for (const QString& f : probe::screenFaults(other) + probe::columnFaults(other))
+    for (const QString& f : probe::screenFaults(other) + probe::columnFaults(other) + probe::editFaults(other))
       faults[Point::Dialogs] << other->windowTitle() + QStringLiteral(": ") + f;
     if (probingDialog || !probes(Point::Dialogs)) return;
     probingDialog = true;
@@ -307,7 +331,7 @@ TEST_P(WindowContract, KeepsTheContractOnTheOfficeScreen) {
   open([&](QWidget* window) {
     faults[Point::Screen] << probe::screenFaults(window);
     if (c.size) faults[Point::Size] << sizeFaults(window, *c.size);
-    faults[Point::Columns] << probe::columnFaults(window);
+    faults[Point::Columns] << probe::columnFaults(window) + probe::editFaults(window);
     if (!probed) return;
     keys = probe::keyButtons(window);
     kinds = int(probe::fieldsOfEachKind(window).size());

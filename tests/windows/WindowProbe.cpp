@@ -24,6 +24,7 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "common/TableModel.h"
 #include "common/xEdit.h"
 
 namespace probe {
@@ -40,12 +41,22 @@ bool shownIn(const QWidget* w, const QWidget* window) {
   return w->isVisibleTo(window) && w->window() == window;
 }
 
-// The widest value of the kind `text` is of, for the office's typical data.
-QString widestOfKind(const QString& text) {
+// The widest value of the kind `text` is of, for the office's typical data;
+// `digits` is what the column's field holds (0 when the model does not say).
+QString widestOfKind(const QString& text, int digits) {
   static const QRegularExpression amount(QStringLiteral("^-?[0-9]{1,3}(,[0-9]{3})+$"));
   static const QRegularExpression phone(QStringLiteral("^0[0-9]{1,2}-[0-9]{3,4}-[0-9]{4}$"));
-  if (amount.match(text).hasMatch()) return QStringLiteral("999,999,999");
+  static const QRegularExpression date(QStringLiteral("^[0-9]{4}[.-][0-9]{2}[.-][0-9]{2}$"));
+  static const QRegularExpression time(QStringLiteral("^[0-9]{1,2}:[0-9]{2}$"));
+  if (amount.match(text).hasMatch()) {
+    QString nines;
+    const int n = digits > 0 ? std::min(digits, 9) : 9;
+    for (int i = 0; i < n; ++i) nines += (i > 0 && (n - i) % 3 == 0) ? QStringLiteral(",9") : QStringLiteral("9");
+    return nines.size() >= text.size() ? nines : text;
+  }
   if (phone.match(text).hasMatch()) return QStringLiteral("010-9876-5432");
+  if (date.match(text).hasMatch()) return QStringLiteral("2024.09.01");
+  if (time.match(text).hasMatch()) return QStringLiteral("23:59");
   return text;
 }
 
@@ -107,9 +118,13 @@ QStringList columnFaults(QWidget* window) {
                         .arg(width);
           break;
         }
+      // What the field holds, where the model says; a long text shows its start.
+      const QVariant shown = model->headerData(col, Qt::Horizontal, kShownCharactersRole);
+      if (shown.isValid() && shown.toInt() < 0) continue;
       QString widest;
       for (int row = 0; row < rows; ++row) {
-        const QString value = widestOfKind(model->data(model->index(row, col)).toString().trimmed());
+        const QString value =
+            widestOfKind(model->data(model->index(row, col)).toString().trimmed(), shown.toInt());
         if (cellFont.horizontalAdvance(value) > cellFont.horizontalAdvance(widest)) widest = value;
       }
       if (!widest.isEmpty() && cellFont.horizontalAdvance(widest) + cellPad > width)
@@ -120,6 +135,41 @@ QStringList columnFaults(QWidget* window) {
                       .arg(width)
                       .arg(widest);
     }
+  }
+  return faults;
+}
+
+QStringList editFaults(QWidget* window) {
+  QStringList faults;
+  for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+    if (!shownIn(edit, window) || qobject_cast<QComboBox*>(edit->parentWidget()) ||
+        qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+      continue;
+    // A field of up to 30 bytes shows its widest value whole: as many digits,
+    // or half as many Hangul syllables; longer texts show their start. Any
+    // field shows the value it holds (a date or a telephone number in its
+    // mask) whole.
+    const int bytes = edit->maxLength();
+    const QFontMetrics font(edit->font());
+    QString widest;
+    if (bytes > 0 && bytes <= 30) {
+      widest = QString(bytes, QLatin1Char('0'));
+      for (char c = '1'; c <= '9'; ++c)
+        if (font.horizontalAdvance(QString(bytes, QLatin1Char(c))) > font.horizontalAdvance(widest))
+          widest = QString(bytes, QLatin1Char(c));
+      if (const QString hangul(bytes / 2, QChar(0xAC00)); font.horizontalAdvance(hangul) > font.horizontalAdvance(widest))
+        widest = hangul;
+    }
+    if (font.horizontalAdvance(edit->text().trimmed()) > font.horizontalAdvance(widest))
+      widest = edit->text().trimmed();
+    // The frame and the text margins on both sides.
+    const int inside = edit->contentsRect().width() - edit->textMargins().left() - edit->textMargins().right() - 4;
+    if (font.horizontalAdvance(widest) > inside)
+      faults << QStringLiteral("%1 (%2 px, %3 bytes) cuts \"%4\"")
+                    .arg(nameOf(edit))
+                    .arg(edit->width())
+                    .arg(bytes)
+                    .arg(widest);
   }
   return faults;
 }
@@ -174,7 +224,8 @@ std::vector<QPointer<QWidget>> fieldsOfEachKind(QWidget* window) {
   bool seen[6] = {};
   for (QWidget* w : focusable(window)) {
     const int kind = kindOf(w);
-    if (kind < 0 || seen[kind]) continue;
+    // Every grid is tried: each has its own keys and rows.
+    if (kind < 0 || (seen[kind] && kind != 1)) continue;
     seen[kind] = true;
     out.push_back(w);
   }
@@ -214,20 +265,54 @@ QString fingerprint(QWidget* window, int told) {
       parts << c->currentText() + on;
     else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
       parts << t->toPlainText() + on + (t->isReadOnly() ? "r" : "");
-    else if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model())
+    else if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
       parts << QStringLiteral("%1:%2/%3")
                    .arg(v->model()->rowCount())
                    .arg(v->currentIndex().row())
                    .arg(v->currentIndex().column()) +
                    on;
+      // A mark set or a value changed on the current row shows in its cells.
+      const QModelIndex current = v->currentIndex();
+      if (current.isValid())
+        for (int col = 0; col < v->model()->columnCount(current.parent()); ++col)
+          parts << v->model()->index(current.row(), col, current.parent()).data().toString();
+    }
     else
       parts << on;
   }
   return parts.join(QLatin1Char('|'));
 }
 
+namespace {
+
+// Counts the windows shown while it lives, also one shown and hidden again
+// before a sweep could see it (a progress window of a short run).
+class ShowWatch : public QObject {
+ public:
+  ShowWatch(QWidget* window, int* shown) : window_(window), shown_(shown) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      if (w->isWindow() && w != window_ && w->windowType() != Qt::ToolTip &&
+          w->windowType() != Qt::Popup)
+        ++*shown_;
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> window_;
+  int* shown_;
+};
+
+}  // namespace
+
 OtherWindowCloser::OtherWindowCloser(QWidget* window, std::function<void(QWidget*)> seen)
-    : window_(window), seen_(std::move(seen)) {
+    : window_(window), seen_(std::move(seen)), showWatch_(std::make_unique<ShowWatch>(window, &shown_)) {
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top->isVisible()) topLevelsBefore_.push_back(top);
   timer_.setInterval(5);
@@ -239,6 +324,8 @@ OtherWindowCloser::~OtherWindowCloser() {
   timer_.stop();
   sweep();
 }
+
+int OtherWindowCloser::closed() const { return std::max(closed_, shown_); }
 
 void OtherWindowCloser::sweep() {
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAbstractButton;
@@ -22,8 +23,15 @@ QStringList screenFaults(QWidget* window);
 
 // Columns of the window's grids whose caption or widest typical value is
 // cut (the values of the rows shown, widened to the widest of their kind:
-// amounts to 999,999,999, telephone numbers to 010-9876-5432).
+// amounts to as many digits as their field holds, at most 999,999,999,
+// telephone numbers to 010-9876-5432, dates to 2024.09.01, times to 23:59).
+// A column the model says shows a long text by its start is not measured.
 QStringList columnFaults(QWidget* window);
+
+// Single-line fields of up to 30 bytes too narrow for the widest value
+// their length holds (as many digits or half as many Hangul syllables) or
+// for the text they show.
+QStringList editFaults(QWidget* window);
 
 // A push button whose caption names a key ("[F12]", "(Esc)", ...) and the key.
 struct KeyButton {
@@ -33,8 +41,9 @@ struct KeyButton {
 };
 std::vector<KeyButton> keyButtons(QWidget* window);
 
-// One field of each kind (line edit, grid, list, combo box, spin box, text
-// box) that takes the focus, in focus order: the places a key is tried from.
+// One field of each kind (line edit, list, combo box, spin box, text box)
+// and every grid that takes the focus, in focus order: the places a key is
+// tried from.
 std::vector<QPointer<QWidget>> fieldsOfEachKind(QWidget* window);
 // Every single-line field that takes the focus.
 std::vector<QPointer<QWidget>> lineFields(QWidget* window);
@@ -55,7 +64,8 @@ class OtherWindowCloser {
  public:
   OtherWindowCloser(QWidget* window, std::function<void(QWidget*)> seen);
   ~OtherWindowCloser();
-  int closed() const { return closed_; }
+  // The windows closed, or shown meanwhile if more.
+  int closed() const;
 
  private:
   void sweep();
@@ -63,6 +73,8 @@ class OtherWindowCloser {
   std::function<void(QWidget*)> seen_;
   QTimer timer_;
   int closed_ = 0;
+  int shown_ = 0;
+  std::unique_ptr<QObject> showWatch_;
   std::vector<QWidget*> topLevelsBefore_;
 };
 
