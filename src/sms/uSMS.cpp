@@ -21,6 +21,7 @@
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
+#include "platform/table/Table.h"
 #include "print/ExcelExport.h"
 #include "sms/MessengerExport.h"
 #include "sms/SenderParts.h"

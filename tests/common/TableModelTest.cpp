@@ -13,13 +13,12 @@
 
 #include "TableRows.h"
 #include "TempDir.h"
+#include "TestText.h"
 #include "common/TableModel.h"
 #include "platform/CodePage.h"
 #include "platform/table/Table.h"
 
 namespace {
-
-std::string cp(const char* utf8) { return cp949::fromUtf8Lossy(utf8); }
 
 // NAME runs backwards against the record number, so the name tag's order
 // differs from the natural one; KIND alternates A, B, C.

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr int kCases = 200;
+constexpr int kMixCases = 200;
 constexpr int kStepsPerCase = 16;
-constexpr uint32_t kFirstSeed = 30001;
+constexpr uint32_t kMixFirstSeed = 30001;
 
 // Callers of the mix: a known card by digits, a caller without a card, a
 // caller with too few digits and one without any number (both found by the
@@ -46,8 +46,8 @@ class ClosingMixProperty : public ClosingFixture {
 
 TEST_F(ClosingMixProperty, EveryPaidTripEndsInTheArchiveExactlyOnce) {
   std::map<std::string, bool> cancelled;  // every trip of the mix: cancelled at the end?
-  for (int c = 0; c < kCases; ++c) {
-    const uint32_t seed = kFirstSeed + uint32_t(c);
+  for (int c = 0; c < kMixCases; ++c) {
+    const uint32_t seed = kMixFirstSeed + uint32_t(c);
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rnd(seed);
     auto pick = [&](int n) { return int(rnd() % uint32_t(n)); };

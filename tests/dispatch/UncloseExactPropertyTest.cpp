@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kCases = 200;
-constexpr uint32_t kFirstSeed = 41001;
+constexpr int kUncloseCases = 200;
+constexpr uint32_t kUncloseFirstSeed = 41001;
 
 // Customer "        20" referred by "        21", who has a card but no
 // statistics row until a trip of his own is closed.
@@ -80,8 +80,8 @@ TEST_F(UncloseExactProperty, CloseThenUncloseRestoresEveryCounterAndLedgerRow) {
   const char* const referrers[] = {"", "         9", kLateReferrer, "        77"};
   const char* const months[] = {"2026.01.15", "2026.03.02", "2026.05.20", "2026.09.09"};
   int serial = 0;
-  for (int c = 0; c < kCases; ++c) {
-    const uint32_t seed = kFirstSeed + uint32_t(c);
+  for (int c = 0; c < kUncloseCases; ++c) {
+    const uint32_t seed = kUncloseFirstSeed + uint32_t(c);
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rnd(seed);
     auto pick = [&](int n) { return int(rnd() % uint32_t(n)); };
