@@ -27,6 +27,8 @@ function(pelmor_tests name)
   endif()
   add_executable(tests_${name} ${srcs})
   target_link_libraries(tests_${name} PRIVATE pelmor_test_support ${ARGN})
+  # The folder's fixtures stay at its top, shared by the tests of its rooms.
+  target_include_directories(tests_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   gtest_discover_tests(tests_${name}
     # One variable only: a list here would be split into separate properties.
     # The test main chooses the offscreen platform itself.
