@@ -3,6 +3,7 @@
 // format kept, an unreadable file set aside and never saved over).
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
