@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "books/BookEntry.h"
-#include "data/BookTables.h"
+#include "books/books/BookEntry.h"
+#include "data/tables/BookTables.h"
 
 namespace {
 

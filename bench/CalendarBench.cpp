@@ -6,8 +6,8 @@
 #include <QDate>
 #include <QString>
 
-#include "common/CalendarMonth.h"
-#include "common/calendar_unit.h"
+#include "common/calendar/CalendarMonth.h"
+#include "common/calendar/calendar_unit.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QScrollBar>
 #include <string>
 
-#include "reports/ChartCanvas.h"
-#include "reports/ChartRenderer.h"
-#include "reports/TeeBasic.h"
+#include "reports/charts/ChartCanvas.h"
+#include "reports/charts/ChartRenderer.h"
+#include "reports/charts/TeeBasic.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "BenchTables.h"
-#include "data/DefaultDataFolder.h"
-#include "dispatch/LedgerRecalc.h"
-#include "dispatch/TripClosing.h"
+#include "data/tables/DefaultDataFolder.h"
+#include "dispatch/closing/LedgerRecalc.h"
+#include "dispatch/closing/TripClosing.h"
 
 namespace {
 

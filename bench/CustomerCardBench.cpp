@@ -10,13 +10,13 @@
 #include <random>
 
 #include "BenchTables.h"
-#include "customers/CardTables.h"
-#include "customers/CustomerCard.h"
-#include "customers/CustomerSearch.h"
-#include "customers/RecordListModel.h"
-#include "data/ChangeLog.h"
-#include "data/CustomerTables.h"
-#include "data/TripTables.h"
+#include "customers/card/CardTables.h"
+#include "customers/card/CustomerCard.h"
+#include "customers/card/CustomerSearch.h"
+#include "customers/registers/RecordListModel.h"
+#include "data/units/ChangeLog.h"
+#include "data/tables/CustomerTables.h"
+#include "data/tables/TripTables.h"
 #include "platform/CodePage.h"
 
 namespace {

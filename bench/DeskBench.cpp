@@ -15,11 +15,11 @@
 
 #include "BenchTables.h"
 #include "common/AppContext.h"
-#include "data/DefaultDataFolder.h"
-#include "dispatch/CustomerScan.h"
-#include "dispatch/DeskListModel.h"
-#include "dispatch/DeskSession.h"
-#include "dispatch/uDRDay.h"
+#include "data/tables/DefaultDataFolder.h"
+#include "dispatch/desk/CustomerScan.h"
+#include "dispatch/desk/DeskListModel.h"
+#include "dispatch/desk/DeskSession.h"
+#include "dispatch/desk/uDRDay.h"
 #include "platform/CodePage.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "BenchTables.h"
-#include "customers/GuestScopeConditions.h"
-#include "customers/GuestScopeRun.h"
-#include "customers/SelectionMark.h"
-#include "data/CustomerTables.h"
+#include "customers/selection/GuestScopeConditions.h"
+#include "customers/selection/GuestScopeRun.h"
+#include "customers/selection/SelectionMark.h"
+#include "data/tables/CustomerTables.h"
 #include "platform/CodePage.h"
 
 namespace {

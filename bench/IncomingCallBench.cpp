@@ -10,11 +10,11 @@
 #include <random>
 
 #include "BenchTables.h"
-#include "data/CustomerTables.h"
-#include "data/ShopSalesTables.h"
-#include "data/ShopTables.h"
-#include "dispatch/CidFrameParser.h"
-#include "dispatch/IncomingCall.h"
+#include "data/tables/CustomerTables.h"
+#include "data/tables/ShopSalesTables.h"
+#include "data/tables/ShopTables.h"
+#include "dispatch/callerid/CidFrameParser.h"
+#include "dispatch/callerid/IncomingCall.h"
 #include "platform/CodePage.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "data/UnitOfWork.h"
+#include "data/units/UnitOfWork.h"
 #include "platform/table/Table.h"
 
 namespace {

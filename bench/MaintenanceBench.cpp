@@ -17,12 +17,12 @@
 #include <random>
 #include <thread>
 
-#include "data/BackupRun.h"
-#include "data/DefaultDataFolder.h"
-#include "data/NormalCheck.h"
-#include "data/PreciseCheck.h"
-#include "data/RestoreRun.h"
-#include "data/TableRegistry.h"
+#include "data/maintenance/BackupRun.h"
+#include "data/tables/DefaultDataFolder.h"
+#include "data/maintenance/NormalCheck.h"
+#include "data/maintenance/PreciseCheck.h"
+#include "data/maintenance/RestoreRun.h"
+#include "data/tables/TableRegistry.h"
 #include "platform/table/DbfFormat.h"
 #include "platform/table/FileHandle.h"
 #include "platform/table/Table.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "common/PostcodeLookup.h"
-#include "common/PostcodeMaintenance.h"
-#include "data/CodeTables.h"
+#include "common/postcode/PostcodeLookup.h"
+#include "common/postcode/PostcodeMaintenance.h"
+#include "data/tables/CodeTables.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "data/DefaultDataFolder.h"
-#include "dispatch/DayCounters.h"
-#include "dispatch/ReceptionSave.h"
+#include "data/tables/DefaultDataFolder.h"
+#include "dispatch/desk/DayCounters.h"
+#include "dispatch/reception/ReceptionSave.h"
 
 namespace {
 

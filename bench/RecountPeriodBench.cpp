@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "BenchTables.h"
-#include "customers/RecountPeriod.h"
-#include "data/CustomerTables.h"
-#include "data/TripTables.h"
+#include "customers/stats/RecountPeriod.h"
+#include "data/tables/CustomerTables.h"
+#include "data/tables/TripTables.h"
 
 namespace {
 

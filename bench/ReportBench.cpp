@@ -14,20 +14,20 @@
 #include <random>
 
 #include "BenchTables.h"
-#include "data/CustomerTables.h"
-#include "data/ShopSalesTables.h"
-#include "data/TripTables.h"
+#include "data/tables/CustomerTables.h"
+#include "data/tables/ShopSalesTables.h"
+#include "data/tables/TripTables.h"
 #include "platform/MessageBoxes.h"
 #include "print/PageSetupModel.h"
 #include "print/PrintUi.h"
-#include "reports/DailySales.h"
-#include "reports/ReportScope.h"
-#include "reports/ShopSalesStats.h"
-#include "reports/uDRPrt39.h"
-#include "reports/uDRPrt80.h"
-#include "reports/uDRPrt91.h"
-#include "reports/uDRPrt92.h"
-#include "reports/uPLPrt50.h"
+#include "reports/charts/DailySales.h"
+#include "reports/periods/ReportScope.h"
+#include "reports/shops/ShopSalesStats.h"
+#include "reports/points/uDRPrt39.h"
+#include "reports/trips/uDRPrt80.h"
+#include "reports/trips/uDRPrt91.h"
+#include "reports/trips/uDRPrt92.h"
+#include "reports/shops/uPLPrt50.h"
 
 namespace {
 

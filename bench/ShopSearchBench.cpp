@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "customers/ShopSearch.h"
-#include "customers/ShopWarnings.h"
-#include "data/ShopTables.h"
+#include "customers/shops/ShopSearch.h"
+#include "customers/shops/ShopWarnings.h"
+#include "data/tables/ShopTables.h"
 #include "platform/CodePage.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
 #include "sms/RecipientList.h"
-#include "sms/uSMSSend.h"
+#include "sms/asian/uSMSSend.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "common/TableModel.h"
+#include "common/grids/TableModel.h"
 #include "platform/table/Table.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/UnitOfWork.h"
+#include "data/units/UnitOfWork.h"
 #include "platform/table/Table.h"
 
 namespace {

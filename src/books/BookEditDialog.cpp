@@ -1,7 +1,7 @@
 // The frame of the books' modal registers.
 #include "books/BookEditDialog.h"
 
-#include "books/BookGrid.h"
+#include "books/books/BookGrid.h"
 
 BookEditDialog::BookEditDialog(QWidget* parent)
     : QDialog(parent),

@@ -16,9 +16,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "books/BookSession.h"
-#include "common/HighlightModel.h"
-#include "common/xEdit.h"
+#include "books/books/BookSession.h"
+#include "common/grids/HighlightModel.h"
+#include "common/edit/xEdit.h"
 
 class BookEditDialog : public QDialog {
   Q_OBJECT

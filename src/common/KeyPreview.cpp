@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "common/FieldLeave.h"
+#include "common/edit/FieldLeave.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "common/TableModel.h"
+#include "common/grids/TableModel.h"
 
 class QFontMetrics;
 

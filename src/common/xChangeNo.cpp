@@ -11,10 +11,10 @@
 #include "common/AppContext.h"
 #include "common/DialogButtons.h"
 #include "common/KeyPreview.h"
-#include "common/NextRow.h"
+#include "common/grids/NextRow.h"
 #include "common/NumberChange.h"
 #include "common/ScreenCentre.h"
-#include "common/xEdit.h"
+#include "common/edit/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "platform/table/Table.h"
 

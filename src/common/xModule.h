@@ -6,6 +6,6 @@
 #include "common/xModuleArchive.h"
 #include "common/xModuleDataset.h"
 #include "common/xModuleDirectory.h"
-#include "common/xModulePickDate.h"
+#include "common/calendar/xModulePickDate.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"

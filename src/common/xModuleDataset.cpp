@@ -1,7 +1,7 @@
 // Dataset conveniences; see xModuleDataset.h.
 #include "common/xModuleDataset.h"
 
-#include "common/CursorKeeper.h"
+#include "common/grids/CursorKeeper.h"
 #include "common/xModuleText.h"
 #include "platform/table/Table.h"
 

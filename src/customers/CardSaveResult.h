@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "data/RowChange.h"
-#include "data/UnitOfWork.h"
+#include "data/units/RowChange.h"
+#include "data/units/UnitOfWork.h"
 #include "platform/table/Status.h"
 
 enum class SaveOutcome {

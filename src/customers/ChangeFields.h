@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "common/RowFields.h"
-#include "data/RowChange.h"
+#include "data/units/RowChange.h"
 
 void setTexts(data::RowChange& change, FieldNames fields,
               std::initializer_list<std::string_view> values);

@@ -4,9 +4,9 @@
 #include <QTableView>
 
 #include "common/AppContext.h"
-#include "customers/SelectionMark.h"
-#include "customers/uDRGuestScope.h"
-#include "data/CustomerTables.h"
+#include "customers/selection/SelectionMark.h"
+#include "customers/selection/uDRGuestScope.h"
+#include "data/tables/CustomerTables.h"
 #include "platform/MessageBoxes.h"
 
 MarkedRegisterWindow::MarkedRegisterWindow(AppContext& context, const char* positionKey,

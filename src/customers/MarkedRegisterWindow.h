@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "customers/RegisterWindow.h"
+#include "customers/registers/RegisterWindow.h"
 
 class MarkedRegisterWindow : public RegisterWindow {
   Q_OBJECT

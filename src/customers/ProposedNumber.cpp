@@ -2,7 +2,7 @@
 #include "customers/ProposedNumber.h"
 
 #include "common/xModuleText.h"
-#include "data/NumberAllocator.h"
+#include "data/units/NumberAllocator.h"
 
 xb::Status proposeCardNumber(xb::Table& cards, std::string* highest, std::string* next) {
   const int order = cards.order();

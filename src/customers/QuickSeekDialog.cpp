@@ -16,8 +16,8 @@
 #include <algorithm>
 
 #include "common/AppContext.h"
-#include "common/RowGrid.h"
-#include "common/xEdit.h"
+#include "common/grids/RowGrid.h"
+#include "common/edit/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "platform/MessageBoxes.h"

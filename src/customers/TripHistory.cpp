@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "data/TripTables.h"
+#include "data/tables/TripTables.h"
 
 namespace {
 

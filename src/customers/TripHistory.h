@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/TableModel.h"
+#include "common/grids/TableModel.h"
 #include "platform/table/Table.h"
 
 enum class TripHistoryOf { Customer, Shop, Driver };

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/DefaultDataFolder.h"
-#include "data/ShippedTemplates.h"
+#include "data/tables/DefaultDataFolder.h"
+#include "data/tables/ShippedTemplates.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -1,7 +1,7 @@
 // The write-through of an edited grid cell.
 #include "dispatch/EditedCell.h"
 
-#include "common/TableModel.h"
+#include "common/grids/TableModel.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 

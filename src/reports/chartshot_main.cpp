@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/CodePage.h"
-#include "reports/PeriodReport.h"
-#include "reports/TeeBasic.h"
-#include "reports/TeeBasic2.h"
+#include "reports/periods/PeriodReport.h"
+#include "reports/charts/TeeBasic.h"
+#include "reports/charts/TeeBasic2.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/TableHolder.h"
-#include "dispatch/CallerIdLink.h"
+#include "dispatch/callerid/CallerIdLink.h"
 
 class MaintenanceBracket {
  public:

@@ -2,7 +2,7 @@
 #include <QApplication>
 
 #include "platform/SingleInstance.h"
-#include "shell/Startup.h"
+#include "shell/startup/Startup.h"
 
 int main(int argc, char* argv[]) {
   SingleInstanceGuard guard("TOLBEK");

@@ -13,14 +13,14 @@
 #include <QTimer>
 
 #include "common/AppContext.h"
-#include "dispatch/CallerIdLink.h"
+#include "dispatch/callerid/CallerIdLink.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Paths.h"
-#include "shell/CpuDescription.h"
-#include "shell/DatabaseServer.h"
+#include "shell/startup/CpuDescription.h"
+#include "shell/server/DatabaseServer.h"
 #include "shell/MainCaption.h"
 #include "shell/WindowRegistry.h"
-#include "shell/xPassOk.h"
+#include "shell/passwords/xPassOk.h"
 
 namespace fs = std::filesystem;
 

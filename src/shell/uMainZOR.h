@@ -13,8 +13,8 @@
 #include <string>
 
 #include "common/PcRole.h"
-#include "shell/OperatingDate.h"
-#include "shell/ReceptionPrecondition.h"
+#include "shell/startup/OperatingDate.h"
+#include "shell/startup/ReceptionPrecondition.h"
 
 class AppContext;
 class CallerIdLink;

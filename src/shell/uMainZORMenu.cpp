@@ -11,18 +11,18 @@
 #include <QToolButton>
 
 #include "common/AppContext.h"
-#include "dispatch/CallerIdLink.h"
+#include "dispatch/callerid/CallerIdLink.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Paths.h"
 #include "platform/table/Table.h"
-#include "shell/AttendanceCheck.h"
+#include "shell/startup/AttendanceCheck.h"
 #include "shell/CidLogCleanup.h"
 #include "shell/MainCaption.h"
 #include "shell/MaintenanceBracket.h"
 #include "shell/ToolbarPictures.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uMainZOR.h"
-#include "shell/xPassOk.h"
+#include "shell/passwords/xPassOk.h"
 
 namespace fs = std::filesystem;
 

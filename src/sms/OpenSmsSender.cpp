@@ -4,11 +4,11 @@
 #include "common/AppContext.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
-#include "sms/HttpSureMService.h"
+#include "sms/surem/HttpSureMService.h"
 #include "sms/SenderFields.h"
 #include "sms/SmsSettings.h"
-#include "sms/uSMSSend.h"
-#include "sms/uSMSSureM.h"
+#include "sms/asian/uSMSSend.h"
+#include "sms/surem/uSMSSureM.h"
 
 namespace sms {
 

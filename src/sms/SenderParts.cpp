@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "common/PasswordEcho.h"
+#include "common/edit/PasswordEcho.h"
 #include "platform/CodePage.h"
 #include "sms/SmsMemoFile.h"
 

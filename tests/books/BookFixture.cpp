@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "StatusAssertions.h"
-#include "data/BookTables.h"
+#include "data/tables/BookTables.h"
 
 namespace bookfixture {
 

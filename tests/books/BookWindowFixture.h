@@ -18,7 +18,7 @@
 #include "TempDir.h"
 #include "TestText.h"
 #include "common/AppContext.h"
-#include "data/BookTables.h"
+#include "data/tables/BookTables.h"
 
 namespace bookwindow {
 

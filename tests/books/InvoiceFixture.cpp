@@ -6,7 +6,7 @@
 #include "TableRows.h"
 #include "TestText.h"
 #include "common/xModuleText.h"
-#include "data/BookTables.h"
+#include "data/tables/BookTables.h"
 
 namespace invoicefixture {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "books/InvoiceDocument.h"
-#include "books/InvoiceSettings.h"
+#include "books/invoiceforms/InvoiceDocument.h"
+#include "books/invoices/InvoiceSettings.h"
 #include "platform/table/Table.h"
 
 namespace invoicefixture {

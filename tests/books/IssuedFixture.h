@@ -11,7 +11,7 @@
 
 #include "BookWindowFixture.h"
 #include "TestText.h"
-#include "books/BookFilters.h"
+#include "books/books/BookFilters.h"
 
 namespace issued {
 

@@ -11,7 +11,7 @@
 #include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
-#include "data/BookTables.h"
+#include "data/tables/BookTables.h"
 
 namespace itemlines {
 

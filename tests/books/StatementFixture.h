@@ -14,8 +14,8 @@
 
 #include "InvoiceFixture.h"
 #include "PrintFixtures.h"
-#include "books/InvoiceDocument.h"
-#include "books/InvoiceSettings.h"
+#include "books/invoiceforms/InvoiceDocument.h"
+#include "books/invoices/InvoiceSettings.h"
 #include "platform/CodePage.h"
 #include "print/xPrtOn.h"
 

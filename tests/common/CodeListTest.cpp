@@ -12,7 +12,7 @@
 #include "TempDir.h"
 #include "TestText.h"
 #include "common/CodeList.h"
-#include "data/CodeTables.h"
+#include "data/tables/CodeTables.h"
 #include "platform/table/Table.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "StatusAssertions.h"
 #include "TempDir.h"
 #include "TestText.h"
-#include "common/NextRow.h"
+#include "common/grids/NextRow.h"
 #include "common/NumberChange.h"
 #include "platform/table/Table.h"
 

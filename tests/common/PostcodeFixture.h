@@ -7,7 +7,7 @@
 #include "StatusAssertions.h"
 #include "TableRows.h"
 #include "TestText.h"
-#include "data/CodeTables.h"
+#include "data/tables/CodeTables.h"
 
 // Rows in natural order (ETC as the rebuild writes it; DDD as noted):
 //  1 135-080 서울 강남구 역삼동 "02 "       2 712-010 경북 경산시 중방동  "000"

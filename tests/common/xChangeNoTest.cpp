@@ -12,7 +12,7 @@
 #include "TestText.h"
 #include "common/AppContext.h"
 #include "common/xChangeNo.h"
-#include "common/xEdit.h"
+#include "common/edit/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "platform/table/Table.h"
 

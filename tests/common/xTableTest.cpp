@@ -17,9 +17,9 @@
 #include "TempDir.h"
 #include "TestText.h"
 #include "common/AppContext.h"
-#include "common/xEdit.h"
+#include "common/edit/xEdit.h"
 #include "common/xTable.h"
-#include "data/CodeTables.h"
+#include "data/tables/CodeTables.h"
 #include "platform/table/Table.h"
 
 namespace {

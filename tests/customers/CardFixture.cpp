@@ -1,10 +1,10 @@
 // The card's test tables.
 #include "CardFixture.h"
 
-#include "customers/CustomerKeys.h"
-#include "data/ChangeLog.h"
-#include "data/CustomerTables.h"
-#include "data/TripTables.h"
+#include "customers/card/CustomerKeys.h"
+#include "data/units/ChangeLog.h"
+#include "data/tables/CustomerTables.h"
+#include "data/tables/TripTables.h"
 
 namespace cardtest {
 

@@ -10,8 +10,8 @@
 #include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
-#include "customers/CardTables.h"
-#include "customers/CustomerEntry.h"
+#include "customers/card/CardTables.h"
+#include "customers/card/CustomerEntry.h"
 
 namespace cardtest {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "PrintToText.h"
-#include "customers/uDRPrtA0.h"
-#include "customers/uSLPrt06.h"
-#include "data/LedgerTables.h"
+#include "customers/card/uDRPrtA0.h"
+#include "customers/ledger/uSLPrt06.h"
+#include "data/tables/LedgerTables.h"
 #include "platform/table/Table.h"
 
 using namespace cardtest;

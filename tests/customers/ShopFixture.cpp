@@ -1,10 +1,10 @@
 // The shop tests' tables.
 #include "ShopFixture.h"
 
-#include "customers/ShopKeys.h"
-#include "data/ChangeLog.h"
-#include "data/ShopTables.h"
-#include "data/UnitOfWork.h"
+#include "customers/shops/ShopKeys.h"
+#include "data/units/ChangeLog.h"
+#include "data/tables/ShopTables.h"
+#include "data/units/UnitOfWork.h"
 
 namespace shoptest {
 

@@ -9,8 +9,8 @@
 #include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
-#include "customers/ShopEntry.h"
-#include "customers/ShopTables.h"
+#include "customers/shops/ShopEntry.h"
+#include "customers/shops/ShopTables.h"
 
 namespace shoptest {
 

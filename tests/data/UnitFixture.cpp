@@ -3,8 +3,8 @@
 
 #include "TableRows.h"
 #include "TestText.h"
-#include "data/TableProcedures.h"
-#include "data/UnitOfWork.h"
+#include "data/tables/TableProcedures.h"
+#include "data/units/UnitOfWork.h"
 
 namespace fs = std::filesystem;
 using data::C;

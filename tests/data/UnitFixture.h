@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "StatusAssertions.h"
-#include "data/TableDef.h"
+#include "data/tables/TableDef.h"
 #include "platform/table/Status.h"
 #include "platform/table/Table.h"
 

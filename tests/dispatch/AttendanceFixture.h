@@ -10,8 +10,8 @@
 #include "../support/TableRows.h"
 #include "../support/TempDir.h"
 #include "../support/TestText.h"
-#include "data/AttendanceTables.h"
-#include "data/DriverTables.h"
+#include "data/tables/AttendanceTables.h"
+#include "data/tables/DriverTables.h"
 #include "platform/table/Table.h"
 
 struct AttendanceFolder {

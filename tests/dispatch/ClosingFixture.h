@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ReceptionFixture.h"
-#include "dispatch/ShopLedgers.h"
-#include "dispatch/TripClosing.h"
+#include "dispatch/closing/ShopLedgers.h"
+#include "dispatch/closing/TripClosing.h"
 
 class ClosingFixture : public ReceptionFixture {
  protected:

@@ -7,8 +7,8 @@
 
 #include "../support/TempDir.h"
 #include "common/AmountText.h"
-#include "data/FieldFit.h"
-#include "dispatch/FieldRange.h"
+#include "data/units/FieldFit.h"
+#include "dispatch/reception/FieldRange.h"
 #include "platform/table/Table.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The reception tests' data folder.
 #include "ReceptionFixture.h"
 
-#include "data/DefaultDataFolder.h"
+#include "data/tables/DefaultDataFolder.h"
 
 void ReceptionFixture::SetUp() {
   XB_ASSERT_OK(data::makeDefaultDataFolder(dir.path()));

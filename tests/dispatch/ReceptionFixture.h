@@ -12,8 +12,8 @@
 #include "../support/TableRows.h"
 #include "../support/TempDir.h"
 #include "../support/TestText.h"
-#include "dispatch/ReceptionSave.h"
-#include "dispatch/ReceptionTables.h"
+#include "dispatch/reception/ReceptionSave.h"
+#include "dispatch/reception/ReceptionTables.h"
 
 class ReceptionFixture : public ::testing::Test {
  protected:

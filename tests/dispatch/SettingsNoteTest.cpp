@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "../support/TempDir.h"
-#include "customers/uCorpMainSet.h"
-#include "customers/uSLComSet.h"
-#include "dispatch/uDRDaySet.h"
+#include "customers/shops/uCorpMainSet.h"
+#include "customers/shops/uSLComSet.h"
+#include "dispatch/desk/uDRDaySet.h"
 
 namespace {
 

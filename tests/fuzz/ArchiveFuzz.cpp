@@ -2,7 +2,7 @@
 // bytes: the listing, each member read through its size and CRC checks,
 // and the plan of what a restore would write.
 #include "FuzzCheck.h"
-#include "data/ArchiveCheck.h"
+#include "data/maintenance/ArchiveCheck.h"
 #include "platform/ZipArchive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

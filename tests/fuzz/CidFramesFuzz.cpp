@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "dispatch/CidFrameParser.h"
+#include "dispatch/callerid/CidFrameParser.h"
 #include "platform/CodePage.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // datagram by its two kind bytes alone, and every number a station relays
 // reads back as a relay datagram carrying that number.
 #include "FuzzCheck.h"
-#include "dispatch/CallRelay.h"
+#include "dispatch/callerid/CallRelay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view datagram = fuzzBytes(data, size);

@@ -6,7 +6,7 @@
 
 #include "StatusAssertions.h"
 #include "TableRows.h"
-#include "data/TripTables.h"
+#include "data/tables/TripTables.h"
 
 void ReportPrintTest::SetUp() {
   std::filesystem::create_directories(dir / "sys");

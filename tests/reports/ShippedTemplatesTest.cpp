@@ -11,13 +11,13 @@
 #include <sstream>
 
 #include "common/xModuleText.h"
-#include "data/BookTables.h"
-#include "data/CustomerTables.h"
-#include "data/DriverTables.h"
-#include "data/ShopSalesTables.h"
-#include "data/ShopTables.h"
-#include "data/TableDef.h"
-#include "data/TripTables.h"
+#include "data/tables/BookTables.h"
+#include "data/tables/CustomerTables.h"
+#include "data/tables/DriverTables.h"
+#include "data/tables/ShopSalesTables.h"
+#include "data/tables/ShopTables.h"
+#include "data/tables/TableDef.h"
+#include "data/tables/TripTables.h"
 #include "platform/CodePage.h"
 #include "print/ReportTemplate.h"
 

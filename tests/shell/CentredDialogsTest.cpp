@@ -11,13 +11,13 @@
 
 #include "ScreenPlacement.h"
 #include "TempDir.h"
-#include "shell/uLogo.h"
-#include "shell/uLogoZOR.h"
-#include "shell/xPass.h"
-#include "shell/xPassBack.h"
-#include "shell/xPassOk.h"
-#include "shell/xServer.h"
-#include "shell/xSuperPass.h"
+#include "shell/startup/uLogo.h"
+#include "shell/startup/uLogoZOR.h"
+#include "shell/passwords/xPass.h"
+#include "shell/passwords/xPassBack.h"
+#include "shell/passwords/xPassOk.h"
+#include "shell/server/xServer.h"
+#include "shell/passwords/xSuperPass.h"
 
 TEST(CentredDialogs, ShellDialogsOpenInTheMiddleOfTheScreen) {
   TempDir program;

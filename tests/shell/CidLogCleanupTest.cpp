@@ -3,7 +3,7 @@
 
 #include "TableRows.h"
 #include "TempDir.h"
-#include "data/ShopSalesTables.h"
+#include "data/tables/ShopSalesTables.h"
 #include "platform/table/Table.h"
 #include "shell/CidLogCleanup.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dispatch/CallerIdLink.h"
+#include "dispatch/callerid/CallerIdLink.h"
 
 class FakeCallerIdLink : public CallerIdLink {
  public:

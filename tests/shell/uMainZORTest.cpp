@@ -23,17 +23,17 @@
 #include "TableRows.h"
 #include "TempDir.h"
 #include "common/AppContext.h"
-#include "data/ShopSalesTables.h"
-#include "data/TripTables.h"
-#include "dispatch/CallerIdStation.h"
-#include "dispatch/uDRCIDLOG.h"
+#include "data/tables/ShopSalesTables.h"
+#include "data/tables/TripTables.h"
+#include "dispatch/callerid/CallerIdStation.h"
+#include "dispatch/callerid/uDRCIDLOG.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
-#include "shell/DatabaseServer.h"
+#include "shell/server/DatabaseServer.h"
 #include "shell/WindowRegistry.h"
 #include "shell/uMainZOR.h"
-#include "shell/xPassOk.h"
+#include "shell/passwords/xPassOk.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "TempDir.h"
 #include "TestText.h"
 #include "sms/OpenSmsSender.h"
-#include "sms/uSMSSureM.h"
+#include "sms/surem/uSMSSureM.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <initializer_list>
 
 #include "TableRows.h"
-#include "data/BookTables.h"
-#include "data/CodeTables.h"
-#include "data/CustomerTables.h"
-#include "data/DefaultDataFolder.h"
-#include "data/DriverTables.h"
-#include "data/ShopTables.h"
-#include "data/TripTables.h"
+#include "data/tables/BookTables.h"
+#include "data/tables/CodeTables.h"
+#include "data/tables/CustomerTables.h"
+#include "data/tables/DefaultDataFolder.h"
+#include "data/tables/DriverTables.h"
+#include "data/tables/ShopTables.h"
+#include "data/tables/TripTables.h"
 #include "platform/CodePage.h"
 #include "platform/table/Table.h"
 

@@ -4,7 +4,7 @@
 
 #include <signal.h>
 
-#include "data/UnitOfWork.h"
+#include "data/units/UnitOfWork.h"
 
 namespace writepointkill {
 inline int target = 0;

@@ -31,9 +31,9 @@
 #include "WindowProbe.h"
 #include "common/AppContext.h"
 #include "common/WindowRules.h"
-#include "dispatch/CallerIdStation.h"
-#include "dispatch/uDRDaySet.h"
-#include "shell/Startup.h"
+#include "dispatch/callerid/CallerIdStation.h"
+#include "dispatch/desk/uDRDaySet.h"
+#include "shell/startup/Startup.h"
 #include "shell/WindowRegistry.h"
 
 namespace {

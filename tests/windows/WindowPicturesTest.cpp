@@ -20,13 +20,13 @@
 #include "WindowProbe.h"
 #include "common/AppContext.h"
 #include "common/WindowRules.h"
-#include "data/ShippedTemplates.h"
-#include "data/TripTables.h"
-#include "dispatch/CallerIdStation.h"
+#include "data/tables/ShippedTemplates.h"
+#include "data/tables/TripTables.h"
+#include "dispatch/callerid/CallerIdStation.h"
 #include "print/PageSetupModel.h"
 #include "print/PrintUi.h"
 #include "print/xPrtBoard.h"
-#include "shell/Startup.h"
+#include "shell/startup/Startup.h"
 #include "shell/WindowRegistry.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include <QTreeView>
 #include <algorithm>
 
-#include "common/TableModel.h"
-#include "common/xEdit.h"
+#include "common/grids/TableModel.h"
+#include "common/edit/xEdit.h"
 
 namespace probe {
 

@@ -1,0 +1,98 @@
+// The customer label list.
+#include "customers/labels/uDRGuestDM.h"
+
+#include <QApplication>
+#include <QTableView>
+
+#include "common/AppContext.h"
+#include "customers/selection/SelectionMark.h"
+#include "customers/selection/uDRGuestScope.h"
+#include "customers/registers/uDRPrt02.h"
+#include "customers/labels/xDM.h"
+#include "data/tables/CustomerTables.h"
+#include "platform/MessageBoxes.h"
+
+TFormDRGuestDM::TFormDRGuestDM(AppContext& context, QWidget* parent)
+    : MarkedRegisterWindow(context, "DRGuestDM", QStringLiteral("고객자료 우편라벨(D.M)인쇄"),
+                           parent) {
+  setObjectName(QStringLiteral("FormDRGuestDM"));
+  withoutRange();
+  setGrid(drm_, {markColumn(),
+                 {"SLM05", QStringLiteral("고객번호"), 8},
+                 {"SLM01", QStringLiteral("고객성명"), 10},
+                 {"SLM02", QStringLiteral("고객정보"), 12},
+                 {"SLM04", QStringLiteral("고객분류"), 8},
+                 {"SLM07", QStringLiteral("등록일자"), 10},
+                 {"SLM27", QStringLiteral("전화번호"), 13},
+                 {"SLM12", QStringLiteral("휴대폰번호"), 13},
+                 {"SLM21", QStringLiteral("우편번호"), 7},
+                 {"SLM22", QStringLiteral("고객주소(시,구,동)"), 20},
+                 {"SLM23", QStringLiteral("고객주소(번지,호)"), 20},
+                 {"DRM01", QStringLiteral("기타사항"), 20},
+                 {"DRM02", QStringLiteral("기타사항"), 20}});
+  addSearchAndSortButtons();
+  addButton("관리대장(F7)", "BitBtnRep", "선택된 고객의 관리대장을 인쇄합니다. (비선택시 전체)",
+            [this] { PrintRegister(); });
+  addButton("라벨인쇄(F9)", "BitBtnDM", "선택된 고객의 우편라벨을 인쇄합니다.",
+            [this] { PrintLabels(); });
+  addButton("다중선택(F11)", "BitBtnMulty", "...이면서 ..인 조건으로 선택합니다.",
+            [this] { SelectByConditions(); });
+  addButton("닫기(Esc)", "BitBtnClose", "", [this] { reject(); });
+}
+
+bool TFormDRGuestDM::runKey(int key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (QApplication::focusWidget() != grid_) return false;
+      ToggleMark();
+      return true;
+    case Qt::Key_F5:
+      SearchCustomer();
+      return true;
+    case Qt::Key_F6:
+      SortCustomers();
+      return true;
+    case Qt::Key_F7:
+      PrintRegister();
+      return true;
+    case Qt::Key_F9:
+      PrintLabels();
+      return true;
+    case Qt::Key_F11:
+      SelectByConditions();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TFormDRGuestDM::PrintRegister() {
+  const uint32_t remembered = currentRecNo();
+  if (xb::Status s = filterForPrint(drm_, token_, std::string(), remembered); !s)
+    ShowError(s.message());
+  else
+    TDRPrt02(drm_, drs_, context_.dataFolder())
+        .PrintCustomerRegister(QStringLiteral("고 객 관 리 대 장"), true);
+  (void)drm_.setFilter("");
+  refresh(remembered, true);
+  grid_->setFocus();
+}
+
+void TFormDRGuestDM::PrintLabels() {
+  const uint32_t remembered = currentRecNo();
+  if (remembered != 0) (void)drm_.goTo(remembered);
+  {
+    TFormDM dm(context_, this);
+    dm.LabelTable = &drm_;
+    dm.SelectFilter = selectedFilter(token_);
+    dm.Fields.zip1 = "SLM21";
+    dm.Fields.address1A = "SLM22";
+    dm.Fields.address1B = "SLM23";
+    dm.Fields.name1 = "SLM01";
+    dm.Fields.numberField = "SLM05";
+    dm.exec();
+  }
+  refresh(remembered, true);
+  grid_->setFocus();
+}

@@ -1,0 +1,36 @@
+// TxDRScope36 and its window TFormDRScope36, "범위설정": the trip dates the
+// dormant customer list recounts, from the month's first day to today.
+#pragma once
+
+#include <string>
+
+#include "customers/ranges/RangeDialog.h"
+
+class AppContext;
+class TxEdit;
+
+class TFormDRScope36 : public RangeDialog {
+  Q_OBJECT
+ public:
+  explicit TFormDRScope36(AppContext& context, QWidget* parent = nullptr);
+
+  TxEdit* firstField() const { return first_; }
+  TxEdit* lastField() const { return last_; }
+
+ private:
+  TxEdit* first_;
+  TxEdit* last_;
+};
+
+class TxDRScope36 {
+ public:
+  explicit TxDRScope36(AppContext& context) : context_(context) {}
+  // Shows the window modally; on OK fills the range and answers true.
+  bool Execute(QWidget* owner = nullptr);
+
+  std::string First;  // "YYYY.MM.DD"
+  std::string Last;
+
+ private:
+  AppContext& context_;
+};

@@ -1,0 +1,167 @@
+// The backup run; see BackupRun.h.
+//
+// Only what this run copied goes into the archive, never the whole staging
+// folder: BackUp is never emptied, so archiving it whole would bring back
+// files deleted since, keep an old copy where a new one failed, and nest
+// every archive saved into BackUp into every later one.
+#include "data/maintenance/BackupRun.h"
+
+#include "data/maintenance/HeldTables.h"
+#include "platform/FileCopy.h"
+#include "platform/Paths.h"
+#include "platform/ZipArchive.h"
+#include "platform/table/DbfFormat.h"
+#include "platform/table/FileHandle.h"
+
+namespace fs = std::filesystem;
+
+namespace data {
+
+const char* const kBackupFolders[5] = {"COIN", "TIME", "DATA", "MONTH", "IMAGE"};
+
+namespace {
+
+bool hasExtension(const fs::path& file, const char* ext) {
+  std::string e = file.extension().string();
+  if (e.size() != std::string(ext).size()) return false;
+  for (size_t i = 0; i < e.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(e[i])) != ext[i]) return false;
+  return true;
+}
+
+// Regular files of `folder`, by full name (a listing's 12-byte names would
+// miss long ones), sorted so every run takes them in one order.
+std::vector<fs::path> filesOf(const fs::path& folder) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.is_regular_file(ec) && !hasExtension(entry.path(), ".BAK"))
+      out.push_back(entry.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+fs::path memoOf(const fs::path& dbf) {
+  fs::path memo = dbf;
+  memo.replace_extension(".SMT");
+  return paths::resolve(dbf.parent_path(), memo.filename().string());
+}
+
+QString nameText(const std::string& name) { return QString::fromStdString(name); }
+
+// Whether the header of the table file `dbf` declares a memo field, read
+// without opening it as a table (which would make a missing memo file).
+bool declaresMemo(const fs::path& dbf) {
+  xb::FileHandle file;
+  if (!xb::FileHandle::open(dbf, false, &file)) return false;
+  char prefix[xb::kDbfPrefixSize];
+  xb::DbfHeader h;
+  if (!file.readAt(0, sizeof prefix, prefix) ||
+      !xb::decodeDbfPrefix(std::string_view(prefix, sizeof prefix), &h))
+    return false;
+  std::string full(h.headerLength, '\0');
+  if (!file.readAt(0, full.size(), full.data()) || !xb::decodeDbfHeader(full, &h)) return false;
+  return std::any_of(h.fields.begin(), h.fields.end(),
+                     [](const xb::FieldDef& f) { return f.type == 'M'; });
+}
+
+}  // namespace
+
+BackupRun::BackupRun(fs::path dataFolder, std::vector<std::string> tableNames,
+                     RunProgress& progress)
+    : data_(std::move(dataFolder)), tables_(std::move(tableNames)), progress_(progress) {}
+
+std::vector<BackupRun::Copy> BackupRun::plan(std::vector<std::string>* missingMemos) const {
+  std::vector<Copy> copies;
+  auto add = [&](const fs::path& from, const std::string& name) {
+    std::error_code ec;
+    if (fs::is_regular_file(from, ec)) copies.push_back({from, name});
+  };
+  // A table whose memo file is missing is archived as it lies; the memo
+  // file is told, never made.
+  auto addMemo = [&](const fs::path& dbf, const fs::path& memo, const std::string& name,
+                     bool wanted) {
+    std::error_code ec;
+    if (fs::is_regular_file(memo, ec))
+      copies.push_back({memo, name});
+    else if (missingMemos && fs::is_regular_file(dbf, ec) && wanted)
+      missingMemos->push_back(name);
+  };
+  for (const char* folder : kBackupFolders) {
+    bool tablesOnly = std::string(folder) == "COIN" || std::string(folder) == "TIME" ||
+                      std::string(folder) == "DATA";
+    for (const fs::path& file : filesOf(paths::resolve(data_, folder))) {
+      std::string prefix = std::string(folder) + "/";
+      if (!tablesOnly) {
+        add(file, prefix + file.filename().string());
+      } else if (hasExtension(file, ".DBF")) {
+        add(file, prefix + file.filename().string());
+        fs::path memo = memoOf(file);
+        addMemo(file, memo, prefix + memo.filename().string(), missingMemos && declaresMemo(file));
+      }
+    }
+  }
+  for (const std::string& entry : tables_) {
+    std::string dbf = entry.substr(0, entry.find('/'));
+    add(paths::resolve(data_, dbf), dbf);
+    if (entry.find("/SMT") != std::string::npos) {
+      std::string memo = fs::path(dbf).replace_extension(".SMT").string();
+      addMemo(paths::resolve(data_, dbf), paths::resolve(data_, memo), memo, true);
+    }
+  }
+  return copies;
+}
+
+xb::Status BackupRun::copyAll(const fs::path& staging, std::vector<Copy>* copied) {
+  std::vector<fs::path> tables;
+  for (const Copy& c : plan(nullptr))
+    if (hasExtension(c.from, ".DBF")) tables.push_back(c.from);
+  HeldTables held;
+  if (xb::Status s = held.hold(tables, xb::lockTimeout()); !s)
+    return xb::Status::error(s.code(),
+                             s.message() + QStringLiteral("\r\r다른 컴퓨터의 작업이 끝난 뒤 "
+                                                          "다시 백업하십시오."));
+  // Listed again under the locks: another PC may have added a file.
+  missingMemos_.clear();
+  *copied = plan(&missingMemos_);
+  const std::vector<Copy>& copies = *copied;
+  int maximum = static_cast<int>(copies.size()) + 100;
+  for (size_t i = 0; i < copies.size(); ++i) {
+    const Copy& c = copies[i];
+    progress_.overall(static_cast<int>(i) + 1, maximum);
+    progress_.file(nameText(c.name), 0);
+    xb::Status s = copyFileBytes(c.from, staging / c.name, [&](uint64_t done, uint64_t total) {
+      progress_.file(nameText(c.name), total ? static_cast<int>(done * 100 / total) : 100);
+    });
+    if (!s) return s;
+  }
+  return xb::Status::ok();
+}
+
+xb::Status BackupRun::run(const fs::path& archive) {
+  archived_.clear();
+  fs::path staging = paths::resolve(data_, "BackUp");
+  std::error_code ec;
+  fs::create_directories(staging, ec);
+  for (const char* folder : kBackupFolders) fs::create_directories(staging / folder, ec);
+  if (ec)
+    return xb::Status::error(xb::StatusCode::IoError,
+                             QStringLiteral("백업 폴더를 만들 수 없습니다: ") +
+                                 QString::fromStdString(staging.string()));
+  std::vector<Copy> copies;
+  if (xb::Status s = copyAll(staging, &copies); !s) return s;
+
+  std::vector<ziparc::Input> inputs;
+  for (const Copy& c : copies) inputs.push_back({staging / c.name, c.name});
+  int base = static_cast<int>(copies.size());
+  xb::Status s = ziparc::writeArchive(
+      archive, inputs, [&](const std::string& member, int memberPercent, int overallPercent) {
+        progress_.file(nameText(member), memberPercent);
+        progress_.overall(base + overallPercent, base + 100);
+      });
+  if (!s) return s;
+  for (const Copy& c : copies) archived_.push_back(c.name);
+  return s;
+}
+
+}  // namespace data

@@ -1,0 +1,118 @@
+// Leftovers of killed runs; see Leftovers.h.
+#include "data/maintenance/Leftovers.h"
+
+#include "data/maintenance/MoveList.h"
+#include "platform/CodePage.h"
+#include "platform/Paths.h"
+#include "platform/table/Table.h"
+
+namespace fs = std::filesystem;
+
+namespace data {
+
+namespace {
+
+const char* const kTableFolders[] = {"COIN", "TIME", "DATA", "MONTH"};
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// "<base>.DBF.TMP123" (also .SMT, .NSX) -> "<base>"; empty when it is not
+// a temporary copy.
+std::string baseOfTemporary(const std::string& name) {
+  const std::string upper = cp949::upperAscii(name);
+  size_t tmp = upper.rfind(".TMP");
+  if (tmp == std::string::npos || tmp + 4 == upper.size()) return {};
+  for (size_t i = tmp + 4; i < upper.size(); ++i)
+    if (upper[i] < '0' || upper[i] > '9') return {};
+  for (const char* ext : {".DBF", ".SMT", ".NSX"})
+    if (endsWith(upper.substr(0, tmp), ext)) return name.substr(0, tmp - 4);
+  return {};
+}
+
+// "<base>.SMT.NEW" -> "<base>"; empty otherwise.
+std::string baseOfMemoAside(const std::string& name) {
+  return endsWith(cp949::upperAscii(name), ".SMT.NEW") ? name.substr(0, name.size() - 8)
+                                                       : std::string();
+}
+
+bool present(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+// Removes `file` when nobody holds it; true when removed.
+bool removeUnheld(const fs::path& file) {
+  FileHold own;
+  if (!own.hold(file, true)) return false;
+  std::error_code ec;
+  return fs::remove(file, ec);
+}
+
+void sweepFolder(const fs::path& folder, std::vector<fs::path>* removed) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.is_regular_file(ec)) files.push_back(entry.path());
+  for (const fs::path& file : files) {
+    const std::string name = file.filename().string();
+    if (std::string base = baseOfTemporary(name); !base.empty()) {
+      const fs::path table = paths::resolve(folder, base + ".DBF");
+      FileHold tableHold;  // nobody has the table open: no pack writes it
+      if (present(table) && !tableHold.hold(table, true)) continue;
+      if (removeUnheld(file)) removed->push_back(file);
+    } else if (std::string base2 = baseOfMemoAside(name); !base2.empty()) {
+      const fs::path table = paths::resolve(folder, base2 + ".DBF");
+      if (!present(table)) {
+        if (removeUnheld(file)) removed->push_back(file);
+        continue;
+      }
+      // The engine's exclusive open puts a memo file of this table in
+      // place; what is still aside afterwards belongs to no table.
+      xb::Table owner;
+      if (!owner.open(table, xb::OpenMode::Exclusive)) continue;
+      if (present(file) && removeUnheld(file)) removed->push_back(file);
+    }
+  }
+}
+
+void sweepRestoreFolder(const fs::path& data, std::vector<fs::path>* removed) {
+  const fs::path staging = data / "TMP" / "RESTORE";
+  if (!present(staging) || present(moveListPath(data))) return;
+  FileHold lock;
+  if (!holdRestoreLock(data, &lock)) return;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(staging, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file(ec)) removed->push_back(it->path());
+  fs::remove_all(staging, ec);
+}
+
+}  // namespace
+
+fs::path restoreLockPath(const fs::path& dataFolder) {
+  return dataFolder / "TMP" / "RESTORE" / "LOCK";
+}
+
+xb::Status holdRestoreLock(const fs::path& dataFolder, FileHold* hold) {
+  const fs::path lock = restoreLockPath(dataFolder);
+  std::error_code ec;
+  fs::create_directories(lock.parent_path(), ec);
+  if (!present(lock)) {
+    xb::FileHandle made;
+    if (xb::Status s = xb::FileHandle::open(lock, true, &made); !s) return s;
+  }
+  return hold->hold(lock, true);
+}
+
+std::vector<fs::path> removeLeftovers(const fs::path& dataFolder) {
+  std::vector<fs::path> removed;
+  sweepFolder(dataFolder, &removed);
+  for (const char* folder : kTableFolders)
+    sweepFolder(paths::resolve(dataFolder, folder), &removed);
+  sweepRestoreFolder(dataFolder, &removed);
+  return removed;
+}
+
+}  // namespace data

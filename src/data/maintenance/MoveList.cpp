@@ -1,0 +1,93 @@
+// The restore's move list; see MoveList.h.
+//
+// On disk: one step a line, "M\t<from>\t<to>" or "R\t<file>", paths as the
+// system spells them (UTF-8).
+#include "data/maintenance/MoveList.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "data/maintenance/RunPoint.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileError.h"
+
+namespace fs = std::filesystem;
+
+namespace data {
+
+namespace {
+
+xb::Status stepFailed(const fs::path& file, const std::error_code& ec) {
+  return xb::Status::error(xb::StatusCode::IoError,
+                           QStringLiteral("복구한 화일을 제자리에 옮기지 못했습니다: ") +
+                               QString::fromStdString(file.string()) + QStringLiteral("\r(") +
+                               fileErrorReason(ec) + ')');
+}
+
+xb::Status run(const std::vector<MoveStep>& steps) {
+  for (const MoveStep& step : steps) {
+    std::error_code ec;
+    if (step.kind == MoveStep::Remove) {
+      fs::remove(step.from, ec);
+      if (ec) return stepFailed(step.from, ec);
+      reachRunPoint(RunPoint::MoveDone);
+      continue;
+    }
+    if (!fs::exists(step.from, ec) && fs::exists(step.to, ec)) continue;
+    fs::rename(step.from, step.to, ec);
+    if (ec) return stepFailed(step.to, ec);
+    reachRunPoint(RunPoint::MoveDone);
+  }
+  return xb::Status::ok();
+}
+
+std::vector<MoveStep> parse(const std::string& text) {
+  std::vector<MoveStep> steps;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t a = line.find('\t');
+    if (a == std::string::npos) continue;
+    if (line[0] == 'R') {
+      steps.push_back({MoveStep::Remove, line.substr(a + 1), {}});
+      continue;
+    }
+    size_t b = line.find('\t', a + 1);
+    if (line[0] == 'M' && b != std::string::npos)
+      steps.push_back({MoveStep::Move, line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+  }
+  return steps;
+}
+
+}  // namespace
+
+fs::path moveListPath(const fs::path& dataFolder) { return dataFolder / "TMP" / "RESTORE.MOV"; }
+
+xb::Status carryOutMoves(const fs::path& dataFolder, const std::vector<MoveStep>& steps) {
+  std::string text;
+  for (const MoveStep& s : steps)
+    text += s.kind == MoveStep::Move ? "M\t" + s.from.string() + "\t" + s.to.string() + "\n"
+                                     : "R\t" + s.from.string() + "\n";
+  fs::path list = moveListPath(dataFolder);
+  std::error_code ec;
+  fs::create_directories(list.parent_path(), ec);
+  if (!writeFileAtomically(list, text))
+    return stepFailed(list, std::make_error_code(std::errc::io_error));
+  if (xb::Status s = run(steps); !s) return s;
+  fs::remove(list, ec);
+  return xb::Status::ok();
+}
+
+xb::Status finishInterruptedRestore(const fs::path& dataFolder) {
+  fs::path list = moveListPath(dataFolder);
+  std::ifstream in(list, std::ios::binary);
+  if (!in) return xb::Status::ok();
+  std::stringstream text;
+  text << in.rdbuf();
+  if (xb::Status s = run(parse(text.str())); !s) return s;
+  std::error_code ec;
+  fs::remove(list, ec);
+  return xb::Status::ok();
+}
+
+}  // namespace data

@@ -1,0 +1,79 @@
+// The precise check of the system check, without its window: copies every
+// table aside into OLD<stamp>, rebuilds the tables of an old layout (all,
+// with "전체자료적용") and fills them again through their copiers.
+//
+// Never rebuilt in place. Each new table is built in TMP from the copy, its
+// row count checked against the copy, and only then renamed over the old
+// one while the old one is held exclusively, the memo file first set aside
+// as .SMT.new as a pack leaves it (the engine finishes that rename at the
+// next open): a kill or a failed copier leaves the old table whole, never
+// an emptied one whose rows live only in OLD.
+//
+// With "우편번호검사" the postcode table goes first, copied aside and
+// rebuilt on every run; the templates of COIN, TIME and MONTH are made when
+// missing once the folder tables are rebuilt.
+//
+// The copy folder is never written twice: when OLD<stamp> exists (a second
+// run in the same minute) the next free minute's stamp is taken, so every
+// copy keeps the name "OLD" + YYMMDDHHMM. The copies are checked byte for
+// byte, and the free space for them and the rebuilt tables, before any
+// table is rebuilt.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/maintenance/RunProgress.h"
+#include "data/tables/TableRegistry.h"
+
+namespace data {
+
+class PreciseCheck {
+ public:
+  // `withPostcode`: "우편번호검사", the postcode table copied aside and
+  // rebuilt too (a missing one recorded).
+  PreciseCheck(std::filesystem::path dataFolder, std::vector<TableEntry> tables, bool full,
+               RunProgress& progress, bool withPostcode = false);
+
+  // True when nothing was recorded and no step failed.
+  bool run(const QDateTime& now);
+
+  // The copy folder this run wrote (OLD + stamp), once run() has chosen it.
+  const std::filesystem::path& copyFolder() const { return copy_; }
+  // Names of the files in use elsewhere or missing (nothing copied or
+  // rebuilt then), or of the file whose step failed.
+  const std::vector<std::string>& problems() const { return problems_; }
+  // The step that failed (copy, space, create, copier, row count), or empty.
+  const QString& failure() const { return failure_; }
+  // " NAME.SMT" for each registered table without "/SMT" that has a memo
+  // file anyway (copied too); the window adds it to its caption.
+  const QString& captionNote() const { return captionNote_; }
+
+ private:
+  struct Item;
+  std::vector<Item> plan() const;
+  bool copyAside(const std::vector<Item>& items);
+  bool rebuild(const Item& item);
+  // The templates of COIN, TIME and MONTH, made when missing.
+  bool createTemplates();
+  void fail(const std::string& file, const QString& why);
+
+  std::filesystem::path data_;
+  std::vector<TableEntry> tables_;
+  bool full_;
+  bool withPostcode_;
+  RunProgress& progress_;
+  std::filesystem::path copy_;
+  std::vector<std::string> problems_;
+  QString failure_;
+  QString captionNote_;
+};
+
+// True when `current` has as many fields as `reference` and, for every
+// field of the reference, a field of the same name, type and width.
+bool CompareTableStructure(const xb::Table& reference, const xb::Table& current);
+
+}  // namespace data

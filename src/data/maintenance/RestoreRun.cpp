@@ -1,0 +1,229 @@
+// The restore run; see RestoreRun.h.
+#include "data/maintenance/RestoreRun.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "data/maintenance/ArchiveCheck.h"
+#include "data/maintenance/FileHold.h"
+#include "data/maintenance/Leftovers.h"
+#include "data/maintenance/MoveList.h"
+#include "data/maintenance/RunPoint.h"
+#include "data/maintenance/TableMemberCheck.h"
+#include "platform/CodePage.h"
+#include "platform/Paths.h"
+#include "platform/ZipArchive.h"
+
+namespace fs = std::filesystem;
+
+namespace data {
+
+namespace {
+
+constexpr uint64_t kSpaceMargin = 4 << 20;
+
+bool hasExt(const fs::path& file, const char* ext) {
+  std::string e = file.extension().string();
+  for (char& c : e) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return e == ext;
+}
+
+fs::path sibling(const fs::path& dbf, const char* ext) {
+  fs::path p = dbf;
+  p.replace_extension(ext);
+  return paths::resolve(dbf.parent_path(), p.filename().string());
+}
+
+uint64_t fileSystemFreeSpace(const fs::path& folder) {
+  std::error_code ec;
+  fs::space_info space = fs::space(folder, ec);
+  return ec ? 0 : space.available;
+}
+
+xb::Status refused(const QString& why) {
+  return xb::Status::error(xb::StatusCode::Corrupt,
+                           QStringLiteral("이 백업파일로는 복구할 수 없습니다.\r") + why +
+                               QStringLiteral("\r\r현재 자료는 바뀌지 않았습니다."));
+}
+
+std::string upper(const std::string& s) { return cp949::upperAscii(s); }
+
+// The folders whose index files a restore removes, so that every table
+// there builds its tags anew at its next open (MONTH keeps its own: the
+// archive brings them).
+std::vector<fs::path> indexFolders(const fs::path& data) {
+  return {data, paths::resolve(data, "COIN"), paths::resolve(data, "TIME"),
+          paths::resolve(data, "DATA")};
+}
+
+std::vector<fs::path> indexFilesIn(const fs::path& folder) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.is_regular_file(ec) && hasExt(entry.path(), ".NSX")) out.push_back(entry.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+void DeleteIndexFiles(const std::vector<fs::path>& tables) {
+  for (const fs::path& dbf : tables) {
+    std::error_code ec;
+    fs::remove(sibling(dbf, ".NSX"), ec);
+  }
+}
+
+RestoreRun::RestoreRun(fs::path dataFolder, std::vector<std::string> tableNames,
+                       RunProgress& progress)
+    : data_(std::move(dataFolder)),
+      tableNames_(std::move(tableNames)),
+      progress_(progress),
+      freeSpace_(fileSystemFreeSpace) {}
+
+xb::Status RestoreRun::run(const fs::path& archive) {
+  restored_ = 0;
+  tables_.clear();
+  ziparc::ZipReader reader;
+  if (xb::Status s = reader.open(archive); !s) return refused(s.message());
+  ArchivePlan plan = planRestore(reader.members(), tableNames_);
+  if (!plan.refusal.isEmpty()) return refused(plan.refusal);
+
+  uint64_t needed = kSpaceMargin;
+  for (const RestoreItem& item : plan.items) needed += reader.members()[item.index].size;
+  if (freeSpace_(data_) < needed)
+    return refused(QStringLiteral("디스크 공간이 부족합니다 (필요: %1 바이트)").arg(needed));
+
+  // The unpacked members are this run's while it holds the restore lock,
+  // which lies among them and goes with them.
+  FileHold restoring;
+  if (xb::Status s = holdRestoreLock(data_, &restoring); !s)
+    return refused(QStringLiteral("다른 컴퓨터에서 복구 작업중입니다"));
+  fs::path staging = data_ / "TMP" / "RESTORE";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(staging, ec))
+    if (entry.path() != restoreLockPath(data_)) fs::remove_all(entry.path(), ec);
+  struct Cleanup {
+    fs::path folder;
+    ~Cleanup() {
+      std::error_code e;
+      if (!folder.empty()) fs::remove_all(folder, e);
+    }
+  } cleanup{staging};
+
+  // Unpacked beside the data folder first: a damaged member is found
+  // before any current file is replaced.
+  int total = static_cast<int>(plan.items.size());
+  std::vector<fs::path> unpacked;
+  for (int i = 0; i < total; ++i) {
+    const ziparc::Member& m = reader.members()[plan.items[i].index];
+    progress_.overall(i + 1, total + 1);
+    QString label = QString::fromStdString(m.name);
+    fs::path out = staging / std::to_string(i);
+    xb::Status s = reader.extract(
+        plan.items[i].index, out,
+        [&](const std::string&, int percent, int) { progress_.file(label, percent); });
+    if (!s) return refused(s.message());
+    unpacked.push_back(out);
+    reachRunPoint(RunPoint::MemberUnpacked);
+  }
+
+  // Every table member must be a table of its name, with its memo member,
+  // before any current file is replaced.
+  std::map<std::string, size_t> byName;  // "FOLDER/NAME" upper-cased -> item
+  for (size_t i = 0; i < plan.items.size(); ++i)
+    byName[upper(plan.items[i].folder + "/" + plan.items[i].file)] = i;
+  for (size_t i = 0; i < plan.items.size(); ++i) {
+    const RestoreItem& item = plan.items[i];
+    if (item.folder == "IMAGE" || !hasExt(item.file, ".DBF")) continue;
+    std::string memoKey = upper(item.folder + "/" + item.file);
+    memoKey.replace(memoKey.size() - 3, 3, "SMT");
+    auto memo = byName.find(memoKey);
+    fs::path scratch = staging / "CHECK";
+    fs::remove_all(scratch, ec);
+    fs::create_directories(scratch, ec);
+    QString why = judgeTableMember(item.folder, item.file, unpacked[i],
+                                   memo == byName.end() ? fs::path() : unpacked[memo->second],
+                                   scratch);
+    fs::remove_all(scratch, ec);
+    if (!why.isEmpty())
+      return refused(QString::fromStdString(item.folder.empty() ? item.file
+                                                                : item.folder + "/" + item.file) +
+                     QStringLiteral(" (") + why + ')');
+  }
+
+  // Targets, matched to existing names without regard to case.
+  std::vector<fs::path> targets;
+  std::vector<std::string> archived;
+  for (const RestoreItem& item : plan.items) {
+    fs::path folder = item.folder.empty() ? data_ : paths::resolve(data_, item.folder);
+    fs::create_directories(folder, ec);
+    targets.push_back(paths::resolve(folder, item.file));
+  }
+  auto inArchive = [&](const fs::path& file) {
+    for (const fs::path& t : targets)
+      if (paths::resolve(t.parent_path(), t.filename().string()) == file) return true;
+    return false;
+  };
+
+  // Held exclusively: every table replaced, and every table of the data
+  // folder, COIN, TIME and DATA whose index file goes. None may be open
+  // elsewhere, or nothing is replaced.
+  std::vector<fs::path> indexes;
+  for (const fs::path& folder : indexFolders(data_))
+    for (const fs::path& index : indexFilesIn(folder)) indexes.push_back(index);
+  std::vector<fs::path> toHold;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    if (plan.items[i].folder == "IMAGE" || !hasExt(targets[i], ".DBF")) continue;
+    tables_.push_back(targets[i]);
+    toHold.push_back(targets[i]);
+  }
+  for (const fs::path& index : indexes) toHold.push_back(sibling(index, ".DBF"));
+  std::sort(toHold.begin(), toHold.end());
+  toHold.erase(std::unique(toHold.begin(), toHold.end()), toHold.end());
+  std::vector<std::unique_ptr<FileHold>> held;
+  QString busy;
+  for (const fs::path& dbf : toHold) {
+    if (!fs::exists(dbf, ec)) continue;
+    auto hold = std::make_unique<FileHold>();
+    xb::Status s = hold->hold(dbf, true);
+    if (s.code() == xb::StatusCode::NotExclusive)
+      busy += QStringLiteral("\r  ") + QString::fromStdString(dbf.filename().string());
+    else if (s)
+      held.push_back(std::move(hold));
+  }
+  if (!busy.isEmpty()) {
+    tables_.clear();
+    return xb::Status::error(
+        xb::StatusCode::NotExclusive,
+        QStringLiteral("다른 사용자가 사용중인 자료가 있어 복구할 수 없습니다:") + busy +
+            QStringLiteral("\r\r모든 컴퓨터에서 프로그램을 종료한 뒤 다시 복구하십시오."));
+  }
+
+  std::vector<MoveStep> steps;
+  for (size_t i = 0; i < targets.size(); ++i)
+    steps.push_back({MoveStep::Move, unpacked[i], targets[i]});
+  int aside = 0;
+  for (const fs::path& dbf : tables_) {
+    // A memo file of another moment must not pair with the restored rows.
+    fs::path memo = sibling(dbf, ".SMT");
+    if (!inArchive(memo) && fs::exists(memo, ec))
+      steps.push_back({MoveStep::Move, memo, staging / ("aside" + std::to_string(aside++))});
+    fs::path index = sibling(dbf, ".NSX");
+    if (!inArchive(index)) steps.push_back({MoveStep::Remove, index, {}});
+  }
+  for (const fs::path& index : indexes)
+    if (!inArchive(index)) steps.push_back({MoveStep::Remove, index, {}});
+  progress_.overall(total + 1, total + 1);
+  xb::Status moved = carryOutMoves(data_, steps);
+  held.clear();
+  if (!moved) {
+    cleanup.folder.clear();  // the list still needs the unpacked files
+    return moved;
+  }
+  restored_ = total;
+  return xb::Status::ok();
+}
+
+}  // namespace data

@@ -1,0 +1,90 @@
+// The restore's check of a table member; see TableMemberCheck.h.
+#include "data/maintenance/TableMemberCheck.h"
+
+#include "data/tables/AttendanceTables.h"
+#include "data/tables/BookTables.h"
+#include "data/tables/LedgerTables.h"
+#include "data/maintenance/PreciseCheck.h"
+#include "data/tables/TableDef.h"
+#include "data/tables/TableProcedures.h"
+#include "data/tables/TableRegistry.h"
+#include "platform/CodePage.h"
+#include "platform/table/Table.h"
+
+namespace fs = std::filesystem;
+
+namespace data {
+
+namespace {
+
+bool digitsAt(const std::string& s, size_t from, size_t count) {
+  if (s.size() < from + count) return false;
+  for (size_t i = from; i < from + count; ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+// The description whose layout a table of this name has, or null for a
+// table of no known layout (DATA, other names).
+const TableDef* layoutOfName(const std::string& folder, const std::string& file) {
+  const std::string name = cp949::upperAscii(file);
+  if (folder.empty()) return registeredTable(name);
+  if (folder == "COIN" &&
+      (name == "SLCOIN.DBF" || (name.size() == 12 && name.rfind("DB", 0) == 0 && digitsAt(name, 2, 6))))
+    return &slcoinTable();
+  if (folder == "TIME" &&
+      (name == "SLTIME.DBF" || (name.size() == 10 && name.rfind("SL", 0) == 0 && digitsAt(name, 2, 4))))
+    return &sltimeTable();
+  if (folder == "MONTH" &&
+      (name == "DRMON.DBF" || (name.size() == 11 && name[0] == 'M' && digitsAt(name, 1, 6))))
+    return &drmonTable();
+  return nullptr;
+}
+
+// A second name for an unpacked file: a hard link, or a copy where the
+// file system has none.
+bool placeAs(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::create_hard_link(from, to, ec);
+  if (ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  return !ec;
+}
+
+}  // namespace
+
+QString judgeTableMember(const std::string& folder, const std::string& file,
+                         const fs::path& unpacked, const fs::path& unpackedMemo,
+                         const fs::path& scratch) {
+  const fs::path dbf = scratch / file;
+  fs::path memo = dbf;
+  memo.replace_extension(".SMT");
+  if (!placeAs(unpacked, dbf) || (!unpackedMemo.empty() && !placeAs(unpackedMemo, memo)))
+    return QStringLiteral("검사할 수 없습니다");
+  const TableDef* def = layoutOfName(folder, file);
+  // Told before the engine opens it, which would make a memo file.
+  if (def && def->hasMemo() && unpackedMemo.empty())
+    return QStringLiteral("메모 화일(%1)이 백업에 없습니다")
+        .arg(QString::fromStdString(memo.filename().string()));
+  xb::Table table;
+  xb::Status s = table.open(dbf);
+  if (s) s = table.goBottom();
+  if (!s) return QStringLiteral("테이블로 읽을 수 없습니다: ") + s.message();
+  if (def) {
+    xb::Table reference;
+    const fs::path fresh = scratch / ("REFERENCE_" + file);
+    s = createTable(*def, fresh);
+    if (s) s = reference.open(fresh);
+    if (!s) return QStringLiteral("검사할 수 없습니다: ") + s.message();
+    if (!CompareTableStructure(reference, table))
+      return QStringLiteral("필드가 %1 테이블과 다릅니다")
+          .arg(QString::fromStdString(def->fileName));
+  }
+  const bool hasMemoFields = std::any_of(table.layout().begin(), table.layout().end(),
+                                         [](const xb::FieldDef& f) { return f.type == 'M'; });
+  if (hasMemoFields && unpackedMemo.empty())
+    return QStringLiteral("메모 화일(%1)이 백업에 없습니다")
+        .arg(QString::fromStdString(memo.filename().string()));
+  return {};
+}
+
+}  // namespace data

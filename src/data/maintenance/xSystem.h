@@ -1,0 +1,56 @@
+// TFormSystem: the system check. The normal check packs every table and
+// gives it a fresh index (NormalCheck); the precise check first copies the
+// data folder aside and rebuilds tables of an old layout (PreciseCheck).
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+#include "data/maintenance/MaintenanceDialog.h"
+#include "data/tables/TableRegistry.h"
+
+class AppContext;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+class TFormSystem : public data::MaintenanceDialog {
+  Q_OBJECT
+ public:
+  explicit TFormSystem(AppContext& context, QWidget* parent = nullptr);
+
+  // The registry, set by the opener.
+  std::vector<data::TableEntry> Tables;
+
+  QLabel* StaticTextBackUp = nullptr;
+  QLabel* LabelTable = nullptr;
+  QCheckBox* CheckBoxPost = nullptr;
+  QCheckBox* CheckBoxFull = nullptr;
+  QPushButton* BitBtnNormal = nullptr;
+  QPushButton* BitBtnDetail = nullptr;
+  QPushButton* BitBtnEvents = nullptr;
+  QPushButton* BitBtnCancel = nullptr;
+
+  // "YYMMDDHHMM" of the moment the window was shown.
+  const QString& BackupStamp() const { return stamp_; }
+
+  // The run; the window closes after it (or after a refusal).
+  void RunCheck(bool precise);
+
+  // The status line shows the step and the file.
+  void file(const QString& label, int percent) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void functionKey(int key) override;
+
+ private:
+  // The moment of BackupStamp, which names the precise check's copy folder.
+  QDateTime stampTime() const;
+  void report(bool ok, bool precise, const std::vector<std::string>& problems,
+              const QString& failure);
+
+  AppContext& context_;
+  QString stamp_;
+};

@@ -1,0 +1,101 @@
+// Encoding and bounds-checked decoding of the unit-of-work intent file.
+#include "data/units/IntentFormat.h"
+
+#include "platform/table/Coding.h"
+
+namespace data::intent {
+
+namespace {
+
+uint32_t fnv1a(std::string_view bytes) {
+  uint32_t h = 2166136261u;
+  for (char c : bytes) h = (h ^ uint8_t(c)) * 16777619u;
+  return h;
+}
+
+// A name the recovery may open: inside the data folder, nothing else.
+bool safeName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos)
+    return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    std::string_view part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool decodePayload(std::string_view payload, Record* out) {
+  xb::ByteReader in(payload);
+  const uint8_t kind = in.u8();
+  out->recNo = in.u32();
+  out->table = std::string(in.bytes(in.u16()));
+  out->before = std::string(in.bytes(in.u32()));
+  out->after = std::string(in.bytes(in.u32()));
+  if (in.failed() || in.remaining() != 0) return false;
+  if (kind < uint8_t(Kind::Update) || kind > uint8_t(Kind::Remove)) return false;
+  out->kind = Kind(kind);
+  const bool appended = out->kind == Kind::Append;
+  return out->recNo != 0 && safeName(out->table) && !out->after.empty() &&
+         appended == out->before.empty();
+}
+
+}  // namespace
+
+std::string encodeHeader() { return std::string(kMagic); }
+
+std::string encodeRecord(const Record& r) {
+  std::string payload;
+  payload.push_back(char(r.kind));
+  xb::putU32(&payload, r.recNo);
+  xb::putU16(&payload, uint16_t(r.table.size()));
+  payload += r.table;
+  xb::putU32(&payload, uint32_t(r.before.size()));
+  payload += r.before;
+  xb::putU32(&payload, uint32_t(r.after.size()));
+  payload += r.after;
+  std::string out;
+  xb::putU32(&out, uint32_t(payload.size()));
+  xb::putU32(&out, fnv1a(payload));
+  return out + payload;
+}
+
+Decoded decode(std::string_view file, std::vector<Record>* records, bool* tornTail) {
+  records->clear();
+  *tornTail = false;
+  if (file.size() < kMagic.size()) {
+    *tornTail = !file.empty();
+    return kMagic.substr(0, file.size()) == file ? Decoded::Ok : Decoded::Foreign;
+  }
+  if (file.substr(0, kMagic.size()) != kMagic) return Decoded::Foreign;
+  xb::ByteReader in(file.substr(kMagic.size()));
+  while (in.remaining() > 0) {
+    if (in.remaining() < 8) {
+      *tornTail = true;
+      return Decoded::Ok;
+    }
+    const uint32_t length = in.u32();
+    const uint32_t check = in.u32();
+    if (length > kMaxPayload) return Decoded::Foreign;
+    if (length > in.remaining()) {
+      *tornTail = true;
+      return Decoded::Ok;
+    }
+    const std::string_view payload = in.bytes(length);
+    const bool last = in.remaining() == 0;
+    Record r;
+    if (fnv1a(payload) != check) {
+      if (!last) return Decoded::Foreign;
+      *tornTail = true;
+      return Decoded::Ok;
+    }
+    if (!decodePayload(payload, &r)) return Decoded::Foreign;
+    records->push_back(std::move(r));
+  }
+  return Decoded::Ok;
+}
+
+}  // namespace data::intent

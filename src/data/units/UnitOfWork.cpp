@@ -1,0 +1,307 @@
+// The unit of work: ordered locks, an undo log on disk, write-through rows
+// and rollback.
+#include "data/units/UnitOfWork.h"
+
+#include <algorithm>
+#include <atomic>
+#include <set>
+
+#include "data/units/LockDeadline.h"
+#include "data/units/NumberAllocator.h"
+#include "data/units/RowUndo.h"
+#include "data/units/UnitRecovery.h"
+#include "platform/CodePage.h"
+
+namespace fs = std::filesystem;
+
+namespace data {
+
+namespace {
+
+std::atomic<UnitOfWork::WritePointHook> gHook{nullptr};
+
+void reach(UnitOfWork::WritePoint point) {
+  if (UnitOfWork::WritePointHook hook = gHook.load()) hook(point);
+}
+
+QString nameOf(const xb::Table& t) { return cp949::toQString(t.path().filename().string()); }
+
+xb::Status invalid(const QString& text) {
+  return xb::Status::error(xb::StatusCode::InvalidArgument, text);
+}
+
+// The table file's name below the data folder; false when it lies outside.
+bool relativeName(const fs::path& folder, const fs::path& file, std::string* out) {
+  std::error_code ec;
+  const fs::path base = fs::weakly_canonical(folder, ec);
+  const fs::path full = fs::weakly_canonical(file, ec);
+  const fs::path rel = full.lexically_relative(base);
+  if (rel.empty() || *rel.begin() == ".." || rel.is_absolute()) return false;
+  *out = rel.generic_string();
+  return true;
+}
+
+// The current row, which must be there and live.
+xb::Status currentRowOf(xb::Table& t) {
+  if (!t.isOpen() || t.eof() || t.recNo() == 0) {
+    return invalid(QStringLiteral("현재 레코드가 없습니다. (%1)").arg(nameOf(t)));
+  }
+  if (t.deleted()) {
+    return xb::Status::error(
+        xb::StatusCode::NotFound,
+        QStringLiteral("다른 사용자가 삭제한 자료입니다. (%1)").arg(nameOf(t)));
+  }
+  return xb::Status::ok();
+}
+
+// The row as the cursor's buffer holds it, edits not yet written included:
+// the engine's raw row is the stored one. A memo's block is known only once
+// written, so memo fields keep their bytes from `stored` (no memo, ten zero
+// bytes, when the row is not stored yet); the recovery compares rows
+// without them.
+std::string pendingImage(const xb::Table& t, std::string_view stored) {
+  std::string row(1, t.deleted() ? '*' : ' ');
+  for (int i = 0; i < t.fieldCount(); ++i) {
+    const xb::FieldDef& f = t.layout()[size_t(i)];
+    if (f.type != 'M') {
+      row += t.getString(i);
+    } else if (stored.size() >= row.size() + size_t(f.width)) {
+      row += stored.substr(row.size(), size_t(f.width));
+    } else {
+      row += std::string(size_t(f.width), '\0');
+    }
+  }
+  return row;
+}
+
+}  // namespace
+
+void UnitOfWork::setWritePointHook(WritePointHook hook) { gHook = hook; }
+
+UnitOfWork::UnitOfWork(fs::path dataFolder) : folder_(std::move(dataFolder)) {}
+
+UnitOfWork::~UnitOfWork() {
+  if (state_ == State::Active) (void)rollBack();
+}
+
+void UnitOfWork::declare(Claim claim) {
+  if (state_ == State::Declaring) {
+    claims_.push_back(std::move(claim));
+    return;
+  }
+  // A lock declared too late would not be in the order: the unit ends.
+  if (state_ == State::Active) (void)rollBack();
+  state_ = State::Ended;
+}
+
+void UnitOfWork::lockTable(xb::Table& t) { declare({&t, {}, {}, true, 0}); }
+void UnitOfWork::lockRow(xb::Table& t, uint32_t recNo) { declare({&t, {}, {}, false, recNo}); }
+
+xb::Status UnitOfWork::begin() {
+  if (state_ != State::Declaring) return invalid(QStringLiteral("작업을 이미 시작했습니다."));
+  state_ = State::Ended;
+  if (xb::Status s = recoverAbandonedUnits(folder_); !s) return s;
+  for (Claim& c : claims_) {
+    if (!c.table->isOpen()) return invalid(QStringLiteral("테이블이 열려 있지 않습니다."));
+    if (!relativeName(folder_, c.table->path(), &c.name)) {
+      return invalid(QStringLiteral("자료 폴더 밖의 테이블입니다: %1").arg(nameOf(*c.table)));
+    }
+    c.order = cp949::upperAscii(c.name);
+  }
+  std::sort(claims_.begin(), claims_.end(), [](const Claim& a, const Claim& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.whole != b.whole) return a.whole;
+    return a.recNo < b.recNo;
+  });
+  for (size_t i = 1; i < claims_.size(); ++i) {
+    const Claim& a = claims_[i - 1];
+    const Claim& b = claims_[i];
+    if (a.table != b.table && a.order == b.order) {
+      return invalid(
+          QStringLiteral("한 테이블을 두 커서로 잠글 수 없습니다: %1").arg(nameOf(*a.table)));
+    }
+  }
+  if (xb::Status s = takeLocks(); !s) {
+    releaseLocks();
+    return s;
+  }
+  state_ = State::Active;
+  return xb::Status::ok();
+}
+
+xb::Status UnitOfWork::takeLocks() {
+  const LockClock::time_point deadline = LockClock::now() + xb::lockTimeout();
+  std::set<const xb::Table*> whole;
+  for (const Claim& c : claims_) {
+    xb::Table& t = *c.table;
+    if (whole.count(&t)) continue;  // its rows come with the table
+    xb::Status s = lockBy(deadline, [&]() -> xb::Status {
+      if (c.whole) return t.lockTable();
+      if (xb::Status g = t.goTo(c.recNo); !g) return g;
+      return t.lock();
+    });
+    if (s.code() == xb::StatusCode::LockBusy) {
+      return xb::Status::error(
+          xb::StatusCode::LockBusy,
+          QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오. (%1)")
+              .arg(nameOf(t)));
+    }
+    if (!s) return s;
+    if (c.whole) whole.insert(&t);
+  }
+  return xb::Status::ok();
+}
+
+void UnitOfWork::releaseLocks() {
+  std::set<xb::Table*> done;
+  for (const Claim& c : claims_) {
+    if (!done.insert(c.table).second || !c.table->isOpen()) continue;
+    c.table->discard();  // an edit that bypassed the unit has no undo record
+    (void)c.table->unlock();
+  }
+}
+
+xb::Status UnitOfWork::requireActive() const {
+  if (state_ == State::Active) return xb::Status::ok();
+  return invalid(state_ == State::Declaring ? QStringLiteral("작업을 시작하기 전입니다.")
+                                            : QStringLiteral("이미 끝난 작업입니다."));
+}
+
+xb::Status UnitOfWork::requireHeld(xb::Table& t, bool whole, std::string* name) const {
+  for (const Claim& c : claims_) {
+    if (c.table != &t) continue;
+    *name = c.name;
+    if (c.whole || (!whole && c.recNo == t.recNo())) return xb::Status::ok();
+  }
+  return invalid(whole
+                     ? QStringLiteral("테이블을 잠그지 않고 추가할 수 없습니다: %1").arg(nameOf(t))
+                     : QStringLiteral("잠그지 않은 자료는 수정할 수 없습니다: %1").arg(nameOf(t)));
+}
+
+xb::Status UnitOfWork::update(xb::Table& t, const RowChange& change) {
+  if (xb::Status s = requireActive(); !s) return s;
+  std::string name;
+  xb::Status s = currentRowOf(t);
+  if (s) s = requireHeld(t, false, &name);
+  if (s) s = change.checkGuards(t);
+  if (!s) return fail(s);
+  std::string before = t.rowBytes();
+  if (s = change.applyValues(t); !s) {
+    t.discard();
+    return fail(s);
+  }
+  std::string after = pendingImage(t, before);
+  return writeRow(t, {intent::Kind::Update, t.recNo(), name, std::move(before), std::move(after)});
+}
+
+xb::Status UnitOfWork::append(xb::Table& t, const RowChange& change) {
+  if (xb::Status s = requireActive(); !s) return s;
+  std::string name;
+  xb::Status s = requireHeld(t, true, &name);
+  if (s) s = t.appendBlank();
+  if (!s) return fail(s);
+  if (s = change.applyValues(t); !s) {
+    t.discard();
+    return fail(s);
+  }
+  return writeRow(t, {intent::Kind::Append, t.recNo(), name, {}, pendingImage(t, t.rowBytes())});
+}
+
+xb::Status UnitOfWork::appendNumbered(xb::Table& t, std::string_view keyField,
+                                      const RowChange& change, std::string* number) {
+  if (xb::Status s = requireActive(); !s) return s;
+  std::string name;
+  xb::Status s = requireHeld(t, true, &name);
+  if (s) s = nextNumber(t, keyField, number);
+  if (!s) return fail(s);
+  RowChange keyed = change;
+  keyed.setText(keyField, *number);
+  return append(t, keyed);
+}
+
+xb::Status UnitOfWork::remove(xb::Table& t) {
+  if (xb::Status s = requireActive(); !s) return s;
+  std::string name;
+  xb::Status s = currentRowOf(t);
+  if (s) s = requireHeld(t, false, &name);
+  if (!s) return fail(s);
+  std::string before = t.rowBytes();
+  std::string after = before;
+  after[0] = '*';
+  return writeRow(t, {intent::Kind::Remove, t.recNo(), name, std::move(before), std::move(after)});
+}
+
+xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record) {
+  xb::Status s = intent_.isOpen() ? xb::Status::ok() : intent_.create(folder_, record.table);
+  if (s) {
+    reach(WritePoint::BeforeUndoRecord);
+    s = intent_.append(record);
+  }
+  if (!s) {
+    t.discard();
+    return fail(s);
+  }
+  reach(WritePoint::AfterUndoRecord);
+  const bool removing = record.kind == intent::Kind::Remove;
+  written_.push_back({&t, std::move(record)});
+  reach(WritePoint::BeforeRowWrite);
+  s = removing ? t.deleteRecord() : t.commit();
+  if (!s) {
+    t.discard();
+    return fail(s);
+  }
+  reach(WritePoint::AfterRowWrite);
+  return xb::Status::ok();
+}
+
+xb::Status UnitOfWork::commit() {
+  if (xb::Status s = requireActive(); !s) return s;
+  if (intent_.isOpen()) {
+    reach(WritePoint::BeforeCommitPoint);
+    std::set<const xb::Table*> flushed;
+    for (const Written& w : written_) {
+      if (!flushed.insert(w.table).second) continue;
+      if (xb::Status s = flushTableFiles(w.table->path()); !s) return fail(s);
+    }
+    if (xb::Status s = intent_.remove(); !s) return fail(s);
+    reach(WritePoint::AfterCommitPoint);
+  }
+  written_.clear();
+  releaseLocks();
+  state_ = State::Ended;
+  return xb::Status::ok();
+}
+
+xb::Status UnitOfWork::fail(xb::Status cause) {
+  if (state_ != State::Active) return cause;
+  xb::Status undone = rollBack();
+  if (undone) return cause;
+  return xb::Status::error(
+      cause.code(),
+      cause.message() + QStringLiteral("\n되돌리지 못한 변경이 있습니다: ") + undone.message());
+}
+
+xb::Status UnitOfWork::rollBack() {
+  state_ = State::Ended;
+  xb::Status first;
+  std::set<const xb::Table*> touched;
+  for (auto w = written_.rbegin(); w != written_.rend(); ++w) {
+    touched.insert(w->table);
+    xb::Status s = undoRecord(*w->table, w->record, UndoWhen::Always);
+    if (first && !s) first = s;
+  }
+  for (const xb::Table* t : touched) {
+    xb::Status s = flushTableFiles(t->path());
+    if (first && !s) first = s;
+  }
+  if (intent_.isOpen()) {
+    // A record we could not undo stays on disk for the recovery to finish.
+    xb::Status s = first ? intent_.remove() : (intent_.close(), xb::Status::ok());
+    if (first && !s) first = s;
+  }
+  written_.clear();
+  releaseLocks();
+  return first;
+}
+
+}  // namespace data

@@ -1,0 +1,142 @@
+// A write that spans several tables and happens whole or not at all, also
+// when the process is killed half-way: closing a trip, un-closing it,
+// renumbering a card, deleting everything and restoring a backup.
+//
+// The unit writes through to the tables as the caller goes, so the caller
+// reads what it wrote, and keeps an undo log beside the tables:
+//   UnitOfWork unit(dataFolder);
+//   unit.lockTable(drh); unit.lockRow(drd, receptionRow);   // declare
+//   if (Status s = unit.begin(); !s) ...                      // take all
+//   unit.update(drd, RowChange().setText("DRD04", ...));     // write
+//   unit.append(drh, ...); unit.appendNumbered(drm, "SLM05", ..., &no);
+//   return unit.commit();                                    // keep
+// Leaving the scope without commit() rolls everything back.
+//
+// Locks: begin() takes every declared lock in one fixed order (the table's
+// file name relative to the data folder, the whole table before its rows,
+// rows ascending) against one deadline, now + xb::lockTimeout(). Every PC
+// taking its locks in the same order, two units never wait for each other in
+// a circle; a holder that does not let go fails begin() after the deadline
+// with nothing written and nothing held.
+//
+// Crash safety: before each row write, the row's before- and after-image go
+// to the unit's intent file <data folder>/UNDO/<unique>.UOW (IntentFormat.h),
+// flushed to disk; the rows are flushed before commit() removes the file,
+// which is the commit point. A unit whose process died leaves its file
+// behind; recoverAbandonedUnits() (UnitRecovery.h) rolls it back before the
+// tables are used again.
+//
+// Ownership: the unit borrows the Table objects it is given; they must stay
+// open until the unit is committed or destroyed. A table's cursor is used by
+// the unit and its caller alike (the unit moves it: update() and remove()
+// work on the current row, append() leaves the new row current). When the
+// unit ends it releases every lock of the tables it held, also locks the
+// caller took on them before.
+//
+// Errors are Korean Status messages; the first error ends the unit (it is
+// rolled back at once and every later call fails), and a rollback that
+// fails itself adds its error to the message.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/units/IntentFile.h"
+#include "data/units/RowChange.h"
+#include "platform/table/Status.h"
+#include "platform/table/Table.h"
+
+namespace data {
+
+class UnitOfWork {
+ public:
+  // `dataFolder` holds every table of the unit (in it or below it).
+  explicit UnitOfWork(std::filesystem::path dataFolder);
+  ~UnitOfWork();  // rolls back when not committed
+  UnitOfWork(const UnitOfWork&) = delete;
+  UnitOfWork& operator=(const UnitOfWork&) = delete;
+
+  // --- Declaring, before begin() ---------------------------------------------
+  // Declaring after begin() is a programming error: the unit is rolled back
+  // and every later call fails with InvalidArgument.
+  // The whole table: needed for appends, and where the procedure finds its
+  // rows as it goes (seeks, filters).
+  void lockTable(xb::Table& t);
+  // One row, by its record number.
+  void lockRow(xb::Table& t, uint32_t recNo);
+
+  // Recovers abandoned units of the data folder, then takes every declared
+  // lock (see above); rows are re-read under their locks. Fails with the
+  // recovery's error, InvalidArgument (a table outside the data folder, one
+  // table file declared through two cursors, begin() twice), or LockBusy
+  // naming the busy table; nothing is then held.
+  xb::Status begin();
+
+  // --- Writing, after begin() -------------------------------------------------
+  // Each needs the row's or the table's lock declared. A failure rolls the
+  // whole unit back.
+  // Edits the current row of `t`. Fails when there is no current row, the
+  // row was deleted meanwhile or a guard of `change` fails.
+  xb::Status update(xb::Table& t, const RowChange& change);
+  // Appends a row holding `change` (guards are not checked on a new row);
+  // it becomes the current row. REQUIRES: the table lock declared.
+  xb::Status append(xb::Table& t, const RowChange& change);
+  // Appends with the next free number in `keyField` (NumberAllocator.h),
+  // written into *number (padded, as stored). REQUIRES: the table lock.
+  xb::Status appendNumbered(xb::Table& t, std::string_view keyField, const RowChange& change,
+                            std::string* number);
+  // Marks the current row of `t` deleted. Fails like update().
+  xb::Status remove(xb::Table& t);
+
+  // Makes every write durable and final, then releases the locks. A unit
+  // that wrote nothing just releases. On failure everything is rolled back.
+  xb::Status commit();
+
+  // What the crash tests stop the process at; see setWritePointHook().
+  enum class WritePoint {
+    BeforeUndoRecord,
+    AfterUndoRecord,
+    BeforeRowWrite,
+    AfterRowWrite,
+    BeforeCommitPoint,
+    AfterCommitPoint
+  };
+  using WritePointHook = void (*)(WritePoint);
+  // TEST HOOK, for the killed-writer tests only: every unit of the process
+  // calls `hook` at each write point (nullptr: none).
+  static void setWritePointHook(WritePointHook hook);
+
+ private:
+  struct Claim {
+    xb::Table* table;
+    std::string name;   // relative to the data folder, as found
+    std::string order;  // the name upper-cased: the lock order
+    bool whole;
+    uint32_t recNo;
+  };
+  struct Written {
+    xb::Table* table;
+    intent::Record record;
+  };
+  enum class State { Declaring, Active, Ended };
+
+  void declare(Claim claim);
+  xb::Status requireActive() const;
+  xb::Status requireHeld(xb::Table& t, bool whole, std::string* name) const;
+  xb::Status takeLocks();
+  xb::Status writeRow(xb::Table& t, intent::Record record);
+  xb::Status fail(xb::Status cause);
+  xb::Status rollBack();
+  void releaseLocks();
+
+  std::filesystem::path folder_;
+  std::vector<Claim> claims_;
+  std::vector<Written> written_;
+  IntentFile intent_;
+  State state_ = State::Declaring;
+};
+
+}  // namespace data

@@ -1,0 +1,67 @@
+// The partner shops' sales ledgers by month (PLMM), quarter (PLYQ) and
+// half-year (PLYH). Each row holds one shop's sales of one period (PL05),
+// the sales of the shop's preceding row (PL04) and the difference (PL06);
+// in PL02 order (shop, then period) each row's PL04 is the PL05 of the
+// shop's row before it. Closing adds a trip's amount, un-closing and the
+// archive's delete take it back, all inside the caller's unit of work.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "data/units/UnitOfWork.h"
+#include "platform/table/Status.h"
+#include "platform/table/Table.h"
+
+struct ShopLedgers {
+  xb::Table plmm, plyq, plyh;
+
+  // Opens the three ledgers of `dataFolder` that are not open yet.
+  xb::Status open(const std::filesystem::path& dataFolder);
+  // Declares the three table locks in `unit`: one posting writes all three.
+  void declareLocks(data::UnitOfWork& unit);
+};
+
+// Period keys of a date "YYYY.MM.DD": "YYYYMM", the quarter "YYYY01".."04"
+// and the half "YYYY01"/"YYYY02".
+std::string monthPeriod(std::string_view date);
+std::string quarterPeriod(std::string_view date);
+std::string halfPeriod(std::string_view date);
+
+// Which of the three ledgers got a new period row from one posting.
+struct LedgerRowsMade {
+  bool month = false, quarter = false, half = false;
+  bool operator==(const LedgerRowsMade&) const = default;
+};
+
+// Adds `delta` (negative: takes back) to the sales of `shop` (SLM05 as
+// stored) on `date` in all three ledgers. A period without a row gets one
+// named `shopName`, chained between the shop's neighbouring rows; *made
+// (may be null) tells which.
+// REQUIRES: the unit active with declareLocks() done. Fails with the unit's
+// error (the unit is then rolled back).
+xb::Status postShopSales(data::UnitOfWork& unit, ShopLedgers& l, std::string_view shop,
+                         std::string_view date, int64_t delta, std::string_view shopName,
+                         LedgerRowsMade* made = nullptr);
+
+// Takes back `amount` that a posting added, and removes the period rows
+// that posting made (`made`) when their sales are back at 0, chaining the
+// shop's following row to the row before: the ledgers are then as before
+// the posting.
+xb::Status takeBackShopSales(data::UnitOfWork& unit, ShopLedgers& l, std::string_view shop,
+                             std::string_view date, int64_t amount, std::string_view shopName,
+                             const LedgerRowsMade& made);
+
+// The same for one ledger and one period key; *made (may be null) is set
+// when the period got a new row.
+xb::Status updatePeriodLedger(data::UnitOfWork& unit, xb::Table& ledger, std::string_view shop,
+                              std::string_view period, int64_t delta, std::string_view shopName,
+                              bool* made = nullptr);
+
+// The sales amount a closed trip counts for its shop: fare plus extra fare
+// when the trip has a shop, no cancel mark and the sum is above 0, else 0
+// (a zero row would change the next period's comparison).
+int64_t shopSalesOf(std::string_view shop, std::string_view cancelMark, int64_t fare,
+                    int64_t extra);

@@ -1,0 +1,207 @@
+// Un-closing, deleting and erasing closed trips.
+#include "dispatch/closing/TripArchive.h"
+
+#include <QDate>
+#include <optional>
+
+#include "common/xModuleText.h"
+#include "data/units/RowChange.h"
+#include "data/units/UnitOfWork.h"
+#include "dispatch/closing/ClosingPoints.h"
+#include "dispatch/closing/ClosingRecord.h"
+#include "dispatch/reception/FieldRange.h"
+#include "platform/CodePage.h"
+
+const char* const kTripGoneMessage =
+    "다른 PC에서 이미 마감취소되었거나 삭제된 운행자료입니다.\r확인 후 다시 작업바랍니다.";
+const char* const kBadEraseRangeMessage =
+    "거래일자 범위가 올바르지 않습니다.\r시작일자와 종료일자를 정확히 입력하십시오.";
+
+namespace {
+
+xb::Status refusal(const char* message) {
+  return xb::Status::error(xb::StatusCode::InvalidArgument, QString::fromUtf8(message));
+}
+
+// What the closing of the current trip of `drh` posted: its record, or for
+// a trip closed before records were kept, what closing would post now with
+// `settings` (the referrer's points only when the referrer has a row).
+ClosingPosting postedBy(const xb::Table& drh, const ReceptionSettings& settings) {
+  const int64_t fare = drh.getInt("DRH11");
+  if (std::optional<ClosingPosting> p = decodeClosingPosting(drh.getString("DRH31"), fare))
+    return *p;
+  const TripPoints pts = pointsForFare(settings, fare);
+  const bool shopTrip = !TrimStr(drh.getString("DRH13C")).empty();
+  ClosingPosting p;
+  p.points = pts.points;
+  p.remaining = settings.noShopPoints && shopTrip ? 0 : pts.points;
+  p.amount = fare;
+  p.referral = p.referralOwn = pts.referral;
+  return p;
+}
+
+// Takes the trip's shop sales back, when closing posted any, and the
+// ledger rows its closing made.
+xb::Status takeBackTripSales(data::UnitOfWork& unit, ShopLedgers& l, const xb::Table& drh,
+                             const LedgerRowsMade& made) {
+  const int64_t sales = shopSalesOf(drh.getString("DRH13C"), drh.getString("DRH20"),
+                                    drh.getInt("DRH11"), drh.getInt("DRH24"));
+  if (sales <= 0) return xb::Status::ok();
+  return takeBackShopSales(unit, l, drh.getString("DRH13C"), drh.getString("DRH04"), sales,
+                           drh.getString("DRH13"), made);
+}
+
+// Takes `p` back from the customer's statistics row and the referral points
+// from `referrer`'s. A customer or referrer without a row has nothing taken
+// back.
+xb::Status takeBackStatistics(data::UnitOfWork& unit, xb::Table& drs, const std::string& customer,
+                              const std::string& referrer, const ClosingPosting& p,
+                              std::vector<QString>* notices) {
+  if (seekNumberRow(drs, customer) && !drs.deleted()) {
+    auto back = [&](const char* f, int64_t v) {
+      return steppedCounter(drs, f, drs.getInt(f), -v, customer, notices);
+    };
+    data::RowChange stat;
+    stat.setInt("DRS03", back("DRS03", p.remaining))
+        .setInt("DRS05", back("DRS05", p.points))
+        .setInt("DRS07", back("DRS07", p.trips))
+        .setInt("DRS08", back("DRS08", p.amount));
+    if (xb::Status s = unit.update(drs, stat); !s) return s;
+  }
+  if (TrimStr(referrer).empty() || (p.referral == 0 && p.referralOwn == 0) ||
+      !seekNumberRow(drs, referrer) || drs.deleted())
+    return xb::Status::ok();
+  const std::string who = drs.getString("SLM05");
+  return unit.update(drs, data::RowChange()
+                              .setInt("DRS04", steppedCounter(drs, "DRS04", drs.getInt("DRS04"),
+                                                              -p.referralOwn, who, notices))
+                              .setInt("DRS05", steppedCounter(drs, "DRS05", drs.getInt("DRS05"),
+                                                              -p.referral, who, notices)));
+}
+
+bool isDate(std::string_view text) {
+  return text.size() == 10 &&
+         QDate::fromString(QString::fromLatin1(text.data(), 10), QStringLiteral("yyyy.MM.dd"))
+             .isValid();
+}
+
+}  // namespace
+
+xb::Status uncloseTrip(ReceptionTables& t, ShopLedgers& l, const ReceptionSettings& s,
+                       uint32_t recNo, std::vector<QString>* notices) {
+  xb::Table& drh = t.drh;
+  data::UnitOfWork unit(t.folder);
+  unit.lockRow(drh, recNo);
+  unit.lockTable(t.drs);
+  unit.lockTable(t.drd);
+  l.declareLocks(unit);
+  if (xb::Status st = unit.begin(); !st) return st;
+  if (xb::Status st = drh.goTo(recNo); !st) return st;
+  if (drh.eof() || drh.deleted()) return refusal(kTripGoneMessage);
+
+  auto raw = [&](const char* f) { return drh.getString(f); };
+  const std::string customer = raw("DRH01");
+  const ClosingPosting posted = postedBy(drh, s);
+  const bool noSms = seekNumberRow(t.drm, customer) && !t.drm.deleted() && t.drm.getBool("SMS_NO");
+
+  if (TrimStr(raw("DRH20")).empty()) {
+    if (xb::Status st = takeBackStatistics(unit, t.drs, customer, raw("DRH40"), posted, notices);
+        !st)
+      return st;
+  }
+  data::RowChange row;
+  row.setText("DRD01", customer)
+      .setText("DRD02", raw("DRH02"))
+      .setText("DRD03", raw("DRH03"))
+      .setText("DRD04", raw("DRH04"))
+      .setText("DRD05", raw("DRH05"))
+      .setText("DRD06", raw("DRH06"))
+      .setText("DRM01", raw("DRM01"))
+      .setText("DRD07", raw("DRH07"))
+      .setText("DRD08", raw("DRH08"))
+      .setText("DRD09", raw("DRH09"))
+      .setText("DRD10", raw("DRH10"))
+      .setInt("DRD11", drh.getInt("DRH11"))
+      .setText("DRD12", raw("DRH12"))
+      .setText("DRD13", raw("DRH13"))
+      .setText("DRD13C", raw("DRH13C"))
+      .setInt("DRD14", drh.getInt("DRH14"))
+      .setText("DRD15", raw("DRH15"))
+      .setText("DRD16", raw("DRH16"))
+      .setText("DRD20", raw("DRH20"))
+      .setText("DRD22", raw("DRH22"))
+      .setInt("DRD23", drh.getInt("DRH23"))
+      .setInt("DRD24", drh.getInt("DRH24"))
+      .setText("DRD30", raw("DRH30"))
+      .setText("DRD40", raw("DRH40"))
+      .setText("DRD41", raw("DRH41"))
+      .setText("CID12", raw("CID12"))
+      .setBool("SMS_NO", noSms);
+  if (const std::string m = drh.getMemo("DRH21"); !m.empty()) row.setMemo("DRD21", m);
+  if (const std::string m = drh.getMemo("DRH25"); !m.empty()) row.setMemo("DRD25", m);
+  if (xb::Status st = unit.append(t.drd, row); !st) return st;
+  if (xb::Status st = drh.goTo(recNo); !st) return st;
+  if (xb::Status st = takeBackTripSales(unit, l, drh, posted.ledgerRows); !st) return st;
+  if (xb::Status st = drh.goTo(recNo); !st) return st;
+  if (xb::Status st = unit.remove(drh); !st) return st;
+  return unit.commit();
+}
+
+xb::Status deleteClosedTrip(ReceptionTables& t, ShopLedgers& l, uint32_t recNo) {
+  xb::Table& drh = t.drh;
+  data::UnitOfWork unit(t.folder);
+  unit.lockRow(drh, recNo);
+  l.declareLocks(unit);
+  if (xb::Status st = unit.begin(); !st) return st;
+  if (xb::Status st = drh.goTo(recNo); !st) return st;
+  if (drh.eof() || drh.deleted()) return refusal(kTripGoneMessage);
+  const std::optional<ClosingPosting> posted =
+      decodeClosingPosting(drh.getString("DRH31"), drh.getInt("DRH11"));
+  if (xb::Status st = takeBackTripSales(unit, l, drh, posted ? posted->ledgerRows : LedgerRowsMade{});
+      !st)
+    return st;
+  if (xb::Status st = drh.goTo(recNo); !st) return st;
+  if (xb::Status st = unit.remove(drh); !st) return st;
+  return unit.commit();
+}
+
+xb::Status checkEraseRange(std::string_view from, std::string_view to) {
+  if (!isDate(from) || !isDate(to) || std::string(from) > std::string(to))
+    return refusal(kBadEraseRangeMessage);
+  return xb::Status::ok();
+}
+
+xb::Status eraseClosedTrips(ReceptionTables& t, std::string_view from, std::string_view to,
+                            bool customers, EraseCounts* done) {
+  *done = EraseCounts();
+  if (xb::Status s = checkEraseRange(from, to); !s) return s;
+  const std::string a = xb::quoteLiteral(from), b = xb::quoteLiteral(to);
+  t.drh.clearScope();
+  if (xb::Status s = t.drh.deleteWhere("DRH04 >= " + a + " .and. DRH04 <= " + b, &done->trips); !s)
+    return s;
+  if (!customers) return xb::Status::ok();
+  // The customers whose last trip lies in the range: their cards first, so
+  // a run stopped half-way still finds them by their statistics rows.
+  const std::string inRange = "DRS06 >= " + a + " .and. DRS06 <= " + b;
+  std::vector<std::string> numbers;
+  xb::Table& drs = t.drs;
+  const std::string oldFilter = drs.filter();
+  drs.setOrder(0);
+  if (xb::Status s = drs.setFilter(inRange); !s) return s;
+  for (xb::Status s = drs.goTop(); s && !drs.eof(); s = drs.skip()) {
+    numbers.push_back(drs.getString("SLM05"));
+  }
+  (void)drs.setFilter(oldFilter);
+  for (const std::string& number : numbers) {
+    while (seekNumberRow(t.drm, number)) {
+      if (xb::Status s = t.drm.lock(); !s) return s;
+      xb::Status s = t.drm.deleteRecord();
+      if (s) s = t.drm.commit();
+      (void)t.drm.unlock();
+      if (!s) return s;
+      ++done->cards;
+    }
+  }
+  drs.setOrder("SLM05");
+  return drs.deleteWhere(inRange, &done->statistics);
+}

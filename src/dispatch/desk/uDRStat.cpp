@@ -1,0 +1,47 @@
+// The progress dialog.
+#include "dispatch/desk/uDRStat.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/xModuleSettings.h"
+
+namespace {
+const char* const kStatPositionKey = "DRStat";
+}
+
+TFormDRStat::TFormDRStat(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("해당자료검사"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowStaysOnTopHint);
+  auto* layout = new QVBoxLayout(this);
+  GaugeData = new QProgressBar;
+  LabelMax = new QLabel;
+  LabelMax->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  BitBtnCancel = new QPushButton(QStringLiteral("취소[F12]"));
+  BitBtnCancel->setAutoDefault(false);
+  connect(BitBtnCancel, &QPushButton::clicked, this, [this] {
+    Cancelled = true;
+    hide();
+  });
+  layout->addWidget(GaugeData);
+  layout->addWidget(LabelMax);
+  layout->addWidget(BitBtnCancel);
+  FormPositionLoad(this, kStatPositionKey, 310, 340);
+}
+
+void TFormDRStat::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F12) {
+    if (BitBtnCancel->isEnabled()) BitBtnCancel->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TFormDRStat::done(int result) {
+  FormPositionSave(this, kStatPositionKey, y(), x());
+  QDialog::done(result);
+}

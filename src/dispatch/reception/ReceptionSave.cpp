@@ -1,0 +1,249 @@
+// Saving a new or changed reception in one unit of work.
+#include "dispatch/reception/ReceptionSave.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "common/xModuleText.h"
+#include "data/tables/AttendanceTables.h"
+#include "data/units/RowChange.h"
+#include "data/units/UnitOfWork.h"
+#include "dispatch/desk/DayCounters.h"
+#include "dispatch/reception/ReceptionNumbers.h"
+#include "dispatch/reception/ReceptionRules.h"
+#include "platform/CodePage.h"
+
+const char* const kShopNotConfirmedMessage =
+    "입력한 항목에서는 필히 엔터(Enter)를 입력하셔야 합니다.\r\r"
+    "업소명에서 엔터(Enter)키로 업소확인을 해주시기 바랍니다.";
+const char* const kReceptionGoneMessage =
+    "다른 PC에서 마감되었거나 변경된 접수자료입니다.\r저장하지 않았습니다. 확인 후 다시 "
+    "작업바랍니다.";
+const char* const kBadReservationMessage =
+    "예약시간이 올바르지 않습니다. (예: 09:30)\r저장하지 않았습니다.";
+
+namespace {
+
+const int kShopNameWidth = 24;          // DRD13
+const int kRouteNameWidth = 12;         // DRC12, DRC22
+const int64_t kMostRouteFare = 999999;  // DRC05 N6
+
+std::string autoDriver() { return cp949::fromUtf8Lossy("자동운행"); }
+
+bool shopNamesMatch(std::string_view a, std::string_view b) {
+  return FitRight(TrimStr(a), kShopNameWidth, ' ') == FitRight(TrimStr(b), kShopNameWidth, ' ');
+}
+
+// The DRD fields every save writes from the panel.
+data::RowChange receptionFields(const ReceptionSettings& s, const ReceptionEntry& e,
+                                const ReceptionPanel& p, const std::optional<std::string>& notice) {
+  data::RowChange c;
+  c.setText("DRD01", p.customerNo)
+      .setText("DRD02", leftTrimmed(e.name))
+      .setText("DRD03", leftTrimmed(e.vehicle))
+      .setText("DRD05", e.receptionTime)
+      .setText("DRD15", e.receptionTime)
+      .setText("DRD06", TrimStr(e.departure))
+      .setText("DRD08", TrimStr(e.destination))
+      .setText("DRM01", TrimStr(e.departureDetail))
+      .setText("DRM02", TrimStr(e.destinationDetail))
+      .setText("DRD07", e.reservationTime)
+      .setInt("DRD44", e.minutes)
+      .setInt("DRD11", e.fare)
+      .setText("DRD12", e.phone)
+      .setText("DRD13", e.shopName)
+      .setText("DRD13C", e.shopNo)
+      .setInt("DRD14", e.deposit)
+      .setMemo("DRD21", e.remarks)
+      .setText("DRD22", TrimStr(e.memberNo))
+      .setInt("DRD23", e.shopPay)
+      .setMemo("DRD25", e.via)
+      .setInt("DRD24", e.extraFare)
+      .setText("DRD33", s.operatorName)
+      .setBool("SMS_NO", e.noSms)
+      .setText("DRD41", e.freeService ? cp949::fromUtf8Lossy("◆") : std::string());
+  if (notice) c.setText("DRD09", *notice);
+  const std::string digits = DigitsOnly(e.phone);
+  if (digits.size() > 3) c.setText("CID12", digits);
+  if (e.points > 0) c.setInt("DRD43", e.points);
+  return c;
+}
+
+// The notice time to write, when the settings ask for one; fails for a
+// reservation time that is not a time, before anything is written.
+xb::Status noticeFor(const ReceptionSettings& s, const ReceptionEntry& e,
+                     std::optional<std::string>* notice) {
+  if (!s.notice || isNoReservation(e.reservationTime)) return xb::Status::ok();
+  *notice = noticeTime(e.reservationTime, s.noticeMinutes);
+  return *notice ? xb::Status::ok() : receptionRefusal(kBadReservationMessage);
+}
+
+// Whether the route step runs, and with which names.
+struct Route {
+  bool run = false;
+  std::string from, to;
+};
+Route routeOf(const ReceptionEntry& e, const ReceptionPanel& p) {
+  Route r;
+  r.from = routeName(e.departure);
+  r.to = routeName(e.destination);
+  // A fare DRC05 cannot hold is not a reason to lose the reception.
+  r.run = p.routeLookedUp && !TrimStr(e.departure).empty() && !TrimStr(e.destination).empty() &&
+          e.fare >= 0 && e.fare <= kMostRouteFare;
+  return r;
+}
+
+// The route pair looked up again under the lock, both ways; appended when
+// still absent, its fare overwritten only when the settings say so.
+xb::Status saveRoute(data::UnitOfWork& unit, xb::Table& drc, const ReceptionSettings& s,
+                     const Route& r, int64_t fare) {
+  const bool found = seekRoute(drc, r.from, r.to);
+  if (!found)
+    return unit.append(
+        drc,
+        data::RowChange().setText("DRC12", r.from).setText("DRC22", r.to).setInt("DRC05", fare));
+  if (!s.overwriteRouteFare) return xb::Status::ok();
+  return unit.update(drc, data::RowChange().setInt("DRC05", fare));
+}
+
+// The customer's points, moved by what the operator changed in the edit
+// (another PC's closing may have added points meanwhile), and the card's
+// text-message flag.
+xb::Status saveCustomer(data::UnitOfWork& unit, ReceptionTables& t, const ReceptionEntry& e,
+                        const ReceptionPanel& p) {
+  if (TrimStr(p.customerNo).empty()) return xb::Status::ok();
+  if (e.points != p.loadedPoints && seekNumberRow(t.drs, p.customerNo)) {
+    if (xb::Status s =
+            unit.update(t.drs, data::RowChange().add("DRS03", e.points - p.loadedPoints));
+        !s)
+      return s;
+  }
+  if (!seekNumberRow(t.drm, p.customerNo)) return xb::Status::ok();
+  return unit.update(t.drm, data::RowChange().setBool("SMS_NO", e.noSms));
+}
+
+}  // namespace
+
+xb::Status receptionRefusal(const char* message) {
+  return xb::Status::error(xb::StatusCode::InvalidArgument, QString::fromUtf8(message));
+}
+
+bool stillLoaded(xb::Table& drd, const LoadedReception& loaded) {
+  return drd.goTo(loaded.recNo).isOk() && !drd.eof() && !drd.deleted() &&
+         drd.getTrimmed("DRD04") == TrimStr(loaded.date) &&
+         TrimStr(drd.getString("DRD30")) == TrimStr(loaded.number);
+}
+
+xb::Status checkShopConfirmed(xb::Table& slc, bool change, std::string_view shopName,
+                              std::string* shopNo) {
+  if (TrimStr(shopName).empty()) {
+    shopNo->clear();
+    return xb::Status::ok();
+  }
+  if (TrimStr(*shopNo).empty()) return receptionRefusal(kShopNotConfirmedMessage);
+  if (!change) return xb::Status::ok();
+  const int order = slc.order();
+  const bool same = seekNumberRow(slc, *shopNo) && shopNamesMatch(slc.getString("SLM01"), shopName);
+  slc.setOrder(order);
+  return same ? xb::Status::ok() : receptionRefusal(kShopNotConfirmedMessage);
+}
+
+xb::Status saveNewReception(ReceptionTables& t, const ReceptionSettings& s, std::string_view date,
+                            const ReceptionEntry& e, const ReceptionPanel& p,
+                            std::string* savedNumber) {
+  std::optional<std::string> notice;
+  if (xb::Status st = noticeFor(s, e, &notice); !st) return st;
+  const Route route = routeOf(e, p);
+
+  data::UnitOfWork unit(t.folder);
+  unit.lockTable(t.drd);
+  unit.lockTable(t.drl);
+  if (route.run) unit.lockTable(t.drc);
+  if (!TrimStr(p.customerNo).empty()) {
+    unit.lockTable(t.drs);
+    unit.lockTable(t.drm);
+  }
+  if (xb::Status st = unit.begin(); !st) return st;
+
+  std::string number;
+  if (xb::Status st = claimReceptionNumber(t, date, e.number, &number); !st) return st;
+  data::RowChange row = receptionFields(s, e, p, notice);
+  row.setText("DRD04", date).setText("DRD30", number);
+  if (!TrimStr(p.callerNo).empty()) row.setText("DRD31", p.callerNo);
+  if (s.autoDrive) row.setText("DRD10", autoDriver());
+  if (xb::Status st = unit.append(t.drd, row); !st) return st;
+  if (xb::Status st = saveCustomer(unit, t, e, p); !st) return st;
+  if (route.run) {
+    if (xb::Status st = saveRoute(unit, t.drc, s, route, e.fare); !st) return st;
+  }
+  if (xb::Status st = applyCounterStep(unit, t.drl, date, newReceptionStep(s.autoDrive)); !st)
+    return st;
+  if (xb::Status st = unit.commit(); !st) return st;
+  *savedNumber = number;
+  return xb::Status::ok();
+}
+
+namespace {
+
+// The driver's day text in his month row, when the month table exists.
+xb::Status saveMonthActivity(data::UnitOfWork& unit, xb::Table* month, const std::string& driver,
+                             const std::string& date, const ReceptionEntry& e) {
+  if (!month || !seekDriverMonthRow(*month, driver)) return xb::Status::ok();
+  const std::string text =
+      e.receptionTime + " " + TrimStr(e.departure) + " -> " + TrimStr(e.destination);
+  return unit.update(*month, data::RowChange().setText(dayField(date, 'A'), text));
+}
+
+}  // namespace
+
+xb::Status saveChangedReception(ReceptionTables& t, const ReceptionSettings& s,
+                                const LoadedReception& loaded, const ReceptionEntry& e,
+                                const ReceptionPanel& p) {
+  std::optional<std::string> notice;
+  if (xb::Status st = noticeFor(s, e, &notice); !st) return st;
+  const Route route = routeOf(e, p);
+
+  xb::Table month;
+  const std::filesystem::path monthFile = monthTableOf(t.folder, loaded.date);
+  std::error_code ec;
+  const bool hasMonth = std::filesystem::exists(monthFile, ec) &&
+                        DRMONTableOpen(month, monthFile.stem().string().substr(1), t.folder).isOk();
+
+  data::UnitOfWork unit(t.folder);
+  unit.lockRow(t.drd, loaded.recNo);
+  unit.lockTable(t.drl);
+  if (route.run) unit.lockTable(t.drc);
+  if (!TrimStr(p.customerNo).empty()) {
+    unit.lockTable(t.drs);
+    unit.lockTable(t.drm);
+  }
+  if (hasMonth) unit.lockTable(month);
+  if (xb::Status st = unit.begin(); !st) return st;
+
+  if (!stillLoaded(t.drd, loaded)) return receptionRefusal(kReceptionGoneMessage);
+  std::string driver = TrimStr(t.drd.getString("DRD10"));
+  const bool waiting = driver.empty() && TrimStr(t.drd.getString("DRD20")).empty();
+  data::RowChange row = receptionFields(s, e, p, notice);
+  row.setText("DRD30", TrimStr(e.number));
+  // An assigned driver stays; only a reception still without one drives at once.
+  const bool startsDriving = s.autoDrive && driver.empty();
+  if (startsDriving) {
+    driver = autoDriver();
+    row.setText("DRD10", driver);
+  }
+  if (xb::Status st = unit.update(t.drd, row); !st) return st;
+  if (xb::Status st = saveCustomer(unit, t, e, p); !st) return st;
+  if (!driver.empty()) {
+    if (xb::Status st =
+            saveMonthActivity(unit, hasMonth ? &month : nullptr, driver, loaded.date, e);
+        !st)
+      return st;
+  }
+  if (route.run) {
+    if (xb::Status st = saveRoute(unit, t.drc, s, route, e.fare); !st) return st;
+  }
+  if (startsDriving && waiting) {
+    if (xb::Status st = applyCounterStep(unit, t.drl, loaded.date, assignStep()); !st) return st;
+  }
+  return unit.commit();
+}

@@ -1,0 +1,68 @@
+// The series of an axis chart painted in its plot box: bars side by side or
+// stacked, ribbons, slabs, cubes and arrows, each line-like series at a
+// depth of its own, and where each point's mark belongs.
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "reports/charts/ChartModel.h"
+#include "reports/charts/ChartProjection.h"
+
+class QPainter;
+
+namespace reports {
+
+struct ChartSeries {
+  QString title;
+  std::vector<int64_t> values;
+  bool eachColour = false;  // a colour of its own for every point, else the comparison colour
+  bool labelled = false;    // marks show the label with the value
+  QColor colourAt(size_t i) const;
+};
+
+// Where a point's mark goes: at `point`, on the side `away` points to
+// (none: centred on it).
+struct MarkAnchor {
+  const ChartSeries* series;
+  size_t index;
+  QPointF point;
+  QPointF away;
+};
+
+// Where a category and a value land on the plot's front plane.
+struct PlotBox {
+  QRectF front;
+  AxisRange categories, values;
+  bool horizontal = false;  // categories up the right side, values along the bottom
+
+  QPointF at(double category, double value) const;
+  // The value bars and areas rise from: 0, held inside the view.
+  double base() const;
+};
+
+// The value a bar shows: its own, or stacked to 100 % its share of the
+// point's sum over all series.
+double shownValue(const std::vector<ChartSeries>& all, const ChartSeries& series, size_t i,
+                  bool percent);
+
+// What painting the series needs: the categories in view are [from, to).
+struct PlotPainting {
+  QPainter& painter;
+  const PlotBox& box;
+  const ChartProjection& projection;
+  const std::vector<ChartSeries>& series;
+  size_t from, to;
+  std::vector<QRectF>* faces;  // front faces of bars and cubes, as painted
+  std::vector<MarkAnchor>* anchors;
+};
+
+void paintBars(const PlotPainting& plot, BarArrangement arrangement);
+// Line, fast line, area (in `stairs` or not), point and arrow series.
+void paintLineSeries(const PlotPainting& plot, ChartType type, bool stairs);
+
+}  // namespace reports

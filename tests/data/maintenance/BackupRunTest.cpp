@@ -1,0 +1,133 @@
+// The backup run: exactly what it copied goes into the archive, byte for
+// byte; a busy table or a full disk stops it with the old archive standing.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "MaintenanceFolder.h"
+#include "TempDir.h"
+#include "data/maintenance/BackupRun.h"
+#include "platform/ZipArchive.h"
+#include "platform/table/Table.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, std::string> archiveContents(const fs::path& archive,
+                                                   const fs::path& scratch) {
+  ziparc::ZipReader reader;
+  EXPECT_TRUE(reader.open(archive));
+  std::map<std::string, std::string> out;
+  for (size_t i = 0; i < reader.members().size(); ++i) {
+    fs::path file = scratch / ("m" + std::to_string(i));
+    EXPECT_TRUE(reader.extract(i, file));
+    out[reader.members()[i].name] = readFile(file);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(BackupRun, ArchivesExactlyTheFilesItCopiedByteForByte) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  // Left by earlier backups: neither may return with this archive.
+  writeFile(data / "BackUp/DELETED.DBF", "a table deleted since the last backup");
+  writeFile(data / "BackUp/SL240101.ZIP2", "an archive saved into the staging folder");
+
+  data::SilentProgress quiet;
+  data::BackupRun run(data, fixture::maintenanceTableNames(), quiet);
+  fs::path archive = dir / "SL240515.ZIP2";
+  xb::Status done = run.run(archive);
+  ASSERT_TRUE(done) << done.message().toStdString();
+  EXPECT_EQ(run.archived(), fixture::expectedBackupMembers());
+
+  ziparc::ZipReader reader;
+  ASSERT_TRUE(reader.open(archive));
+  std::vector<std::string> names;
+  for (const auto& m : reader.members()) names.push_back(m.name);
+  EXPECT_EQ(names, fixture::expectedBackupMembers());
+  fs::create_directories(dir / "x");
+  for (const auto& [name, bytes] : archiveContents(archive, dir / "x")) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(bytes, readFile(data / name));
+  }
+  EXPECT_EQ(std::system(("unzip -tq '" + archive.string() + "' >/dev/null").c_str()), 0);
+}
+
+TEST(BackupRun, BusyTableStopsItNamingTheTableAndKeepsTheOldArchive) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  fs::path archive = dir / "SL.ZIP2";
+  writeFile(archive, "last week's archive");
+
+  xb::Table other;  // another PC in the middle of a batch of writes
+  ASSERT_TRUE(other.open(data / "DRS.DBF"));
+  ASSERT_TRUE(other.lockTable());
+  auto old = xb::lockTimeout();
+  xb::setLockTimeout(std::chrono::milliseconds(600));
+  data::SilentProgress quiet;
+  data::BackupRun run(data, fixture::maintenanceTableNames(), quiet);
+  xb::Status s = run.run(archive);
+  xb::setLockTimeout(old);
+
+  EXPECT_EQ(s.code(), xb::StatusCode::LockBusy);
+  EXPECT_TRUE(s.message().contains(QStringLiteral("DRS.DBF")));
+  EXPECT_EQ(readFile(archive), "last week's archive");
+  EXPECT_TRUE(run.archived().empty());
+}
+
+TEST(BackupRun, FullDiskStopsItWithTheOldArchiveStanding) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  writeFile(data / "IMAGE/PHOTO.BMP", std::string(2 << 20, 'p'));
+  fs::path archive = dir / "SL.ZIP2";
+  writeFile(archive, "last week's archive");
+  pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{1 << 20, 1 << 20};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    data::SilentProgress quiet;
+    data::BackupRun run(data, fixture::maintenanceTableNames(), quiet);
+    xb::Status s = run.run(archive);
+    _exit(!s && s.message().contains(QStringLiteral("PHOTO.BMP")) ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(readFile(archive), "last week's archive");
+  EXPECT_FALSE(fs::exists(dir / "SL.ZIP2.part"));
+}
+
+// A backup only reads: missing memo files are told, not made; a damaged
+// index is archived neither nor touched; no file of the folder changes.
+TEST(BackupRun, NeverWritesIntoTheDataFolder) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  fs::remove(data / "DRM.SMT");
+  fs::remove(data / "COIN/DB202405.SMT");
+  fs::remove(data / "TIME/SL2024.SMT");
+  writeFile(data / "DRS.NSX", "a damaged index");
+  writeFile(data / "MONTH/M202405.NSX", "a damaged index");
+  auto before = fixture::snapshot(data, {"BackUp"});
+
+  data::SilentProgress quiet;
+  data::BackupRun run(data, fixture::maintenanceTableNames(), quiet);
+  xb::Status done = run.run(dir / "SL240515.ZIP2");
+  ASSERT_TRUE(done) << done.message().toStdString();
+  EXPECT_EQ(fixture::snapshot(data, {"BackUp"}), before);
+  EXPECT_EQ(run.missingMemos(),
+            (std::vector<std::string>{"COIN/DB202405.SMT", "TIME/SL2024.SMT", "DRM.SMT"}));
+  for (const std::string& memo : run.missingMemos())
+    EXPECT_EQ(std::count(run.archived().begin(), run.archived().end(), memo), 0) << memo;
+  EXPECT_EQ(std::count(run.archived().begin(), run.archived().end(), "DRM.DBF"), 1);
+}

@@ -1,0 +1,209 @@
+// Runs killed at each of their step points (RunPoint.h), not at timed
+// moments: after every kill each table opens through its open procedure
+// with exactly the rows committed before (or, for a restore, exactly the
+// archive's), a rerun finishes, and no earlier copy folder is written into.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "DataFolderFixture.h"
+#include "MaintenanceFolder.h"
+#include "ScriptedMessageBoxes.h"
+#include "TempDir.h"
+#include "data/maintenance/BackupRun.h"
+#include "data/maintenance/MoveList.h"
+#include "data/maintenance/NormalCheck.h"
+#include "data/maintenance/PreciseCheck.h"
+#include "data/maintenance/RestoreRun.h"
+#include "data/maintenance/RunPoint.h"
+#include "data/tables/TableRegistry.h"
+#include "platform/table/Table.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+data::RunPoint gKillPoint;
+int gKillAt = 0;
+
+void killAtNth(data::RunPoint point) {
+  if (point == gKillPoint && --gKillAt == 0) raise(SIGKILL);
+}
+
+// Runs `work` in a child killed at the `n`th time it reaches `point`; true
+// when it was killed, false when it finished first.
+template <typename Work>
+bool killedAt(data::RunPoint point, int n, Work work) {
+  pid_t child = fork();
+  if (child == 0) {
+    ScriptedMessageBoxes boxes;
+    gKillPoint = point;
+    gKillAt = n;
+    data::setRunPointHook(killAtNth);
+    work();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// A field as the program reads it: a copier writes a blank number as 0 and
+// a blank logical as F, and moves memo texts to new blocks.
+std::string value(const xb::Table& t, const xb::FieldDef& f) {
+  switch (f.type) {
+    case 'M':
+      return t.getMemo(f.name);
+    case 'N':
+      return std::to_string(t.getDouble(f.name));
+    case 'L':
+      return t.getBool(f.name) ? "T" : "F";
+    default:
+      return t.getString(f.name);
+  }
+}
+
+// Every live row of every registered table, field by field, each table
+// opened through its open procedure.
+std::map<std::string, std::vector<std::string>> dump(const fs::path& data) {
+  std::map<std::string, std::vector<std::string>> out;
+  for (const data::TableEntry& e : data::systemCheckTables()) {
+    xb::Table t;
+    xb::Status s = e.open(t, data);
+    EXPECT_TRUE(s) << e.fileText << ": " << s.message().toStdString();
+    std::vector<std::string>& rows = out[e.fileText];
+    if (!s) continue;
+    t.setOrder(0);
+    for (xb::Status at = t.goTop(); at && !t.eof(); at = t.skip()) {
+      if (t.deleted()) continue;
+      std::string row;
+      for (int i = 0; i < t.fieldCount(); ++i) {
+        const xb::FieldDef& f = t.layout()[static_cast<size_t>(i)];
+        row += value(t, f) + '|';
+      }
+      rows.push_back(row);
+    }
+  }
+  return out;
+}
+
+// The sample folder with the first row of each table deleted, so that a
+// pack has rows to drop.
+void buildFolderWithDeletedRows(const fs::path& data) {
+  ASSERT_TRUE(fixture::buildSampleDataFolder(data));
+  for (const data::TableEntry& e : data::systemCheckTables()) {
+    xb::Table t;
+    ASSERT_TRUE(e.open(t, data)) << e.fileText;
+    t.setOrder(0);
+    if (!t.goTop() || t.eof()) continue;
+    ASSERT_TRUE(t.lock());
+    ASSERT_TRUE(t.deleteRecord());
+    ASSERT_TRUE(t.commit());
+    (void)t.unlock();
+  }
+}
+
+}  // namespace
+
+TEST(KilledAtPoints, ANormalCheckKeepsEveryRowAndARerunFinishes) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  buildFolderWithDeletedRows(data);
+  const auto rows = dump(data);
+  auto check = [&] {
+    data::SilentProgress silent;
+    (void)data::NormalCheck(data, data::systemCheckTables(), false, silent).run();
+  };
+  for (data::RunPoint point : {data::RunPoint::TablePacked, data::RunPoint::TableReleased}) {
+    int kills = 0;
+    for (int n = 1; killedAt(point, n, check); ++n, ++kills) {
+      SCOPED_TRACE(n);
+      ASSERT_EQ(dump(data), rows);
+    }
+    EXPECT_GT(kills, 30);  // one point a table
+  }
+  data::SilentProgress quiet;
+  data::NormalCheck rerun(data, data::systemCheckTables(), false, quiet);
+  ASSERT_TRUE(rerun.run()) << rerun.failure().toStdString();
+  EXPECT_EQ(dump(data), rows);
+}
+
+TEST(KilledAtPoints, APreciseCheckKeepsEveryRowAndNoCopyIsWrittenTwice) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  buildFolderWithDeletedRows(data);
+  const auto rows = dump(data);
+  const QDateTime now(QDate(2024, 5, 15), QTime(10, 20));
+  auto check = [&] {
+    data::SilentProgress silent;
+    (void)data::PreciseCheck(data, data::systemCheckTables(), true, silent).run(now);
+  };
+  // Early, middle and last points of each kind: every run copies all tables.
+  for (data::RunPoint point :
+       {data::RunPoint::FileCopiedAside, data::RunPoint::TableBuilt, data::RunPoint::FileRenamed}) {
+    int kills = 0;
+    for (int n = 1, step = 1;; n += step, step += 2, ++kills) {
+      auto before = fixture::copyFolders(data);
+      if (!killedAt(point, n, check)) break;
+      SCOPED_TRACE(n);
+      ASSERT_EQ(dump(data), rows);
+      for (const auto& [folder, files] : before) ASSERT_EQ(fixture::snapshot(folder), files);
+    }
+    EXPECT_GT(kills, 3);
+  }
+  fixture::expectRerunFinishesBesideEarlierCopies(data, now);
+  EXPECT_EQ(dump(data), rows);
+}
+
+TEST(KilledAtPoints, ARestoreLeavesTheRowsOfBeforeOrThoseOfTheArchive) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  buildFolderWithDeletedRows(data);
+  fs::path archive = dir / "SL.ZIP2";
+  data::SilentProgress quiet;
+  ASSERT_TRUE(data::BackupRun(data, data::backupTables(), quiet).run(archive));
+  const auto archived = dump(data);
+  {
+    const auto& tables = data::systemCheckTables();
+    auto entry = std::find_if(tables.begin(), tables.end(), [](const data::TableEntry& e) {
+      return data::tableFileOf(e.fileText) == "DRM.DBF";
+    });
+    ASSERT_NE(entry, tables.end());
+    xb::Table drm;
+    ASSERT_TRUE(entry->open(drm, data));
+    ASSERT_TRUE(drm.goTop());
+    ASSERT_TRUE(drm.lock());
+    ASSERT_TRUE(drm.deleteRecord());  // committed after the backup
+    ASSERT_TRUE(drm.commit());
+    (void)drm.unlock();
+  }
+  const auto current = dump(data);
+  ASSERT_NE(current, archived);
+  auto restore = [&] {
+    data::SilentProgress silent;
+    (void)data::RestoreRun(data, data::backupTables(), silent).run(archive);
+  };
+  for (data::RunPoint point : {data::RunPoint::MemberUnpacked, data::RunPoint::MoveDone}) {
+    int kills = 0;
+    for (int n = 1;; ++n, ++kills) {
+      fs::path copy = dir / "run";
+      fs::remove_all(copy);
+      fs::copy(data, copy, fs::copy_options::recursive);
+      bool killed = killedAt(point, n, [&] {
+        data::SilentProgress silent;
+        (void)data::RestoreRun(copy, data::backupTables(), silent).run(archive);
+      });
+      if (!killed) break;
+      SCOPED_TRACE(n);
+      ASSERT_TRUE(data::finishInterruptedRestore(copy));  // as the next start does
+      auto after = dump(copy);
+      ASSERT_TRUE(after == current || after == archived);
+      EXPECT_EQ(after == archived, point == data::RunPoint::MoveDone);
+    }
+    EXPECT_GT(kills, 10);
+  }
+  restore();
+  EXPECT_EQ(dump(data), archived);
+}

@@ -1,0 +1,316 @@
+// The restore run: a backup comes back byte for byte with every index of
+// the data folder, COIN, TIME and DATA removed; a hostile or damaged
+// archive, a table member that is no table of its name, or a table held
+// elsewhere, leaves the data folder byte-identical.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <functional>
+
+#include "MaintenanceFolder.h"
+#include "TempDir.h"
+#include "data/maintenance/BackupRun.h"
+#include "data/maintenance/MoveList.h"
+#include "data/maintenance/RestoreRun.h"
+#include "TableRows.h"
+#include "data/tables/CustomerTables.h"
+#include "platform/table/Table.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path backUp(const fs::path& data, const fs::path& archive) {
+  data::SilentProgress quiet;
+  data::BackupRun run(data, fixture::maintenanceTableNames(), quiet);
+  EXPECT_TRUE(run.run(archive));
+  return archive;
+}
+
+struct HostileMember {
+  std::string name;
+  zip_flags_t encoding = ZIP_FL_ENC_UTF_8;
+  mode_t type = S_IFREG;
+  bool encrypt = false;
+};
+
+// An archive of one or two members that no backup writes.
+void writeHostile(const fs::path& archive, const std::vector<HostileMember>& members) {
+  int code = 0;
+  zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(zip, nullptr);
+  for (const HostileMember& m : members) {
+    zip_source_t* src = zip_source_buffer(zip, "payload", 7, 0);
+    zip_int64_t i = zip_file_add(zip, m.name.c_str(), src, m.encoding);
+    ASSERT_GE(i, 0) << m.name;
+    zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
+                                     (m.type | 0644u) << 16);
+    if (m.encrypt) {
+      ASSERT_EQ(zip_file_set_encryption(zip, static_cast<zip_uint64_t>(i), ZIP_EM_AES_256, "pw"),
+                0);
+    }
+  }
+  ASSERT_EQ(zip_close(zip), 0);
+}
+
+}  // namespace
+
+TEST(RestoreRun, PutsTheBackupBackAndDropsTheIndexesOfTheTableFolders) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  fs::path archive = backUp(data, dir / "SL.ZIP2");
+  auto atBackup = fixture::snapshot(data, {"BackUp", "TMP"});
+
+  writeFile(data / "DRM.DBF", "rows written after the backup");
+  fs::remove(data / "COIN/DB202405.SMT");
+  writeFile(data / "DRM.NSX", "index of the newer rows");
+  writeFile(data / "CIDLOG.NSX", "index of a table the archive does not hold");
+  writeFile(data / "DRS.SMT", "a memo file the backed-up DRS never had");
+  fs::rename(data / "IMAGE", data / "Image");  // another spelling of the same folder
+
+  data::SilentProgress quiet;
+  data::RestoreRun run(data, fixture::maintenanceTableNames(), quiet);
+  xb::Status s = run.run(archive);
+  ASSERT_TRUE(s) << s.message().toStdString();
+  EXPECT_EQ(run.restoredCount(), static_cast<int>(fixture::expectedBackupMembers().size()));
+
+  EXPECT_FALSE(fs::exists(data / "DRM.NSX"));
+  EXPECT_FALSE(fs::exists(data / "DRS.SMT"));
+  EXPECT_FALSE(fs::exists(data / "CIDLOG.NSX"));  // every index of the folder goes
+  EXPECT_TRUE(fs::exists(data / "MONTH/M202405.NSX"));  // the archive brought it
+  EXPECT_FALSE(fs::exists(data / "IMAGE"));
+  fs::rename(data / "Image", data / "IMAGE");
+  auto now = fixture::snapshot(data, {"BackUp", "TMP"});
+  EXPECT_EQ(now, atBackup);
+  EXPECT_FALSE(fs::exists(data / "TMP/RESTORE"));
+  EXPECT_FALSE(fs::exists(data::moveListPath(data)));
+
+  xb::Table drm;  // opens, with its memos
+  ASSERT_TRUE(drm.open(data / "DRM.DBF"));
+  ASSERT_TRUE(drm.goTop());
+  EXPECT_FALSE(drm.getMemo("SLM88").empty());
+}
+
+TEST(RestoreRun, HostileOrDamagedArchivesLeaveTheDataFolderAsItWas) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  std::string good = readFile(backUp(data, dir / "good.ZIP2"));
+  std::string flipped = good;
+  flipped[120] = static_cast<char>(flipped[120] ^ 0x40);
+  auto before = fixture::snapshot(data);
+
+  struct Case {
+    const char* what;
+    std::vector<HostileMember> members;  // empty: `bytes` is the archive
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"zip-slip", {{"../DRM.DBF"}}, {}},
+      {"dot-dot inside", {{"COIN/../../x.DBF"}}, {}},
+      {"absolute", {{"/etc/DRM.DBF"}}, {}},
+      {"drive", {{"C:/DRM.DBF"}}, {}},
+      {"backslash", {{"COIN\\DB2024.DBF"}}, {}},
+      {"symlink", {{"DRM.DBF", ZIP_FL_ENC_UTF_8, S_IFLNK}}, {}},
+      {"fifo", {{"MONTH/x.DAT", ZIP_FL_ENC_UTF_8, S_IFIFO}}, {}},
+      {"foreign name", {{"DATA/\xFF\xFE.DBF", ZIP_FL_ENC_CP437}}, {}},
+      {"names equal but for case", {{"DRM.DBF"}, {"drm.dbf"}}, {}},
+      {"not a backup file", {{"autorun.sh"}}, {}},
+      {"deeper folder", {{"MONTH/sub/x.DAT"}}, {}},
+      {"memo without its table", {{"COIN/DB1.SMT"}}, {}},
+      {"encrypted", {{"DRS.DBF", ZIP_FL_ENC_UTF_8, S_IFREG, true}}, {}},
+      {"truncated", {}, good.substr(0, good.size() * 2 / 3)},
+      {"flipped byte", {}, flipped},
+      {"not a zip", {}, "DBF bytes renamed to .ZIP2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path archive = dir / "hostile.ZIP2";
+    if (c.members.empty()) {
+      writeFile(archive, c.bytes);
+    } else {
+      writeHostile(archive, c.members);
+    }
+    data::SilentProgress quiet;
+    data::RestoreRun run(data, fixture::maintenanceTableNames(), quiet);
+    xb::Status s = run.run(archive);
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(s.message().startsWith(QStringLiteral("이 백업파일로는 복구할 수 없습니다.")));
+    EXPECT_EQ(run.restoredCount(), 0);
+    EXPECT_EQ(fixture::snapshot(data), before);
+  }
+}
+
+TEST(RestoreRun, AnArchiveLargerThanTheFreeSpaceIsRefusedBeforeAnythingIsWritten) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  writeFile(data / "IMAGE/PHOTO.BMP", std::string(8 << 20, 'p'));  // packs to almost nothing
+  fs::path archive = backUp(data, dir / "SL.ZIP2");
+  writeFile(data / "DRM.DBF", "rows written after the backup");
+  auto before = fixture::snapshot(data);
+  const uint64_t archiveSize = fs::file_size(archive);
+
+  struct Case {
+    const char* what;
+    uint64_t free;
+    bool restored;
+  };
+  // Room for the archive is not room for what it unpacks to.
+  const Case cases[] = {{"no room", 0, false},
+                        {"room for the archive only", archiveSize, false},
+                        {"room for twice the unpacked files", 2 * (8 << 20) + (64 << 10), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    data::SilentProgress quiet;
+    data::RestoreRun run(data, fixture::maintenanceTableNames(), quiet);
+    std::vector<fs::path> asked;
+    run.setFreeSpace([&](const fs::path& folder) {
+      asked.push_back(folder);
+      return c.free;
+    });
+    xb::Status s = run.run(archive);
+    EXPECT_EQ(asked, std::vector<fs::path>{data});
+    if (c.restored) {
+      EXPECT_TRUE(s) << s.message().toStdString();
+      EXPECT_GT(run.restoredCount(), 0);
+      continue;
+    }
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(s.message().startsWith(QStringLiteral("이 백업파일로는 복구할 수 없습니다.")));
+    EXPECT_TRUE(s.message().contains(QStringLiteral("디스크 공간이 부족합니다")));
+    EXPECT_EQ(run.restoredCount(), 0);
+    EXPECT_EQ(fixture::snapshot(data), before);
+  }
+}
+
+TEST(RestoreRun, ATableOpenElsewhereRefusesNamingItAndChangesNothing) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  fs::path archive = backUp(data, dir / "SL.ZIP2");
+  auto before = fixture::snapshot(data);
+  xb::Table other;
+  ASSERT_TRUE(other.open(data / "DRS.DBF"));
+
+  data::SilentProgress quiet;
+  data::RestoreRun run(data, fixture::maintenanceTableNames(), quiet);
+  xb::Status s = run.run(archive);
+  EXPECT_EQ(s.code(), xb::StatusCode::NotExclusive);
+  EXPECT_TRUE(s.message().contains(QStringLiteral("DRS.DBF")));
+  EXPECT_EQ(fixture::snapshot(data), before);
+}
+
+TEST(RestoreRun, AnInterruptedMoveListIsFinishedAtTheNextStart) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  writeFile(data / "TMP/RESTORE/0", "restored DRM");
+  writeFile(data / "DRM.NSX", "stale index");
+  writeFile(data / "DRM.DBF", "old DRM");
+  // The second step's file is not there yet: the run stops after the first.
+  std::vector<data::MoveStep> steps = {
+      {data::MoveStep::Move, data / "TMP/RESTORE/0", data / "DRM.DBF"},
+      {data::MoveStep::Move, data / "TMP/RESTORE/1", data / "DRM.SMT"},
+      {data::MoveStep::Remove, data / "DRM.NSX", {}},
+  };
+  EXPECT_FALSE(data::carryOutMoves(data, steps));
+  EXPECT_TRUE(fs::exists(data::moveListPath(data)));
+  writeFile(data / "TMP/RESTORE/1", "restored memo");
+
+  ASSERT_TRUE(data::finishInterruptedRestore(data));
+  EXPECT_EQ(readFile(data / "DRM.DBF"), "restored DRM");
+  EXPECT_EQ(readFile(data / "DRM.SMT"), "restored memo");
+  EXPECT_FALSE(fs::exists(data / "DRM.NSX"));
+  EXPECT_FALSE(fs::exists(data::moveListPath(data)));
+  EXPECT_TRUE(data::finishInterruptedRestore(data));  // nothing left to do
+}
+
+// Members with a valid CRC that are no table of their name: each refuses
+// the restore, naming the member, before anything is replaced.
+TEST(RestoreRun, ATableMemberThatIsNoTableOfItsNameIsRefusedByName) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  auto before = fixture::snapshot(data);
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> spoil;  // on a copy of the folder
+    const char* named;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"text", [](const fs::path& d) { writeFile(d / "DRM.DBF", "고객 명단입니다\r\n"); },
+       "DRM.DBF", "테이블로 읽을 수 없습니다"},
+      {"zero bytes",
+       [](const fs::path& d) { writeFile(d / "DRM.DBF", std::string(1 << 20, '\0')); }, "DRM.DBF",
+       "테이블로 읽을 수 없습니다"},
+      {"other fields",
+       [](const fs::path& d) {
+         fs::remove(d / "DRS.DBF");
+         ASSERT_TRUE(xb::createTable(d / "DRS.DBF", {{"NAME", 'C', 20, 0}}, 4));
+       },
+       "DRS.DBF", "필드가 DRS.DBF 테이블과 다릅니다"},
+      {"cash book of other fields",
+       [](const fs::path& d) {
+         fs::remove(d / "COIN/DB202405.DBF");
+         ASSERT_TRUE(xb::createTable(d / "COIN/DB202405.DBF", {{"NAME", 'C', 20, 0}}, 4));
+       },
+       "COIN/DB202405.DBF", "필드가 SLCOIN.DBF 테이블과 다릅니다"},
+      {"memo member missing", [](const fs::path& d) { fs::remove(d / "COIN/DB202405.SMT"); },
+       "COIN/DB202405.DBF", "메모 화일(DB202405.SMT)이 백업에 없습니다"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path spoilt = dir / "spoilt";
+    fs::remove_all(spoilt);
+    fs::copy(data, spoilt, fs::copy_options::recursive);
+    c.spoil(spoilt);
+    fs::path archive = backUp(spoilt, dir / "spoilt.ZIP2");
+
+    data::SilentProgress quiet;
+    data::RestoreRun run(data, fixture::maintenanceTableNames(), quiet);
+    xb::Status s = run.run(archive);
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(s.message().startsWith(QStringLiteral("이 백업파일로는 복구할 수 없습니다.")));
+    EXPECT_TRUE(s.message().contains(QString::fromUtf8(c.named) + QStringLiteral(" (") +
+                                     QString::fromUtf8(c.why)))
+        << s.message().toStdString();
+    EXPECT_EQ(run.restoredCount(), 0);
+    EXPECT_EQ(fixture::snapshot(data), before);
+  }
+}
+
+// A table the archive does not hold loses its index too, so it must be
+// free: held elsewhere it refuses the restore; free, it keeps its rows.
+TEST(RestoreRun, ATableOutsideTheArchiveWithAnIndexMustBeFree) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  fs::path archive = backUp(data, dir / "SL.ZIP2");
+  ASSERT_TRUE(xb::createTable(data / "DRL.DBF", {{"DRL01", 'C', 10, 0}}, 4));
+  {
+    xb::Table drl;
+    ASSERT_TRUE(drl.open(data / "DRL.DBF", xb::OpenMode::Exclusive));
+    ASSERT_TRUE(drl.indexTag({"DRL01", "DRL01", "", false, false}));
+    addRow(drl, {{"DRL01", std::string("1")}});
+  }
+  ASSERT_TRUE(fs::exists(data / "DRL.NSX"));
+  auto before = fixture::snapshot(data);
+  data::SilentProgress quiet;
+  {
+    xb::Table other;
+    ASSERT_TRUE(other.open(data / "DRL.DBF"));
+    data::RestoreRun run(data, fixture::maintenanceTableNames(), quiet);
+    xb::Status s = run.run(archive);
+    EXPECT_EQ(s.code(), xb::StatusCode::NotExclusive);
+    EXPECT_TRUE(s.message().contains(QStringLiteral("DRL.DBF")));
+    EXPECT_EQ(fixture::snapshot(data), before);
+  }
+  data::RestoreRun run(data, fixture::maintenanceTableNames(), quiet);
+  xb::Status s = run.run(archive);
+  ASSERT_TRUE(s) << s.message().toStdString();
+  EXPECT_FALSE(fs::exists(data / "DRL.NSX"));
+  EXPECT_EQ(readFile(data / "DRL.DBF"), before["DRL.DBF"]);
+}

@@ -1,0 +1,91 @@
+// The intent file's records: written and read back, a torn last record
+// dropped, anything else that does not decode refused.
+#include <gtest/gtest.h>
+
+#include "data/units/IntentFormat.h"
+
+using namespace data::intent;
+
+namespace {
+
+std::vector<Record> sampleRecords() {
+  return {{Kind::Update, 1, "STAT.DBF", " before ", " after  "},
+          {Kind::Append, 7, "sub/TRIP.DBF", "", " new row"},
+          {Kind::Remove, 2, "RECV.DBF", std::string(" \0x", 3), std::string("*\0x", 3)}};
+}
+
+std::string sampleFile() {
+  std::string file = encodeHeader();
+  for (const Record& r : sampleRecords()) file += encodeRecord(r);
+  return file;
+}
+
+TEST(IntentFormat, RecordsReadBackAsWritten) {
+  std::vector<Record> records;
+  bool torn = true;
+  ASSERT_EQ(decode(sampleFile(), &records, &torn), Decoded::Ok);
+  EXPECT_FALSE(torn);
+  EXPECT_EQ(records, sampleRecords());
+}
+
+TEST(IntentFormat, AFileCutAnywhereInItsLastRecordKeepsTheRecordsBefore) {
+  const std::string whole = sampleFile();
+  const size_t lastStart = whole.size() - encodeRecord(sampleRecords().back()).size();
+  for (size_t cut = lastStart + 1; cut < whole.size(); ++cut) {
+    std::vector<Record> records;
+    bool torn = false;
+    ASSERT_EQ(decode(std::string_view(whole).substr(0, cut), &records, &torn), Decoded::Ok) << cut;
+    EXPECT_TRUE(torn);
+    EXPECT_EQ(records.size(), 2u);
+  }
+  // A crash right after the file was made.
+  for (size_t cut : {size_t(0), size_t(3)}) {
+    std::vector<Record> records;
+    bool torn = false;
+    EXPECT_EQ(decode(whole.substr(0, cut), &records, &torn), Decoded::Ok);
+    EXPECT_TRUE(records.empty());
+  }
+}
+
+TEST(IntentFormat, ALastRecordWithAWrongCheckIsTornButAnEarlierOneIsForeign) {
+  const std::string whole = sampleFile();
+  std::vector<Record> records;
+  bool torn = false;
+  std::string lastBad = whole;
+  lastBad.back() ^= 0x20;
+  EXPECT_EQ(decode(lastBad, &records, &torn), Decoded::Ok);
+  EXPECT_TRUE(torn);
+  EXPECT_EQ(records.size(), 2u);
+  std::string firstBad = whole;
+  firstBad[kMagic.size() + 8 + 2] ^= 0x20;  // inside the first payload
+  EXPECT_EQ(decode(firstBad, &records, &torn), Decoded::Foreign);
+}
+
+TEST(IntentFormat, ForeignFilesAndUnsafeRecordsAreRefused) {
+  const struct {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"another magic", "PLMUOW09" + encodeRecord(sampleRecords()[0])},
+      {"not a prefix of the magic", "XY"},
+      {"a name above the folder",
+       encodeHeader() + encodeRecord({Kind::Update, 1, "../DRD.DBF", "a", "b"})},
+      {"an absolute name",
+       encodeHeader() + encodeRecord({Kind::Update, 1, "/etc/DRD.DBF", "a", "b"})},
+      {"an empty name", encodeHeader() + encodeRecord({Kind::Update, 1, "", "a", "b"})},
+      {"row number 0", encodeHeader() + encodeRecord({Kind::Update, 0, "DRD.DBF", "a", "b"})},
+      {"an append with a before-image",
+       encodeHeader() + encodeRecord({Kind::Append, 1, "DRD.DBF", "a", "b"})},
+      {"an update without one",
+       encodeHeader() + encodeRecord({Kind::Update, 1, "DRD.DBF", "", "b"})},
+  };
+  for (const auto& c : cases) {
+    std::vector<Record> records;
+    bool torn = false;
+    // Followed by a good record, so a refused one is never the torn tail.
+    EXPECT_EQ(decode(c.file + encodeRecord(sampleRecords()[0]), &records, &torn), Decoded::Foreign)
+        << c.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// Un-closing, deleting and erasing closed trips: un-close takes back
+// exactly what closing posted.
+#include "ClosingFixture.h"
+#include "common/xModuleText.h"
+#include "dispatch/closing/TripArchive.h"
+
+namespace {
+
+// Every reception field closing carries and un-closing brings back.
+const std::vector<std::string> kCarried = {
+    "DRD02", "DRD03", "DRD04", "DRD05",  "DRD06", "DRM01", "DRD07", "DRD08", "DRD09",
+    "DRD10", "DRD12", "DRD13", "DRD13C", "DRD14", "DRD15", "DRD16", "DRD20", "DRD21",
+    "DRD22", "DRD23", "DRD24", "DRD25",  "DRD30", "DRD40", "DRD41", "CID12"};
+
+}  // namespace
+
+class TripArchiveTest : public ClosingFixture {
+ protected:
+  uint32_t closeOne(const FieldValues& fields, CloseOutcome* out) {
+    const uint32_t rec = addReception(fields);
+    EXPECT_TRUE(closing->closeReception(rec, out).isOk());
+    t.drh.setOrder(0);
+    EXPECT_TRUE(t.drh.goBottom().isOk());
+    return t.drh.recNo();
+  }
+  std::vector<QString> notices;
+};
+
+struct RoundTripCase {
+  const char* label;
+  const char* phone;
+  const char* givenNo;
+  bool shop, referred, roundFare;
+};
+
+class UncloseRoundTrip : public TripArchiveTest,
+                         public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(UncloseRoundTrip, CloseThenUncloseRestoresStatisticsLedgersAndTheReception) {
+  const RoundTripCase& c = GetParam();
+  ReceptionSettings s = pointSettings();
+  s.roundFare = c.roundFare;
+  closing->setSettings(s);
+  FieldValues fields = {{"DRD12", std::string(c.phone)},
+                        {"DRD01", std::string(c.givenNo)},
+                        {"DRD03", cp("서울12가3456")},
+                        {"DRD05", std::string("09:20")},
+                        {"DRM01", cp("정문 앞")},
+                        {"DRD07", std::string("10:00")},
+                        {"DRD09", std::string("09:30")},
+                        {"DRD14", int64_t(3000)},
+                        {"DRD16", std::string("2026.12.10")},
+                        {"DRD21", cp("비고 메모")},
+                        {"DRD22", std::string("M-5")},
+                        {"DRD23", int64_t(2000)},
+                        {"DRD24", int64_t(5000)},
+                        {"DRD25", cp("경유지")},
+                        {"DRD31", std::string("010-1234-5678")},
+                        {"DRD41", std::string("Y")},
+                        {"CID12", std::string("01012345678")}};
+  if (c.shop) {
+    fields.push_back({"DRD13C", std::string(shopNo())});
+    fields.push_back({"DRD13", cp("한빛호텔")});
+  }
+  if (c.referred) fields.push_back({"DRD40", std::string(referrerNo())});
+  addReception(fields);
+  const std::vector<std::string> before = rows(t.drd, kCarried);
+  const Stats customerBefore = stats(customerNo()), referrerBefore = stats(referrerNo());
+
+  XB_ASSERT_OK(t.drd.goTop());
+  CloseOutcome out;
+  XB_ASSERT_OK(closing->closeReception(t.drd.recNo(), &out));
+  ASSERT_EQ(out.result, CloseResult::Closed);
+  if (c.shop) {
+    ASSERT_FALSE(ledger(closing->ledgers().plmm).empty());
+  }
+  XB_ASSERT_OK(t.drh.goTop());
+  XB_ASSERT_OK(uncloseTrip(t, closing->ledgers(), s, t.drh.recNo(), &notices));
+
+  EXPECT_EQ(rows(t.drd, kCarried), before);
+  XB_ASSERT_OK(t.drd.goTop());
+  EXPECT_EQ(t.drd.getString("DRD01"), out.customerNo);
+  EXPECT_EQ(t.drd.getInt("DRD11"), c.roundFare ? 30000 : 25000);
+  EXPECT_EQ(liveCount(t.drh), 0);
+  EXPECT_EQ(stats(customerNo()), customerBefore);
+  EXPECT_EQ(stats(referrerNo()), referrerBefore);
+  if (out.newCustomer) {
+    EXPECT_EQ(stats(out.customerNo), (Stats{0, 0, 0, 0, 0}));
+  }
+  for (xb::Table* book :
+       {&closing->ledgers().plmm, &closing->ledgers().plyq, &closing->ledgers().plyh}) {
+    EXPECT_TRUE(ledger(*book).empty());  // the rows the close made are gone again
+  }
+  EXPECT_TRUE(notices.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UncloseRoundTrip,
+    ::testing::Values(RoundTripCase{"new", "031-777-1111", "", false, false, false},
+                      RoundTripCase{"newShop", "12", "", true, false, true},
+                      RoundTripCase{"byCid12", "010-1234-5678", "", true, false, false},
+                      RoundTripCase{"byCid27", "02-555-0007", "", false, true, true},
+                      RoundTripCase{"byNumber", "", "         7", true, true, false},
+                      RoundTripCase{"referredNew", "031-777-2222", "", true, true, false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(TripArchiveTest, UncloseTakesBackTheStoredFareNotARoundedOne) {
+  CloseOutcome out;
+  const uint32_t rec = closeOne({{"DRD12", std::string("010-1234-5678")}}, &out);
+  ReceptionSettings s = pointSettings();
+  s.roundFare = true;  // switched on since the close
+  XB_ASSERT_OK(uncloseTrip(t, closing->ledgers(), s, rec, &notices));
+  EXPECT_EQ(stats(customerNo()), (Stats{300, 0, 0, 0, 0}));
+}
+
+TEST_F(TripArchiveTest, UncloseTakesReferralPointsFromTheReferrerOfTheClose) {
+  CloseOutcome out;
+  const uint32_t rec = closeOne(
+      {{"DRD12", std::string("010-1234-5678")}, {"DRD40", std::string(referrerNo())}}, &out);
+  EXPECT_EQ(stats(referrerNo()).referral, 75);
+  ASSERT_TRUE(seekNumberRow(t.drs, customerNo()));
+  XB_ASSERT_OK(t.drs.lock());
+  XB_ASSERT_OK(t.drs.setString("DRS01", ""));  // the referrer changed since
+  XB_ASSERT_OK(t.drs.commit());
+  XB_ASSERT_OK(t.drs.unlock());
+  XB_ASSERT_OK(uncloseTrip(t, closing->ledgers(), pointSettings(), rec, &notices));
+  EXPECT_EQ(stats(referrerNo()), (Stats{0, 50, 50, 0, 0}));
+}
+
+TEST_F(TripArchiveTest, ATripUnclosedOrDeletedElsewhereIsRefused) {
+  CloseOutcome out;
+  const uint32_t rec = closeOne({{"DRD12", std::string("010-1234-5678")}}, &out);
+  XB_ASSERT_OK(uncloseTrip(t, closing->ledgers(), pointSettings(), rec, &notices));
+  const Stats after = stats(customerNo());
+  for (bool unclose : {true, false}) {
+    xb::Status s = unclose ? uncloseTrip(t, closing->ledgers(), pointSettings(), rec, &notices)
+                           : deleteClosedTrip(t, closing->ledgers(), rec);
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.message(), QString::fromUtf8(kTripGoneMessage));
+  }
+  EXPECT_EQ(stats(customerNo()), after);
+  EXPECT_EQ(liveCount(t.drd), 1);
+}
+
+TEST_F(TripArchiveTest, DeleteTakesTheShopSalesBackButLeavesTheStatistics) {
+  CloseOutcome out;
+  const uint32_t rec = closeOne({{"DRD12", std::string("010-1234-5678")},
+                                 {"DRD13C", std::string(shopNo())},
+                                 {"DRD24", int64_t(5000)}},
+                                &out);
+  const uint32_t cancelled = closeOne({{"DRD30", std::string("2612100002")},
+                                       {"DRD12", std::string("010-1234-5678")},
+                                       {"DRD13C", std::string(shopNo())}},
+                                      &out);
+  ASSERT_TRUE(t.drh.goTo(cancelled).isOk());
+  XB_ASSERT_OK(t.drh.lock());
+  XB_ASSERT_OK(t.drh.setString("DRH20", "Y"));  // marked cancelled afterwards
+  XB_ASSERT_OK(t.drh.commit());
+  XB_ASSERT_OK(t.drh.unlock());
+  const Stats closed = stats(customerNo());
+  const std::string key = std::string(shopNo()) + "202612";
+  EXPECT_EQ(ledger(closing->ledgers().plmm)[key][1], 55000);
+  XB_ASSERT_OK(deleteClosedTrip(t, closing->ledgers(), cancelled));
+  EXPECT_EQ(ledger(closing->ledgers().plmm)[key][1], 55000);  // a cancelled trip takes nothing
+  XB_ASSERT_OK(deleteClosedTrip(t, closing->ledgers(), rec));
+  EXPECT_EQ(ledger(closing->ledgers().plmm)[key][1], 25000);
+  EXPECT_EQ(stats(customerNo()), closed);
+  EXPECT_EQ(liveCount(t.drh), 0);
+}
+
+struct RangeCase {
+  const char* from;
+  const char* to;
+  bool ok;
+};
+
+class EraseRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(EraseRange, OnlyTwoValidDatesInOrderPass) {
+  EXPECT_EQ(checkEraseRange(GetParam().from, GetParam().to).isOk(), GetParam().ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EraseRange,
+                         ::testing::Values(RangeCase{"2023.01.01", "2023.12.31", true},
+                                           RangeCase{"2023.05.05", "2023.05.05", true},
+                                           RangeCase{"", "2023.12.31", false},
+                                           RangeCase{"    .  .  ", "2023.12.31", false},
+                                           RangeCase{"2023.01.01", "", false},
+                                           RangeCase{"2023.02.30", "2023.12.31", false},
+                                           RangeCase{"2023.1.1", "2023.12.31", false},
+                                           RangeCase{"2023.12.31", "2023.01.01", false},
+                                           RangeCase{"2023\".01", "2023.12.31", false}));
+
+TEST_F(TripArchiveTest, EraseRemovesTheRangesTripsAndItsLastCustomers) {
+  for (const char* date : {"2022.12.31", "2023.01.01", "2023.12.31", "2024.01.01"})
+    addRow(t.drh, {{"DRH04", std::string(date)},
+                   {"DRH13C", std::string(shopNo())},
+                   {"DRH11", int64_t(1000)}});
+  addRow(t.drm, {{"SLM05", std::string("        20")}});
+  addRow(t.drs, {{"SLM05", std::string("        20")}, {"DRS06", std::string("2023.06.01")}});
+  addRow(t.drs, {{"SLM05", std::string("        21")}, {"DRS06", std::string("2024.02.01")}});
+  EraseCounts done;
+  XB_ASSERT_OK(eraseClosedTrips(t, "2023.01.01", "2023.12.31", true, &done));
+  EXPECT_EQ(done.trips, 2u);
+  EXPECT_EQ(done.cards, 1u);
+  EXPECT_EQ(done.statistics, 1u);
+  EXPECT_EQ(rows(t.drh, {"DRH04"}),
+            (std::vector<std::string>{"DRH04=2022.12.31|", "DRH04=2024.01.01|"}));
+  EXPECT_FALSE(seekNumberRow(t.drm, "20"));
+  EXPECT_EQ(stats("20").trips, -1);
+  EXPECT_EQ(stats("21").trips, 0);
+  EXPECT_TRUE(seekNumberRow(t.drm, customerNo()));
+  EXPECT_TRUE(ledger(closing->ledgers().plmm).empty());  // the ledgers are not touched
+}

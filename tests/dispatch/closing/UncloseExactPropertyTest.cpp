@@ -1,0 +1,158 @@
+// Closing then un-closing, over random trips, settings and statistics:
+// every counter of every statistics row and every shop ledger row returns
+// to its exact earlier value, whatever settings the un-close runs with and
+// whatever rows later closes made (trips are un-closed last first).
+#include <map>
+#include <random>
+
+#include "ClosingFixture.h"
+#include "dispatch/closing/TripArchive.h"
+
+namespace {
+
+constexpr int kUncloseCases = 200;
+constexpr uint32_t kUncloseFirstSeed = 41001;
+
+// Customer "        20" referred by "        21", who has a card but no
+// statistics row until a trip of his own is closed.
+const char* const kReferred = "        20";
+const char* const kLateReferrer = "        21";
+
+ReceptionSettings randomSettings(std::mt19937& rnd) {
+  auto pick = [&](int n) { return int(rnd() % uint32_t(n)); };
+  ReceptionSettings s;
+  s.pointType = std::string(1, "1239"[pick(4)]);
+  s.countPoints = pick(4);
+  s.ratioPoints = pick(11);
+  s.wonPerPoint = (int[]){0, 100, 1000}[pick(3)];
+  s.referrerPoints = pick(2) == 0;
+  s.referrerWonPerPoint = (int[]){0, 500, 1000}[pick(3)];
+  s.roundFare = pick(2) == 0;
+  s.noShopPoints = pick(2) == 0;
+  return s;
+}
+
+}  // namespace
+
+class UncloseExactProperty : public ClosingFixture {
+ protected:
+  void SetUp() override {
+    ClosingFixture::SetUp();
+    addRow(t.drm, {{"SLM05", std::string(kReferred)},
+                   {"SLM01", cp("최민수")},
+                   {"CID12", std::string("01020202020")}});
+    addRow(t.drs, {{"SLM05", std::string(kReferred)}, {"DRS01", std::string(kLateReferrer)}});
+    addRow(t.drm, {{"SLM05", std::string(kLateReferrer)},
+                   {"SLM01", cp("정대리")},
+                   {"CID12", std::string("01021212121")}});
+  }
+  // Every statistics row's counters by customer; a customer without a row
+  // reads as all zeros, and rows at all zeros are left out.
+  std::map<std::string, Stats> allStats() {
+    std::map<std::string, Stats> out;
+    t.drs.clearScope();
+    t.drs.setOrder(0);
+    for (xb::Status s = t.drs.goTop(); s && !t.drs.eof(); s = t.drs.skip()) {
+      const Stats st{t.drs.getInt("DRS03"), t.drs.getInt("DRS04"), t.drs.getInt("DRS05"),
+                     t.drs.getInt("DRS07"), t.drs.getInt("DRS08")};
+      if (st != Stats{}) out[t.drs.getString("SLM05")] = st;
+    }
+    return out;
+  }
+  using Ledgers = std::vector<std::map<std::string, std::vector<int64_t>>>;
+  Ledgers allLedgers() {
+    return {ledger(closing->ledgers().plmm), ledger(closing->ledgers().plyq),
+            ledger(closing->ledgers().plyh)};
+  }
+  // The closed trip of reception number `number`.
+  uint32_t tripOf(const std::string& number) {
+    t.drh.clearScope();
+    t.drh.setOrder(0);
+    for (xb::Status s = t.drh.goTop(); s && !t.drh.eof(); s = t.drh.skip())
+      if (t.drh.getTrimmed("DRH30") == number) return t.drh.recNo();
+    return 0;
+  }
+};
+
+TEST_F(UncloseExactProperty, CloseThenUncloseRestoresEveryCounterAndLedgerRow) {
+  const char* const phones[] = {"010-1234-5678", "010-2020-2020", "010-2121-2121",
+                                "02-555-0007",   "031-700-0000",  "12"};
+  const char* const referrers[] = {"", "         9", kLateReferrer, "        77"};
+  const char* const months[] = {"2026.01.15", "2026.03.02", "2026.05.20", "2026.09.09"};
+  int serial = 0;
+  for (int c = 0; c < kUncloseCases; ++c) {
+    const uint32_t seed = kUncloseFirstSeed + uint32_t(c);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rnd(seed);
+    auto pick = [&](int n) { return int(rnd() % uint32_t(n)); };
+
+    // Sometimes a counter of the customer stands near its largest value.
+    if (pick(4) == 0 && seekNumberRow(t.drs, customerNo())) {
+      XB_ASSERT_OK(t.drs.lock());
+      const bool points = pick(2) == 0;
+      XB_ASSERT_OK(t.drs.setInt(points ? "DRS05" : "DRS08", points ? 999990 : 99999000));
+      XB_ASSERT_OK(t.drs.commit());
+      XB_ASSERT_OK(t.drs.unlock());
+    }
+    const auto statsBefore = allStats();
+    const Ledgers ledgersBefore = allLedgers();
+
+    std::vector<std::string> numbers;
+    const int trips = 1 + pick(4);
+    for (int i = 0; i < trips; ++i) {
+      closing->setSettings(randomSettings(rnd));
+      const std::string number = "N" + std::to_string(++serial);
+      FieldValues fields = {{"DRD30", number},
+                            {"DRD04", std::string(months[pick(4)])},
+                            {"DRD12", std::string(phones[pick(6)])},
+                            {"DRD11", int64_t(pick(40) * 1000 + pick(2) * 500)},
+                            {"DRD24", int64_t(pick(3) * 1000)},
+                            {"DRD40", std::string(referrers[pick(4)])}};
+      if (pick(2) == 0) {
+        fields.push_back({"DRD13C", std::string(pick(2) ? shopNo() : "        44")});
+        fields.push_back({"DRD13", cp("한빛호텔")});
+      }
+      CloseOutcome out;
+      XB_ASSERT_OK(closing->closeReception(addReception(fields), &out));
+      ASSERT_EQ(out.result, CloseResult::Closed);
+      numbers.push_back(number);
+    }
+    // Un-closed last first: each un-close meets the tables its close left.
+    for (auto it = numbers.rbegin(); it != numbers.rend(); ++it) {
+      const std::string& number = *it;
+      const uint32_t trip = tripOf(number);
+      ASSERT_NE(trip, 0u);
+      std::vector<QString> notices;
+      XB_ASSERT_OK(uncloseTrip(t, closing->ledgers(), randomSettings(rnd), trip, &notices));
+    }
+    EXPECT_EQ(allStats(), statsBefore);
+    ASSERT_EQ(allLedgers(), ledgersBefore);
+    // The reopened receptions are cancelled and removed for the next case.
+    XB_ASSERT_OK(t.drd.lockTable());
+    uint32_t removed = 0;
+    XB_ASSERT_OK(t.drd.deleteWhere(".T.", &removed));
+    XB_ASSERT_OK(t.drd.unlock());
+  }
+}
+
+// The office's case: the referrer had no statistics row when the trip was
+// closed and got one since; un-closing takes from him nothing he never got.
+TEST_F(UncloseExactProperty, AReferrerWithoutARowAtTheCloseLosesNothing) {
+  ReceptionSettings s = pointSettings();
+  closing->setSettings(s);
+  CloseOutcome out;
+  XB_ASSERT_OK(closing->closeReception(
+      addReception({{"DRD12", std::string("010-2020-2020")}, {"DRD11", int64_t(12000)}}), &out));
+  ASSERT_EQ(out.customerNo, kReferred);
+  const uint32_t trip = tripOf("2612100001");
+  XB_ASSERT_OK(closing->closeReception(
+      addReception({{"DRD12", std::string("010-2121-2121")},
+                    {"DRD30", std::string("2612100002")},
+                    {"DRD11", int64_t(10000)}}),
+      &out));
+  const Stats late = stats(kLateReferrer);
+  std::vector<QString> notices;
+  XB_ASSERT_OK(uncloseTrip(t, closing->ledgers(), s, trip, &notices));
+  EXPECT_EQ(stats(kLateReferrer), late);
+  EXPECT_EQ(stats(kReferred), (Stats{0, 0, 0, 0, 0}));
+}

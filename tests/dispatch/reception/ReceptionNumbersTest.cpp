@@ -1,0 +1,64 @@
+// Reception numbers: first of a day, after the highest, and the claim.
+#include "ReceptionFixture.h"
+#include "dispatch/reception/ReceptionNumbers.h"
+#include "platform/table/RowEdit.h"
+
+using ReceptionNumbersTest = ReceptionFixture;
+
+TEST(ReceptionNumberFormsTest, FirstNumbersOfADay) {
+  EXPECT_EQ(firstReceptionNumber("2026.12.10"), "2612100001");
+  EXPECT_EQ(firstRestoredNumber("2026.12.10"), "12-A100001");
+}
+
+TEST_F(ReceptionNumbersTest, ProposalFollowsTheDaysHighestInEitherForm) {
+  std::string n;
+  XB_ASSERT_OK(proposeReceptionNumber(t, kDate, false, &n));
+  EXPECT_EQ(n, "2612100001");
+  XB_ASSERT_OK(proposeReceptionNumber(t, kDate, true, &n));
+  EXPECT_EQ(n, "12-A100001");
+
+  addRow(t.drd, {{"DRD04", std::string(kDate)}, {"DRD30", std::string("2612100007")}});
+  addRow(t.drd, {{"DRD04", std::string("2026.12.11")}, {"DRD30", std::string("2612110050")}});
+  XB_ASSERT_OK(proposeReceptionNumber(t, kDate, false, &n));
+  EXPECT_EQ(n, "2612100008");  // a typed high number counts; another day does not
+}
+
+TEST_F(ReceptionNumbersTest, ClaimSkipsEveryNumberALiveReceptionHolds) {
+  // Two restored receptions of earlier days hold the restored form of today.
+  addRow(t.drd, {{"DRD04", std::string("2026.12.08")}, {"DRD30", std::string("12-A100001")}});
+  addRow(t.drd, {{"DRD04", std::string("2026.12.09")}, {"DRD30", std::string("12-A100002")}});
+  addRow(t.drd, {{"DRD04", std::string(kDate)}, {"DRD30", std::string("2612100001")}});
+  ASSERT_TRUE(t.drd.goTo(3).isOk());
+  {
+    xb::RowEdit row(t.drd);
+    XB_ASSERT_OK(row.remove());  // a deleted row frees its number
+  }
+  XB_ASSERT_OK(t.drd.lockTable());
+  std::string n;
+  XB_ASSERT_OK(claimReceptionNumber(t, kDate, "12-A100001", &n));
+  EXPECT_EQ(n, "12-A100003");
+  XB_ASSERT_OK(claimReceptionNumber(t, kDate, "2612100001", &n));
+  EXPECT_EQ(n, "2612100001");
+  XB_ASSERT_OK(claimReceptionNumber(t, kDate, "", &n));
+  EXPECT_EQ(n, "2612100001");
+  XB_ASSERT_OK(t.drd.unlock());
+}
+
+TEST_F(ReceptionNumbersTest, TheDaysClosedTripsHoldTheirNumbersToo) {
+  // The day's receptions were all closed: the archive alone holds them.
+  addRow(t.drh, {{"DRH04", std::string(kDate)}, {"DRH30", std::string("2612100001")}});
+  addRow(t.drh, {{"DRH04", std::string(kDate)}, {"DRH30", std::string("2612100002")}});
+  addRow(t.drh, {{"DRH04", std::string("2026.12.11")}, {"DRH30", std::string("2612100003")}});
+  std::string n;
+  XB_ASSERT_OK(proposeReceptionNumber(t, kDate, false, &n));
+  EXPECT_EQ(n, "2612100003");
+  XB_ASSERT_OK(t.drd.lockTable());
+  XB_ASSERT_OK(claimReceptionNumber(t, kDate, "2612100001", &n));
+  EXPECT_EQ(n, "2612100003");  // another day's trip does not hold it
+  XB_ASSERT_OK(claimReceptionNumber(t, kDate, "", &n));
+  EXPECT_EQ(n, "2612100003");
+  // A restored row of 12.11 takes a number free on its own day as well.
+  XB_ASSERT_OK(claimReceptionNumber(t, kDate, "2612100003", &n, "2026.12.11"));
+  EXPECT_EQ(n, "2612100004");
+  XB_ASSERT_OK(t.drd.unlock());
+}
