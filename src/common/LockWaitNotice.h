@@ -7,7 +7,7 @@
 #include <QString>
 #include <chrono>
 
-#include "platform/table/LockWaitWatch.h"
+#include "platform/table/locks/LockWaitWatch.h"
 
 class QLabel;
 

@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/table/LockScheme.h"
+#include "platform/table/locks/LockScheme.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include <chrono>
 
 #include "platform/table/FileHandle.h"
-#include "platform/table/LockScheme.h"
+#include "platform/table/locks/LockScheme.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/table/FileHandle.h"
-#include "platform/table/LockScheme.h"
+#include "platform/table/locks/LockScheme.h"
 #include "platform/table/TableImpl.h"
 
 namespace xb {

@@ -12,9 +12,9 @@
 #include "platform/CodePage.h"
 #include "platform/table/DamageNotice.h"
 #include "platform/table/FieldCodec.h"
-#include "platform/table/LockScheme.h"
-#include "platform/table/MemoConversion.h"
-#include "platform/table/MemoFormat.h"
+#include "platform/table/locks/LockScheme.h"
+#include "platform/table/memo/MemoConversion.h"
+#include "platform/table/memo/MemoFormat.h"
 #include "platform/table/TableImpl.h"
 
 namespace xb {

@@ -2,7 +2,7 @@
 #include <map>
 
 #include "platform/table/FieldCodec.h"
-#include "platform/table/LockScheme.h"
+#include "platform/table/locks/LockScheme.h"
 #include "platform/table/Table.h"
 #include "platform/table/TableImpl.h"
 

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "platform/table/LockScheme.h"
+#include "platform/table/locks/LockScheme.h"
 
 namespace xb {
 

@@ -13,8 +13,8 @@
 
 #include "platform/CodePage.h"
 #include "platform/table/Coding.h"
-#include "platform/table/LockScheme.h"
-#include "platform/table/MemoFormat.h"
+#include "platform/table/locks/LockScheme.h"
+#include "platform/table/memo/MemoFormat.h"
 #include "platform/table/ScanProgress.h"
 #include "platform/table/TableReplace.h"
 

@@ -18,11 +18,11 @@
 
 #include "platform/table/DbfFormat.h"
 #include "platform/table/FileHandle.h"
-#include "platform/table/IndexFile.h"
-#include "platform/table/MemoFile.h"
+#include "platform/table/index/IndexFile.h"
+#include "platform/table/memo/MemoFile.h"
 #include "platform/table/Schema.h"
 #include "platform/table/Status.h"
-#include "platform/table/TagRuntime.h"
+#include "platform/table/index/TagRuntime.h"
 
 namespace xb {
 

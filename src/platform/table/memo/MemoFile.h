@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/table/FileHandle.h"
-#include "platform/table/MemoFormat.h"
+#include "platform/table/memo/MemoFormat.h"
 #include "platform/table/Status.h"
 
 namespace xb {

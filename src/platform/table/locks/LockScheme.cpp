@@ -1,5 +1,5 @@
 // Open-file-description locks and the waiting line that makes waits fair.
-#include "platform/table/LockScheme.h"
+#include "platform/table/locks/LockScheme.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/table/TimedLockWait.h"
+#include "platform/table/locks/TimedLockWait.h"
 
 namespace xb::locks {
 

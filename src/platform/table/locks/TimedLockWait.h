@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "platform/table/LockScheme.h"
+#include "platform/table/locks/LockScheme.h"
 
 namespace xb::locks {
 

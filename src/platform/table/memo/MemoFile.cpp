@@ -1,5 +1,5 @@
 // Memo values in the .SMT file.
-#include "platform/table/MemoFile.h"
+#include "platform/table/memo/MemoFile.h"
 
 #include <algorithm>
 

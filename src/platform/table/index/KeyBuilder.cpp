@@ -1,5 +1,5 @@
 // Field-copying keys and expression keys.
-#include "platform/table/KeyBuilder.h"
+#include "platform/table/index/KeyBuilder.h"
 
 #include <cstring>
 

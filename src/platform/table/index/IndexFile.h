@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/table/FileHandle.h"
-#include "platform/table/IndexFormat.h"
+#include "platform/table/index/IndexFormat.h"
 #include "platform/table/Status.h"
-#include "platform/table/TagRuntime.h"
+#include "platform/table/index/TagRuntime.h"
 
 namespace xb {
 

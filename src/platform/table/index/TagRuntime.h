@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/table/Expression.h"
-#include "platform/table/KeyBuilder.h"
+#include "platform/table/index/KeyBuilder.h"
 #include "platform/table/Schema.h"
-#include "platform/table/TagOrder.h"
+#include "platform/table/index/TagOrder.h"
 
 namespace xb {
 

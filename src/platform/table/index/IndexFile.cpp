@@ -1,5 +1,5 @@
 // The .NSX file of one table: snapshot, journal, replay and rewrite.
-#include "platform/table/IndexFile.h"
+#include "platform/table/index/IndexFile.h"
 
 #include <algorithm>
 

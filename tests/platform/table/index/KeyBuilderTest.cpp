@@ -1,5 +1,5 @@
 // Field-copying keys give exactly the bytes the expression gives.
-#include "platform/table/KeyBuilder.h"
+#include "platform/table/index/KeyBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "TableFixture.h"
-#include "platform/table/LockScheme.h"
+#include "table/TableFixture.h"
+#include "platform/table/locks/LockScheme.h"
 #include "platform/table/Table.h"
 
 namespace {

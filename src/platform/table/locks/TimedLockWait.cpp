@@ -1,5 +1,5 @@
 // Blocking lock waits cut into slices by a per-thread timer signal.
-#include "platform/table/TimedLockWait.h"
+#include "platform/table/locks/TimedLockWait.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/table/LockWaitWatch.h"
+#include "platform/table/locks/LockWaitWatch.h"
 
 namespace xb {
 

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "TableFixture.h"
+#include "table/TableFixture.h"
 #include "platform/CodePage.h"
 #include "platform/table/FileHandle.h"
-#include "platform/table/LockScheme.h"
+#include "platform/table/locks/LockScheme.h"
 #include "platform/table/TableReplace.h"
 
 using namespace tabletest;

@@ -1,5 +1,5 @@
 // Encoding and decoding of the .NSX header, catalogue and journal entries.
-#include "platform/table/IndexFormat.h"
+#include "platform/table/index/IndexFormat.h"
 
 #include "platform/table/Coding.h"
 

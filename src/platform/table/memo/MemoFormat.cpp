@@ -1,5 +1,5 @@
 // Encoding and decoding of the .SMT header and the rows' memo fields.
-#include "platform/table/MemoFormat.h"
+#include "platform/table/memo/MemoFormat.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The blocked sorted order of one tag against a plain sorted model.
-#include "platform/table/TagOrder.h"
+#include "platform/table/index/TagOrder.h"
 
 #include <gtest/gtest.h>
 

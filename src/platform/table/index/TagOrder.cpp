@@ -1,5 +1,5 @@
 // Blocked sorted entries of one tag.
-#include "platform/table/TagOrder.h"
+#include "platform/table/index/TagOrder.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,16 +1,16 @@
 // One-time conversion of the earlier memo layout.
-#include "platform/table/MemoConversion.h"
+#include "platform/table/memo/MemoConversion.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 
 #include "platform/table/DbfFormat.h"
-#include "platform/table/EarlierMemoLayout.h"
+#include "platform/table/memo/EarlierMemoLayout.h"
 #include "platform/table/FieldCodec.h"
 #include "platform/table/FileHandle.h"
-#include "platform/table/LockScheme.h"
-#include "platform/table/MemoFile.h"
+#include "platform/table/locks/LockScheme.h"
+#include "platform/table/memo/MemoFile.h"
 #include "platform/table/TableReplace.h"
 #include "platform/table/TableState.h"
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <map>
 
-#include "TableFixture.h"
+#include "table/TableFixture.h"
 #include "platform/CodePage.h"
 #include "platform/table/FileHandle.h"
-#include "platform/table/MemoFormat.h"
+#include "platform/table/memo/MemoFormat.h"
 
 using namespace tabletest;
 using xb::OpenMode;

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "TableFixture.h"
-#include "platform/table/LockWaitWatch.h"
+#include "table/TableFixture.h"
+#include "platform/table/locks/LockWaitWatch.h"
 #include "platform/table/Table.h"
 
 namespace {

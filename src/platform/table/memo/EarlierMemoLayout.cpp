@@ -1,5 +1,5 @@
 // Reading memo files of the earlier layout.
-#include "platform/table/EarlierMemoLayout.h"
+#include "platform/table/memo/EarlierMemoLayout.h"
 
 #include "platform/table/Coding.h"
 
