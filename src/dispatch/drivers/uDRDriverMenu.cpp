@@ -26,6 +26,7 @@
 #include "common/xModuleText.h"
 #include "data/tables/DriverTables.h"
 #include "dispatch/drivers/DriverPicker.h"
+#include "dispatch/drivers/DriverSearchBox.h"
 #include "dispatch/drivers/DriverSearch.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -73,13 +74,7 @@ TFormDRDriverMenu::TFormDRDriverMenu(AppContext& context, QWidget* parent)
   grid_->verticalHeader()->hide();  // its model comes when the day's columns are known
   connect(grid_, &QTableView::doubleClicked, this, &QDialog::accept);
 
-  auto* find = new QGroupBox(QStringLiteral("찾을 자료는[F8]"));
-  EditSearch = new TxEdit;
-  EditSearch->setObjectName(QStringLiteral("EditSearch"));
-  EditSearch->SetMaxLength(29);
-  auto* findLayout = new QVBoxLayout(find);
-  findLayout->addWidget(EditSearch);
-  findLayout->addWidget(new QLabel(QStringLiteral("관리번호나 성명으로 검색합니다.")));
+  QGroupBox* find = driverSearchBox(&EditSearch);
   connect(EditSearch, &QLineEdit::textEdited, this, &TFormDRDriverMenu::FindDriver);
 
   auto* minutes = new QGroupBox(QStringLiteral("소요시간"));

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -18,6 +17,7 @@
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "data/tables/DriverTables.h"
+#include "dispatch/drivers/DriverSearchBox.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 
@@ -25,14 +25,8 @@ TFormDRDriverSeek::TFormDRDriverSeek(AppContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
   setObjectName(QStringLiteral("FormDRDriverSeek"));
   setWindowTitle(QStringLiteral("자료검색"));
-  auto* find = new QGroupBox(QStringLiteral("찾을 자료는[F8]"));
-  EditSearch = new TxEdit;
-  EditSearch->setObjectName(QStringLiteral("EditSearch"));
-  EditSearch->SetMaxLength(29);
+  QGroupBox* find = driverSearchBox(&EditSearch);
   EditSearch->SetKeyEnter(false);
-  auto* findLayout = new QVBoxLayout(find);
-  findLayout->addWidget(EditSearch);
-  findLayout->addWidget(new QLabel(QStringLiteral("관리번호나 성명으로 검색합니다.")));
   model_ = std::make_unique<TableModel>(
       drn_, std::vector<TableColumn>{{"DRN01", QStringLiteral("관리번호"), 8},
                                      {"DRN02", QStringLiteral("등록일자"), 10},
