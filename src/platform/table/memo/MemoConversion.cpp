@@ -92,6 +92,11 @@ Status convert(const std::filesystem::path& path, const FileHandle& dbf,
   if (!s) return s;
   // Converted already, its new memo file still aside: the open moves it in.
   if (!hasMemoFields(h) || h.version != kDbfVersion) return Status::ok();
+  // Every memo reference is rewritten in place: a memo field of another
+  // width would be read and written past its row.
+  for (const FieldDef& f : h.fields)
+    if (f.type == 'M' && f.width != int(kMemoFieldWidth))
+      return Status::error(StatusCode::Corrupt, QStringLiteral("테이블 파일의 머리부가 손상되었습니다."));
   FileHandle oldMemo;
   s = FileHandle::open(memo, false, &oldMemo);
   if (!s) return s;

@@ -101,6 +101,25 @@ TEST(MemoConversion, TheOpenConvertsAnEarlierTableOnceKeepingEveryMemo) {
   EXPECT_EQ(readFile(dir / "TRIP.SMT"), memoBytes);
 }
 
+TEST(MemoConversion, AMemoFieldOfAnotherWidthIsToldDamagedAndLeftAsItIs) {
+  TempDir dir;
+  const auto dbf = dir / "TRIP.DBF";
+  writeEarlierTable(dbf);
+  // NOTE, the sixth field, four bytes wide instead of ten; the row length
+  // in the header agrees, so only the memo width is wrong.
+  std::string d = readFile(dbf);
+  d[32 + 32 * 5 + 16] = char(4);
+  const uint16_t rowLength = uint16_t(kNoteOffset + 4);
+  std::memcpy(d.data() + 10, &rowLength, 2);
+  writeFile(dbf, d);
+  const std::string memoBytes = readFile(dir / "TRIP.SMT");
+  Table t;
+  const xb::Status s = t.open(dbf);
+  EXPECT_EQ(s.code(), xb::StatusCode::Corrupt);
+  EXPECT_EQ(readFile(dbf), d);
+  EXPECT_EQ(readFile(dir / "TRIP.SMT"), memoBytes);
+}
+
 TEST(MemoConversion, WaitsForTheTableToItselfAndTellsWhoHasIt) {
   TempDir dir;
   const auto dbf = dir / "TRIP.DBF";
