@@ -1,0 +1,155 @@
+// A print's rows read into memory in file order and sorted into the order's.
+#include "reports/periods/MemoryRows.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/CodePage.h"
+#include "platform/table/Table.h"
+
+namespace reports {
+
+namespace {
+
+constexpr uint32_t kOutside = std::numeric_limits<uint32_t>::max();
+
+}  // namespace
+
+MemoryRows::MemoryRows(std::vector<std::string> fields) {
+  for (std::string& name : fields) fields_.push_back({cp949::upperAscii(name)});
+}
+
+xb::Status MemoryRows::read(xb::Table& table) {
+  bytes_.clear();
+  recNos_.clear();
+  order_.clear();
+  at_ = 0;
+  layOut(table);
+  const int order = table.order();
+  const bool inFileOrder = order != 0 && !table.tag(order).unique && !table.hasRowSet();
+  xb::Status status = inFileOrder ? readInFileOrder(table) : readInOrder(table);
+  if (!status) {
+    bytes_.clear();
+    recNos_.clear();
+    order_.clear();
+  }
+  return status;
+}
+
+void MemoryRows::layOut(const xb::Table& table) {
+  rowWidth_ = 0;
+  for (Held& held : fields_) {
+    held.tableField = table.fieldIndex(held.name);
+    const bool kept = held.tableField >= 0 && table.layout()[size_t(held.tableField)].type != 'M';
+    if (!kept) held.tableField = -1;
+    held.offset = rowWidth_;
+    held.width = kept ? size_t(table.layout()[size_t(held.tableField)].width) : 0;
+    rowWidth_ += held.width;
+  }
+}
+
+void MemoryRows::take(const xb::Table& table) {
+  for (const Held& held : fields_) {
+    if (held.tableField < 0) continue;
+    // A field reads as stored, its full width; held at that width whatever
+    // it reads, so that the rows stay aligned.
+    std::string value = table.getString(held.tableField);
+    value.resize(held.width, ' ');
+    bytes_ += value;
+  }
+  recNos_.push_back(table.recNo());
+}
+
+xb::Status MemoryRows::readInOrder(xb::Table& table) {
+  xb::Status status = table.goTop();
+  while (status && !table.eof()) {
+    take(table);
+    status = table.skip();
+  }
+  for (uint32_t i = 0; i < recNos_.size(); ++i) order_.push_back(i);
+  return status;
+}
+
+xb::Status MemoryRows::readInFileOrder(xb::Table& table) {
+  // Each row's place in the order, the rows of equal key as the tag holds
+  // them; a pass in file order narrowed to these meets just the rows the
+  // order shows (filter and deleted rows still tested there).
+  std::vector<uint32_t> inScope;
+  xb::Status status = table.scopeRows(&inScope);
+  if (!status) return status;
+  std::vector<uint32_t> place(size_t(table.recCount()) + 1, kOutside);
+  for (uint32_t i = 0; i < inScope.size(); ++i)
+    if (inScope[i] < place.size()) place[inScope[i]] = i;
+  const int order = table.order();
+  table.setRowSet(inScope);
+  table.setOrder(0);
+  std::vector<uint32_t> places;
+  places.reserve(inScope.size());
+  status = table.goTop();
+  while (status && !table.eof()) {
+    // A row appended by another PC since the order was read is outside it.
+    const uint32_t recNo = table.recNo();
+    if (recNo < place.size() && place[recNo] != kOutside) {
+      take(table);
+      places.push_back(place[recNo]);
+    }
+    status = table.skip();
+  }
+  table.clearRowSet();
+  table.setOrder(order);
+  if (!status) return status;
+  // Each place is taken once: the rows fall into the order without a sort.
+  std::vector<uint32_t> byPlace(inScope.size(), kOutside);
+  for (uint32_t i = 0; i < places.size(); ++i) byPlace[places[i]] = i;
+  for (uint32_t row : byPlace)
+    if (row != kOutside) order_.push_back(row);
+  return status;
+}
+
+xb::Status MemoryRows::keepWhere(const std::function<xb::Status(bool* keep)>& keep) {
+  std::vector<uint32_t> kept;
+  for (at_ = 0; at_ < order_.size(); ++at_) {
+    bool wanted = false;
+    xb::Status status = keep(&wanted);
+    if (!status) {
+      at_ = 0;
+      return status;
+    }
+    if (wanted) kept.push_back(order_[at_]);
+  }
+  order_ = std::move(kept);
+  at_ = 0;
+  return xb::Status::ok();
+}
+
+xb::Status MemoryRows::goTop() {
+  at_ = 0;
+  return xb::Status::ok();
+}
+
+xb::Status MemoryRows::skip() {
+  if (at_ < order_.size()) ++at_;
+  return xb::Status::ok();
+}
+
+xb::Status MemoryRows::goToRecordOrEnd(uint32_t recNo) {
+  at_ = 0;
+  if (recNo == 0) return xb::Status::ok();
+  while (at_ < order_.size() && recNos_[order_[at_]] != recNo) ++at_;
+  return xb::Status::ok();
+}
+
+int MemoryRows::fieldIndex(std::string_view name) const {
+  const std::string wanted = cp949::upperAscii(name);
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (fields_[i].name == wanted && fields_[i].tableField >= 0) return int(i);
+  return -1;
+}
+
+std::string MemoryRows::getString(int field) const {
+  if (field < 0 || size_t(field) >= fields_.size() || eof()) return {};
+  const Held& held = fields_[size_t(field)];
+  return bytes_.substr(size_t(order_[at_]) * rowWidth_ + held.offset, held.width);
+}
+
+}  // namespace reports
