@@ -2,6 +2,7 @@
 #include "reports/periods/MemoryRows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "platform/CodePage.h"
@@ -49,13 +50,15 @@ void MemoryRows::layOut(const xb::Table& table) {
 }
 
 void MemoryRows::take(const xb::Table& table) {
+  char* row = bytes_.extend(rowWidth_);
   for (const Held& held : fields_) {
     if (held.tableField < 0) continue;
     // A field reads as stored, its full width; held at that width whatever
     // it reads, so that the rows stay aligned.
-    std::string value = table.getString(held.tableField);
-    value.resize(held.width, ' ');
-    bytes_ += value;
+    const std::string value = table.getString(held.tableField);
+    const size_t length = std::min(value.size(), held.width);
+    std::memcpy(row + held.offset, value.data(), length);
+    std::memset(row + held.offset + length, ' ', held.width - length);
   }
   recNos_.push_back(table.recNo());
 }
@@ -85,6 +88,8 @@ xb::Status MemoryRows::readInFileOrder(xb::Table& table) {
   table.setOrder(0);
   std::vector<uint32_t> places;
   places.reserve(inScope.size());
+  bytes_.reserve(inScope.size() * rowWidth_);
+  recNos_.reserve(inScope.size());
   status = table.goTop();
   while (status && !table.eof()) {
     // A row appended by another PC since the order was read is outside it.
@@ -149,7 +154,7 @@ int MemoryRows::fieldIndex(std::string_view name) const {
 std::string MemoryRows::getString(int field) const {
   if (field < 0 || size_t(field) >= fields_.size() || eof()) return {};
   const Held& held = fields_[size_t(field)];
-  return bytes_.substr(size_t(order_[at_]) * rowWidth_ + held.offset, held.width);
+  return std::string(bytes_.data() + size_t(order_[at_]) * rowWidth_ + held.offset, held.width);
 }
 
 }  // namespace reports

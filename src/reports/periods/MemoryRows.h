@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "print/ReportRows.h"
+#include "reports/periods/HugePageBuffer.h"
 
 namespace reports {
 
@@ -59,7 +60,7 @@ class MemoryRows final : public ReportRows {
 
   std::vector<Held> fields_;
   size_t rowWidth_ = 0;
-  std::string bytes_;              // the held fields of row i at i * rowWidth_
+  HugePageBuffer bytes_;           // the held fields of row i at i * rowWidth_
   std::vector<uint32_t> recNos_;   // of row i
   std::vector<uint32_t> order_;    // row numbers in the order
   size_t at_ = 0;                  // position in order_
