@@ -20,6 +20,8 @@ class HugePageBuffer {
   // `n` more bytes at the end, for the caller to fill; valid until the next
   // call that grows the buffer.
   char* extend(size_t n);
+  // Gives back the bytes past `size`. REQUIRES: size <= size().
+  void truncate(size_t size) { size_ = size; }
   void clear() { size_ = 0; }
   const char* data() const { return data_; }
   size_t size() const { return size_; }

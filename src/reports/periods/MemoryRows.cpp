@@ -22,6 +22,7 @@ MemoryRows::MemoryRows(std::vector<std::string> fields) {
 
 xb::Status MemoryRows::read(xb::Table& table) {
   bytes_.clear();
+  rowStart_.clear();
   recNos_.clear();
   order_.clear();
   at_ = 0;
@@ -31,6 +32,7 @@ xb::Status MemoryRows::read(xb::Table& table) {
   xb::Status status = inFileOrder ? readInFileOrder(table) : readInOrder(table);
   if (!status) {
     bytes_.clear();
+    rowStart_.clear();
     recNos_.clear();
     order_.clear();
   }
@@ -43,23 +45,32 @@ void MemoryRows::layOut(const xb::Table& table) {
     held.tableField = table.fieldIndex(held.name);
     const bool kept = held.tableField >= 0 && table.layout()[size_t(held.tableField)].type != 'M';
     if (!kept) held.tableField = -1;
-    held.offset = rowWidth_;
     held.width = kept ? size_t(table.layout()[size_t(held.tableField)].width) : 0;
     rowWidth_ += held.width;
   }
 }
 
 void MemoryRows::take(const xb::Table& table) {
-  char* row = bytes_.extend(rowWidth_);
-  for (const Held& held : fields_) {
-    if (held.tableField < 0) continue;
-    // A field reads as stored, its full width; held at that width whatever
-    // it reads, so that the rows stay aligned.
-    const std::string value = table.getString(held.tableField);
-    const size_t length = std::min(value.size(), held.width);
-    std::memcpy(row + held.offset, value.data(), length);
-    std::memset(row + held.offset + length, ' ', held.width - length);
+  // A row: one byte per field with its length without trailing blanks,
+  // then those bytes; a month's texts are mostly blanks, and every byte
+  // held is memory the system must hand over and clear first.
+  const size_t start = bytes_.size();
+  char* row = bytes_.extend(fields_.size() + rowWidth_);
+  char* at = row + fields_.size();
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const Held& held = fields_[i];
+    size_t length = 0;
+    if (held.tableField >= 0) {
+      const std::string value = table.getString(held.tableField);
+      length = std::min(value.size(), held.width);
+      while (length > 0 && value[length - 1] == ' ') --length;
+      std::memcpy(at, value.data(), length);
+      at += length;
+    }
+    row[i] = char(uint8_t(length));
   }
+  bytes_.truncate(size_t(at - row) + start);
+  rowStart_.push_back(start);
   recNos_.push_back(table.recNo());
 }
 
@@ -88,8 +99,8 @@ xb::Status MemoryRows::readInFileOrder(xb::Table& table) {
   table.setOrder(0);
   std::vector<uint32_t> places;
   places.reserve(inScope.size());
-  bytes_.reserve(inScope.size() * rowWidth_);
   recNos_.reserve(inScope.size());
+  rowStart_.reserve(inScope.size());
   status = table.goTop();
   while (status && !table.eof()) {
     // A row appended by another PC since the order was read is outside it.
@@ -153,8 +164,12 @@ int MemoryRows::fieldIndex(std::string_view name) const {
 
 std::string MemoryRows::getString(int field) const {
   if (field < 0 || size_t(field) >= fields_.size() || eof()) return {};
-  const Held& held = fields_[size_t(field)];
-  return std::string(bytes_.data() + size_t(order_[at_]) * rowWidth_ + held.offset, held.width);
+  const char* row = bytes_.data() + rowStart_[order_[at_]];
+  const char* at = row + fields_.size();
+  for (int i = 0; i < field; ++i) at += uint8_t(row[i]);
+  std::string value(at, uint8_t(row[field]));
+  value.resize(fields_[size_t(field)].width, ' ');
+  return value;
 }
 
 }  // namespace reports

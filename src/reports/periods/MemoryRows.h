@@ -45,8 +45,7 @@ class MemoryRows final : public ReportRows {
   struct Held {
     std::string name;
     int tableField = -1;  // its number in the table read
-    size_t offset = 0;    // in a row's bytes
-    size_t width = 0;
+    size_t width = 0;     // as the table stores it; 0 when not held
   };
   // Lays out the held fields as `table` has them.
   void layOut(const xb::Table& table);
@@ -59,8 +58,9 @@ class MemoryRows final : public ReportRows {
   xb::Status readInFileOrder(xb::Table& table);
 
   std::vector<Held> fields_;
-  size_t rowWidth_ = 0;
-  HugePageBuffer bytes_;           // the held fields of row i at i * rowWidth_
+  size_t rowWidth_ = 0;            // the held fields' widths together
+  HugePageBuffer bytes_;           // the rows' held fields (see take())
+  std::vector<size_t> rowStart_;   // where row i begins in bytes_
   std::vector<uint32_t> recNos_;   // of row i
   std::vector<uint32_t> order_;    // row numbers in the order
   size_t at_ = 0;                  // position in order_
