@@ -9,8 +9,8 @@
 
 #include <QApplication>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <random>
 

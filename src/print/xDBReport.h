@@ -30,10 +30,10 @@ inline bool NeedsPageBreak(int currentLine, int lastLine, int footerLines) {
 
 class TxDBReport {
  public:
-  QString Title;                     // printer job title and progress heading
-  std::string FormId;                // print settings section, e.g. "DRPRT#02"
-  int FooterLines = 0;               // lines kept free for the page footer
-  xb::Table* Table = nullptr;        // REQUIRES: open, order and filter set
+  QString Title;               // printer job title and progress heading
+  std::string FormId;          // print settings section, e.g. "DRPRT#02"
+  int FooterLines = 0;         // lines kept free for the page footer
+  xb::Table* Table = nullptr;  // REQUIRES: open, order and filter set
   // When set, walked instead of Table's cursor. REQUIRES: outlives Execute.
   ReportRows* Rows = nullptr;
   std::filesystem::path DataFolder;  // REQUIRES: the context's data folder

@@ -68,10 +68,10 @@ void GroupedTripPrinter::record() {
   row.fareExtra = row.fare + wholeNumber(walked, extra_);
   row.deposit = wholeNumber(walked, deposit_);
   row.shopPay = wholeNumber(walked, shopPay_);
-  row.free = walked.getString(freeMark_).find_first_not_of(std::string_view(" \0", 2)) ==
-                     std::string::npos
-                 ? 0
-                 : 1;
+  row.free =
+      walked.getString(freeMark_).find_first_not_of(std::string_view(" \0", 2)) == std::string::npos
+          ? 0
+          : 1;
   add(group_, row);
   add(total_, row);
   previousKey_ = key;

@@ -23,9 +23,9 @@ HugePageBuffer::~HugePageBuffer() {
 void HugePageBuffer::reserve(size_t bytes) {
   if (bytes <= capacity_) return;
   const size_t capacity = roundedUp(bytes);
-  void* mapped = data_ ? ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
-                       : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                                MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped =
+      data_ ? ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
+            : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
   // Only a hint: without huge pages the buffer works in small ones.
   (void)::madvise(mapped, capacity, MADV_HUGEPAGE);

@@ -20,6 +20,27 @@ MemoryRows::MemoryRows(std::vector<std::string> fields) {
   for (std::string& name : fields) fields_.push_back({cp949::upperAscii(name)});
 }
 
+bool MemoryRows::readsInFileOrder(const xb::Table& table) {
+  const int order = table.order();
+  return order != 0 && !table.tag(order).unique && !table.hasRowSet();
+}
+
+xb::Status MemoryRows::scattered(xb::Table& table, bool* scattered) {
+  *scattered = false;
+  if (!readsInFileOrder(table)) return xb::Status::ok();
+  std::vector<uint32_t> inScope;
+  xb::Status status = table.scopeRows(&inScope);
+  if (!status) return status;
+  // One step back in the file in sixteen already costs the walk more than
+  // the pass in file order and the copy do.
+  constexpr size_t kStepsPerBack = 16;
+  size_t back = 0;
+  for (size_t i = 1; i < inScope.size(); ++i)
+    if (inScope[i] < inScope[i - 1]) ++back;
+  *scattered = back * kStepsPerBack > inScope.size();
+  return status;
+}
+
 xb::Status MemoryRows::read(xb::Table& table) {
   bytes_.clear();
   rowStart_.clear();
@@ -27,9 +48,7 @@ xb::Status MemoryRows::read(xb::Table& table) {
   order_.clear();
   at_ = 0;
   layOut(table);
-  const int order = table.order();
-  const bool inFileOrder = order != 0 && !table.tag(order).unique && !table.hasRowSet();
-  xb::Status status = inFileOrder ? readInFileOrder(table) : readInOrder(table);
+  xb::Status status = readsInFileOrder(table) ? readInFileOrder(table) : readInOrder(table);
   if (!status) {
     bytes_.clear();
     rowStart_.clear();

@@ -28,6 +28,11 @@ class MemoryRows final : public ReportRows {
   // REQUIRES: `table` open.
   xb::Status read(xb::Table& table);
   size_t size() const { return order_.size(); }
+  // Whether the rows `table`'s order shows lie scattered through the file,
+  // so that a walk in the order reads them at random (rows appended in the
+  // order, as closing appends a day's trips, are not). REQUIRES: `table`
+  // open.
+  static xb::Status scattered(xb::Table& table, bool* scattered);
   // Keeps only the rows `keep` answers true for, each asked while it is
   // the current row, in order; then positions at the first row. A failure
   // `keep` returns stops it, holding the rows as they were.
@@ -47,6 +52,9 @@ class MemoryRows final : public ReportRows {
     int tableField = -1;  // its number in the table read
     size_t width = 0;     // as the table stores it; 0 when not held
   };
+  // Whether read() takes the pass in file order: a tag's order, not a
+  // unique tag's (its first-of-key rule needs the walk), no row set.
+  static bool readsInFileOrder(const xb::Table& table);
   // Lays out the held fields as `table` has them.
   void layOut(const xb::Table& table);
   // The current row of `table` appended to what is held.
@@ -58,12 +66,12 @@ class MemoryRows final : public ReportRows {
   xb::Status readInFileOrder(xb::Table& table);
 
   std::vector<Held> fields_;
-  size_t rowWidth_ = 0;            // the held fields' widths together
-  HugePageBuffer bytes_;           // the rows' held fields (see take())
-  std::vector<size_t> rowStart_;   // where row i begins in bytes_
-  std::vector<uint32_t> recNos_;   // of row i
-  std::vector<uint32_t> order_;    // row numbers in the order
-  size_t at_ = 0;                  // position in order_
+  size_t rowWidth_ = 0;           // the held fields' widths together
+  HugePageBuffer bytes_;          // the rows' held fields (see take())
+  std::vector<size_t> rowStart_;  // where row i begins in bytes_
+  std::vector<uint32_t> recNos_;  // of row i
+  std::vector<uint32_t> order_;   // row numbers in the order
+  size_t at_ = 0;                 // position in order_
 };
 
 }  // namespace reports

@@ -14,16 +14,23 @@ const reports::ReportForm kForm80{"DRPRT#80.txt", "DRPRT#80", 12, 5, 0, 9, true}
 
 bool TDRPrt80::PrintSalesByDay(const std::string& title) {
   // The fields the lines and sums print, and the customer Keep may ask for.
-  reports::MemoryRows rows({"DRH01", "DRH02", "DRH03", "DRH04", "DRH06", "DRH08", "DRH10",
-                            "DRH11", "DRH12", "DRH13", "DRH14", "DRH15", "DRH16", "DRH20",
-                            "DRH23", "DRH24", "DRH41"});
-  xb::Status status = rows.read(table_);
+  reports::MemoryRows rows({"DRH01", "DRH02", "DRH03", "DRH04", "DRH06", "DRH08", "DRH10", "DRH11",
+                            "DRH12", "DRH13", "DRH14", "DRH15", "DRH16", "DRH20", "DRH23", "DRH24",
+                            "DRH41"});
+  // Rows lying in date order (closing appends a day's trips together) are
+  // walked on the cursor; rows scattered through the file, or to be kept
+  // by Keep, are read into memory in one pass in file order first.
+  bool scattered = false;
+  xb::Status status = Keep ? xb::Status::ok() : reports::MemoryRows::scattered(table_, &scattered);
+  const bool held = Keep || scattered;
+  if (status && held) status = rows.read(table_);
   if (status && Keep) status = rows.keepWhere([&](bool* keep) { return Keep(rows, keep); });
   if (!status) {
     ShowError(status.message());
     return false;
   }
-  const ReportRows& r = rows;
+  TableRows cursor(table_);
+  ReportRows& r = held ? static_cast<ReportRows&>(rows) : cursor;
   // A month prints up to a million rows: each field is looked up once.
   const auto at = [&r](const char* name) { return r.fieldIndex(name); };
   const int f02 = at("DRH02"), f03 = at("DRH03"), f04 = at("DRH04"), f06 = at("DRH06"),
@@ -60,7 +67,7 @@ bool TDRPrt80::PrintSalesByDay(const std::string& title) {
         add(".DRH41", r.getString(f41));
         return values;
       });
-  printer.walk(rows);
+  printer.walk(r);
   printer.SubtotalsAtEnd = SubtotalsAtEnd;
   printer.NoGroupSubtotals = NoGroupSubtotals;
   return printer.Execute(title);

@@ -26,10 +26,10 @@ class TDRPrt80 {
   // about (fields DRH01-DRH41). A failure stops the print with its message.
   std::function<xb::Status(const ReportRows& row, bool* keep)> Keep;
 
-  // Reads the rows the table shows into memory (a month of a million rows
-  // walked in date order would read the file at random) and prints them
-  // through the print dialog. False when the template is missing or the
-  // rows cannot be read (told).
+  // Prints the rows the table shows through the print dialog; rows that
+  // lie scattered through the file are read into memory first (a month of
+  // a million rows walked in date order would read the file at random). False when the template is
+  // missing or the rows cannot be read (told).
   bool PrintSalesByDay(const std::string& title);
 
  private:

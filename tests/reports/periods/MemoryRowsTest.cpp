@@ -1,8 +1,6 @@
 // Rows read into memory meet the rows a walk of the cursor meets, in its
 // order and with its values, however the table is narrowed, and leave the
 // table as they found it.
-#include "reports/periods/MemoryRows.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +10,7 @@
 #include "TableRows.h"
 #include "TempDir.h"
 #include "platform/table/Table.h"
+#include "reports/periods/MemoryRows.h"
 
 namespace {
 
@@ -27,7 +26,8 @@ std::vector<Seen> walk(ReportRows& rows) {
   std::vector<Seen> seen;
   XB_EXPECT_OK(rows.goTop());
   while (!rows.eof()) {
-    seen.push_back({rows.recNo(), rows.getString(key), rows.getString(name), rows.getString(amount)});
+    seen.push_back(
+        {rows.recNo(), rows.getString(key), rows.getString(name), rows.getString(amount)});
     XB_EXPECT_OK(rows.skip());
   }
   return seen;
@@ -36,10 +36,9 @@ std::vector<Seen> walk(ReportRows& rows) {
 class MemoryRowsTest : public testing::Test {
  protected:
   void SetUp() override {
-    XB_ASSERT_OK(xb::createTable(dir / "T.DBF",
-                                 {{"KEY", 'C', 4}, {"NAME", 'C', 6}, {"AMOUNT", 'N', 9},
-                                  {"NOTE", 'M', 10}},
-                                 4));
+    XB_ASSERT_OK(xb::createTable(
+        dir / "T.DBF", {{"KEY", 'C', 4}, {"NAME", 'C', 6}, {"AMOUNT", 'N', 9}, {"NOTE", 'M', 10}},
+        4));
     {
       xb::Table build;
       XB_ASSERT_OK(build.open(dir / "T.DBF", xb::OpenMode::Exclusive));
@@ -73,27 +72,37 @@ TEST_F(MemoryRowsTest, MeetsTheRowsTheCursorMeetsAndLeavesTheTableAsItWas) {
   const struct {
     const char* name;
     std::function<void(xb::Table&)> narrow;
+    bool scattered;  // the order's rows lie apart in the file
   } cases[] = {
       {"order and scope",
        [](xb::Table& t) {
          t.setOrder("KEY");
          t.setScope("B", "C");
-       }},
+       },
+       true},
       {"order, scope and filter",
        [](xb::Table& t) {
          t.setOrder("KEY");
          t.setScope("B", "D");
          XB_EXPECT_OK(t.setFilter("AMOUNT > 0"));
-       }},
-      {"order alone", [](xb::Table& t) { t.setOrder("KEY"); }},
-      {"descending order", [](xb::Table& t) { t.setOrder("DKEY"); }},
-      {"unique order", [](xb::Table& t) { t.setOrder("UKEY"); }},
-      {"natural order", [](xb::Table& t) { t.setOrder(0); }},
+       },
+       true},
+      {"order alone", [](xb::Table& t) { t.setOrder("KEY"); }, true},
+      {"order of one key",
+       [](xb::Table& t) {
+         t.setOrder("KEY");
+         t.setScope("B", "B");
+       },
+       false},
+      {"descending order", [](xb::Table& t) { t.setOrder("DKEY"); }, true},
+      {"unique order", [](xb::Table& t) { t.setOrder("UKEY"); }, false},
+      {"natural order", [](xb::Table& t) { t.setOrder(0); }, false},
       {"row set",
        [](xb::Table& t) {
          t.setOrder("KEY");
          t.setRowSet({12, 3, 6, 9, 2});
-       }},
+       },
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,6 +113,9 @@ TEST_F(MemoryRowsTest, MeetsTheRowsTheCursorMeetsAndLeavesTheTableAsItWas) {
     TableRows cursor(table);
     const std::vector<Seen> expected = walk(cursor);
     ASSERT_FALSE(expected.empty());
+    bool scattered = !c.scattered;
+    XB_ASSERT_OK(reports::MemoryRows::scattered(table, &scattered));
+    EXPECT_EQ(scattered, c.scattered);
     XB_ASSERT_OK(held.read(table));
     EXPECT_EQ(held.size(), expected.size());
     EXPECT_EQ(walk(held), expected);
