@@ -1,7 +1,10 @@
 // The frame of the books' modal registers.
 #include "books/BookEditDialog.h"
 
+#include <QItemSelectionModel>
+
 #include "books/books/BookGrid.h"
+#include "common/grids/RowGrid.h"
 
 BookEditDialog::BookEditDialog(QWidget* parent)
     : QDialog(parent),
@@ -26,8 +29,27 @@ void BookEditDialog::Cancel() {
   look(books::BookState::Browse);
 }
 
+void BookEditDialog::makeGrid() {
+  grid_ = makeRowGrid(model_);
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    if (editing()) return;
+    positionOnGridRow();
+    showCurrent();
+  });
+}
+
 void BookEditDialog::refreshGrid() {
   if (xb::Table* table = gridTable(); table && model_) refreshGridOnCursor(*model_, *grid_, *table);
+}
+
+void BookEditDialog::showTableRow() {
+  refreshGrid();
+  showCurrent();
+}
+
+void BookEditDialog::browseTableRow() {
+  showTableRow();
+  look(books::BookState::Browse);
 }
 
 void BookEditDialog::positionOnGridRow() {

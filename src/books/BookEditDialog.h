@@ -46,7 +46,13 @@ class BookEditDialog : public QDialog {
   // Enters `state`: its caption, the grid and commands off while editing,
   // the panel and save buttons on, the focus on the first edit or the grid.
   void look(books::BookState state);
+  // Makes grid_ over model_; while browsing, the panel shows its current row.
+  void makeGrid();
   void refreshGrid();
+  // The grid and the panel show the table's current row again.
+  void showTableRow();
+  // As showTableRow, and the register browses.
+  void browseTableRow();
   void positionOnGridRow();
   // A button of the command row, the key that stands for it while
   // browsing, and the command both run.

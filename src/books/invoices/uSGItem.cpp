@@ -21,7 +21,6 @@
 #include "common/KeyPreview.h"
 #include "common/edit/xEdit.h"
 #include "common/grids/HighlightModel.h"
-#include "common/grids/RowGrid.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
@@ -118,14 +117,9 @@ void TFormSGItem::showEvent(QShowEvent* event) {
                  cp949::toQString(TrimStr(CustomerName)));
   model_ = ItemSource ? ItemSource : new HighlightModel(*ItemLines, invoiceLineColumns(), this);
   model_->setHighlightedColumn(0);
-  grid_ = makeRowGrid(model_);
+  makeGrid();
   grid_->setObjectName(QStringLiteral("DBGridItem"));
   gridSlot_->addWidget(grid_);
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-    if (editing()) return;
-    positionOnGridRow();
-    showCurrent();
-  });
   // The highest document number of every customer, before the filter.
   (void)ItemLines->setFilter("");
   ItemLines->setOrder("LST02");
@@ -190,8 +184,7 @@ bool TFormSGItem::onLine() const {
 void TFormSGItem::restoreCustomerView() {
   (void)ItemLines->setFilter(books::customerFilter(CustomerNo));
   (void)ItemLines->goBottom();
-  refreshGrid();
-  showCurrent();
+  showTableRow();
 }
 
 void TFormSGItem::showCurrent() {
@@ -279,9 +272,7 @@ void TFormSGItem::Save() {
     ShowError(s.message());
     return;
   }
-  refreshGrid();
-  showCurrent();
-  look(books::BookState::Browse);
+  browseTableRow();
   if (saved.moved) {
     ShowInfo(QStringLiteral("다른 PC에서 문서번호 %1을(를) 먼저 사용했습니다.\r"
                             "이 거래는 문서번호 %2(으)로 저장했습니다.")
@@ -303,9 +294,7 @@ void TFormSGItem::Delete() {
   } else {
     (void)ItemLines->goTo(recNo);
   }
-  refreshGrid();
-  showCurrent();
-  look(books::BookState::Browse);
+  browseTableRow();
   if (!done) ShowError(done.message());
 }
 

@@ -23,7 +23,6 @@
 #include "common/KeyPreview.h"
 #include "common/edit/xEdit.h"
 #include "common/grids/HighlightModel.h"
-#include "common/grids/RowGrid.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "data/tables/BookTables.h"
@@ -67,12 +66,7 @@ TFormSGMain::TFormSGMain(AppContext& context, QWidget* parent)
   setObjectName(QStringLiteral("FormSGMain"));
   setWindowTitle(QStringLiteral("세금계산서/거래명세서 (업체정보)"));
   model_ = new HighlightModel(customers_, customerColumns(), this);
-  grid_ = makeRowGrid(model_);
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-    if (editing()) return;
-    positionOnGridRow();
-    showCurrent();
-  });
+  makeGrid();
   connect(grid_, &QTableView::doubleClicked, this, [this] {
     if (!editing()) openItemLines();
   });
@@ -119,9 +113,7 @@ void TFormSGMain::showEvent(QShowEvent* event) {
   xb::Status opened = ASDOCTableOpen(customers_, context_.dataFolder());
   if (opened) opened = ASDOCLSTTableOpen(lines_, context_.dataFolder());
   if (opened) (void)customers_.goBottom();
-  refreshGrid();
-  showCurrent();
-  look(books::BookState::Browse);
+  browseTableRow();
   paintOrderedColumn();
   QApplication::restoreOverrideCursor();
   if (!opened) ShowError(opened.message());
@@ -199,8 +191,7 @@ void TFormSGMain::openItemLines() {
   items.OpenSealPicture = OpenSealPicture;
   items.exec();
   (void)customers_.goTo(buyer);
-  refreshGrid();
-  showCurrent();
+  showTableRow();
 }
 
 void TFormSGMain::Add() {
@@ -228,9 +219,7 @@ void TFormSGMain::Delete() {
   const xb::Status done = askAndDeleteRow(
       customers_, books::deleteCustomerQuestion(),
       [this, &number](uint32_t recNo) { return entry_.DeleteCustomer(recNo, number); });
-  refreshGrid();
-  showCurrent();
-  look(books::BookState::Browse);
+  browseTableRow();
   if (!done) ShowError(done.message());
 }
 
@@ -252,9 +241,7 @@ void TFormSGMain::Save() {
     case books::CustomerSaveOutcome::Saved:
       break;
   }
-  refreshGrid();
-  showCurrent();
-  look(books::BookState::Browse);
+  browseTableRow();
 }
 
 void TFormSGMain::Find() {
@@ -264,8 +251,7 @@ void TFormSGMain::Find() {
     TFormSGFound dialog(customers_, context_.programLogFolder(), this);
     dialog.exec();
   }
-  refreshGrid();
-  showCurrent();
+  showTableRow();
 }
 
 void TFormSGMain::Order() {
@@ -276,6 +262,5 @@ void TFormSGMain::Order() {
     dialog.exec();
   }
   paintOrderedColumn();
-  refreshGrid();
-  showCurrent();
+  showTableRow();
 }

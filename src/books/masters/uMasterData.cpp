@@ -19,7 +19,6 @@
 #include "common/calendar/xCalendar.h"
 #include "common/edit/xEdit.h"
 #include "common/grids/HighlightModel.h"
-#include "common/grids/RowGrid.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "data/tables/BookTables.h"
@@ -109,12 +108,7 @@ TFormMasterData::TFormMasterData(AppContext& context, MasterDataForm form, QWidg
   setWindowTitle(QString::fromUtf8(form_.title));
   model_ = new HighlightModel(master_, form_.columns, this);
   model_->setHighlightedColumn(0);
-  grid_ = makeRowGrid(model_);
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-    if (editing()) return;
-    positionOnGridRow();
-    showCurrent();
-  });
+  makeGrid();
   tint_ = [](TxEdit* e, bool edit) { tintEdit(e, edit ? QColor(Qt::white) : kMasterBrowseTint); };
   panel_ = new QGroupBox(QString::fromUtf8(form_.group));
   auto* fields = new QGridLayout(panel_);
@@ -153,9 +147,7 @@ void TFormMasterData::showEvent(QShowEvent* event) {
   if (master_.isOpen()) return;
   const xb::Status opened = form_.open(master_, context_.dataFolder());
   if (opened) (void)master_.goTop();
-  refreshGrid();
-  showCurrent();
-  look(books::BookState::Browse);
+  browseTableRow();
   if (!opened) ShowError(opened.message());
 }
 
@@ -225,9 +217,7 @@ void TFormMasterData::Delete() {
   const xb::Status done =
       askAndDeleteRow(master_, cp949::toQString(books::deleteQuestion(master_)),
                       [this](uint32_t recNo) { return books::deleteMasterRow(master_, recNo); });
-  refreshGrid();
-  showCurrent();
-  look(books::BookState::Browse);
+  browseTableRow();
   if (!done) ShowError(done.message());
 }
 
@@ -242,7 +232,5 @@ void TFormMasterData::Save() {
     ShowError(saved.message());
     return;
   }
-  refreshGrid();
-  showCurrent();
-  look(books::BookState::Browse);
+  browseTableRow();
 }
