@@ -2,8 +2,9 @@
 // customers, their item lines, the bank, loan and card masters): a grid over
 // one table, the state caption and the position label "n / m" above it, an
 // entry panel that only the edit states enable, and the save and cancel
-// buttons F12 and Esc stand for. Each register builds its own panel and
-// commands into these members and says how its current row is shown.
+// buttons F12 and Esc stand for. Each register builds its own panel into
+// these members, lists its commands once (button, key and what it runs) and
+// says how its current row is shown.
 #pragma once
 
 #include <QDialog>
