@@ -1,9 +1,11 @@
 // The customer registers that mark rows.
 #include "customers/MarkedRegisterWindow.h"
 
+#include <QApplication>
 #include <QTableView>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "customers/selection/SelectionMark.h"
 #include "customers/selection/uDRGuestScope.h"
 #include "data/tables/CustomerTables.h"
@@ -25,6 +27,14 @@ TableColumn MarkedRegisterWindow::markColumn() const {
           [this](std::string_view raw, const xb::Table&) {
             return markColumnText(raw.substr(0, raw.find_last_not_of(' ') + 1), token_);
           }};
+}
+
+bool MarkedRegisterWindow::runMarkKey(int key) {
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && QApplication::focusWidget() == grid_) {
+    ToggleMark();
+    return true;
+  }
+  return runKeyAction({{Qt::Key_F11, [this] { SelectByConditions(); }}}, key);
 }
 
 void MarkedRegisterWindow::ToggleMark() {

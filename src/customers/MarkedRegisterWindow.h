@@ -26,6 +26,8 @@ class MarkedRegisterWindow : public RegisterWindow {
 
   // The "선택" column: the mark of this window's token.
   TableColumn markColumn() const;
+  // Enter in the grid (ToggleMark) and F11; false for other keys.
+  bool runMarkKey(int key);
 
   std::string token_;
 

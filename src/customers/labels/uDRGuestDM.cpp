@@ -1,14 +1,14 @@
 // The customer label list.
 #include "customers/labels/uDRGuestDM.h"
 
-#include <QApplication>
 #include <QTableView>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
+#include "customers/labels/xDM.h"
+#include "customers/registers/uDRPrt02.h"
 #include "customers/selection/SelectionMark.h"
 #include "customers/selection/uDRGuestScope.h"
-#include "customers/registers/uDRPrt02.h"
-#include "customers/labels/xDM.h"
 #include "data/tables/CustomerTables.h"
 #include "platform/MessageBoxes.h"
 
@@ -41,30 +41,12 @@ TFormDRGuestDM::TFormDRGuestDM(AppContext& context, QWidget* parent)
 }
 
 bool TFormDRGuestDM::runKey(int key) {
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (QApplication::focusWidget() != grid_) return false;
-      ToggleMark();
-      return true;
-    case Qt::Key_F5:
-      SearchCustomer();
-      return true;
-    case Qt::Key_F6:
-      SortCustomers();
-      return true;
-    case Qt::Key_F7:
-      PrintRegister();
-      return true;
-    case Qt::Key_F9:
-      PrintLabels();
-      return true;
-    case Qt::Key_F11:
-      SelectByConditions();
-      return true;
-    default:
-      return false;
-  }
+  // No range here: F12 is not the register's "clear the range".
+  return runMarkKey(key) || runKeyAction({{Qt::Key_F5, [this] { SearchCustomer(); }},
+                                          {Qt::Key_F6, [this] { SortCustomers(); }},
+                                          {Qt::Key_F7, [this] { PrintRegister(); }},
+                                          {Qt::Key_F9, [this] { PrintLabels(); }}},
+                                         key);
 }
 
 void TFormDRGuestDM::PrintRegister() {

@@ -9,9 +9,9 @@
 #include "common/KeyPreview.h"
 #include "common/xChangeNo.h"
 #include "customers/card/CustomerRenumber.h"
+#include "customers/registers/uDRPrt02.h"
 #include "customers/selection/SelectionMark.h"
 #include "customers/selection/uDRGuestScope.h"
-#include "customers/registers/uDRPrt02.h"
 #include "data/tables/CustomerTables.h"
 #include "platform/MessageBoxes.h"
 
@@ -70,16 +70,12 @@ TFormDRGuestRep::TFormDRGuestRep(AppContext& context, QWidget* parent)
 }
 
 bool TFormDRGuestRep::runKey(int key) {
-  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && QApplication::focusWidget() == grid_) {
-    ToggleMark();
-    return true;
-  }
-  return runKeyAction({{Qt::Key_F2, [this] { Renumber(); }},
+  return runMarkKey(key) ||
+         runKeyAction({{Qt::Key_F2, [this] { Renumber(); }},
                        {Qt::Key_F7, [this] { PrintRegister(); }},
-                       {Qt::Key_F10, [this] { SetRange(); }},
-                       {Qt::Key_F11, [this] { SelectByConditions(); }}},
+                       {Qt::Key_F10, [this] { SetRange(); }}},
                       key) ||
-         MarkedRegisterWindow::runKey(key);
+         RegisterWindow::runKey(key);
 }
 
 void TFormDRGuestRep::Renumber() {
