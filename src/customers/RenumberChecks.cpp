@@ -2,6 +2,8 @@
 #include "customers/RenumberChecks.h"
 
 #include "common/NumberChange.h"
+#include "customers/card/CarriedRows.h"
+#include "data/units/UnitOfWork.h"
 #include "platform/table/Table.h"
 
 QString nothingChangedText() { return QStringLiteral(" 아무것도 바뀌지 않았습니다."); }
@@ -39,4 +41,19 @@ xb::Status recheckCard(xb::Table& cards, const RenumberRequest& request,
                                    QString::fromStdString(numberDigits(request.newNumber))) +
                           nothingChangedText());
   return xb::Status::ok();
+}
+
+xb::Status renumberRows(const std::filesystem::path& folder, xb::Table& cards, xb::Table& log,
+                        const std::vector<CarriedRows*>& carried, const RenumberRequest& request,
+                        const RenumberWords& words, std::string_view tableName,
+                        const QDateTime& now, const std::function<xb::Status()>& alsoCheck) {
+  data::UnitOfWork unit(folder);
+  if (xb::Status s = beginRenumbering(unit, cards, log, carried, request.oldNumber); !s) return s;
+  if (xb::Status s = recheckCard(cards, request, words); !s) return s;
+  if (alsoCheck)
+    if (xb::Status s = alsoCheck(); !s) return s;
+  for (CarriedRows* c : carried)
+    if (xb::Status s = checkRowsUnchanged(*c, request.oldNumber); !s) return s;
+  return writeRenumbering(unit, cards, request.recNo, carried, log, tableName, request.oldNumber,
+                          request.newNumber, now);
 }

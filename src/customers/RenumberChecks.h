@@ -1,12 +1,16 @@
-// The refusals the customer and the shop renumbering share: a blank number
-// before anything opens, and the card and new number checked again under
-// the locks (another PC may have deleted or renumbered the card, or taken
-// the new number, since the dialog).
+// What the customer and the shop renumbering share: the refusal of a blank
+// number before anything opens, and the unit of work once the tables are
+// open, whose checks under the locks catch a card deleted or renumbered, or
+// a new number taken, on another PC since the dialog.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "customers/RenumberRequest.h"
 #include "platform/table/Status.h"
@@ -14,6 +18,7 @@
 namespace xb {
 class Table;
 }
+struct CarriedRows;
 
 // How the messages name the number ("고객번호"/"관리번호") and the card with
 // its topic and object particles ("고객은"/"업체는", "고객을"/"업체를"), UTF-8.
@@ -40,3 +45,13 @@ xb::Status checkNumbersGiven(const RenumberRequest& request, const RenumberWords
 // is in use. Each refusal ends with "아무것도 바뀌지 않았습니다."
 xb::Status recheckCard(xb::Table& cards, const RenumberRequest& request,
                        const RenumberWords& words);
+
+// The whole change once every table is open, in one unit of work of
+// `folder`: beginRenumbering (cards, log and the carried rows locked),
+// recheckCard, `alsoCheck` when given, checkRowsUnchanged on every carried
+// row, then writeRenumbering with the log row of `tableName`. Fails with
+// the first refusal, nothing changed.
+xb::Status renumberRows(const std::filesystem::path& folder, xb::Table& cards, xb::Table& log,
+                        const std::vector<CarriedRows*>& carried, const RenumberRequest& request,
+                        const RenumberWords& words, std::string_view tableName,
+                        const QDateTime& now, const std::function<xb::Status()>& alsoCheck = {});

@@ -12,7 +12,6 @@
 #include "data/tables/ShopTables.h"
 #include "data/tables/TripTables.h"
 #include "data/units/ChangeLog.h"
-#include "data/units/UnitOfWork.h"
 
 namespace {
 
@@ -52,33 +51,25 @@ xb::Status renumberShop(const std::filesystem::path& folder, const RenumberReque
                         .arg(nothingChangedText(), s.message()));
   }
 
-  CarriedRows* carried[] = {&ledger, &details, &employees, &closed, &open,
-                            &month,  &quarter, &half,      &year};
-  CarriedRows* sales[] = {&month, &quarter, &half, &year};
-  data::UnitOfWork unit(folder);
-  if (xb::Status s =
-          beginRenumbering(unit, slc, log, {std::begin(carried), std::end(carried)}, oldNo);
-      !s)
-    return s;
-
-  // Under the locks: the shop, the new number and the gathered rows again.
-  if (xb::Status s = recheckCard(slc, request, kShopWords); !s) return s;
-  for (CarriedRows* c : sales) {
-    std::vector<uint32_t> taken;
-    if (xb::Status s = gatherRows(*c, newNo, &taken); !s) return s;
-    if (!taken.empty())
-      return refuseRenumber(
-          QStringLiteral("관리번호 %1에는 삭제된 업체의 매출자료가 남아 있어 이 번호로 바꿀 수 "
-                         "없습니다. 다른 번호를 지정하세요.")
-              .arg(QString::fromStdString(numberDigits(newNo))) +
-          nothingChangedText());
-  }
-  for (CarriedRows* c : carried)
-    if (xb::Status s = checkRowsUnchanged(*c, oldNo); !s) return s;
-
-  if (xb::Status s =
-          writeRenumbering(unit, slc, request.recNo, {std::begin(carried), std::end(carried)}, log,
-                           "SLC", oldNo, newNo, now);
+  // A new number with sales rows left of a deleted shop would give closing
+  // two rows for one shop and period.
+  const auto noSalesOfNewNumber = [&]() -> xb::Status {
+    for (CarriedRows* c : {&month, &quarter, &half, &year}) {
+      std::vector<uint32_t> taken;
+      if (xb::Status s = gatherRows(*c, newNo, &taken); !s) return s;
+      if (!taken.empty())
+        return refuseRenumber(
+            QStringLiteral("관리번호 %1에는 삭제된 업체의 매출자료가 남아 있어 이 번호로 바꿀 수 "
+                           "없습니다. 다른 번호를 지정하세요.")
+                .arg(QString::fromStdString(numberDigits(newNo))) +
+            nothingChangedText());
+    }
+    return xb::Status::ok();
+  };
+  if (xb::Status s = renumberRows(
+          folder, slc, log,
+          {&ledger, &details, &employees, &closed, &open, &month, &quarter, &half, &year}, request,
+          kShopWords, "SLC", now, noSalesOfNewNumber);
       !s)
     return s;
 
