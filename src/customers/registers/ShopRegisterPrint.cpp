@@ -44,11 +44,7 @@ void runShopRegister(const RegisterLayout& layout, xb::Table& table,
   if (!LoadTemplate(dataFolder, layout.file, lines, layout.loaded - 1)) return;
   auto line = [&lines](int number) -> const std::string& { return lines[number - 1]; };
   TxDBReport report;
-  report.Title = title;
-  report.FormId = layout.formId;
-  report.FooterLines = 10;
-  report.Table = &table;
-  report.DataFolder = dataFolder;
+  report.Prepare(title, layout.formId, 10, table, dataFolder);
   report.RangeChoice = rangeChoice;
   int page = 1, seq = 0;
   bool firstOfPage = true;
