@@ -22,15 +22,8 @@ QString renumberQuestion() {
 }
 
 QString shopModeWord(ShopMode mode) {
-  switch (mode) {
-    case ShopMode::New:
-      return QStringLiteral("입력");
-    case ShopMode::Change:
-      return QStringLiteral("수정");
-    case ShopMode::Browse:
-      break;
-  }
-  return QStringLiteral("조회");
+  static const char* const kWords[] = {"조회", "입력", "수정"};  // in ShopMode's order
+  return QString::fromUtf8(kWords[size_t(mode)]);
 }
 
 ShopView ShopCard::draw() {
