@@ -10,6 +10,7 @@
 
 #include "common/AppContext.h"
 #include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/edit/xEdit.h"
 #include "common/xModuleDataset.h"
 #include "common/xModuleSettings.h"
@@ -107,11 +108,8 @@ bool TFormCorpScope::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormCorpScope::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { accept(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }
 
 void TFormCorpScope::done(int result) {
