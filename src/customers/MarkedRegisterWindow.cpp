@@ -6,6 +6,7 @@
 
 #include "common/AppContext.h"
 #include "common/KeyPreview.h"
+#include "customers/registers/uDRPrt02.h"
 #include "customers/selection/SelectionMark.h"
 #include "customers/selection/uDRGuestScope.h"
 #include "data/tables/CustomerTables.h"
@@ -57,5 +58,21 @@ void MarkedRegisterWindow::SelectByConditions() {
   withGridFrozen(
       [&] { ok = SelectCustomersByConditions(context_, drm_, scopeStats_, &token_, false, this); });
   refresh(ok ? 0 : recNo, true);
+  grid_->setFocus();
+}
+
+void MarkedRegisterWindow::PrintRegister() {
+  const uint32_t remembered = currentRecNo();
+  const std::string range = scopeCount_ != 0 ? rangeFilter() : std::string();
+  withGridFrozen([&] {
+    if (xb::Status s = filterForPrint(drm_, token_, range, remembered); !s) {
+      ShowError(s.message());
+      return;
+    }
+    TDRPrt02(drm_, drs_, context_.dataFolder())
+        .PrintCustomerRegister(QStringLiteral("고 객 관 리 대 장"));
+  });
+  (void)drm_.setFilter(range);
+  refresh(remembered, true);
   grid_->setFocus();
 }

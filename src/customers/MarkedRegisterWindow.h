@@ -15,6 +15,9 @@ class MarkedRegisterWindow : public RegisterWindow {
   // the next row. A row another PC holds is told and stays as it was.
   void ToggleMark();
   void SelectByConditions();  // F11
+  // F7: the register print "고 객 관 리 대 장" of the marked customers, else
+  // of the range, else of all; the grid then shows the range again.
+  void PrintRegister();
 
   const std::string& selectionToken() const { return token_; }
 

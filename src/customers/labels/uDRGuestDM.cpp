@@ -6,11 +6,9 @@
 #include "common/AppContext.h"
 #include "common/KeyPreview.h"
 #include "customers/labels/xDM.h"
-#include "customers/registers/uDRPrt02.h"
 #include "customers/selection/SelectionMark.h"
 #include "customers/selection/uDRGuestScope.h"
 #include "data/tables/CustomerTables.h"
-#include "platform/MessageBoxes.h"
 
 TFormDRGuestDM::TFormDRGuestDM(AppContext& context, QWidget* parent)
     : MarkedRegisterWindow(context, "DRGuestDM", QStringLiteral("고객자료 우편라벨(D.M)인쇄"),
@@ -47,18 +45,6 @@ bool TFormDRGuestDM::runKey(int key) {
                                           {Qt::Key_F7, [this] { PrintRegister(); }},
                                           {Qt::Key_F9, [this] { PrintLabels(); }}},
                                          key);
-}
-
-void TFormDRGuestDM::PrintRegister() {
-  const uint32_t remembered = currentRecNo();
-  if (xb::Status s = filterForPrint(drm_, token_, std::string(), remembered); !s)
-    ShowError(s.message());
-  else
-    TDRPrt02(drm_, drs_, context_.dataFolder())
-        .PrintCustomerRegister(QStringLiteral("고 객 관 리 대 장"), true);
-  (void)drm_.setFilter("");
-  refresh(remembered, true);
-  grid_->setFocus();
 }
 
 void TFormDRGuestDM::PrintLabels() {

@@ -9,7 +9,6 @@
 #include "common/KeyPreview.h"
 #include "common/xChangeNo.h"
 #include "customers/card/CustomerRenumber.h"
-#include "customers/registers/uDRPrt02.h"
 #include "customers/selection/SelectionMark.h"
 #include "customers/selection/uDRGuestScope.h"
 #include "data/tables/CustomerTables.h"
@@ -96,21 +95,5 @@ void TFormDRGuestRep::Renumber() {
   QApplication::restoreOverrideCursor();
   if (!s) ShowError(s.message());
   refresh(s && dialog.MoveToNext ? dialog.NextRecNo : dialog.StartRecNo, true);
-  grid_->setFocus();
-}
-
-void TFormDRGuestRep::PrintRegister() {
-  const uint32_t remembered = currentRecNo();
-  const std::string range = scopeCount_ != 0 ? rangeFilter() : std::string();
-  withGridFrozen([&] {
-    if (xb::Status s = filterForPrint(drm_, token_, range, remembered); !s) {
-      ShowError(s.message());
-      return;
-    }
-    TDRPrt02(drm_, drs_, context_.dataFolder())
-        .PrintCustomerRegister(QStringLiteral("고 객 관 리 대 장"));
-  });
-  (void)drm_.setFilter(range);
-  refresh(remembered, true);
   grid_->setFocus();
 }
