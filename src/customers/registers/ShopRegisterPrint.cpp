@@ -131,18 +131,8 @@ std::vector<TemplateValue> shopCardValues(const xb::Table& slc, int seq) {
   return values;
 }
 
-TSLPrtC0::TSLPrtC0(xb::Table& table, std::filesystem::path dataFolder, bool rangeChoice)
-    : table_(table), dataFolder_(std::move(dataFolder)), rangeChoice_(rangeChoice) {}
-
-void TSLPrtC0::Execute(const QString& title) {
-  runShopRegister(kShopList, table_, dataFolder_, rangeChoice_, title);
-}
-
-TSLPrtC1::TSLPrtC1(xb::Table& table, std::filesystem::path dataFolder, bool rangeChoice)
-    : table_(table), dataFolder_(std::move(dataFolder)), rangeChoice_(rangeChoice) {}
-
-void TSLPrtC1::Execute(const QString& title) {
-  runShopRegister(kShopCards, table_, dataFolder_, rangeChoice_, title);
+void ShopRegisterPrint::Execute(const QString& title) {
+  runShopRegister(cards_ ? kShopCards : kShopList, table_, dataFolder_, rangeChoice_, title);
 }
 
 bool PrintShopRegister(const AppContext& context, bool rangeChoice, xb::Table& table) {
