@@ -30,6 +30,11 @@ TableColumn MarkedRegisterWindow::markColumn() const {
           }};
 }
 
+void MarkedRegisterWindow::addSelectByConditionsButton() {
+  addButton("다중선택(F11)", "BitBtnMulty", "...이면서 ..인 조건으로 선택합니다.",
+            [this] { SelectByConditions(); });
+}
+
 bool MarkedRegisterWindow::runMarkKey(int key) {
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && QApplication::focusWidget() == grid_) {
     ToggleMark();

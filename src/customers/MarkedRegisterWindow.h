@@ -27,6 +27,8 @@ class MarkedRegisterWindow : public RegisterWindow {
   MarkedRegisterWindow(AppContext& context, const char* positionKey, const QString& heading,
                        QWidget* parent);
 
+  // The button "다중선택(F11)".
+  void addSelectByConditionsButton();
   // The "선택" column: the mark of this window's token.
   TableColumn markColumn() const;
   // Enter in the grid (ToggleMark) and F11; false for other keys.

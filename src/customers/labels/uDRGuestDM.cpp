@@ -33,8 +33,7 @@ TFormDRGuestDM::TFormDRGuestDM(AppContext& context, QWidget* parent)
             [this] { PrintRegister(); });
   addButton("라벨인쇄(F9)", "BitBtnDM", "선택된 고객의 우편라벨을 인쇄합니다.",
             [this] { PrintLabels(); });
-  addButton("다중선택(F11)", "BitBtnMulty", "...이면서 ..인 조건으로 선택합니다.",
-            [this] { SelectByConditions(); });
+  addSelectByConditionsButton();
   addButton("닫기(Esc)", "BitBtnClose", "", [this] { reject(); });
 }
 

@@ -61,8 +61,7 @@ TFormDRGuestRep::TFormDRGuestRep(AppContext& context, QWidget* parent)
             [this] { PrintRegister(); });
   addButton("범위(F10)", "BitBtnScope", "설정한 등록일자에 해당하는 자료만을 보여줍니다.",
             [this] { SetRange(); });
-  addButton("다중선택(F11)", "BitBtnMulty", "...이면서 ..인 조건으로 선택합니다.",
-            [this] { SelectByConditions(); });
+  addSelectByConditionsButton();
   addButton("범위해제(F12)", "BitBtnScopeClear", "설정한 범위를 해지합니다.",
             [this] { ClearRange(); });
   addButton("닫기(Esc)", "BitBtnClose", "", [this] { reject(); });

@@ -46,7 +46,7 @@ TFormCorpScope::TFormCorpScope(AppContext& context, QWidget* parent)
   auto* grid = new QGridLayout;
   for (int i = 0; i < kShopScopeKeyCount; ++i) {
     const ScopeRowText& t = kScopeRows[i];
-    Row& row = rows_[i];
+    ConditionRow& row = rows_[i];
     row.tick = new QCheckBox(QString::fromUtf8(t.caption));
     row.tick->setChecked(settings.conditions[i].ticked);
     grid->addWidget(row.tick, i, 0);
@@ -86,11 +86,7 @@ void TFormCorpScope::padNumbers() {
 
 ShopScopeSettings TFormCorpScope::fromControls() const {
   ShopScopeSettings s;
-  for (int i = 0; i < kShopScopeKeyCount; ++i) {
-    s.conditions[i].ticked = rows_[i].tick->isChecked();
-    s.conditions[i].from = rows_[i].from->Text();
-    if (rows_[i].to) s.conditions[i].to = rows_[i].to->Text();
-  }
+  for (int i = 0; i < kShopScopeKeyCount; ++i) s.conditions[i] = rows_[i].read();
   return s;
 }
 
