@@ -22,7 +22,7 @@ const char* const kCancelPositionKey = "DRDayCancel";
 }
 
 TFormDRDayCancel::TFormDRDayCancel(ReceptionTables& tables, QWidget* parent)
-    : QDialog(parent), t_(tables) {
+    : PlacedDialog(kCancelPositionKey, parent), t_(tables) {
   setWindowTitle(QStringLiteral("접수 취소"));
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
   xb::Table& d = t_.drd;
@@ -52,7 +52,7 @@ TFormDRDayCancel::TFormDRDayCancel(ReceptionTables& tables, QWidget* parent)
   layout->addWidget(
       new QLabel(QStringLiteral("반드시 취소 사유를 입력해야 접수취소로 처리됩니다.")));
   layout->addLayout(buttons.row);
-  FormPositionLoad(this, kCancelPositionKey, 330, 310);
+  loadPosition(330, 310);
   reason_->setFocus();
 }
 
@@ -73,14 +73,4 @@ void TFormDRDayCancel::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);  // Esc rejects
-}
-
-void TFormDRDayCancel::closeEvent(QCloseEvent* event) {
-  FormPositionSave(this, kCancelPositionKey, y(), x());
-  QDialog::closeEvent(event);
-}
-
-void TFormDRDayCancel::done(int result) {
-  FormPositionSave(this, kCancelPositionKey, y(), x());
-  QDialog::done(result);
 }

@@ -71,7 +71,10 @@ TFormDRDaySeek::TFormDRDaySeek(xb::Table& receptions, const AppContext& context,
 
 TFormDRDaySeek::TFormDRDaySeek(xb::Table& table, const AppContext& context, SearchDialogSpec spec,
                                QWidget* parent)
-    : QDialog(parent), drd_(table), context_(context), spec_(std::move(spec)) {
+    : PlacedDialog(spec.windowName, parent),
+      drd_(table),
+      context_(context),
+      spec_(std::move(spec)) {
   const int itemCount = int(spec_.items.size());
   setWindowTitle(QStringLiteral("빠른검색 - 검색항목($)은 중간문자 검색"));
   setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -126,7 +129,7 @@ TFormDRDaySeek::TFormDRDaySeek(xb::Table& table, const AppContext& context, Sear
        {static_cast<QWidget*>(text_), static_cast<QWidget*>(from_), static_cast<QWidget*>(to_)})
     w->installEventFilter(this);
   setGridShown(false);
-  FormPositionLoad(this, spec_.windowName, 330, 40);
+  loadPosition(330, 40);
 }
 
 TFormDRDaySeek::~TFormDRDaySeek() = default;
@@ -233,6 +236,5 @@ void TFormDRDaySeek::done(int result) {
   clearReceptionSearch(drd_);
   model_->refresh();
   FoundSettingSave(context_.programLogFolder(), spec_.windowName, std::max(0, items_->checkedId()));
-  FormPositionSave(this, spec_.windowName, y(), x());
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }

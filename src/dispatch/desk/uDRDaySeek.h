@@ -5,7 +5,6 @@
 // whenever the dialog closes; the item chosen is kept in SLFOUND.INI.
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "common/grids/TableModel.h"
+#include "customers/PlacedDialog.h"
 
 class AppContext;
 class QButtonGroup;
@@ -40,7 +40,7 @@ namespace xb {
 class Table;
 }
 
-class TFormDRDaySeek : public QDialog {
+class TFormDRDaySeek : public PlacedDialog {
   Q_OBJECT
  public:
   // `receptions` (the desk's DRD_Seek cursor) and `context` outlive the

@@ -39,7 +39,7 @@ QPushButton* button(const QString& caption) {
 }  // namespace
 
 TFormDRScanDRM::TFormDRScanDRM(xb::Table& customers, QWidget* parent)
-    : QDialog(parent), drm_(customers) {
+    : PlacedDialog(kScanPositionKey, parent), drm_(customers) {
   setWindowTitle(QStringLiteral("고객검색 - 신규고객 또는 등록고객을 검색한후 입력"));
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
   auto* layout = new QVBoxLayout(this);
@@ -81,7 +81,7 @@ TFormDRScanDRM::TFormDRScanDRM(xb::Table& customers, QWidget* parent)
 
   select_->setEnabled(false);
   setGridShown(false);
-  FormPositionLoad(this, kScanPositionKey, 310, 20);
+  loadPosition(310, 20);
 }
 
 TFormDRScanDRM::~TFormDRScanDRM() = default;
@@ -184,6 +184,5 @@ bool TFormDRScanDRM::eventFilter(QObject* watched, QEvent* event) {
 void TFormDRScanDRM::done(int result) {
   clearCustomerScan(drm_);
   model_->refresh();
-  FormPositionSave(this, kScanPositionKey, y(), x());
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }

@@ -13,7 +13,7 @@ namespace {
 const char* const kStatPositionKey = "DRStat";
 }
 
-TFormDRStat::TFormDRStat(QWidget* parent) : QDialog(parent) {
+TFormDRStat::TFormDRStat(QWidget* parent) : PlacedDialog(kStatPositionKey, parent) {
   setWindowTitle(QStringLiteral("해당자료검사"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowStaysOnTopHint);
@@ -30,7 +30,7 @@ TFormDRStat::TFormDRStat(QWidget* parent) : QDialog(parent) {
   layout->addWidget(GaugeData);
   layout->addWidget(LabelMax);
   layout->addWidget(BitBtnCancel);
-  FormPositionLoad(this, kStatPositionKey, 310, 340);
+  loadPosition(310, 340);
 }
 
 void TFormDRStat::keyPressEvent(QKeyEvent* event) {
@@ -39,9 +39,4 @@ void TFormDRStat::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
-}
-
-void TFormDRStat::done(int result) {
-  FormPositionSave(this, kStatPositionKey, y(), x());
-  QDialog::done(result);
 }

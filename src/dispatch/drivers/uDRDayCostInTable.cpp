@@ -16,7 +16,7 @@
 #include "platform/MessageBoxes.h"
 
 TFormDRDayCostInTable::TFormDRDayCostInTable(AppContext& context, QWidget* parent)
-    : QDialog(parent) {
+    : PlacedDialog("DRDayCostInTable", parent) {
   setObjectName(QStringLiteral("FormDRDayCostInTable"));
   setWindowTitle(QStringLiteral("운행요금별 입금액"));
   auto* grid = new QGridLayout;
@@ -36,7 +36,7 @@ TFormDRDayCostInTable::TFormDRDayCostInTable(AppContext& context, QWidget* paren
   auto* all = new QVBoxLayout(this);
   all->addLayout(grid);
   all->addLayout(okCancelButtons(this, [this] { Ok(); }));
-  FormPositionLoad(this, "DRDayCostInTable", 287, 450);
+  loadPosition(287, 450);
 
   xb::Status s = SLWITHTableOpen(slwith_, context.dataFolder());
   if (s) s = ensureFareDepositRows(slwith_);
@@ -76,6 +76,5 @@ void TFormDRDayCostInTable::keyPressEvent(QKeyEvent* event) {
 
 void TFormDRDayCostInTable::done(int result) {
   slwith_.close();
-  FormPositionSave(this, "DRDayCostInTable", y(), x());
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }

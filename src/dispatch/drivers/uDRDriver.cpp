@@ -14,14 +14,14 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
-#include "common/grids/HighlightModel.h"
 #include "common/KeyPreview.h"
-#include "common/grids/RowGrid.h"
 #include "common/edit/xEdit.h"
+#include "common/grids/HighlightModel.h"
+#include "common/grids/RowGrid.h"
+#include "common/postcode/xPostCode.h"
 #include "common/xModuleDataset.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
-#include "common/postcode/xPostCode.h"
 #include "data/tables/CodeTables.h"
 #include "data/tables/DriverTables.h"
 #include "dispatch/drivers/DriverRegister.h"
@@ -110,7 +110,7 @@ QString toScreen(std::string_view cp949Text) { return cp949::toQString(cp949Text
 }  // namespace
 
 TFormDRDriver::TFormDRDriver(AppContext& context, DriverRegisterLinks links, QWidget* parent)
-    : QDialog(parent), context_(context), links_(std::move(links)) {
+    : PlacedDialog("DRDriver", parent), context_(context), links_(std::move(links)) {
   setObjectName(QStringLiteral("FormDRDriver"));
   setWindowTitle(QStringLiteral("드라이버 자료관리"));
   head_ = new QLabel;
@@ -185,7 +185,7 @@ TFormDRDriver::TFormDRDriver(AppContext& context, DriverRegisterLinks links, QWi
       "참고: 백오더 업체인 경우 성명란에 백)업체명으로 입력하시면 관리가 편리합니다.")));
   all->addWidget(panel_);
   resize(1000, 700);
-  FormPositionLoad(this, "DRDriver", 100, 2);
+  loadPosition(100, 2);
   installKeyPreview(this, [this](QObject* target, QKeyEvent* key) { return onKey(target, key); });
 }
 
@@ -211,8 +211,7 @@ void TFormDRDriver::showEvent(QShowEvent* event) {
 void TFormDRDriver::done(int result) {
   grid_->setModel(nullptr);
   drn_.close();
-  FormPositionSave(this, "DRDriver", y(), x());
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }
 
 TxEdit* TFormDRDriver::edit(const std::string& field) const {
