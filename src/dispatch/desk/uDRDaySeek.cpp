@@ -19,6 +19,7 @@
 #include "common/grids/RowGrid.h"
 #include "common/grids/TableModel.h"
 #include "common/xModuleSettings.h"
+#include "dispatch/CursorSearch.h"
 #include "dispatch/desk/DeskDialogButtons.h"
 #include "dispatch/reception/ReceptionSearch.h"
 #include "platform/CodePage.h"
@@ -233,7 +234,7 @@ bool TFormDRDaySeek::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormDRDaySeek::done(int result) {
-  clearReceptionSearch(drd_);
+  clearCursorSearch(drd_);
   model_->refresh();
   FoundSettingSave(context_.programLogFolder(), spec_.windowName, std::max(0, items_->checkedId()));
   PlacedDialog::done(result);

@@ -13,6 +13,7 @@
 #include "common/grids/RowGrid.h"
 #include "common/grids/TableModel.h"
 #include "common/xModuleSettings.h"
+#include "dispatch/CursorSearch.h"
 #include "dispatch/desk/CustomerScan.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -182,7 +183,7 @@ bool TFormDRScanDRM::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormDRScanDRM::done(int result) {
-  clearCustomerScan(drm_);
+  clearCursorSearch(drm_);
   model_->refresh();
   PlacedDialog::done(result);
 }
