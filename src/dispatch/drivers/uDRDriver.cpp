@@ -409,13 +409,8 @@ void TFormDRDriver::LookUpPostcode(bool byZip) {
   TxEdit* zip = edits_["DRN31"];
   TxEdit* address = edits_["DRN32"];
   TxEdit* phone = edits_["DRN34"];
-  if (byZip && TrimStr(zip->Text()) == "-") return;
   TxPostCode directory(context_, POSTCODETableOpen, this);
-  const bool accepted = byZip ? directory.FindByZip(zip->Text(), address->Text())
-                              : directory.FindByAddress(address->Text());
-  if (!accepted) return;
-  zip->SetText(directory.Zip);
-  address->SetText(directory.Address);
+  if (!directory.LookUpInto(zip, address, byZip)) return;
   phone->SetText(TrimStr(directory.DDD) + "-" + SubStr(phone->Text(), 6, 14));
 }
 
