@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/KeyPreview.h"
 #include "dispatch/desk/DeskDialogButtons.h"
 #include "platform/CodePage.h"
 
@@ -43,11 +44,8 @@ void TFormDRbufferErase::showEvent(QShowEvent* event) {
 }
 
 void TFormDRbufferErase::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { accept(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }
 
 void TFormDRbufferErase::accept() {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/KeyPreview.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "dispatch/desk/DeskDialogButtons.h"
@@ -68,9 +69,6 @@ void TFormDRDayCancel::BitBtnOKClick() {
 }
 
 void TFormDRDayCancel::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    BitBtnOKClick();
-    return;
-  }
-  QDialog::keyPressEvent(event);  // Esc rejects
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnOKClick(); }}}, event->key()))
+    QDialog::keyPressEvent(event);  // Esc rejects
 }

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/xModuleSettings.h"
 #include "dispatch/desk/DeskDialogButtons.h"
 #include "platform/CodePage.h"
@@ -246,9 +247,6 @@ void TFormDRDaySet::BitBtnOKClick() {
 }
 
 void TFormDRDaySet::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    BitBtnOKClick();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnOKClick(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }

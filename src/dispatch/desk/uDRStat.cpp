@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/KeyPreview.h"
 #include "common/xModuleSettings.h"
 
 namespace {
@@ -34,9 +35,7 @@ TFormDRStat::TFormDRStat(QWidget* parent) : PlacedDialog(kStatPositionKey, paren
 }
 
 void TFormDRStat::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    if (BitBtnCancel->isEnabled()) BitBtnCancel->click();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  // click() does nothing while the button is disabled.
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnCancel->click(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }

@@ -8,6 +8,7 @@
 
 #include "common/AppContext.h"
 #include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/edit/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
@@ -67,11 +68,8 @@ void TFormDRDayCostInTable::Ok() {
 }
 
 void TFormDRDayCostInTable::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    Ok();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { Ok(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }
 
 void TFormDRDayCostInTable::done(int result) {
