@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "common/grids/RowGrid.h"
 #include "common/grids/TableModel.h"
 #include "common/xModuleSettings.h"
@@ -181,8 +182,7 @@ void TFormDRDaySeek::SearchReceptions() {
     case ReceptionSearchResult::None:
       model_->refresh();
       result_->setText(cp949::toQString(found.message));
-      text_->setFocus();
-      text_->selectAll();
+      reopenText();
       return;
   }
 }
@@ -202,17 +202,15 @@ void TFormDRDaySeek::setGridShown(bool shown) {
 }
 
 void TFormDRDaySeek::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_F12:
-      BitBtnOKClick();
-      return;
-    case Qt::Key_F8:
-      text_->setFocus();
-      text_->selectAll();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
-  }
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnOKClick(); }},
+                     {Qt::Key_F8, [this] { reopenText(); }}},
+                    event->key()))
+    QDialog::keyPressEvent(event);
+}
+
+void TFormDRDaySeek::reopenText() {
+  text_->setFocus();
+  text_->selectAll();
 }
 
 bool TFormDRDaySeek::eventFilter(QObject* watched, QEvent* event) {

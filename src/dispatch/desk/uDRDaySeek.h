@@ -75,6 +75,8 @@ class TFormDRDaySeek : public PlacedDialog {
  private:
   std::optional<std::string> filter() const;
   void setGridShown(bool shown);
+  // The search text focused and selected for typing again.
+  void reopenText();
 
   xb::Table& drd_;
   const AppContext& context_;
