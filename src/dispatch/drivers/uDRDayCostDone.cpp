@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/AppContext.h"
 #include "common/KeyPreview.h"
@@ -109,8 +110,7 @@ TFormDRDayCostDone::~TFormDRDayCostDone() = default;
 
 void TFormDRDayCostDone::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (shown_) return;
-  shown_ = true;
+  if (std::exchange(shown_, true)) return;
   setWindowTitle(windowTitle() +
                  QStringLiteral(" ( 입금일자 : %1 )").arg(cp949::toQString(DepositDate)));
   for (auto [table, open] : {std::pair{&drh_, &DRHTableOpen}, std::pair{&drn_, &DRNTableOpen},

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/AppContext.h"
 #include "common/KeyPreview.h"
@@ -193,8 +194,7 @@ TFormDRDriver::~TFormDRDriver() = default;
 
 void TFormDRDriver::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (shown_) return;
-  shown_ = true;
+  if (std::exchange(shown_, true)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const xb::Status s = DRNTableOpen(drn_, context_.dataFolder());
   QApplication::restoreOverrideCursor();

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/AppContext.h"
 #include "common/KeyPreview.h"
@@ -148,8 +149,7 @@ TFormDRDriverMenu::~TFormDRDriverMenu() = default;
 
 void TFormDRDriverMenu::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (shown_) return;
-  shown_ = true;
+  if (std::exchange(shown_, true)) return;
   ComboMinutes->setEditText(cp949::toQString(MinutesText));
   setWindowTitle(windowTitle() +
                  QStringLiteral(" ( 운행일자: %1 )").arg(cp949::toQString(WorkDate)));

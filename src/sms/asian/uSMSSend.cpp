@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/AppContext.h"
 #include "common/ScreenCentre.h"
@@ -162,8 +163,7 @@ TFormSMSSend::~TFormSMSSend() = default;
 
 void TFormSMSSend::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (activated_) return;
-  activated_ = true;
+  if (std::exchange(activated_, true)) return;
   QTimer::singleShot(0, this, &TFormSMSSend::firstActivation);
 }
 

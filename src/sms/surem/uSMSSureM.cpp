@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/AmountText.h"
 #include "common/AppContext.h"
@@ -148,8 +149,7 @@ TFormSMSSureM::~TFormSMSSureM() = default;
 
 void TFormSMSSureM::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (activated_) return;
-  activated_ = true;
+  if (std::exchange(activated_, true)) return;
   // FormShow: the subject, the saved account, the last message and callback.
   if (!MMSSubject.empty()) subject_->setText(cp949::toQString(MMSSubject));
   const sms::MemberAccount saved = settings_.account();
