@@ -134,8 +134,6 @@ TFormDRDaySeek::TFormDRDaySeek(xb::Table& table, const AppContext& context, Sear
   loadPosition(330, 40);
 }
 
-TFormDRDaySeek::~TFormDRDaySeek() = default;
-
 void TFormDRDaySeek::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   const int saved = FoundSettingLoad(context_.programLogFolder(), spec_.windowName);

@@ -49,7 +49,6 @@ class TFormDRDaySeek : public PlacedDialog {
   // The same dialog searching `table` as `spec` says.
   TFormDRDaySeek(xb::Table& table, const AppContext& context, SearchDialogSpec spec,
                  QWidget* parent);
-  ~TFormDRDaySeek() override;
 
   QString InitialText;      // in: searched at once when shown; empty for none
   uint32_t FoundRecNo = 0;  // out: the chosen reception (accepted dialog)

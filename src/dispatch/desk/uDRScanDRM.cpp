@@ -85,8 +85,6 @@ TFormDRScanDRM::TFormDRScanDRM(xb::Table& customers, QWidget* parent)
   loadPosition(310, 20);
 }
 
-TFormDRScanDRM::~TFormDRScanDRM() = default;
-
 void TFormDRScanDRM::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   search_->clear();

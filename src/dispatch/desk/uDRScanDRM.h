@@ -25,7 +25,6 @@ class TFormDRScanDRM : public PlacedDialog {
  public:
   // `customers` (the desk's DRM cursor) outlives the popup.
   explicit TFormDRScanDRM(xb::Table& customers, QWidget* parent = nullptr);
-  ~TFormDRScanDRM() override;
 
   uint32_t FoundRecNo = 0;  // out: the chosen customer ("FOUND")
   QString ResultCode;       // out: "FOUND", "NEW", "CANCEL"; empty when closed by the frame
