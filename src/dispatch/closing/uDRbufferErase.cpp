@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/DialogButtons.h"
 #include "common/KeyPreview.h"
-#include "dispatch/desk/DeskDialogButtons.h"
 #include "platform/CodePage.h"
 
 TFormDRbufferErase::TFormDRbufferErase(QWidget* parent) : QDialog(parent) {
@@ -27,7 +27,7 @@ TFormDRbufferErase::TFormDRbufferErase(QWidget* parent) : QDialog(parent) {
   layout->addWidget(range);
   customers_ = new QCheckBox(QStringLiteral("해당기간에 마지막으로 이용한 고객도 삭제합니다."));
   layout->addWidget(customers_);
-  const DeskDialogButtons buttons = deskDialogButtons(this);
+  const OkCancelRow buttons = okCancelRow(this);
   ok_ = buttons.ok;
   connect(ok_, &QPushButton::clicked, this, &TFormDRbufferErase::accept);
   layout->addLayout(buttons.row);

@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/DialogButtons.h"
 #include "common/KeyPreview.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
-#include "dispatch/desk/DeskDialogButtons.h"
 #include "dispatch/reception/ReceptionCancel.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -42,7 +42,7 @@ TFormDRDayCancel::TFormDRDayCancel(ReceptionTables& tables, QWidget* parent)
   shown(" 드라이버", d.getTrimmed("DRD10"));
   reason_ = new QLineEdit;
   form->addRow(QStringLiteral("취소사유"), reason_);
-  const DeskDialogButtons buttons = deskDialogButtons(this);
+  const OkCancelRow buttons = okCancelRow(this);
   ok_ = buttons.ok;
   ok_->setEnabled(false);
   connect(reason_, &QLineEdit::textChanged, this,

@@ -16,12 +16,12 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/DialogButtons.h"
 #include "common/KeyPreview.h"
 #include "common/grids/RowGrid.h"
 #include "common/grids/TableModel.h"
 #include "common/xModuleSettings.h"
 #include "dispatch/CursorSearch.h"
-#include "dispatch/desk/DeskDialogButtons.h"
 #include "dispatch/reception/ReceptionSearch.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -122,7 +122,7 @@ TFormDRDaySeek::TFormDRDaySeek(xb::Table& table, const AppContext& context, Sear
   connect(grid_, &QTableView::doubleClicked, this, &TFormDRDaySeek::BitBtnOKClick);
   layout->addWidget(grid_);
 
-  const DeskDialogButtons buttons = deskDialogButtons(this);
+  const OkCancelRow buttons = okCancelRow(this);
   ok_ = buttons.ok;
   connect(ok_, &QPushButton::clicked, this, &TFormDRDaySeek::BitBtnOKClick);
   layout->addLayout(buttons.row);

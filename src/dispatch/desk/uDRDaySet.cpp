@@ -20,7 +20,6 @@
 #include "common/DialogButtons.h"
 #include "common/KeyPreview.h"
 #include "common/xModuleSettings.h"
-#include "dispatch/desk/DeskDialogButtons.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 
@@ -177,7 +176,7 @@ TFormDRDaySet::TFormDRDaySet(std::filesystem::path iniFile, QWidget* parent,
   scroll->setMinimumWidth(content->sizeHint().width() +
                           scroll->verticalScrollBar()->sizeHint().width());
   layout->addWidget(scroll, 1);
-  const DeskDialogButtons buttons = deskDialogButtons(this);
+  const OkCancelRow buttons = okCancelRow(this);
   connect(buttons.ok, &QPushButton::clicked, this, &TFormDRDaySet::BitBtnOKClick);
   layout->addLayout(buttons.row);
   // As tall as the groups need, at most the screen's height less a title bar.
