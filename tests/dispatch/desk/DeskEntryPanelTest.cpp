@@ -1,7 +1,5 @@
 // The entry panel hands back every field it shows: an entry shown and read
 // again is the same entry.
-#include <QApplication>
-
 #include "../ReceptionFixture.h"
 #include "dispatch/desk/DeskEntryPanel.h"
 #include "dispatch/desk/ReceptionSettings.h"
