@@ -13,11 +13,7 @@ OkCancelRow okCancelRow(QDialog* dialog) {
   auto* cancel = new QPushButton(QStringLiteral("취소[Esc]"));
   for (QPushButton* b : {ok, cancel}) b->setAutoDefault(false);
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  row->addWidget(ok);
-  row->addWidget(cancel);
-  return {row, ok, cancel};
+  return {rowOf({kStretch, ok, cancel}), ok, cancel};
 }
 
 QHBoxLayout* okCancelButtons(QDialog* dialog, std::function<void()> ok) {
@@ -27,6 +23,17 @@ QHBoxLayout* okCancelButtons(QDialog* dialog, std::function<void()> ok) {
   for (QPushButton* b : {r.ok, r.cancel}) b->setFocusPolicy(Qt::NoFocus);
   QObject::connect(r.ok, &QPushButton::clicked, dialog, std::move(ok));
   return r.row;
+}
+
+QHBoxLayout* rowOf(std::initializer_list<QWidget*> widgets) {
+  auto* row = new QHBoxLayout;
+  for (QWidget* w : widgets) {
+    if (w == kStretch)
+      row->addStretch();
+    else
+      row->addWidget(w);
+  }
+  return row;
 }
 
 void addButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons) {

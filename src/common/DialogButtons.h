@@ -11,6 +11,7 @@ class QDialog;
 class QHBoxLayout;
 class QLineEdit;
 class QString;
+class QWidget;
 
 // A row, right-aligned, of "확인[F12]" and "취소[Esc]" (rejects `dialog`),
 // neither a default button; the caller connects OK's click.
@@ -25,6 +26,11 @@ OkCancelRow okCancelRow(QDialog* dialog);
 // dialog closes) and "취소[Esc]" (rejects). Neither takes the focus or
 // answers Enter by itself: the dialogs' keys decide.
 QHBoxLayout* okCancelButtons(QDialog* dialog, std::function<void()> ok);
+
+// A row of `widgets` in order; kStretch stands for a stretch, which pushes
+// what follows it to the right.
+inline QWidget* const kStretch = nullptr;
+QHBoxLayout* rowOf(std::initializer_list<QWidget*> widgets);
 
 // Adds to `layout` a row of `buttons` in order, none of which answers Enter
 // by itself: the dialogs' keys decide.
