@@ -800,13 +800,8 @@ void TFormDRGuest::pickClass() {
 
 void TFormDRGuest::lookUpPostcode(bool byZip) {
   if (!editing() || CheckBoxExPost->isChecked()) return;
-  if (byZip && TrimStr(xEditSLM21->Text()) == "-") return;
   TxPostCode directory(context_, POSTCODETableOpen, this);
-  const bool accepted = byZip ? directory.FindByZip(xEditSLM21->Text(), xEditSLM22->Text())
-                              : directory.FindByAddress(xEditSLM22->Text());
-  if (!accepted) return;
-  xEditSLM21->SetText(directory.Zip);
-  xEditSLM22->SetText(directory.Address);
+  if (!directory.LookUpInto(xEditSLM21, xEditSLM22, byZip)) return;
   // A telephone not typed yet starts with the area's code.
   if (DigitsOnly(xEditSLM27->Text()).size() < 5) xEditSLM27->SetText(TrimStr(directory.DDD) + "-");
 }

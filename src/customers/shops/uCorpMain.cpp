@@ -766,13 +766,8 @@ void TFormCorpMain::LookUpPostcode(bool headOffice, bool byZip) {
   if (!card_.editing()) return;
   TxEdit* zip = headOffice ? xEditSLM31 : xEditSLM21;
   TxEdit* line1 = headOffice ? xEditSLM32 : xEditSLM22;
-  if (byZip && TrimStr(zip->Text()) == "-") return;  // an empty postcode mask
   TxPostCode directory(context_, POSTCODETableOpen, this);
-  const bool accepted = byZip ? directory.FindByZip(zip->Text(), line1->Text())
-                              : directory.FindByAddress(line1->Text());
-  if (!accepted) return;
-  zip->SetText(directory.Zip);
-  line1->SetText(directory.Address);
+  if (!directory.LookUpInto(zip, line1, byZip)) return;
   // A telephone or fax not typed yet starts with the area's code.
   for (TxEdit* tel : {headOffice ? xEditSLM34 : xEditSLM27, headOffice ? xEditSLM35 : xEditSLM28}) {
     if (DigitsOnly(tel->Text()).size() < 5) tel->SetText(TrimStr(directory.DDD) + "-");
