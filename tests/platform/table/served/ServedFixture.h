@@ -15,6 +15,7 @@
 namespace servedtest {
 
 inline constexpr char kPassword[] = "pelmor-test";
+inline constexpr char kTrips[] = "TRIPS.DBF";
 
 class ServedFolder {
  public:

@@ -16,7 +16,7 @@ namespace {
 using servedtest::ServedFolder;
 using tabletest::numberKey;
 
-constexpr char kTrips[] = "TRIPS.DBF";
+using servedtest::kTrips;
 constexpr int kRows = 150;  // long enough for walks taken in batches
 
 void makeFixture(const std::filesystem::path& path) {
