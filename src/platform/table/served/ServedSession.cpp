@@ -196,9 +196,16 @@ Reply ServedSession::onCursor(Table& t, const Request& q) {
       return Reply::of(t.seek(q.bytes(0), q.flag(1)));
     case Op::SetFilter:
       return Reply::of(t.setFilter(q.bytes(0)));
-    case Op::SetRowSet:
-      t.setRowSet(q.rows(0));
+    case Op::SetRowSet: {
+      // Rows beyond the table are outside the set anyway (rows appended
+      // later are); dropping them bounds what a client makes us hold.
+      std::vector<uint32_t> rows;
+      const uint32_t count = t.recCount();
+      for (uint32_t r : q.rows(0))
+        if (r >= 1 && r <= count) rows.push_back(r);
+      t.setRowSet(rows);
       return Reply();
+    }
     case Op::ClearRowSet:
       t.clearRowSet();
       return Reply();
