@@ -56,6 +56,8 @@ namespace xb {
 
 enum class OpenMode { Shared, Exclusive };
 
+class ServerLink;
+
 // Creates an empty table at `dbf` (and its .SMT when the layout has a memo
 // field). `capacity` is the number of fields the table may hold; a layout
 // larger than its capacity, a bad field, or an existing file that cannot be
@@ -101,6 +103,17 @@ class Table {
   // its tags anew. Fails with NotFound (no file), NotExclusive (see above),
   // Corrupt (a .DBF header that does not decode) or IoError.
   Status open(const std::filesystem::path& dbf, OpenMode mode = OpenMode::Shared);
+  // Opens the table whose file name is dbf.filename() ("DRM.DBF") in the
+  // server's data folder (the alias "PELMOR") through `link`; the server
+  // runs the table's open procedure as a local PC would (tags built when
+  // missing, the table's order selected), with the same engine settings.
+  // path() answers `dbf` as given. Every other member then behaves as
+  // documented for a local table (same Status codes and messages); when the
+  // connection is gone each call fails with a Korean IoError. copyFile()
+  // is refused: its target would be on the server's disk.
+  Status openServed(std::shared_ptr<ServerLink> link, const std::filesystem::path& dbf,
+                    OpenMode mode = OpenMode::Shared);
+  bool isServed() const;
   // Discards a pending edit (see discard()), writes tags built under
   // exclusive use, releases every lock and closes the files. An edit that
   // should stay must be committed first.
@@ -297,6 +310,8 @@ class Table {
   // The row guard asks whether the cursor already held the row, so that it
   // gives back only the lock it took.
   friend class RowEdit;
+  // The server's side of a served cursor sends its row buffer and lock state.
+  friend class ServedSession;
   std::unique_ptr<Impl> d_;
 };
 
