@@ -10,6 +10,12 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// The program's time-out for the server's replies: it bounds a lock wait on
+// the server besides the client's own lock time-out.
+constexpr std::chrono::milliseconds kLinkTimeout(120000);
+}  // namespace
+
 const char* routeText(Route route) {
   switch (route) {
     case Route::Local:
@@ -56,7 +62,7 @@ xb::Status TableRoutes::link(std::shared_ptr<xb::ServerLink>* out) {
     if (link_) new std::shared_ptr<xb::ServerLink>(std::move(link_));
     link_.reset();
     xb::Status s = xb::ServerLink::connect("127.0.0.1", port(), "SYSDBA", kTestServerPassword,
-                                           std::chrono::seconds(10), &link_);
+                                           kLinkTimeout, &link_);
     if (!s) return s;
     linkPid_ = getpid();
   }

@@ -2,6 +2,7 @@
 #include "ServerProcess.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ ServerProcess::ServerProcess(const fs::path& folder, xb::ServedTableOpener opene
   pid_ = fork();
   if (pid_ == 0) {
     close(report[0]);
+    // A test killed by its time-out takes its server along.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     // The server's threads inherit the blocked signal; this thread waits for it.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

@@ -148,6 +148,9 @@ TEST_P(UnitOfWorkFaultsAcrossProcesses,
        ARowHeldByAnotherProcessFailsBeginAfterTheDeadlineHoldingNothing) {
   TempDir dir;
   XB_ASSERT_OK(unitfx::makeTables(dir.path()));
+  // The deadline, also the server's own lock time-out.
+  const auto savedTimeout = xb::lockTimeout();
+  xb::setLockTimeout(std::chrono::milliseconds(300));
   TableRoutes routes(GetParam(), dir.path(), unitfx::tableOpener());
   ASSERT_TRUE(routes.ready());
   unitfx::Snapshot before, now;
@@ -166,8 +169,6 @@ TEST_P(UnitOfWorkFaultsAcrossProcesses,
   char c = 0;
   ASSERT_EQ(read(held[0], &c, 1), 1);
 
-  const auto savedTimeout = xb::lockTimeout();
-  xb::setLockTimeout(std::chrono::milliseconds(300));
   const xb::Status s = unitfx::runThreeTableUnit(dir.path(), 2000, &routes);
   EXPECT_EQ(s.code(), xb::StatusCode::LockBusy);
   EXPECT_TRUE(s.message().contains(QStringLiteral("RECV.DBF"))) << s.message().toStdString();

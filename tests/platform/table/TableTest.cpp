@@ -351,7 +351,11 @@ class TableWritesBetweenProcesses : public ::testing::TestWithParam<Route> {
     path = dir.path() / "TRIP.DBF";
     makeTrips(path, {{"NO", "NO", "", false, false}},
               {{"         1", "2024.03.01", "09:00", "KIM", 10, ""}});
+    // The server's own lock waits, short: a waiter through it gives up
+    // after 2 s whatever its process set.
+    xb::setLockTimeout(std::chrono::seconds(2));
     routes = std::make_unique<TableRoutes>(GetParam(), dir.path());
+    xb::setLockTimeout(std::chrono::seconds(60));
     ASSERT_TRUE(routes->ready());
     XB_ASSERT_OK(open(t));
   }

@@ -156,9 +156,11 @@ TEST_P(LockLine, ANonConflictingArrivalPassesAWaiter) {
   XB_ASSERT_OK(holder.lock());
   const pid_t waiter = startWaiter(5);
   ASSERT_TRUE(waitUntilSomeoneInLine());
+  // Here the waiter's route is the one measured: the arrivals wait on the
+  // folder, where a short wait is this process's own.
   xb::setLockTimeout(std::chrono::milliseconds(300));
   Table other;
-  XB_ASSERT_OK(routes->open(other, path));
+  XB_ASSERT_OK(other.open(path));
   XB_ASSERT_OK(other.goTo(7));
   XB_EXPECT_OK(other.lock());
   XB_EXPECT_OK(other.unlock());

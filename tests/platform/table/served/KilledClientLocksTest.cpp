@@ -87,8 +87,13 @@ TEST_F(KilledClient, ItsRowAndTableLocksGoToTheNextClientWithinASecond) {
 
     const pid_t holder = startHolder();
     ASSERT_GT(holder, 0);
-    xb::setLockTimeout(std::chrono::milliseconds(0));
-    EXPECT_EQ(take().code(), xb::StatusCode::LockBusy);  // held indeed
+    {
+      Table probe;  // on the folder, where the wait is this process's own
+      XB_ASSERT_OK(probe.open(path));
+      xb::setLockTimeout(std::chrono::milliseconds(0));
+      if (c.rowLock) XB_ASSERT_OK(probe.goTo(2));
+      EXPECT_EQ((c.rowLock ? probe.lock() : probe.lockTable()).code(), xb::StatusCode::LockBusy);
+    }
 
     xb::setLockTimeout(std::chrono::seconds(10));
     ::kill(holder, SIGKILL);
