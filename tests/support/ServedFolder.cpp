@@ -14,6 +14,12 @@ namespace {
 // The program's time-out for the server's replies: it bounds a lock wait on
 // the server besides the client's own lock time-out.
 constexpr std::chrono::milliseconds kLinkTimeout(120000);
+
+// A link copied by fork is the parent's connection: the child neither uses
+// nor closes it (closing would end the parent's session).
+void leaveToParent(std::shared_ptr<xb::ServerLink> link) {
+  if (link) new std::shared_ptr<xb::ServerLink>(std::move(link));
+}
 }  // namespace
 
 const char* routeText(Route route) {
@@ -36,8 +42,7 @@ TableRoutes::TableRoutes(Route route, const fs::path& folder, xb::ServedTableOpe
 }
 
 TableRoutes::~TableRoutes() {
-  // In a child the link is the parent's connection: leave it to the parent.
-  if (link_ && linkPid_ != getpid()) new std::shared_ptr<xb::ServerLink>(std::move(link_));
+  if (linkPid_ != getpid()) leaveToParent(std::move(link_));
 }
 
 bool TableRoutes::ready() const { return route_ == Route::Local || port() != 0; }
@@ -58,8 +63,7 @@ bool TableRoutes::served(const fs::path& dbf) const {
 
 xb::Status TableRoutes::link(std::shared_ptr<xb::ServerLink>* out) {
   if (linkPid_ != getpid()) {
-    // A link copied by fork belongs to the parent: keep it from closing.
-    if (link_) new std::shared_ptr<xb::ServerLink>(std::move(link_));
+    leaveToParent(std::move(link_));
     link_.reset();
     xb::Status s = xb::ServerLink::connect("127.0.0.1", port(), "SYSDBA", kTestServerPassword,
                                            kLinkTimeout, &link_);

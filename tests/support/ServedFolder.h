@@ -32,16 +32,17 @@ const char* routeText(Route route);
 std::string routeName(const ::testing::TestParamInfo<Route>& info);
 inline void PrintTo(Route route, std::ostream* os) { *os << routeText(route); }
 
-// The three routes: INSTANTIATE_TEST_SUITE_P(Routes, T, ::testing::ValuesIn(kAllRoutes),
-// routeName).
+// The three routes, for
+// INSTANTIATE_TEST_SUITE_P(Routes, T, ::testing::ValuesIn(kAllRoutes), routeName).
 inline constexpr Route kAllRoutes[] = {Route::Local, Route::Served, Route::Mixed};
 
 // How each process of a test opens its tables on one route. Construct it in
 // the test's own process before any fork: a route through the server starts
 // the server then, with this process's engine settings of the moment (a
 // lock through the server waits the server's lock time-out, not the
-// client's, as in the office). Each process connects its own link on its first served
-// open (a link copied by fork is never used nor closed by the child).
+// client's, as in the office). Each process connects its own link on its
+// first served open (a link copied by fork is never used nor closed by the
+// child).
 class TableRoutes {
  public:
   TableRoutes(Route route, const std::filesystem::path& folder,
