@@ -310,6 +310,8 @@ class Table {
   // The row guard asks whether the cursor already held the row, so that it
   // gives back only the lock it took.
   friend class RowEdit;
+  // The server's side of a served cursor sends its row buffer and lock state.
+  friend class ServedSession;
   std::unique_ptr<Impl> d_;
 };
 

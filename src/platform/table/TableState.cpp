@@ -22,8 +22,11 @@ namespace xb {
 
 namespace {
 
+// Per thread: cursors of one thread share a state; a thread of its own (a
+// table server's connection) keeps its own, as another process would, so no
+// state is ever touched by two threads.
 std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<TableState>>& registry() {
-  static std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<TableState>> r;
+  static thread_local std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<TableState>> r;
   return r;
 }
 
