@@ -88,7 +88,6 @@ TEST_F(ServerModeRoad, ACallIsLookedUpThroughTheServerAndItsTripSaved) {
   auto* desk = qobject_cast<TFormDRDay*>(program.windows().longLived("TFormDRDay"));
   ASSERT_NE(log, nullptr);
   ASSERT_NE(desk, nullptr);
-  EXPECT_TRUE(desk->session().tables().drm.isServed());
   pty.write(
       "\x02"
       "1 -0311234567\x03");
@@ -100,6 +99,7 @@ TEST_F(ServerModeRoad, ACallIsLookedUpThroughTheServerAndItsTripSaved) {
   log->ShowLastRow();
   QTest::keyClick(log->grid(), Qt::Key_F2);
   ASSERT_TRUE(desk->isVisible());
+  EXPECT_TRUE(desk->session().tables().drm.isServed());
   EXPECT_EQ(desk->panel()->edit("xEditDRD02")->text(), QStringLiteral("홍길동"));
   QTest::keyClick(desk->panel()->edit("xEditDRD06"), Qt::Key_F12);
   ASSERT_TRUE(desk->idle()) << boxes.texts().join("|").toStdString();

@@ -24,14 +24,16 @@ struct TableDef;
 // The text every failure to open a table through the server shows.
 extern const char kServerOpenError[];
 
-// Opens the data folder's table `fileName` ("DRM.DBF") through `link`,
-// closing what `table` held first, with the hourglass cursor while it opens;
+// Opens the table file `dbf` of the data folder through `link`, closing what
+// `table` held first, with the hourglass cursor while it opens; the server
+// opens its own folder's file of that name, and path() answers `dbf` (so a
+// unit of work finds the data folder as for a local table);
 // the server runs the table's open procedure, so the table comes back in its
 // usual order. A failure (no link, the server refuses or cannot be reached)
 // leaves the table closed and answers a Status whose message is
 // kServerOpenError, for the caller to show as it shows its other open failures.
 xb::Status OpenServerTable(xb::Table& table, const std::shared_ptr<xb::ServerLink>& link,
-                           const std::string& fileName);
+                           const std::filesystem::path& dbf);
 
 // Where a window opens the served tables: the data folder, and the server's
 // connection while the run is in server mode. A folder alone converts to a

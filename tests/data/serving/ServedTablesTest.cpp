@@ -41,11 +41,13 @@ struct ServedTables : ::testing::Test {
 TEST_F(ServedTables, ARegisteredTableOpensThroughItsOpenProcedureOnTheServer) {
   ASSERT_FALSE(std::filesystem::exists(data::indexPathOf(folder / "DRM.DBF")));
   xb::Table drm;
-  XB_ASSERT_OK(data::OpenServerTable(drm, link, "DRM.DBF"));
+  XB_ASSERT_OK(data::OpenServerTable(drm, link, folder / "DRM.DBF"));
   EXPECT_TRUE(drm.isServed());
+  EXPECT_EQ(drm.path(), folder / "DRM.DBF");  // where the unit of work finds its folder
   // Tags built on the server's disk, the table's own order selected.
   EXPECT_TRUE(std::filesystem::exists(data::indexPathOf(folder / "DRM.DBF")));
   EXPECT_EQ(drm.order(), data::drmTable().orderAfterOpen);
+  ASSERT_TRUE(drm.setOrder("SLM05"));
   XB_ASSERT_OK(drm.seek("         7", false));
   EXPECT_TRUE(drm.found());
   EXPECT_EQ(drm.getString("SLM01").substr(0, 3), "KIM");
@@ -55,7 +57,7 @@ TEST_F(ServedTables, AnyOtherTableOfTheFolderOpensInNaturalOrder) {
   XB_ASSERT_OK(xb::createTable(folder / "M202405.DBF", {{"DRMON02", 'C', 10, 0}}, 1));
   addRow(folder / "M202405.DBF", {{"DRMON02", "PARK"}});
   xb::Table month;
-  XB_ASSERT_OK(data::OpenServerTable(month, link, "M202405.DBF"));
+  XB_ASSERT_OK(data::OpenServerTable(month, link, folder / "M202405.DBF"));
   EXPECT_EQ(month.order(), 0);
   XB_ASSERT_OK(month.goTop());
   EXPECT_EQ(month.getString("DRMON02").substr(0, 4), "PARK");
@@ -73,7 +75,6 @@ TEST_F(ServedTables, AFailureLeavesTheTableClosedWithTheOneText) {
     const char* file;
   } cases[] = {
       {"missing table", link, "NOPE.DBF"},
-      {"a path", link, "../DRM.DBF"},
       {"closed connection", closed, "DRM.DBF"},
       {"no connection", nullptr, "DRM.DBF"},
   };
@@ -81,14 +82,14 @@ TEST_F(ServedTables, AFailureLeavesTheTableClosedWithTheOneText) {
     SCOPED_TRACE(c.name);
     xb::Table table;
     XB_ASSERT_OK(DRMTableOpen(table, folder.path()));  // closed first, whatever it held
-    const xb::Status s = data::OpenServerTable(table, c.link, c.file);
+    const xb::Status s = data::OpenServerTable(table, c.link, folder / c.file);
     EXPECT_FALSE(s.isOk());
     EXPECT_EQ(s.message(), QString::fromUtf8(data::kServerOpenError));
     EXPECT_FALSE(table.isOpen());
   }
   // The connection that was refused a table still serves.
   xb::Table drm;
-  XB_EXPECT_OK(data::OpenServerTable(drm, link, "DRM.DBF"));
+  XB_EXPECT_OK(data::OpenServerTable(drm, link, folder / "DRM.DBF"));
 }
 
 TEST_F(ServedTables, ASourceOpensThroughTheServerOnlyWhenServed) {
