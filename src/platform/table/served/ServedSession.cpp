@@ -81,11 +81,12 @@ Reply ServedSession::handle(const Request& request, bool* end) {
   }
   Table& table = *it->second;
   // The client stands inside a walk batch: the cursor goes back there.
+  Status back;
   if (request.at != 0 && (table.recNo() != request.at || table.eof() || table.bof())) {
-    if (Status s = table.goTo(request.at); !s) return Reply::of(s);
+    back = table.goTo(request.at);
   }
-  Reply reply = onCursor(table, request);
-  if (request.op != Op::Walk) reply.state = stateOf(table);
+  Reply reply = back ? onCursor(table, request) : Reply::of(back);
+  if (!reply.state) reply.state = stateOf(table);
   return reply;
 }
 

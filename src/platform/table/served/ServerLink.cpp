@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "platform/table/Table.h"
+#include "platform/table/locks/LockWaitWatch.h"
 #include "platform/table/served/ServedCall.h"
 #include "platform/table/served/Socket.h"
 
@@ -26,6 +27,11 @@ struct ServerLink::Impl {
 };
 
 namespace {
+
+// Requests the server may hold while it waits for another PC's lock.
+bool mayWaitForLock(served::Op op) {
+  return op == served::Op::Lock || op == served::Op::LockTable || op == served::Op::AppendBlank;
+}
 
 Status unreachable(const std::string& host, int port, const QString& why) {
   return Status::error(StatusCode::IoError,
@@ -124,9 +130,22 @@ Status ServedCall::exchange(ServerLink& link, const served::Request& request,
   std::string answer;
   // A lock the server waits for counts besides the link's own time-out.
   const auto wait = d.timeout + lockTimeout();
+  const auto deadline = std::chrono::steady_clock::now() + wait;
   FrameRead r = FrameRead::Failed;
   if (served::sendFrame(d.socket.fd(), std::string_view(body.constData(), size_t(body.size())))) {
-    r = served::readFrame(d.socket.fd(), served::kMaxFrameBytes, wait, &answer);
+    if (mayWaitForLock(request.op)) {
+      // The thread's watcher hears of the wait as of one on the folder.
+      LockWaitTelling telling;
+      constexpr std::chrono::milliseconds kSlice(100);
+      while (!served::readableWithin(d.socket.fd(), kSlice) &&
+             std::chrono::steady_clock::now() < deadline) {
+        telling.stillWaiting();
+      }
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    r = served::readFrame(d.socket.fd(), served::kMaxFrameBytes,
+                          std::max(left, std::chrono::milliseconds(0)), &answer);
   }
   std::string why;
   if (r == FrameRead::Ok && served::decodeReply(answer, reply, &why)) return Status::ok();

@@ -52,6 +52,10 @@ FrameRead readExactly(int fd, char* out, size_t size, bool bounded, Clock::time_
 
 }  // namespace
 
+bool readableWithin(int fd, std::chrono::milliseconds wait) {
+  return waitReadable(fd, true, Clock::now() + wait);
+}
+
 Socket& Socket::operator=(Socket&& other) noexcept {
   if (this != &other) {
     close();

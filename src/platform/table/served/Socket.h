@@ -36,6 +36,9 @@ void tuneConnection(int fd);
 // Sends header and body; false when the connection is gone.
 bool sendFrame(int fd, std::string_view body);
 
+// Whether data (or the end of the connection) arrives on `fd` within `wait`.
+bool readableWithin(int fd, std::chrono::milliseconds wait);
+
 enum class FrameRead { Ok, Closed, TooLong, TimedOut, Failed };
 // Reads one frame's body of at most `limit` bytes. `timeout` bounds the
 // whole read; a negative one waits as long as the connection lives.

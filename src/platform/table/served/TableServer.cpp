@@ -30,7 +30,7 @@ struct ServedConnection {
 namespace {
 
 // Answers a request that ends the connection, then lets it end.
-void refuse(int fd, const QString& why) {
+void refuseAndEnd(int fd, const QString& why) {
   served::Reply reply;
   reply.code = StatusCode::InvalidArgument;
   reply.message = why;
@@ -63,7 +63,7 @@ void TableServer::Impl::serve(ServedConnection* c) {
     for (;;) {
       FrameRead r = served::readFrame(fd, session.frameLimit(), std::chrono::milliseconds(-1), &body);
       if (r == FrameRead::TooLong) {
-        refuse(fd, QStringLiteral("요청이 너무 큽니다."));
+        refuseAndEnd(fd, QStringLiteral("요청이 너무 큽니다."));
         break;
       }
       if (r != FrameRead::Ok) break;
@@ -71,7 +71,7 @@ void TableServer::Impl::serve(ServedConnection* c) {
       std::string why;
       if (!served::decodeRequest(body, &request, &why)) {
         qWarning("table server: a bad request closes its connection: %s", why.c_str());
-        refuse(fd, QStringLiteral("잘못된 요청입니다."));
+        refuseAndEnd(fd, QStringLiteral("잘못된 요청입니다."));
         break;
       }
       bool end = false;

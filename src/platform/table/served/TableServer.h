@@ -36,6 +36,8 @@ class TableServer {
   Status start();
   int port() const;  // the bound port
   // Drops every connection (their tables closed, their locks released).
+  // A request in progress is finished first: a lock wait lasts at most the
+  // lock time-out.
   void stop();
 
   struct Impl;

@@ -19,7 +19,9 @@ inline constexpr char kTrips[] = "TRIPS.DBF";
 
 class ServedFolder {
  public:
-  ServedFolder() { start(); }
+  explicit ServedFolder(xb::ServedTableOpener opener = nullptr) : opener_(std::move(opener)) {
+    start();
+  }
 
   const std::filesystem::path& folder() const { return dir_.path(); }
   std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }
@@ -33,7 +35,7 @@ class ServedFolder {
     settings.address = "127.0.0.1";
     settings.port = port_;
     settings.password = kPassword;
-    server_ = std::make_unique<xb::TableServer>(settings, nullptr);
+    server_ = std::make_unique<xb::TableServer>(settings, opener_);
     xb::Status s = server_->start();
     ASSERT_TRUE(s.isOk()) << s.message().toStdString();
     port_ = server_->port();
@@ -49,6 +51,7 @@ class ServedFolder {
   }
 
  private:
+  xb::ServedTableOpener opener_;
   TempDir dir_;
   int port_ = 0;
   std::unique_ptr<xb::TableServer> server_;

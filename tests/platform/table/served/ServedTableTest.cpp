@@ -10,6 +10,7 @@
 #include "ServedFixture.h"
 #include "table/TableFixture.h"
 #include "platform/table/RowEdit.h"
+#include "platform/table/locks/LockWaitWatch.h"
 
 namespace {
 
@@ -282,6 +283,51 @@ TEST_F(ServedTableTest, ServedTableAnswersAsTheLocalOne) {
   for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << script()[i].name;
   EXPECT_TRUE(throughServer.b.isServed());
   EXPECT_FALSE(onFolder.a.isServed());
+}
+
+TEST_F(ServedTableTest, TheServerOpensThroughTheFoldersOpenProcedure) {
+  std::vector<std::string> opened;
+  ServedFolder served([&](xb::Table& t, const std::filesystem::path& dbf, xb::OpenMode mode) {
+    opened.push_back(dbf.filename().string() + (mode == xb::OpenMode::Exclusive ? " X" : " S"));
+    xb::Status s = t.open(dbf, mode);
+    if (s) t.setOrder("DRV");
+    return s;
+  });
+  makeFixture(served / kTrips);
+  xb::Table t;
+  XB_ASSERT_OK(t.openServed(served.link(), std::filesystem::path("/elsewhere") / kTrips));
+  EXPECT_EQ(t.orderName(), "DRV");
+  EXPECT_EQ(t.path(), std::filesystem::path("/elsewhere") / kTrips);
+  EXPECT_EQ(t.recNo(), 1u);  // setOrder() keeps the row the open stood on
+  XB_EXPECT_OK(t.goTop());
+  EXPECT_EQ(t.recNo(), 7u);  // D0 comes first in the procedure's order
+  EXPECT_EQ(opened, std::vector<std::string>{"TRIPS.DBF S"});
+}
+
+TEST_F(ServedTableTest, ALockTheServerWaitsForIsToldToTheThreadsWatcher) {
+  struct Counting : xb::LockWaitWatcher {
+    int still = 0, ended = 0;
+    void stillWaiting(std::chrono::milliseconds) override { ++still; }
+    void waitEnded() override { ++ended; }
+  } watcher;
+  ServedFolder served;
+  makeFixture(served / kTrips);
+  xb::setLockTimeout(std::chrono::milliseconds(450));
+  xb::Table onFolder, throughServer;
+  XB_ASSERT_OK(onFolder.open(served / kTrips));
+  XB_ASSERT_OK(throughServer.openServed(served.link(), served / kTrips));
+  XB_ASSERT_OK(onFolder.goTo(3));
+  XB_ASSERT_OK(onFolder.lock());
+  XB_ASSERT_OK(throughServer.goTo(3));
+  xb::LockWaitWatcher* old = xb::watchLockWaits(&watcher);
+  EXPECT_EQ(throughServer.lock().code(), xb::StatusCode::LockBusy);
+  xb::watchLockWaits(old);
+  EXPECT_GE(watcher.still, 2);
+  EXPECT_EQ(watcher.ended, 1);
+  // The folder's cursor and the server's exclude each other both ways.
+  XB_ASSERT_OK(onFolder.unlock());
+  XB_ASSERT_OK(throughServer.lock());
+  EXPECT_EQ(onFolder.lock().code(), xb::StatusCode::LockBusy);
 }
 
 TEST_F(ServedTableTest, CopyingAServedTableIsRefusedInKorean) {
