@@ -15,7 +15,7 @@
 #include "platform/table/served/Socket.h"
 #include "table/TableFixture.h"
 
-namespace {
+namespace servedrefusaltest {
 
 using servedtest::ServedFolder;
 using xb::served::Op;
@@ -257,4 +257,4 @@ TEST_F(ServedRefusalTest, ConnectingIsRefusedInKorean) {
   EXPECT_TRUE(s.message().startsWith(QStringLiteral("데이타베이스 서버(127.0.0.1:"))) << s.message().toStdString();
 }
 
-}  // namespace
+}  // namespace servedrefusaltest

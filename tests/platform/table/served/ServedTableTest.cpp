@@ -12,7 +12,7 @@
 #include "platform/table/RowEdit.h"
 #include "platform/table/locks/LockWaitWatch.h"
 
-namespace {
+namespace servedtabletest {
 
 using servedtest::ServedFolder;
 using tabletest::numberKey;
@@ -341,4 +341,4 @@ TEST_F(ServedTableTest, CopyingAServedTableIsRefusedInKorean) {
   EXPECT_FALSE(std::filesystem::exists(served / "COPY.DBF"));
 }
 
-}  // namespace
+}  // namespace servedtabletest
