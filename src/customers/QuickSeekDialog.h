@@ -79,9 +79,10 @@ class QuickSeekDialog : public PlacedDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The kind's table: through the table server when served in server mode.
+  xb::Status openTable();
   // Takes row `recNo` (the one row found, or the grid's current row) and
   // closes with OK; without a row nothing happens.
-  xb::Status openTable();
   void takeRow(uint32_t recNo);
   void takeCurrent();
   void showList(bool on);
