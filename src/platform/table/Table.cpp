@@ -16,7 +16,6 @@
 #include "platform/table/memo/MemoConversion.h"
 #include "platform/table/memo/MemoFormat.h"
 #include "platform/table/TableImpl.h"
-#include "platform/table/served/RemoteCursor.h"
 
 namespace xb {
 

@@ -1,6 +1,5 @@
 // Opening a Table through a table server.
 #include "platform/table/TableImpl.h"
-#include "platform/table/served/RemoteCursor.h"
 #include "platform/table/served/ServedCall.h"
 #include "platform/table/served/ServerLink.h"
 
