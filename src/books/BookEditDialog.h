@@ -2,8 +2,9 @@
 // customers, their item lines, the bank, loan and card masters): a grid over
 // one table, the state caption and the position label "n / m" above it, an
 // entry panel that only the edit states enable, and the save and cancel
-// buttons F12 and Esc stand for. Each register builds its own panel and
-// commands into these members and says how its current row is shown.
+// buttons F12 and Esc stand for. Each register builds its own panel into
+// these members, lists its commands once (button, key and what it runs) and
+// says how its current row is shown.
 #pragma once
 
 #include <QDialog>
@@ -11,14 +12,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <vector>
 
 #include "books/books/BookSession.h"
-#include "common/grids/HighlightModel.h"
+#include "common/KeyPreview.h"
 #include "common/edit/xEdit.h"
+#include "common/grids/HighlightModel.h"
 
 class BookEditDialog : public QDialog {
   Q_OBJECT
@@ -44,13 +47,33 @@ class BookEditDialog : public QDialog {
   // Enters `state`: its caption, the grid and commands off while editing,
   // the panel and save buttons on, the focus on the first edit or the grid.
   void look(books::BookState state);
+  // Makes grid_ over model_; while browsing, the panel shows its current row.
+  void makeGrid();
   void refreshGrid();
+  // The grid and the panel show the table's current row again.
+  void showTableRow();
+  // As showTableRow, and the register browses.
+  void browseTableRow();
   void positionOnGridRow();
-  // The save and cancel buttons, wired to Save and Cancel, added to
-  // `commands`; neither takes the focus.
-  void addSaveButtons(QHBoxLayout* commands);
-  // The row over the grid: the state caption, then `right` and the position.
-  QHBoxLayout* headRow(std::initializer_list<QWidget*> right = {});
+  // A button of the command row, the key that stands for it while
+  // browsing, and the command both run.
+  struct CommandButton {
+    int key;
+    const char* caption;
+    const char* hint;  // its tooltip
+    std::function<void()> run;
+  };
+  // Lays the window out, top to bottom: the state caption, `headExtras` and
+  // the position; gridSlot_ (stretching) with grid_ in it when there is
+  // one; the panel; and the command row: `buttons` in order, each joining
+  // commands_, then save and cancel, wired to Save and Cancel. No button
+  // takes the focus.
+  void layOut(std::initializer_list<QWidget*> headExtras,
+              std::initializer_list<CommandButton> buttons);
+  // The register's keys: while editing F12 saves and Esc cancels; while
+  // browsing each command button's key runs its command. False for a key
+  // that means nothing now.
+  bool runCommandKey(int key);
 
   books::BookState state_ = books::BookState::Browse;
   uint32_t editing_ = 0;  // the row changed; 0 while adding
@@ -60,7 +83,9 @@ class BookEditDialog : public QDialog {
   QLabel* StaticTextRec;
   std::vector<TxEdit*> edits_;  // in field (and Enter) order
   QWidget* panel_ = nullptr;
+  QVBoxLayout* gridSlot_ = nullptr;
   std::vector<QPushButton*> commands_;  // off while editing
+  std::vector<KeyAction> commandKeys_;  // the command buttons' keys
   QPushButton* BitBtnSaveOk = nullptr;
   QPushButton* BitBtnSaveCancel = nullptr;
   // Tints the edits for browsing (false) or typing (true); unset: no tint.

@@ -19,10 +19,17 @@ QHBoxLayout* okCancelButtons(QDialog* dialog, std::function<void()> ok) {
   }
   QObject::connect(okButton, &QPushButton::clicked, dialog, std::move(ok));
   QObject::connect(cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);
+  return rowOf({kStretch, okButton, cancelButton});
+}
+
+QHBoxLayout* rowOf(std::initializer_list<QWidget*> widgets) {
   auto* row = new QHBoxLayout;
-  row->addStretch();
-  row->addWidget(okButton);
-  row->addWidget(cancelButton);
+  for (QWidget* w : widgets) {
+    if (w == kStretch)
+      row->addStretch();
+    else
+      row->addWidget(w);
+  }
   return row;
 }
 

@@ -11,11 +11,17 @@ class QDialog;
 class QHBoxLayout;
 class QLineEdit;
 class QString;
+class QWidget;
 
 // A row, right-aligned, of "확인[F12]" (runs `ok`, which decides whether the
 // dialog closes) and "취소[Esc]" (rejects). Neither takes the focus or
 // answers Enter by itself: the dialogs' keys decide.
 QHBoxLayout* okCancelButtons(QDialog* dialog, std::function<void()> ok);
+
+// A row of `widgets` in order; kStretch stands for a stretch, which pushes
+// what follows it to the right.
+inline QWidget* const kStretch = nullptr;
+QHBoxLayout* rowOf(std::initializer_list<QWidget*> widgets);
 
 // Adds to `layout` a row of `buttons` in order, none of which answers Enter
 // by itself: the dialogs' keys decide.

@@ -63,6 +63,17 @@ class KeyPreview : public QObject {
   QPointer<QObject> lastTarget_;
 };
 
+// Runs the action listed for `key`; false when none is.
+template <typename Actions>
+bool runListedAction(const Actions& actions, int key) {
+  for (const KeyAction& action : actions) {
+    if (action.key != key) continue;
+    action.run();
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void installKeyPreview(QWidget* window, KeyHandler handler, KeyEdge edge) {
@@ -85,10 +96,18 @@ void passKeyReleasesToWindow(QWidget* window) {
 }
 
 bool runKeyAction(std::initializer_list<KeyAction> actions, int key) {
-  for (const KeyAction& action : actions) {
-    if (action.key != key) continue;
-    action.run();
-    return true;
-  }
-  return false;
+  return runListedAction(actions, key);
+}
+
+bool runKeyAction(const std::vector<KeyAction>& actions, int key) {
+  return runListedAction(actions, key);
+}
+
+void installKeyActions(QWidget* window, std::vector<KeyAction> actions, KeyEdge edge) {
+  installKeyPreview(
+      window,
+      [actions = std::move(actions)](QObject*, QKeyEvent* key) {
+        return runKeyAction(actions, key->key());
+      },
+      edge);
 }

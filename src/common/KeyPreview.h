@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class QKeyEvent;
 class QObject;
@@ -38,3 +39,9 @@ struct KeyAction {
 };
 // Runs the command listed for `key`; false when none is.
 bool runKeyAction(std::initializer_list<KeyAction> actions, int key);
+bool runKeyAction(const std::vector<KeyAction>& actions, int key);
+// A window whose keys are plain commands: offers each key (press or
+// release, as `edge` says) to the table of `actions` first, as
+// installKeyPreview does; a key the table lists goes no further.
+void installKeyActions(QWidget* window, std::vector<KeyAction> actions,
+                       KeyEdge edge = KeyEdge::Press);

@@ -44,7 +44,7 @@ OrderDialog::OrderDialog(xb::Table& table, OrderDialogForm form, QWidget* parent
   auto* all = new QVBoxLayout(this);
   all->addWidget(box);
   all->addWidget(ok);
-  FormPositionLoad(this, form_.positionKey, form_.top, form_.left);
+  keepFormPosition(this, form_.positionKey, form_.top, form_.left);
   if (QAbstractButton* b = RadioGroupSort->button(table_.order() - 1)) b->setChecked(true);
 }
 
@@ -66,9 +66,4 @@ void OrderDialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
-}
-
-void OrderDialog::done(int result) {
-  FormPositionSave(this, form_.positionKey, y(), x());
-  QDialog::done(result);
 }

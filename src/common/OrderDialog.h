@@ -42,7 +42,6 @@ class OrderDialog : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void done(int result) override;
 
  private:
   xb::Table& table_;

@@ -8,10 +8,7 @@
 #include <cstdint>
 #include <string>
 
-class AppContext;
-class QCheckBox;
-class QLabel;
-class TxEdit;
+#include "common/WindowForwards.h"
 
 namespace xb {
 class Table;

@@ -1,6 +1,7 @@
 // Window positions and small settings files; see xModuleSettings.h.
 #include "common/xModuleSettings.h"
 
+#include <QDialog>
 #include <QWidget>
 #include <filesystem>
 
@@ -73,6 +74,13 @@ bool FormPositionSave(QWidget* window, std::string_view key, int top, int left) 
          ini.writeInteger(key, "WIDTH", window->width());
   }
   return ok;
+}
+
+void keepFormPosition(QDialog* dialog, std::string_view key, int defaultTop, int defaultLeft) {
+  FormPositionLoad(dialog, key, defaultTop, defaultLeft);
+  QObject::connect(dialog, &QDialog::finished, dialog, [dialog, key = std::string(key)] {
+    (void)FormPositionSave(dialog, key, dialog->y(), dialog->x());
+  });
 }
 
 int FoundSettingLoad(const fs::path& logFolder, std::string_view name) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+class QDialog;
 class QWidget;
 
 // Places a window when it is created. When the program's LOG folder exists,
@@ -23,6 +24,10 @@ bool FormPositionLoad(QWidget* window, std::string_view key, int defaultTop, int
 // before). Creates the LOG folder. Answers false when the file could not be
 // written (it is then left as it was).
 bool FormPositionSave(QWidget* window, std::string_view key, int top, int left);
+// Places `dialog` now as FormPositionLoad does and stores its place as
+// FormPositionSave does each time it closes (accepted or not), so that the
+// dialog needs no closing code of its own for it.
+void keepFormPosition(QDialog* dialog, std::string_view key, int defaultTop, int defaultLeft);
 // True for a window whose size the user can change.
 bool HasSizeableBorder(const QWidget* window);
 

@@ -11,13 +11,7 @@
 
 #include "common/CodeList.h"
 #include "common/TableOpener.h"
-
-class AppContext;
-class HighlightModel;
-class QLabel;
-class QPushButton;
-class QTableView;
-class TxEdit;
+#include "common/WindowForwards.h"
 
 class TxTable {
  public:

@@ -87,7 +87,7 @@ TFormDBFtoXLS::TFormDBFtoXLS(QWidget* parent) : QDialog(parent) {
           &TFormDBFtoXLS::SpeedButtonAllUnSelClick);
   connect(BitBtnOK, &QPushButton::clicked, this, &TFormDBFtoXLS::BitBtnOKClick);
   connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  FormPositionLoad(this, kSection, 300, 450);
+  keepFormPosition(this, kSection, 300, 450);
 }
 
 std::filesystem::path TFormDBFtoXLS::settingsFile() const {
@@ -194,6 +194,5 @@ void TFormDBFtoXLS::keyReleaseEvent(QKeyEvent* event) {
 
 void TFormDBFtoXLS::done(int result) {
   saveTicks();
-  FormPositionSave(this, kSection, y(), x());
   QDialog::done(result);
 }

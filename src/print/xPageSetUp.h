@@ -7,13 +7,9 @@
 
 #include <QDialog>
 
+#include "common/WindowForwards.h"
+
 class PageSetupModel;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class TFormPageSetUp : public QDialog {
   Q_OBJECT

@@ -5,9 +5,8 @@
 #include <QDialog>
 #include <filesystem>
 
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
+#include "common/WindowForwards.h"
+
 class QScrollBar;
 class QToolButton;
 

@@ -5,9 +5,7 @@
 
 #include <QWidget>
 
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
+#include "common/WindowForwards.h"
 
 class TFormPrtStat : public QWidget {
   Q_OBJECT

@@ -97,3 +97,18 @@ TEST(KeyRelease, ReachesTheWindowOnceFromAFieldThatTakesReleases) {
 }
 
 }  // namespace
+
+// A table of key actions: a listed key runs its action and stops there (the
+// field never sees it); a key the table does not list reaches the field.
+TEST(KeyActions, ListedKeysRunAndStopUnlistedOnesPass) {
+  QWidget w;
+  auto* field = new QLineEdit(&w);
+  std::vector<int> ran;
+  installKeyActions(&w, {{Qt::Key_F5, [&] { ran.push_back(5); }},
+                         {Qt::Key_A, [&] { ran.push_back(1); }}});
+  QTest::keyClick(field, Qt::Key_A);
+  QTest::keyClick(field, Qt::Key_B);
+  QTest::keyClick(field, Qt::Key_F5);
+  EXPECT_EQ(ran, (std::vector<int>{1, 5}));
+  EXPECT_EQ(field->text(), QStringLiteral("b"));
+}

@@ -1,6 +1,7 @@
 // Tests of window positions and the small settings files.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QWidget>
 #include <filesystem>
 
@@ -68,6 +69,21 @@ TEST_F(xModuleSettingsTest, SizeableWindowRoundTripsItsPlaceAndSize) {
   FormPositionLoad(&again, "DRDriver", 0, 0);
   EXPECT_EQ(again.pos(), QPoint(44, 33));
   EXPECT_EQ(again.size(), QSize(420, 260));
+}
+
+TEST_F(xModuleSettingsTest, KeptDialogIsPlacedAndStoresItsPlaceWhenClosedEitherWay) {
+  fs::create_directories(log());
+  QPoint expected(50, 40);  // the defaults, then where the last one closed
+  for (int result : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+    QDialog d;
+    keepFormPosition(&d, "SGSet", 40, 50);
+    EXPECT_EQ(d.pos(), expected) << result;
+    expected = QPoint(60 + result, 70);
+    d.move(expected);
+    d.done(result);
+    EXPECT_EQ(positions().readInteger("SGSet", "TOP", -1), 70) << result;
+    EXPECT_EQ(positions().readInteger("SGSet", "LEFT", -1), 60 + result) << result;
+  }
 }
 
 TEST_F(xModuleSettingsTest, FixedWindowStoresOnlyItsPlace) {

@@ -8,12 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/WindowForwards.h"
 #include "platform/table/Status.h"
-
-class QTableView;
-class QWidget;
-class TableModel;
-class TxEdit;
 
 namespace xb {
 class Table;

@@ -19,12 +19,13 @@
 #include "books/books/BookGrid.h"
 #include "books/books/EntryTexts.h"
 #include "common/AppContext.h"
-#include "common/grids/CursorKeeper.h"
-#include "common/grids/HighlightModel.h"
+#include "common/DialogButtons.h"
 #include "common/KeyPreview.h"
-#include "common/grids/RowGrid.h"
 #include "common/calendar/xCalendar.h"
 #include "common/edit/xEdit.h"
+#include "common/grids/CursorKeeper.h"
+#include "common/grids/HighlightModel.h"
+#include "common/grids/RowGrid.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "common/xTable.h"
@@ -136,10 +137,7 @@ void BookWindow::buildWidgets() {
   for (QPushButton* b : {BitBtnSaveOk, BitBtnSaveCancel}) b->setFocusPolicy(Qt::NoFocus);
   connect(BitBtnSaveOk, &QPushButton::clicked, this, &BookWindow::Save);
   connect(BitBtnSaveCancel, &QPushButton::clicked, this, &BookWindow::Cancel);
-  auto* saveRow = new QHBoxLayout;
-  saveRow->addStretch();
-  saveRow->addWidget(BitBtnSaveOk);
-  saveRow->addWidget(BitBtnSaveCancel);
+  auto* saveRow = rowOf({kStretch, BitBtnSaveOk, BitBtnSaveCancel});
   panel->addLayout(saveRow);
 
   Memo09 = new QPlainTextEdit;

@@ -22,19 +22,12 @@
 #include "books/books/BookSession.h"
 #include "books/books/uBookFound.h"
 #include "books/books/uBookSort.h"
-#include "books/masters/uMasterSeek.h"
 #include "books/books/uSLScope.h"
+#include "books/masters/uMasterSeek.h"
 #include "common/TableHolder.h"
+#include "common/WindowForwards.h"
 #include "common/grids/TableModel.h"
 #include "platform/table/Table.h"
-
-class AppContext;
-class HighlightModel;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-class QTableView;
-class TxEdit;
 
 // The aid a starred label (and Enter in its blank edit) opens.
 enum class FieldAid { None, Calendar, CashDay, Summary, Master };

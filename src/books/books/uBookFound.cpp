@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "books/books/BookFind.h"
+#include "common/DialogButtons.h"
 #include "common/KeyPreview.h"
 #include "common/edit/xEdit.h"
 #include "common/xModuleSettings.h"
@@ -103,14 +104,11 @@ TFormBookFound::TFormBookFound(xb::Table& book, BookFindForm form, std::filesyst
   resultRow->addWidget(new QLabel(QStringLiteral("검색결과")));
   resultRow->addWidget(LabelRet, 1);
   layout->addLayout(resultRow);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(search);
-  buttons->addWidget(close);
+  auto* buttons = rowOf({kStretch, search, close});
   layout->addLayout(buttons);
   installKeyPreview(
       this, [this](QObject*, QKeyEvent* key) { return handleKey(key->key(), key->modifiers()); });
-  FormPositionLoad(this, form_.settingKey, form_.top, form_.left);
+  keepFormPosition(this, form_.settingKey, form_.top, form_.left);
 }
 
 void TFormBookFound::showEvent(QShowEvent* event) {
@@ -124,7 +122,6 @@ void TFormBookFound::showEvent(QShowEvent* event) {
 
 void TFormBookFound::done(int result) {
   FoundSettingSave(logFolder_, form_.settingKey, std::max(0, RadioGroupField->checkedId()));
-  FormPositionSave(this, form_.settingKey, y(), x());
   QDialog::done(result);
 }
 

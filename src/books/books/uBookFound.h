@@ -9,13 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/WindowForwards.h"
 #include "platform/table/Table.h"
-
-class QButtonGroup;
-class QCheckBox;
-class QLabel;
-class QRadioButton;
-class TxEdit;
 
 // What tells the four find dialogs apart.
 struct BookFindForm {

@@ -127,7 +127,7 @@ TFormSLScope::TFormSLScope(AppContext& context, ScopeForm form, const books::Pri
   layout->addLayout(buttons);
   installKeyPreview(
       this, [this](QObject* target, QKeyEvent* key) { return handleKey(target, key->key()); });
-  FormPositionLoad(this, look.positionKey, look.top, look.left);
+  keepFormPosition(this, look.positionKey, look.top, look.left);
   if (kinds_) ChooseKind(1);
 }
 
@@ -195,11 +195,6 @@ bool TFormSLScope::handleKey(QObject* target, int key) {
     return true;
   }
   return false;
-}
-
-void TFormSLScope::done(int result) {
-  FormPositionSave(this, lookOf(form_).positionKey, y(), x());
-  QDialog::done(result);
 }
 
 bool TxSLScope::Execute(QWidget* owner) {

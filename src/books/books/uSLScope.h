@@ -12,10 +12,7 @@
 #include <QDialog>
 
 #include "books/books/BookFilters.h"
-
-class AppContext;
-class QButtonGroup;
-class TxEdit;
+#include "common/WindowForwards.h"
 
 enum class ScopeForm { Scope93, Scope91, Scope92, Scope02 };
 
@@ -33,9 +30,6 @@ class TFormSLScope : public QDialog {
   void ChooseKind(int kind);
   // The summary label and Enter in the blank summary: the code-list picker.
   void PickSummary();
-
- protected:
-  void done(int result) override;
 
  private:
   bool handleKey(QObject* target, int key);

@@ -46,11 +46,9 @@ TFormSLScope41::TFormSLScope41(AppContext& context, const std::string& docNo, QW
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addLayout(okCancelButtons(this, [this] { accept(); }));
-  installKeyPreview(this, [this](QObject*, QKeyEvent* key) {
-    return runKeyAction(
-        {{Qt::Key_F12, [this] { accept(); }}, {Qt::Key_Escape, [this] { reject(); }}}, key->key());
-  });
-  FormPositionLoad(this, kScope41Key, 330, 360);
+  installKeyActions(this,
+                    {{Qt::Key_F12, [this] { accept(); }}, {Qt::Key_Escape, [this] { reject(); }}});
+  keepFormPosition(this, kScope41Key, 330, 360);
   EditDocNo->setFocus();
 }
 
@@ -58,11 +56,6 @@ std::string TFormSLScope41::docNo() const { return EditDocNo->Text(); }
 std::string TFormSLScope41::docDate() const { return EditDocDate->Text(); }
 std::string TFormSLScope41::docKind() const {
   return cp949::fromQStringLossy(ComboDocKind->currentText());
-}
-
-void TFormSLScope41::done(int result) {
-  FormPositionSave(this, kScope41Key, y(), x());
-  QDialog::done(result);
 }
 
 bool TxSLScope41::Execute(QWidget* owner) {

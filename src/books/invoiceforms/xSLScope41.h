@@ -6,9 +6,7 @@
 #include <QDialog>
 #include <string>
 
-class AppContext;
-class QComboBox;
-class TxEdit;
+#include "common/WindowForwards.h"
 
 class TFormSLScope41 : public QDialog {
   Q_OBJECT
@@ -20,9 +18,6 @@ class TFormSLScope41 : public QDialog {
   std::string docNo() const;
   std::string docDate() const;
   std::string docKind() const;
-
- protected:
-  void done(int result) override;
 
  private:
   TxEdit* EditDocNo;

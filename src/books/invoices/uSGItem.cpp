@@ -14,14 +14,13 @@
 
 #include "books/books/BookGrid.h"
 #include "books/books/EntryTexts.h"
+#include "books/invoiceforms/xSLScope41.h"
 #include "books/invoices/InvoiceLineColumns.h"
 #include "books/invoices/uSGSet.h"
-#include "books/invoiceforms/xSLScope41.h"
 #include "common/AppContext.h"
-#include "common/grids/HighlightModel.h"
 #include "common/KeyPreview.h"
-#include "common/grids/RowGrid.h"
 #include "common/edit/xEdit.h"
+#include "common/grids/HighlightModel.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
@@ -92,37 +91,17 @@ TFormSGItem::TFormSGItem(AppContext& context, QWidget* parent)
   SetUpperCaseInput(edits_[kNumber]);
   edits_[kNumber]->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhPreferUppercase);
 
-  auto* commands = new QHBoxLayout;
-  const struct {
-    const char* caption;
-    const char* hint;
-    void (TFormSGItem::*run)();
-  } buttons[] = {{"추가[F2]", "새로운 거래정보를 입력합니다.", &TFormSGItem::Add},
-                 {"수정[F3]", "현재 위치의 거래정보를 변경합니다.", &TFormSGItem::Change},
-                 {"삭제[F4]", "현재 위치의 거래정보를 삭제합니다.", &TFormSGItem::Delete},
-                 {"세금계산서[F7]", "세금계산서를 출력합니다.", &TFormSGItem::PrintTaxInvoice},
-                 {"거래명세서[F8]", "거래명세서를 출력합니다.", &TFormSGItem::PrintStatement},
-                 {"환경설정[F9]", "", &TFormSGItem::Settings},
-                 {"닫기[F12]", "", &TFormSGItem::accept}};
-  for (const auto& button : buttons) {
-    auto* b = new QPushButton(QString::fromUtf8(button.caption));
-    b->setToolTip(QString::fromUtf8(button.hint));
-    b->setFocusPolicy(Qt::NoFocus);
-    connect(b, &QPushButton::clicked, this, button.run);
-    commands->addWidget(b);
-    commands_.push_back(b);
-  }
-  addSaveButtons(commands);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(headRow({new QLabel(QStringLiteral("( 마지막문서번호 )")), StaticTextLastNo}));
-  gridSlot_ = new QVBoxLayout;
-  layout->addLayout(gridSlot_, 1);
-  layout->addWidget(panel_);
-  layout->addLayout(commands);
+  layOut({new QLabel(QStringLiteral("( 마지막문서번호 )")), StaticTextLastNo},
+         {{Qt::Key_F2, "추가[F2]", "새로운 거래정보를 입력합니다.", [this] { Add(); }},
+          {Qt::Key_F3, "수정[F3]", "현재 위치의 거래정보를 변경합니다.", [this] { Change(); }},
+          {Qt::Key_F4, "삭제[F4]", "현재 위치의 거래정보를 삭제합니다.", [this] { Delete(); }},
+          {Qt::Key_F7, "세금계산서[F7]", "세금계산서를 출력합니다.", [this] { PrintTaxInvoice(); }},
+          {Qt::Key_F8, "거래명세서[F8]", "거래명세서를 출력합니다.", [this] { PrintStatement(); }},
+          {Qt::Key_F9, "환경설정[F9]", "", [this] { Settings(); }},
+          {Qt::Key_F12, "닫기[F12]", "", [this] { accept(); }}});
   resize(900, 560);
   installKeyPreview(this, [this](QObject*, QKeyEvent* key) { return handleKey(key->key()); });
-  FormPositionLoad(this, kSGItemKey, 130, 2);
+  keepFormPosition(this, kSGItemKey, 130, 2);
   look(books::BookState::Browse);
 }
 
@@ -138,14 +117,9 @@ void TFormSGItem::showEvent(QShowEvent* event) {
                  cp949::toQString(TrimStr(CustomerName)));
   model_ = ItemSource ? ItemSource : new HighlightModel(*ItemLines, invoiceLineColumns(), this);
   model_->setHighlightedColumn(0);
-  grid_ = makeRowGrid(model_);
+  makeGrid();
   grid_->setObjectName(QStringLiteral("DBGridItem"));
   gridSlot_->addWidget(grid_);
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-    if (editing()) return;
-    positionOnGridRow();
-    showCurrent();
-  });
   // The highest document number of every customer, before the filter.
   (void)ItemLines->setFilter("");
   ItemLines->setOrder("LST02");
@@ -165,7 +139,6 @@ void TFormSGItem::showEvent(QShowEvent* event) {
 
 void TFormSGItem::done(int result) {
   if (ItemLines && ItemLines->isOpen()) (void)ItemLines->setFilter("");
-  FormPositionSave(this, kSGItemKey, y(), x());
   QDialog::done(result);
 }
 
@@ -211,8 +184,7 @@ bool TFormSGItem::onLine() const {
 void TFormSGItem::restoreCustomerView() {
   (void)ItemLines->setFilter(books::customerFilter(CustomerNo));
   (void)ItemLines->goBottom();
-  refreshGrid();
-  showCurrent();
+  showTableRow();
 }
 
 void TFormSGItem::showCurrent() {
@@ -252,20 +224,11 @@ books::ItemLineEntry TFormSGItem::typedLine() const {
 }
 
 bool TFormSGItem::handleKey(int key) {
-  if (editing()) {
-    return runKeyAction({{Qt::Key_F12, [this] { Save(); }}, {Qt::Key_Escape, [this] { Cancel(); }}},
-                        key);
-  }
-  if (state_ != books::BookState::Browse) return false;
-  return runKeyAction({{Qt::Key_F2, [this] { Add(); }},
-                       {Qt::Key_F3, [this] { Change(); }},
-                       {Qt::Key_F4, [this] { Delete(); }},
-                       {Qt::Key_F7, [this] { PrintTaxInvoice(); }},
-                       {Qt::Key_F8, [this] { PrintStatement(); }},
-                       {Qt::Key_F9, [this] { Settings(); }},
-                       {Qt::Key_F12, [this] { accept(); }},
-                       {Qt::Key_Escape, [this] { accept(); }}},
-                      key);
+  if (runCommandKey(key)) return true;
+  // Esc closes the register too, beside its close button's F12.
+  if (key != Qt::Key_Escape || state_ != books::BookState::Browse) return false;
+  accept();
+  return true;
 }
 
 void TFormSGItem::Add() {
@@ -309,9 +272,7 @@ void TFormSGItem::Save() {
     ShowError(s.message());
     return;
   }
-  refreshGrid();
-  showCurrent();
-  look(books::BookState::Browse);
+  browseTableRow();
   if (saved.moved) {
     ShowInfo(QStringLiteral("다른 PC에서 문서번호 %1을(를) 먼저 사용했습니다.\r"
                             "이 거래는 문서번호 %2(으)로 저장했습니다.")
@@ -333,9 +294,7 @@ void TFormSGItem::Delete() {
   } else {
     (void)ItemLines->goTo(recNo);
   }
-  refreshGrid();
-  showCurrent();
-  look(books::BookState::Browse);
+  browseTableRow();
   if (!done) ShowError(done.message());
 }
 

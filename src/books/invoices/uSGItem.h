@@ -14,8 +14,8 @@
 #include <string>
 
 #include "books/BookEditDialog.h"
-#include "books/invoices/InvoiceLineEntry.h"
 #include "books/invoiceforms/InvoicePrinting.h"
+#include "books/invoices/InvoiceLineEntry.h"
 #include "books/invoices/InvoiceSettings.h"
 #include "books/invoices/SealPictureLink.h"
 
@@ -77,6 +77,5 @@ class TFormSGItem : public BookEditDialog {
   InvoiceSettings settings_;
   books::ItemLineEntry before_;       // the row as shown when the change began
   books::DocumentProposal proposal_;  // the number proposed for a new line
-  QVBoxLayout* gridSlot_;             // holds the grid once the model is known
   QLabel* StaticTextLastNo;
 };

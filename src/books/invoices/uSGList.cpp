@@ -9,13 +9,14 @@
 #include <QVBoxLayout>
 
 #include "books/books/BookGrid.h"
+#include "books/books/uSLScope.h"
 #include "books/invoices/InvoiceLineColumns.h"
 #include "books/invoices/IssuedDocuments.h"
-#include "books/books/uSLScope.h"
 #include "common/AppContext.h"
+#include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/grids/CursorKeeper.h"
 #include "common/grids/HighlightModel.h"
-#include "common/KeyPreview.h"
 #include "common/grids/RowGrid.h"
 #include "common/xModuleSettings.h"
 #include "data/tables/BookTables.h"
@@ -66,21 +67,15 @@ TFormSGList::TFormSGList(AppContext& context, QWidget* parent)
   auto* head = new QHBoxLayout;
   head->addStretch();
   head->addWidget(StaticTextRec);
-  auto* commands = new QHBoxLayout;
-  commands->addStretch();
-  commands->addWidget(report);
-  commands->addWidget(close);
+  auto* commands = rowOf({kStretch, report, close});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(head);
   layout->addWidget(grid_, 1);
   layout->addLayout(commands);
   resize(900, 560);
-  installKeyPreview(this, [this](QObject*, QKeyEvent* key) {
-    return runKeyAction(
-        {{Qt::Key_F7, [this] { PrintReport(); }}, {Qt::Key_Escape, [this] { reject(); }}},
-        key->key());
-  });
-  FormPositionLoad(this, "SGList", 170, 130);
+  installKeyActions(
+      this, {{Qt::Key_F7, [this] { PrintReport(); }}, {Qt::Key_Escape, [this] { reject(); }}});
+  keepFormPosition(this, "SGList", 170, 130);
 
   xb::Status opened = ASDOCTableOpen(customers_, context_.dataFolder());
   if (opened) opened = ASDOCLSTTableOpen(lines_, context_.dataFolder());
@@ -118,6 +113,5 @@ void TFormSGList::PrintReport() {
 void TFormSGList::done(int result) {
   customers_.close();
   lines_.close();
-  FormPositionSave(this, "SGList", y(), x());
   QDialog::done(result);
 }

@@ -6,12 +6,8 @@
 
 #include <QDialog>
 
+#include "common/WindowForwards.h"
 #include "platform/table/Table.h"
-
-class AppContext;
-class HighlightModel;
-class QLabel;
-class QTableView;
 
 class TFormSGList : public QDialog {
   Q_OBJECT

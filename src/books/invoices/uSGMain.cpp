@@ -14,16 +14,15 @@
 #include <QVBoxLayout>
 
 #include "books/books/BookGrid.h"
-#include "books/masters/uMasterSeek.h"
 #include "books/invoices/uSGFound.h"
 #include "books/invoices/uSGItem.h"
 #include "books/invoices/uSGList.h"
 #include "books/invoices/uSGSort.h"
+#include "books/masters/uMasterSeek.h"
 #include "common/AppContext.h"
-#include "common/grids/HighlightModel.h"
 #include "common/KeyPreview.h"
-#include "common/grids/RowGrid.h"
 #include "common/edit/xEdit.h"
+#include "common/grids/HighlightModel.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "data/tables/BookTables.h"
@@ -67,12 +66,7 @@ TFormSGMain::TFormSGMain(AppContext& context, QWidget* parent)
   setObjectName(QStringLiteral("FormSGMain"));
   setWindowTitle(QStringLiteral("세금계산서/거래명세서 (업체정보)"));
   model_ = new HighlightModel(customers_, customerColumns(), this);
-  grid_ = makeRowGrid(model_);
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-    if (editing()) return;
-    positionOnGridRow();
-    showCurrent();
-  });
+  makeGrid();
   connect(grid_, &QTableView::doubleClicked, this, [this] {
     if (!editing()) openItemLines();
   });
@@ -89,45 +83,24 @@ TFormSGMain::TFormSGMain(AppContext& context, QWidget* parent)
   Memo88->setObjectName(QStringLiteral("Memo88"));
   fields->addWidget(Memo88, 0, 2, int(std::size(kCard)), 1);
 
-  const std::pair<const char*, const char*> buttons[] = {
-      {"추가[F2]", "새로운 업체정보를 등록합니다."},
-      {"수정[F3]", "현재 위치의 업체정보를 변경합니다."},
-      {"삭제[F4]", "현재 위치의 업체정보를 삭제합니다."},
-      {"찾기[F5]", "원하는 자료를 찾습니다."},
-      {"정렬[F6]", "화면에 보이는 자료의 정렬순서를 변경합니다."},
-      {"전체내역[F7]", "과거부터 현재까지의 모든 내역을 보여줍니다."},
-      {"거래내역[F8]", "현재 위치의 업체에 관한 거래내역을 보여줍니다."},
-      {"닫기[Esc]", ""}};
-  auto* commands = new QHBoxLayout;
-  for (const auto& [caption, hint] : buttons) {
-    auto* b = new QPushButton(QString::fromUtf8(caption));
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setFocusPolicy(Qt::NoFocus);
-    commands->addWidget(b);
-    commands_.push_back(b);
-  }
+  layOut({}, {{Qt::Key_F2, "추가[F2]", "새로운 업체정보를 등록합니다.", [this] { Add(); }},
+              {Qt::Key_F3, "수정[F3]", "현재 위치의 업체정보를 변경합니다.", [this] { Change(); }},
+              {Qt::Key_F4, "삭제[F4]", "현재 위치의 업체정보를 삭제합니다.", [this] { Delete(); }},
+              {Qt::Key_F5, "찾기[F5]", "원하는 자료를 찾습니다.", [this] { Find(); }},
+              {Qt::Key_F6, "정렬[F6]", "화면에 보이는 자료의 정렬순서를 변경합니다.",
+               [this] { Order(); }},
+              {Qt::Key_F7, "전체내역[F7]", "과거부터 현재까지의 모든 내역을 보여줍니다.",
+               [this] { openIssuedList(); }},
+              {Qt::Key_F8, "거래내역[F8]", "현재 위치의 업체에 관한 거래내역을 보여줍니다.",
+               [this] { openItemLines(); }},
+              {Qt::Key_Escape, "닫기[Esc]", "", [this] { accept(); }}});
   BitBtnList = commands_[5];
   BitBtnList->setObjectName(QStringLiteral("BitBtnList"));
   BitBtnItems = commands_[6];
   BitBtnItems->setObjectName(QStringLiteral("BitBtnItems"));
-  connect(commands_[0], &QPushButton::clicked, this, &TFormSGMain::Add);
-  connect(commands_[1], &QPushButton::clicked, this, &TFormSGMain::Change);
-  connect(commands_[2], &QPushButton::clicked, this, &TFormSGMain::Delete);
-  connect(commands_[3], &QPushButton::clicked, this, &TFormSGMain::Find);
-  connect(commands_[4], &QPushButton::clicked, this, &TFormSGMain::Order);
-  connect(BitBtnList, &QPushButton::clicked, this, &TFormSGMain::openIssuedList);
-  connect(BitBtnItems, &QPushButton::clicked, this, &TFormSGMain::openItemLines);
-  connect(commands_[7], &QPushButton::clicked, this, &QDialog::accept);
-  addSaveButtons(commands);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(headRow());
-  layout->addWidget(grid_, 1);
-  layout->addWidget(panel_);
-  layout->addLayout(commands);
   resize(780, 560);
-  installKeyPreview(this, [this](QObject*, QKeyEvent* key) { return handleKey(key->key()); });
-  FormPositionLoad(this, "SGMain", 130, 12);
+  installKeyPreview(this, [this](QObject*, QKeyEvent* key) { return runCommandKey(key->key()); });
+  keepFormPosition(this, "SGMain", 130, 12);
   look(books::BookState::Browse);
 }
 
@@ -140,9 +113,7 @@ void TFormSGMain::showEvent(QShowEvent* event) {
   xb::Status opened = ASDOCTableOpen(customers_, context_.dataFolder());
   if (opened) opened = ASDOCLSTTableOpen(lines_, context_.dataFolder());
   if (opened) (void)customers_.goBottom();
-  refreshGrid();
-  showCurrent();
-  look(books::BookState::Browse);
+  browseTableRow();
   paintOrderedColumn();
   QApplication::restoreOverrideCursor();
   if (!opened) ShowError(opened.message());
@@ -151,7 +122,6 @@ void TFormSGMain::showEvent(QShowEvent* event) {
 void TFormSGMain::done(int result) {
   customers_.close();
   lines_.close();
-  FormPositionSave(this, "SGMain", y(), x());
   QDialog::done(result);
 }
 
@@ -203,23 +173,6 @@ void TFormSGMain::focusNumber() {
   edits_.front()->selectAll();
 }
 
-bool TFormSGMain::handleKey(int key) {
-  if (editing()) {
-    if (key == Qt::Key_F12) Save();
-    if (key == Qt::Key_Escape) Cancel();
-    return key == Qt::Key_F12 || key == Qt::Key_Escape;
-  }
-  return runKeyAction({{Qt::Key_F2, [this] { Add(); }},
-                       {Qt::Key_F3, [this] { Change(); }},
-                       {Qt::Key_F4, [this] { Delete(); }},
-                       {Qt::Key_F5, [this] { Find(); }},
-                       {Qt::Key_F6, [this] { Order(); }},
-                       {Qt::Key_F7, [this] { openIssuedList(); }},
-                       {Qt::Key_F8, [this] { openItemLines(); }},
-                       {Qt::Key_Escape, [this] { accept(); }}},
-                      key);
-}
-
 void TFormSGMain::openIssuedList() {
   TFormSGList list(context_, this);
   list.exec();
@@ -238,8 +191,7 @@ void TFormSGMain::openItemLines() {
   items.OpenSealPicture = OpenSealPicture;
   items.exec();
   (void)customers_.goTo(buyer);
-  refreshGrid();
-  showCurrent();
+  showTableRow();
 }
 
 void TFormSGMain::Add() {
@@ -267,9 +219,7 @@ void TFormSGMain::Delete() {
   const xb::Status done = askAndDeleteRow(
       customers_, books::deleteCustomerQuestion(),
       [this, &number](uint32_t recNo) { return entry_.DeleteCustomer(recNo, number); });
-  refreshGrid();
-  showCurrent();
-  look(books::BookState::Browse);
+  browseTableRow();
   if (!done) ShowError(done.message());
 }
 
@@ -291,9 +241,7 @@ void TFormSGMain::Save() {
     case books::CustomerSaveOutcome::Saved:
       break;
   }
-  refreshGrid();
-  showCurrent();
-  look(books::BookState::Browse);
+  browseTableRow();
 }
 
 void TFormSGMain::Find() {
@@ -303,8 +251,7 @@ void TFormSGMain::Find() {
     TFormSGFound dialog(customers_, context_.programLogFolder(), this);
     dialog.exec();
   }
-  refreshGrid();
-  showCurrent();
+  showTableRow();
 }
 
 void TFormSGMain::Order() {
@@ -315,6 +262,5 @@ void TFormSGMain::Order() {
     dialog.exec();
   }
   paintOrderedColumn();
-  refreshGrid();
-  showCurrent();
+  showTableRow();
 }

@@ -44,7 +44,6 @@ class TFormSGMain : public BookEditDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool handleKey(int key);
   void openIssuedList();
   void openItemLines();
   void showCurrent() override;

@@ -120,12 +120,10 @@ TFormSGSet::TFormSGSet(AppContext& context, QWidget* parent)
   layout->addWidget(supplier);
   layout->addLayout(footers);
   layout->addLayout(buttons);
-  installKeyPreview(this, [this](QObject*, QKeyEvent* key) {
-    return runKeyAction({{Qt::Key_F12, [this] { Save(); }}, {Qt::Key_Escape, [this] { reject(); }}},
-                        key->key());
-  });
+  installKeyActions(this,
+                    {{Qt::Key_F12, [this] { Save(); }}, {Qt::Key_Escape, [this] { reject(); }}});
   showSettings(LoadInvoiceSettings(context_.programLogFolder()));
-  FormPositionLoad(this, kSGSetKey, 190, 100);
+  keepFormPosition(this, kSGSetKey, 190, 100);
 }
 
 void TFormSGSet::showEvent(QShowEvent* event) {
@@ -175,9 +173,4 @@ void TFormSGSet::Save() {
     return;
   }
   accept();
-}
-
-void TFormSGSet::done(int result) {
-  FormPositionSave(this, kSGSetKey, y(), x());
-  QDialog::done(result);
 }

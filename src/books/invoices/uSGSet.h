@@ -10,12 +10,7 @@
 
 #include "books/invoices/InvoiceSettings.h"
 #include "books/invoices/SealPictureLink.h"
-
-class AppContext;
-class QCheckBox;
-class QComboBox;
-class QPushButton;
-class TxEdit;
+#include "common/WindowForwards.h"
 
 class TFormSGSet : public QDialog {
   Q_OBJECT
@@ -35,7 +30,6 @@ class TFormSGSet : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void done(int result) override;
 
  private:
   void showSettings(const InvoiceSettings& s);

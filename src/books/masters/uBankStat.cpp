@@ -40,14 +40,11 @@ TFormBankStat::TFormBankStat(std::filesystem::path dataFolder, QWidget* parent)
   layout->addWidget(mode);
   layout->addWidget(CheckBoxAuto);
   layout->addWidget(ok);
-  installKeyPreview(this, [this](QObject*, QKeyEvent* key) {
-    return runKeyAction({{Qt::Key_Return, [this] { Apply(); }},
-                         {Qt::Key_Enter, [this] { Apply(); }},
-                         {Qt::Key_Escape, [this] { Apply(); }},
-                         {Qt::Key_F12, [this] { Apply(); }}},
-                        key->key());
-  });
-  FormPositionLoad(this, "BankStat", 260, 400);
+  installKeyActions(this, {{Qt::Key_Return, [this] { Apply(); }},
+                           {Qt::Key_Enter, [this] { Apply(); }},
+                           {Qt::Key_Escape, [this] { Apply(); }},
+                           {Qt::Key_F12, [this] { Apply(); }}});
+  keepFormPosition(this, "BankStat", 260, 400);
 }
 
 void TFormBankStat::Apply() {
@@ -56,9 +53,4 @@ void TFormBankStat::Apply() {
     ShowError(QStringLiteral("예금관리 환경설정을 저장하지 못했습니다."));
   }
   accept();
-}
-
-void TFormBankStat::done(int result) {
-  FormPositionSave(this, "BankStat", y(), x());
-  QDialog::done(result);
 }

@@ -19,9 +19,6 @@ class TFormBankStat : public QDialog {
   // fails is told, and the dialog still closes).
   void Apply();
 
- protected:
-  void done(int result) override;
-
  private:
   std::filesystem::path dataFolder_;
   QRadioButton *RadioButtonBank, *RadioButtonAll;

@@ -15,11 +15,10 @@
 #include "books/masters/MasterEntry.h"
 #include "books/masters/uMasterSeek.h"
 #include "common/AppContext.h"
-#include "common/grids/HighlightModel.h"
 #include "common/KeyPreview.h"
-#include "common/grids/RowGrid.h"
 #include "common/calendar/xCalendar.h"
 #include "common/edit/xEdit.h"
+#include "common/grids/HighlightModel.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "data/tables/BookTables.h"
@@ -109,12 +108,7 @@ TFormMasterData::TFormMasterData(AppContext& context, MasterDataForm form, QWidg
   setWindowTitle(QString::fromUtf8(form_.title));
   model_ = new HighlightModel(master_, form_.columns, this);
   model_->setHighlightedColumn(0);
-  grid_ = makeRowGrid(model_);
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-    if (editing()) return;
-    positionOnGridRow();
-    showCurrent();
-  });
+  makeGrid();
   tint_ = [](TxEdit* e, bool edit) { tintEdit(e, edit ? QColor(Qt::white) : kMasterBrowseTint); };
   panel_ = new QGroupBox(QString::fromUtf8(form_.group));
   auto* fields = new QGridLayout(panel_);
@@ -135,33 +129,14 @@ TFormMasterData::TFormMasterData(AppContext& context, MasterDataForm form, QWidg
     edits_.push_back(e);
   }
 
-  auto* commands = new QHBoxLayout;
-  const std::pair<const char*, const char*> buttons[] = {{"추가[F2]", form_.addHint},
-                                                         {"수정[F3]", form_.changeHint},
-                                                         {"삭제[F4]", form_.deleteHint},
-                                                         {"닫기[Esc]", ""}};
-  for (const auto& [caption, hint] : buttons) {
-    auto* b = new QPushButton(QString::fromUtf8(caption));
-    b->setToolTip(QString::fromUtf8(hint));
-    commands->addWidget(b);
-    commands_.push_back(b);
-  }
-  connect(commands_[0], &QPushButton::clicked, this, &TFormMasterData::Add);
-  connect(commands_[1], &QPushButton::clicked, this, &TFormMasterData::Change);
-  connect(commands_[2], &QPushButton::clicked, this, &TFormMasterData::Delete);
-  connect(commands_[3], &QPushButton::clicked, this, &QDialog::accept);
-  for (QPushButton* b : commands_) b->setFocusPolicy(Qt::NoFocus);
-  addSaveButtons(commands);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(headRow());
-  layout->addWidget(grid_, 1);
-  layout->addWidget(panel_);
-  layout->addLayout(commands);
+  layOut({}, {{Qt::Key_F2, "추가[F2]", form_.addHint, [this] { Add(); }},
+              {Qt::Key_F3, "수정[F3]", form_.changeHint, [this] { Change(); }},
+              {Qt::Key_F4, "삭제[F4]", form_.deleteHint, [this] { Delete(); }},
+              {Qt::Key_Escape, "닫기[Esc]", "", [this] { accept(); }}});
   resize(760, 520);
   installKeyPreview(
       this, [this](QObject* target, QKeyEvent* key) { return handleKey(target, key->key()); });
-  FormPositionLoad(this, form_.positionKey, form_.top, form_.left);
+  keepFormPosition(this, form_.positionKey, form_.top, form_.left);
   look(books::BookState::Browse);
 }
 
@@ -172,15 +147,12 @@ void TFormMasterData::showEvent(QShowEvent* event) {
   if (master_.isOpen()) return;
   const xb::Status opened = form_.open(master_, context_.dataFolder());
   if (opened) (void)master_.goTop();
-  refreshGrid();
-  showCurrent();
-  look(books::BookState::Browse);
+  browseTableRow();
   if (!opened) ShowError(opened.message());
 }
 
 void TFormMasterData::done(int result) {
   master_.close();
-  FormPositionSave(this, form_.positionKey, y(), x());
   QDialog::done(result);
 }
 
@@ -210,26 +182,17 @@ void TFormMasterData::showCurrent() {
 }
 
 bool TFormMasterData::handleKey(QObject* target, int key) {
-  if (editing()) {
-    if (key == Qt::Key_F12) Save();
-    if (key == Qt::Key_Escape) Cancel();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      for (size_t i = 0; i < edits_.size(); ++i) {
-        if (edits_[i] != target || !form_.fields[i].calendar || !IsBlankDate(edits_[i]->Text())) {
-          continue;
-        }
-        TxCalendar calendar;
-        if (calendar.Execute(this)) edits_[i]->SetText(calendar.sDate);
+  if (editing() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    for (size_t i = 0; i < edits_.size(); ++i) {
+      if (edits_[i] != target || !form_.fields[i].calendar || !IsBlankDate(edits_[i]->Text())) {
+        continue;
       }
-      return false;
+      TxCalendar calendar;
+      if (calendar.Execute(this)) edits_[i]->SetText(calendar.sDate);
     }
-    return key == Qt::Key_F12 || key == Qt::Key_Escape;
+    return false;
   }
-  return runKeyAction({{Qt::Key_F2, [this] { Add(); }},
-                       {Qt::Key_F3, [this] { Change(); }},
-                       {Qt::Key_F4, [this] { Delete(); }},
-                       {Qt::Key_Escape, [this] { accept(); }}},
-                      key);
+  return runCommandKey(key);
 }
 
 void TFormMasterData::Add() {
@@ -254,9 +217,7 @@ void TFormMasterData::Delete() {
   const xb::Status done =
       askAndDeleteRow(master_, cp949::toQString(books::deleteQuestion(master_)),
                       [this](uint32_t recNo) { return books::deleteMasterRow(master_, recNo); });
-  refreshGrid();
-  showCurrent();
-  look(books::BookState::Browse);
+  browseTableRow();
   if (!done) ShowError(done.message());
 }
 
@@ -271,7 +232,5 @@ void TFormMasterData::Save() {
     ShowError(saved.message());
     return;
   }
-  refreshGrid();
-  showCurrent();
-  look(books::BookState::Browse);
+  browseTableRow();
 }

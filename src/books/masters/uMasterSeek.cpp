@@ -52,14 +52,11 @@ TFormMasterSeek::TFormMasterSeek(xb::Table& master, MasterSeekForm form, QWidget
   layout->addWidget(grid_, 1);
   layout->addLayout(okCancelButtons(this, [this] { Pick(); }));
   resize(640, 360);
-  installKeyPreview(this, [this](QObject*, QKeyEvent* key) {
-    return runKeyAction({{Qt::Key_Return, [this] { Pick(); }},
-                         {Qt::Key_Enter, [this] { Pick(); }},
-                         {Qt::Key_F12, [this] { Pick(); }},
-                         {Qt::Key_Escape, [this] { reject(); }}},
-                        key->key());
-  });
-  FormPositionLoad(this, form_.positionKey, form_.top, form_.left);
+  installKeyActions(this, {{Qt::Key_Return, [this] { Pick(); }},
+                           {Qt::Key_Enter, [this] { Pick(); }},
+                           {Qt::Key_F12, [this] { Pick(); }},
+                           {Qt::Key_Escape, [this] { reject(); }}});
+  keepFormPosition(this, form_.positionKey, form_.top, form_.left);
 }
 
 void TFormMasterSeek::showEvent(QShowEvent* event) {
@@ -74,11 +71,6 @@ void TFormMasterSeek::Pick() {
   const uint32_t recNo = model_->recNo(grid_->currentIndex().row());
   if (recNo == 0 || !master_.goTo(recNo)) return;
   accept();
-}
-
-void TFormMasterSeek::done(int result) {
-  FormPositionSave(this, form_.positionKey, y(), x());
-  QDialog::done(result);
 }
 
 bool pickMasterRow(xb::Table& master, const MasterSeekForm& form, QWidget* owner) {

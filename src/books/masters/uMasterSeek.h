@@ -43,7 +43,6 @@ class TFormMasterSeek : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void done(int result) override;
 
  private:
   xb::Table& master_;

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "common/DateText.h"
+#include "common/DialogButtons.h"
 #include "common/ScreenCentre.h"
 
 namespace {
@@ -91,11 +92,7 @@ TCalendar::TCalendar(QWidget* parent, QDate start)
   connect(BitBtnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(EditYYYYMMDD);
-  buttons->addStretch();
-  buttons->addWidget(BitBtnOK);
-  buttons->addWidget(BitBtnClose);
+  auto* buttons = rowOf({EditYYYYMMDD, kStretch, BitBtnOK, BitBtnClose});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(spins);
   layout->addLayout(grid);

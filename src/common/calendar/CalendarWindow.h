@@ -6,13 +6,8 @@
 #include <QDialog>
 #include <array>
 
+#include "common/WindowForwards.h"
 #include "common/calendar/CalendarMonth.h"
-
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QSpinBox;
 
 class TCalendar : public QDialog {
   Q_OBJECT

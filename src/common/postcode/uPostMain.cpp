@@ -15,13 +15,13 @@
 
 #include "common/AppContext.h"
 #include "common/DialogButtons.h"
-#include "common/grids/HighlightModel.h"
 #include "common/KeyPreview.h"
-#include "common/grids/NextRow.h"
-#include "common/postcode/PostcodeMaintenance.h"
-#include "common/grids/RowGrid.h"
-#include "common/postcode/uPostSeek.h"
 #include "common/edit/xEdit.h"
+#include "common/grids/HighlightModel.h"
+#include "common/grids/NextRow.h"
+#include "common/grids/RowGrid.h"
+#include "common/postcode/PostcodeMaintenance.h"
+#include "common/postcode/uPostSeek.h"
 #include "common/xModuleSettings.h"
 #include "common/xProgress.h"
 #include "platform/CodePage.h"
@@ -142,7 +142,7 @@ TFormPostMain::TFormPostMain(AppContext& context, TableOpener openDirectory, QWi
   layout->addLayout(commands);
   resize(760, 560);
   installKeyPreview(this, [this](QObject*, QKeyEvent* key) { return handleKey(key->key()); });
-  FormPositionLoad(this, kMainPositionKey, 120, 12);
+  keepFormPosition(this, kMainPositionKey, 120, 12);
 }
 
 TFormPostMain::~TFormPostMain() = default;
@@ -370,6 +370,5 @@ void TFormPostMain::done(int result) {
                          autoFill_->isChecked() ? 1 : 0);
   (void)FoundSettingSave(context_.programLogFolder(), kAutoNextOption,
                          autoNext_->isChecked() ? 1 : 0);
-  (void)FormPositionSave(this, kMainPositionKey, y(), x());
   QDialog::done(result);
 }

@@ -6,19 +6,10 @@
 #include <QDialog>
 #include <cstdint>
 
-#include "common/postcode/PostcodeDirectory.h"
 #include "common/TableOpener.h"
+#include "common/WindowForwards.h"
+#include "common/postcode/PostcodeDirectory.h"
 #include "platform/table/Table.h"
-
-class AppContext;
-class HighlightModel;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QTableView;
-class TxEdit;
 
 class TFormPostMain : public QDialog {
   Q_OBJECT

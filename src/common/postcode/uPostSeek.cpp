@@ -9,10 +9,10 @@
 
 #include "common/DialogButtons.h"
 #include "common/KeyPreview.h"
-#include "common/postcode/PostcodeMaintenance.h"
+#include "common/edit/xEdit.h"
 #include "common/grids/RowGrid.h"
 #include "common/grids/TableModel.h"
-#include "common/edit/xEdit.h"
+#include "common/postcode/PostcodeMaintenance.h"
 #include "common/xModuleSettings.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
@@ -47,7 +47,7 @@ TFormPostSeek::TFormPostSeek(xb::Table& seekTable, QWidget* parent)
   resize(560, 420);
   installKeyPreview(
       this, [this](QObject* target, QKeyEvent* key) { return handleKey(target, key->key()); });
-  FormPositionLoad(this, kSeekPositionKey, 130, 250);
+  keepFormPosition(this, kSeekPositionKey, 130, 250);
 }
 
 void TFormPostSeek::SearchTyped() {
@@ -88,6 +88,5 @@ bool TFormPostSeek::handleKey(QObject* watched, int key) {
 
 void TFormPostSeek::done(int result) {
   (void)table_.setFilter("");
-  (void)FormPositionSave(this, kSeekPositionKey, y(), x());
   QDialog::done(result);
 }

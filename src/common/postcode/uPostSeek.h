@@ -5,9 +5,7 @@
 #include <QDialog>
 #include <cstdint>
 
-class TableModel;
-class QTableView;
-class TxEdit;
+#include "common/WindowForwards.h"
 
 namespace xb {
 class Table;

@@ -8,10 +8,7 @@
 #include <string_view>
 
 #include "common/TableOpener.h"
-
-class AppContext;
-class TableModel;
-class QTableView;
+#include "common/WindowForwards.h"
 
 namespace xb {
 class Table;

@@ -65,13 +65,10 @@ TFormDM::TFormDM(AppContext& context, QWidget* parent) : QDialog(parent), contex
   ComboBoxSelPaper->setCurrentIndex(paperNo_ - 1);
   connect(ComboBoxSelPaper, &QComboBox::activated, this,
           [this](int index) { ChooseLayout(index + 1); });
-  installKeyPreview(this, [this](QObject*, QKeyEvent* key) {
-    return runKeyAction({{Qt::Key_F7, [this] { PrintCurrent(); }},
-                         {Qt::Key_F8, [this] { PrintAll(); }},
-                         {Qt::Key_F9, [this] { PrintSelected(); }},
-                         {Qt::Key_Escape, [this] { accept(); }}},
-                        key->key());
-  });
+  installKeyActions(this, {{Qt::Key_F7, [this] { PrintCurrent(); }},
+                           {Qt::Key_F8, [this] { PrintAll(); }},
+                           {Qt::Key_F9, [this] { PrintSelected(); }},
+                           {Qt::Key_Escape, [this] { accept(); }}});
 }
 
 TFormDM::~TFormDM() = default;

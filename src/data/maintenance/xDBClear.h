@@ -6,13 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "common/WindowForwards.h"
 #include "data/maintenance/MaintenanceDialog.h"
 #include "data/tables/TableRegistry.h"
-
-class AppContext;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class TFormDBClear : public data::MaintenanceDialog {
   Q_OBJECT

@@ -6,9 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-class QPushButton;
-class QTableView;
-class TableModel;
+#include "common/WindowForwards.h"
 
 namespace xb {
 class Table;

@@ -7,13 +7,9 @@
 #include <QString>
 #include <vector>
 
+#include "common/WindowForwards.h"
 #include "data/maintenance/MaintenanceDialog.h"
 #include "data/tables/TableRegistry.h"
-
-class AppContext;
-class QCheckBox;
-class QLabel;
-class QPushButton;
 
 class TFormSystem : public data::MaintenanceDialog {
   Q_OBJECT

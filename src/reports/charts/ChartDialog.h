@@ -10,15 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "common/WindowForwards.h"
 #include "reports/charts/ChartModel.h"
 #include "reports/charts/ChartRenderer.h"
 
 class ChartCanvas;
-class QCheckBox;
-class QComboBox;
-class QLabel;
 class QListWidget;
-class QPushButton;
 class QScrollBar;
 
 // What a chart window's derived class tells the drawing.

@@ -11,12 +11,10 @@
 #include <string>
 
 #include "common/AppContext.h"
+#include "common/WindowForwards.h"
 #include "reports/periods/PeriodScope.h"
 
-class QPushButton;
 class QFormLayout;
-class QLineEdit;
-class QRadioButton;
 namespace xb {
 class Status;
 class Table;

@@ -108,7 +108,7 @@ TFormDRRep39::TFormDRRep39(AppContext& context, OrderPicker pickOrder, QWidget* 
     ShowError(opened.message());
   }
   showOrderName();
-  FormPositionLoad(this, "DRRep39", 290, 260);
+  keepFormPosition(this, "DRRep39", 290, 260);
   chooseCriterion(Kind::AtLeast);
 }
 
@@ -177,9 +177,4 @@ void TFormDRRep39::keyReleaseEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyReleaseEvent(event);
-}
-
-void TFormDRRep39::done(int result) {
-  FormPositionSave(this, "DRRep39", y(), x());
-  QDialog::done(result);
 }

@@ -7,14 +7,9 @@
 #include <QDialog>
 #include <functional>
 
+#include "common/WindowForwards.h"
 #include "platform/table/Table.h"
 #include "reports/points/PointsSelection.h"
-
-class AppContext;
-class QButtonGroup;
-class QLineEdit;
-class QProgressBar;
-class TxEdit;
 
 class TFormDRRep39 : public QDialog {
   Q_OBJECT
@@ -34,7 +29,6 @@ class TFormDRRep39 : public QDialog {
 
  protected:
   void keyReleaseEvent(QKeyEvent* event) override;
-  void done(int result) override;
 
  private:
   void showOrderName();

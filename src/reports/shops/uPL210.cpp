@@ -12,9 +12,10 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/grids/CursorKeeper.h"
 #include "common/grids/HighlightModel.h"
-#include "common/KeyPreview.h"
 #include "common/grids/RowGrid.h"
 #include "common/xModule.h"
 #include "platform/CodePage.h"
@@ -92,10 +93,7 @@ TFormPL210::TFormPL210(AppContext& context, const reports::ShopSalesFamily& fami
   top->addStretch();
   top->addWidget(new QLabel(QStringLiteral("매출총액")));
   top->addWidget(total_);
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(status_);
-  bottom->addWidget(count_);
-  bottom->addStretch();
+  auto* bottom = rowOf({status_, count_, kStretch});
   auto button = [this, bottom](const char* caption, void (TFormPL210::*command)()) {
     auto* b = new QPushButton(QString::fromUtf8(caption));
     b->setAutoDefault(false);
@@ -132,14 +130,11 @@ TFormPL210::TFormPL210(AppContext& context, const reports::ShopSalesFamily& fami
   all->addLayout(lists, 1);
   all->addLayout(bottom);
   resize(900, 600);
-  FormPositionLoad(this, family.key, 120, 12);
-  installKeyPreview(this, [this](QObject*, QKeyEvent* key) {
-    return runKeyAction({{Qt::Key_F5, [this] { find(); }},
-                         {Qt::Key_F11, [this] { showChart(); }},
-                         {Qt::Key_F12, [this] { print(); }},
-                         {Qt::Key_Escape, [this] { reject(); }}},
-                        key->key());
-  });
+  keepFormPosition(this, family.key, 120, 12);
+  installKeyActions(this, {{Qt::Key_F5, [this] { find(); }},
+                           {Qt::Key_F11, [this] { showChart(); }},
+                           {Qt::Key_F12, [this] { print(); }},
+                           {Qt::Key_Escape, [this] { reject(); }}});
 }
 
 void TFormPL210::showEvent(QShowEvent* event) {
@@ -287,7 +282,6 @@ void TFormPL210::done(int result) {
     side_.close();
     opened_ = false;
   }
-  FormPositionSave(this, family_.key, y(), x());
   StringSettingSave("PL", std::string(family_.key) + "YYYY", std::to_string(year()));
   StringSettingSave("PL", std::string(family_.key) + "MM", std::to_string(period()));
   QDialog::done(result);

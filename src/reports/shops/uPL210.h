@@ -9,16 +9,10 @@
 #include <QDialog>
 #include <string>
 
+#include "common/WindowForwards.h"
 #include "platform/table/Table.h"
 #include "reports/shops/ShopSalesStats.h"
 
-class AppContext;
-class HighlightModel;
-class QComboBox;
-class QLabel;
-class QSpinBox;
-class QTableView;
-class TableModel;
 class TDemoForm2;
 
 class TFormPL210 : public QDialog {

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/DialogButtons.h"
 #include "common/KeyPreview.h"
 #include "common/xModule.h"
 #include "platform/CodePage.h"
@@ -67,12 +68,9 @@ TfPL210Found::TfPL210Found(xb::Table& table, std::filesystem::path logFolder, QW
   layout->addWidget(group(QStringLiteral("검색범위"), {fromCurrent_, fromStart_}), 1, 2);
   layout->addWidget(new QLabel(QStringLiteral("검색결과")), 2, 0);
   layout->addWidget(result_, 2, 1, 1, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(search);
-  buttons->addWidget(close);
+  auto* buttons = rowOf({kStretch, search, close});
   layout->addLayout(buttons, 3, 0, 1, 3);
-  FormPositionLoad(this, kKey, 290, 400);
+  keepFormPosition(this, kKey, 290, 400);
 
   installKeyPreview(this, [this](QObject*, QKeyEvent* key) {
     if (key->modifiers() & Qt::AltModifier) {
@@ -119,6 +117,5 @@ void TfPL210Found::Search() {
 
 void TfPL210Found::done(int result) {
   FoundSettingSave(logFolder_, kKey, difference_->isChecked() ? 1 : 0);
-  FormPositionSave(this, kKey, y(), x());
   QDialog::done(result);
 }

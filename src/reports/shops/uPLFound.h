@@ -6,12 +6,8 @@
 #include <QDialog>
 #include <filesystem>
 
+#include "common/WindowForwards.h"
 #include "reports/shops/ShopSearch.h"
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
 
 class TfPL210Found : public QDialog {
   Q_OBJECT

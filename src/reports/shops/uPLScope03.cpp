@@ -34,17 +34,10 @@ TFormPLScope03::TFormPLScope03(QWidget* parent) : QDialog(parent) {
   all->addWidget(kind);
   all->addLayout(form);
   all->addLayout(okCancelButtons(this, [this] { accept(); }));
-  FormPositionLoad(this, "PLScope03", 330, 360);
-  installKeyPreview(this, [this](QObject*, QKeyEvent* key) {
-    return runKeyAction(
-        {{Qt::Key_F12, [this] { accept(); }}, {Qt::Key_Escape, [this] { reject(); }}}, key->key());
-  });
+  keepFormPosition(this, "PLScope03", 330, 360);
+  installKeyActions(this,
+                    {{Qt::Key_F12, [this] { accept(); }}, {Qt::Key_Escape, [this] { reject(); }}});
   count_->setFocus();
-}
-
-void TFormPLScope03::done(int result) {
-  FormPositionSave(this, "PLScope03", y(), x());
-  QDialog::done(result);
 }
 
 void TxPLScope03::Take(const TFormPLScope03& form) {

@@ -15,9 +15,6 @@ class TFormPLScope03 : public QDialog {
   QRadioButton* fallingButton() const { return falling_; }
   QLineEdit* countEdit() const { return count_; }
 
- protected:
-  void done(int result) override;
-
  private:
   QRadioButton* rising_;
   QRadioButton* falling_;
