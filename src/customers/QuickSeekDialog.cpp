@@ -16,8 +16,8 @@
 #include <algorithm>
 
 #include "common/AppContext.h"
-#include "common/grids/RowGrid.h"
 #include "common/edit/xEdit.h"
+#include "common/grids/RowGrid.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "data/serving/ServedTables.h"
@@ -211,4 +211,10 @@ bool QuickSeekDialog::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return false;
+}
+
+void CustomerQuickSeek::keep(uint32_t recNo, const xb::Table& row) {
+  SelectedRecNo = recNo;
+  SelectedName = TrimStr(row.getString("SLM01"));
+  SelectedNumber = row.getString("SLM05");
 }

@@ -100,3 +100,19 @@ class QuickSeekDialog : public PlacedDialog {
   QPushButton* BitBtnOK;
   QPushButton* BitBtnCancel;
 };
+
+// The quick searches that choose a customer (the card's and the statistics
+// lists'): what they hand back after OK.
+class CustomerQuickSeek : public QuickSeekDialog {
+  Q_OBJECT
+ public:
+  // The chosen row, its trimmed name (SLM01) and its number as stored
+  // (SLM05, width 10).
+  uint32_t SelectedRecNo = 0;
+  std::string SelectedName;
+  std::string SelectedNumber;
+
+ protected:
+  using QuickSeekDialog::QuickSeekDialog;
+  void keep(uint32_t recNo, const xb::Table& row) override;
+};

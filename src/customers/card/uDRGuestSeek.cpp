@@ -24,7 +24,7 @@ const QuickSeekDialog::Kind kCustomerSeek{"FormDRGuestSeek", kItems, 5, 140,    
 }  // namespace
 
 TFormDRGuestSeek::TFormDRGuestSeek(AppContext& context, QWidget* parent)
-    : QuickSeekDialog(context, kCustomerSeek, parent),
+    : CustomerQuickSeek(context, kCustomerSeek, parent),
       filtered_(new TableModel(cursor(), customerListColumns(false), this)),
       listed_(new RecordListModel(customerListColumns(false), this)) {}
 
@@ -60,10 +60,4 @@ xb::Status TFormDRGuestSeek::find(int item, const std::string& text, Found* foun
 
 uint32_t TFormDRGuestSeek::listedRecNo(int row) const {
   return grid()->model() == listed_ ? listed_->recNo(row) : filtered_->recNo(row);
-}
-
-void TFormDRGuestSeek::keep(uint32_t recNo, const xb::Table& row) {
-  SelectedRecNo = recNo;
-  SelectedName = TrimStr(row.getString("SLM01"));
-  SelectedNumber = row.getString("SLM05");
 }
