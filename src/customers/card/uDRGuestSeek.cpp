@@ -18,7 +18,8 @@ const char* const kItems[] = {"1.고객성명+차량번호+휴대폰+전화번�
                               "3.고객주소 (시간소요)", "4.회원번호", "5.고객번호"};
 
 const QuickSeekDialog::Kind kCustomerSeek{"FormDRGuestSeek", kItems, 5, 140,         "DRGuestSeek",
-                                          "DRGuestSeek",     390,    2, DRMTableOpen};
+                                          "DRGuestSeek",     390,    2, DRMTableOpen,
+                                          data::drmTable};
 
 }  // namespace
 
