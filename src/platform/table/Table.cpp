@@ -22,6 +22,7 @@ namespace xb {
 namespace {
 
 std::atomic<int64_t> gLockTimeoutMs{60000};
+thread_local std::optional<std::chrono::milliseconds> tThreadLockTimeout;
 
 Status unknownField(std::string_view name) {
   return Status::error(StatusCode::NotFound,
@@ -43,7 +44,17 @@ const Layout& emptyLayout() {
 }  // namespace
 
 void setLockTimeout(std::chrono::milliseconds timeout) { gLockTimeoutMs = timeout.count(); }
-std::chrono::milliseconds lockTimeout() { return std::chrono::milliseconds(gLockTimeoutMs.load()); }
+std::chrono::milliseconds lockTimeout() {
+  if (tThreadLockTimeout) return *tThreadLockTimeout;
+  return std::chrono::milliseconds(gLockTimeoutMs.load());
+}
+
+ThreadLockTimeout::ThreadLockTimeout(std::optional<std::chrono::milliseconds> timeout)
+    : previous_(tThreadLockTimeout) {
+  tThreadLockTimeout = timeout;
+}
+
+ThreadLockTimeout::~ThreadLockTimeout() { tThreadLockTimeout = previous_; }
 
 namespace {
 MemoFaultHandler& memoFaultHandler() {

@@ -45,6 +45,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,8 +66,25 @@ class ServerLink;
 Status createTable(const std::filesystem::path& dbf, const Layout& layout, int capacity);
 
 // The record-lock wait for every Table of the process (60 s by default).
+// lockTimeout() answers the calling thread's override instead while one is
+// in force (see ThreadLockTimeout).
 void setLockTimeout(std::chrono::milliseconds timeout);
 std::chrono::milliseconds lockTimeout();
+
+// While alive, the calling thread's lock waits last `timeout` (none: the
+// process's again) whatever setLockTimeout() says; the previous override
+// comes back at its end. The table server applies each client's own wait
+// this way to the requests it serves for that client.
+class ThreadLockTimeout {
+ public:
+  explicit ThreadLockTimeout(std::optional<std::chrono::milliseconds> timeout);
+  ~ThreadLockTimeout();
+  ThreadLockTimeout(const ThreadLockTimeout&) = delete;
+  ThreadLockTimeout& operator=(const ThreadLockTimeout&) = delete;
+
+ private:
+  std::optional<std::chrono::milliseconds> previous_;
+};
 
 // Who hears of a memo getMemo() could not read (the program tells the
 // operator once per file); nobody until one is set. Main thread only.

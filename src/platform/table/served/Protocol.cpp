@@ -62,6 +62,7 @@ constexpr OpInfo kOps[] = {
     {"Zap", ""},
     {"Pack", ""},
     {"RecCount", ""},
+    {"SetLockWait", "i"},
 };
 static_assert(std::size(kOps) == size_t(Op::Last) + 1);
 
@@ -321,6 +322,10 @@ bool decodeRequest(std::string_view body, Request* out, std::string* why) {
              " is not of kind " + kinds[i];
       return false;
     }
+  }
+  if (out->op == Op::SetLockWait && (out->integer(0) < 0 || out->integer(0) > kMaxLockWaitMs)) {
+    *why = "SetLockWait: a wait out of range";
+    return false;
   }
   return true;
 }

@@ -28,6 +28,9 @@ constexpr uint32_t kMaxFrameBytes = 64u << 20;
 constexpr uint32_t kMaxLogInFrameBytes = 4096;
 // Longest walk batch a client may ask for.
 constexpr int64_t kMaxWalkBatch = 256;
+// Longest lock wait (milliseconds) a client may ask the server to apply to
+// its requests (SetLockWait).
+constexpr int64_t kMaxLockWaitMs = 10 * 60 * 1000;
 // The alias the data folder is opened by.
 inline constexpr std::string_view kFolderAlias = "PELMOR";
 inline constexpr std::string_view kServerUser = "SYSDBA";
@@ -80,7 +83,8 @@ enum class Op : uint8_t {
   Zap,
   Pack,
   RecCount,
-  Last = RecCount
+  SetLockWait,
+  Last = SetLockWait
 };
 
 using RowValues = std::vector<std::pair<uint32_t, int64_t>>;
@@ -114,7 +118,8 @@ const char* opName(Op op);
 QByteArray encodeRequest(const Request& request);
 // False, with `why` (for the log), for a body that is no well-formed
 // request: not CBOR, an unknown operation, a missing or extra argument, an
-// argument of another kind or out of range.
+// argument of another kind or out of range (a SetLockWait beyond
+// 0..kMaxLockWaitMs included).
 bool decodeRequest(std::string_view body, Request* out, std::string* why);
 
 // Where a cursor stands, sent with every reply about a cursor: the client

@@ -70,6 +70,12 @@ Reply ServedSession::handle(const Request& request, bool* end) {
     *end = true;
     return refusal(StatusCode::InvalidArgument, QStringLiteral("서버에 로그인하지 않았습니다."));
   }
+  if (request.op == Op::SetLockWait) {
+    lockWait_ = std::chrono::milliseconds(request.integer(0));
+    return Reply();
+  }
+  // Locks taken for this client wait as long as the client would wait.
+  const ThreadLockTimeout clientWait(lockWait_);
   if (request.op == Op::Open) return open(request);
   auto it = cursors_.find(request.cursor);
   if (it == cursors_.end()) {
@@ -293,6 +299,7 @@ Reply ServedSession::onCursor(Table& t, const Request& q) {
     case Op::LogIn:
     case Op::Open:
     case Op::Close:
+    case Op::SetLockWait:
       break;
   }
   return refusal(StatusCode::InvalidArgument, QStringLiteral("잘못된 요청입니다."));

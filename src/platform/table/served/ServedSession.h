@@ -3,9 +3,11 @@
 // belong to that cursor as they would on a PC.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/table/served/Protocol.h"
@@ -42,6 +44,9 @@ class ServedSession {
   TableServerSettings settings_;
   ServedTableOpener opener_;
   bool loggedIn_ = false;
+  // The client's own lock wait (SetLockWait), applied on the serving thread
+  // to each of its later requests; none: the server's.
+  std::optional<std::chrono::milliseconds> lockWait_;
   uint32_t nextCursor_ = 1;
   std::map<uint32_t, std::unique_ptr<Table>> cursors_;
 };

@@ -8,8 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <optional>
 
 #include "platform/table/Table.h"
 #include "platform/table/locks/LockWaitWatch.h"
@@ -24,6 +26,9 @@ struct ServerLink::Impl {
   std::mutex mutex;
   served::Socket socket;
   std::chrono::milliseconds timeout{0};
+  // The lock wait the server applies to this connection's requests, as
+  // last told; none before the first request after log-in.
+  std::optional<std::chrono::milliseconds> sentLockWait;
 };
 
 namespace {
@@ -121,11 +126,10 @@ Status ServedCall::lost() {
                                       "시작하십시오."));
 }
 
-Status ServedCall::exchange(ServerLink& link, const served::Request& request,
-                            served::Reply* reply) {
-  ServerLink::Impl& d = *link.d_;
-  std::lock_guard<std::mutex> hold(d.mutex);
-  if (!d.socket.isOpen()) return lost();
+namespace {
+
+// Sends `request` and reads its reply; false when the connection failed.
+bool roundTrip(ServerLink::Impl& d, const served::Request& request, served::Reply* reply) {
   const QByteArray body = served::encodeRequest(request);
   std::string answer;
   // A lock the server waits for counts besides the link's own time-out.
@@ -148,7 +152,32 @@ Status ServedCall::exchange(ServerLink& link, const served::Request& request,
                           std::max(left, std::chrono::milliseconds(0)), &answer);
   }
   std::string why;
-  if (r == FrameRead::Ok && served::decodeReply(answer, reply, &why)) return Status::ok();
+  return r == FrameRead::Ok && served::decodeReply(answer, reply, &why);
+}
+
+// Tells the server this thread's lock wait when it is not the one the link
+// last told, so that the server's waits end when the caller's would.
+bool sendLockWait(ServerLink::Impl& d) {
+  const auto wanted = std::clamp(lockTimeout(), std::chrono::milliseconds(0),
+                                 std::chrono::milliseconds(served::kMaxLockWaitMs));
+  if (d.sentLockWait == wanted) return true;
+  served::Request tell{served::Op::SetLockWait, 0, 0, {int64_t(wanted.count())}};
+  served::Reply reply;
+  if (!roundTrip(d, tell, &reply) || !reply.status()) return false;
+  d.sentLockWait = wanted;
+  return true;
+}
+
+}  // namespace
+
+Status ServedCall::exchange(ServerLink& link, const served::Request& request,
+                            served::Reply* reply) {
+  ServerLink::Impl& d = *link.d_;
+  std::lock_guard<std::mutex> hold(d.mutex);
+  if (!d.socket.isOpen()) return lost();
+  if ((request.op == served::Op::LogIn || sendLockWait(d)) && roundTrip(d, request, reply)) {
+    return Status::ok();
+  }
   d.socket.close();
   return lost();
 }
