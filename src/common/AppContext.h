@@ -9,9 +9,14 @@
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/PcRole.h"
+
+namespace xb {
+class ServerLink;
+}
 
 // Where the program reads the time; tests inject a fixed one.
 using Clock = std::function<QDateTime()>;
@@ -61,6 +66,10 @@ class AppContext : public QObject {
   // database server.
   bool serverMode() const { return serverMode_; }
   void setServerMode(bool on) { serverMode_ = on; }
+  // The connection to the table server those tables go through (null when
+  // there is none); set by the main window's server connector.
+  const std::shared_ptr<xb::ServerLink>& serverLink() const { return serverLink_; }
+  void setServerLink(std::shared_ptr<xb::ServerLink> link) { serverLink_ = std::move(link); }
 
   // The caller-ID log window may come forward on an incoming or relayed
   // call. Windows whose dialogs must not be covered switch it off meanwhile.
@@ -84,6 +93,7 @@ class AppContext : public QObject {
   PcRole role_;
   std::string operatingDate_;
   bool serverMode_ = false;
+  std::shared_ptr<xb::ServerLink> serverLink_;
   bool popupEnabled_ = false;
   bool relayEnabled_ = false;
   QString programTitle_;

@@ -8,18 +8,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+OkCancelRow okCancelRow(QDialog* dialog) {
+  auto* ok = new QPushButton(QStringLiteral("확인[F12]"));
+  auto* cancel = new QPushButton(QStringLiteral("취소[Esc]"));
+  for (QPushButton* b : {ok, cancel}) b->setAutoDefault(false);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  return {rowOf({kStretch, ok, cancel}), ok, cancel};
+}
+
 QHBoxLayout* okCancelButtons(QDialog* dialog, std::function<void()> ok) {
-  auto* okButton = new QPushButton(QStringLiteral("확인[F12]"));
-  auto* cancelButton = new QPushButton(QStringLiteral("취소[Esc]"));
-  okButton->setObjectName(QStringLiteral("BitBtnOK"));
-  cancelButton->setObjectName(QStringLiteral("BitBtnCancel"));
-  for (QPushButton* b : {okButton, cancelButton}) {
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-  }
-  QObject::connect(okButton, &QPushButton::clicked, dialog, std::move(ok));
-  QObject::connect(cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);
-  return rowOf({kStretch, okButton, cancelButton});
+  const OkCancelRow r = okCancelRow(dialog);
+  r.ok->setObjectName(QStringLiteral("BitBtnOK"));
+  r.cancel->setObjectName(QStringLiteral("BitBtnCancel"));
+  for (QPushButton* b : {r.ok, r.cancel}) b->setFocusPolicy(Qt::NoFocus);
+  QObject::connect(r.ok, &QPushButton::clicked, dialog, std::move(ok));
+  return r.row;
 }
 
 QHBoxLayout* rowOf(std::initializer_list<QWidget*> widgets) {

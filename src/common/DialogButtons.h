@@ -13,7 +13,16 @@ class QLineEdit;
 class QString;
 class QWidget;
 
-// A row, right-aligned, of "확인[F12]" (runs `ok`, which decides whether the
+// A row, right-aligned, of "확인[F12]" and "취소[Esc]" (rejects `dialog`),
+// neither a default button; the caller connects OK's click.
+struct OkCancelRow {
+  QHBoxLayout* row;  // owned by whoever the caller adds it to
+  QPushButton* ok;
+  QPushButton* cancel;
+};
+OkCancelRow okCancelRow(QDialog* dialog);
+
+// okCancelRow, named "BitBtnOK" and "BitBtnCancel", of "확인[F12]" (runs `ok`, which decides whether the
 // dialog closes) and "취소[Esc]" (rejects). Neither takes the focus or
 // answers Enter by itself: the dialogs' keys decide.
 QHBoxLayout* okCancelButtons(QDialog* dialog, std::function<void()> ok);

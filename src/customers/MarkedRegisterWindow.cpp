@@ -1,9 +1,12 @@
 // The customer registers that mark rows.
 #include "customers/MarkedRegisterWindow.h"
 
+#include <QApplication>
 #include <QTableView>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
+#include "customers/registers/uDRPrt02.h"
 #include "customers/selection/SelectionMark.h"
 #include "customers/selection/uDRGuestScope.h"
 #include "data/tables/CustomerTables.h"
@@ -27,6 +30,19 @@ TableColumn MarkedRegisterWindow::markColumn() const {
           }};
 }
 
+void MarkedRegisterWindow::addSelectByConditionsButton() {
+  addButton("다중선택(F11)", "BitBtnMulty", "...이면서 ..인 조건으로 선택합니다.",
+            [this] { SelectByConditions(); });
+}
+
+bool MarkedRegisterWindow::runMarkKey(int key) {
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && QApplication::focusWidget() == grid_) {
+    ToggleMark();
+    return true;
+  }
+  return runKeyAction({{Qt::Key_F11, [this] { SelectByConditions(); }}}, key);
+}
+
 void MarkedRegisterWindow::ToggleMark() {
   const uint32_t recNo = currentRecNo();
   if (recNo == 0 || !drm_.goTo(recNo)) return;
@@ -47,5 +63,21 @@ void MarkedRegisterWindow::SelectByConditions() {
   withGridFrozen(
       [&] { ok = SelectCustomersByConditions(context_, drm_, scopeStats_, &token_, false, this); });
   refresh(ok ? 0 : recNo, true);
+  grid_->setFocus();
+}
+
+void MarkedRegisterWindow::PrintRegister() {
+  const uint32_t remembered = currentRecNo();
+  const std::string range = scopeCount_ != 0 ? rangeFilter() : std::string();
+  withGridFrozen([&] {
+    if (xb::Status s = filterForPrint(drm_, token_, range, remembered); !s) {
+      ShowError(s.message());
+      return;
+    }
+    TDRPrt02(drm_, drs_, context_.dataFolder())
+        .PrintCustomerRegister(QStringLiteral("고 객 관 리 대 장"));
+  });
+  (void)drm_.setFilter(range);
+  refresh(remembered, true);
   grid_->setFocus();
 }

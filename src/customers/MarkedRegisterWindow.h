@@ -15,6 +15,9 @@ class MarkedRegisterWindow : public RegisterWindow {
   // the next row. A row another PC holds is told and stays as it was.
   void ToggleMark();
   void SelectByConditions();  // F11
+  // F7: the register print "고 객 관 리 대 장" of the marked customers, else
+  // of the range, else of all; the grid then shows the range again.
+  void PrintRegister();
 
   const std::string& selectionToken() const { return token_; }
 
@@ -24,8 +27,12 @@ class MarkedRegisterWindow : public RegisterWindow {
   MarkedRegisterWindow(AppContext& context, const char* positionKey, const QString& heading,
                        QWidget* parent);
 
+  // The button "다중선택(F11)".
+  void addSelectByConditionsButton();
   // The "선택" column: the mark of this window's token.
   TableColumn markColumn() const;
+  // Enter in the grid (ToggleMark) and F11; false for other keys.
+  bool runMarkKey(int key);
 
   std::string token_;
 

@@ -26,9 +26,6 @@ PlacedSettingsDialog::PlacedSettingsDialog(const char* positionKey,
 }
 
 void PlacedSettingsDialog::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    accept();
-    return;
-  }
-  QDialog::keyReleaseEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { accept(); }}}, event->key()))
+    QDialog::keyReleaseEvent(event);
 }

@@ -16,10 +16,11 @@
 #include <algorithm>
 
 #include "common/AppContext.h"
-#include "common/grids/RowGrid.h"
 #include "common/edit/xEdit.h"
+#include "common/grids/RowGrid.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
+#include "data/serving/ServedTables.h"
 #include "platform/MessageBoxes.h"
 
 namespace {
@@ -87,15 +88,17 @@ QuickSeekDialog::QuickSeekDialog(AppContext& context, const Kind& kind, QWidget*
 
 QuickSeekDialog::~QuickSeekDialog() = default;
 
+xb::Status QuickSeekDialog::openTable() {
+  if (kind_.served) return data::servedTablesOf(context_).open(table_, kind_.served());
+  return kind_.open(table_, context_.dataFolder());
+}
+
 void QuickSeekDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous() || prepared_) return;
   prepared_ = true;
-  // Server mode has no table server on this system: the table is opened
-  // from the data folder either way. It stays open until the dialog goes.
-  if (xb::Status s = table_.isOpen() ? xb::Status::ok() : kind_.open(table_, context_.dataFolder());
-      !s)
-    ShowError(s.message());
+  // The table stays open until the dialog goes.
+  if (xb::Status s = table_.isOpen() ? xb::Status::ok() : openTable(); !s) ShowError(s.message());
   SetItem(std::clamp(FoundSettingLoad(context_.programLogFolder(), kind_.itemSetting), 0,
                      int(kind_.items.size()) - 1));
   showList(false);
@@ -208,4 +211,10 @@ bool QuickSeekDialog::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return false;
+}
+
+void CustomerQuickSeek::keep(uint32_t recNo, const xb::Table& row) {
+  SelectedRecNo = recNo;
+  SelectedName = TrimStr(row.getString("SLM01"));
+  SelectedNumber = row.getString("SLM05");
 }

@@ -13,6 +13,9 @@
 #include "platform/table/Table.h"
 
 class AppContext;
+namespace data {
+struct TableDef;
+}
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -33,6 +36,9 @@ class QuickSeekDialog : public PlacedDialog {
     int defaultTop;
     int defaultLeft;
     xb::Status (*open)(xb::Table& table, const std::filesystem::path& folder);
+    // The table when client/server mode serves it (it then opens through the
+    // table server in server mode); null: always `open`.
+    const data::TableDef& (*served)() = nullptr;
   };
 
   QuickSeekDialog(AppContext& context, const Kind& kind, QWidget* parent);
@@ -73,6 +79,8 @@ class QuickSeekDialog : public PlacedDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The kind's table: through the table server when served in server mode.
+  xb::Status openTable();
   // Takes row `recNo` (the one row found, or the grid's current row) and
   // closes with OK; without a row nothing happens.
   void takeRow(uint32_t recNo);
@@ -91,4 +99,20 @@ class QuickSeekDialog : public PlacedDialog {
   QTableView* DBGrid1;
   QPushButton* BitBtnOK;
   QPushButton* BitBtnCancel;
+};
+
+// The quick searches that choose a customer (the card's and the statistics
+// lists'): what they hand back after OK.
+class CustomerQuickSeek : public QuickSeekDialog {
+  Q_OBJECT
+ public:
+  // The chosen row, its trimmed name (SLM01) and its number as stored
+  // (SLM05, width 10).
+  uint32_t SelectedRecNo = 0;
+  std::string SelectedName;
+  std::string SelectedNumber;
+
+ protected:
+  using QuickSeekDialog::QuickSeekDialog;
+  void keep(uint32_t recNo, const xb::Table& row) override;
 };

@@ -14,6 +14,15 @@ void call(const std::function<void()>& handler) {
 
 }  // namespace
 
+void TxDBReport::Prepare(const QString& title, std::string formId, int footerLines,
+                         xb::Table& table, std::filesystem::path dataFolder) {
+  Title = title;
+  FormId = std::move(formId);
+  FooterLines = footerLines;
+  Table = &table;
+  DataFolder = std::move(dataFolder);
+}
+
 void TxDBReport::Execute() {
   std::optional<TableRows> cursor;
   if (!Rows) {

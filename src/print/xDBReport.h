@@ -54,6 +54,11 @@ class TxDBReport {
   // The progress window while a run goes on (handlers may read it).
   TFormPrtStat* PrtStat = nullptr;
 
+  // Sets what every template print names: the title, the settings section,
+  // the footer lines, the table walked and the data folder.
+  void Prepare(const QString& title, std::string formId, int footerLines, xb::Table& table,
+               std::filesystem::path dataFolder);
+
   // Shows the print dialog and runs the report until the operator is done.
   // Table errors end the run with a message; the table is left where the
   // last run left it.

@@ -43,7 +43,7 @@ fs::path backgroundPicture(const fs::path& folder) {
 TFormMain::TFormMain(MainWindowContext context, QWidget* parent)
     : QMainWindow(parent), context_(std::move(context)), app_(*context_.app) {
   if (!context_.server) {
-    ownConnector_ = std::make_unique<NoTableServerConnector>();
+    ownConnector_ = std::make_unique<TableServerConnector>(app_);
     context_.server = ownConnector_.get();
   }
   FormCreate();

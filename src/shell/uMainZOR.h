@@ -28,7 +28,7 @@ struct MainWindowContext {
   AppContext* app = nullptr;          // required; outlives the window
   WindowRegistry* windows = nullptr;  // required
   CallerIdLink* callerId = nullptr;   // null: this PC runs without caller ID
-  ServerConnector* server = nullptr;  // null: NoTableServerConnector
+  ServerConnector* server = nullptr;  // null: TableServerConnector
   // Opens DRD.DBF for the system check's precondition.
   ReceptionTableOpener openReceptionTable;
   // Packs a table of the data folder, first removing its rows whose key

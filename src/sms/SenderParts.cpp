@@ -3,7 +3,9 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,8 +55,11 @@ QWidget* makeSymbolPalette(QPlainTextEdit* memo, QWidget* parent) {
   return palette;
 }
 
-MessageArea layOutSender(QWidget* window, QLayout* bar, QWidget* accountPanel, QLayout* data,
-                         const QString& length, const QString& counter) {
+MessageArea layOutSender(QWidget* window, std::initializer_list<QPushButton*> commands,
+                         QWidget* accountPanel, QLayout* data, const QString& length,
+                         const QString& counter) {
+  auto* bar = new QHBoxLayout;
+  for (QPushButton* b : commands) bar->addWidget(b);
   MessageArea area;
   area.memo = new QPlainTextEdit(window);
   area.length = new QLabel(length, window);
@@ -71,6 +76,20 @@ MessageArea layOutSender(QWidget* window, QLayout* bar, QWidget* accountPanel, Q
   layout->addWidget(area.counter);
   layout->addWidget(area.progress);
   return area;
+}
+
+AccountPanel makeAccountPanel(QWidget* window, QWidget* firstRow) {
+  AccountPanel a;
+  a.panel = new QWidget(window);
+  auto* form = new QFormLayout(a.panel);
+  if (firstRow) form->addRow(firstRow);
+  a.id = new QLineEdit(a.panel);
+  a.password = new QLineEdit(a.panel);
+  makeAccountBox(a.id, false);
+  makeAccountBox(a.password, true);
+  form->addRow(QStringLiteral("회원 I D :"), a.id);
+  form->addRow(QStringLiteral("비밀번호   :"), a.password);
+  return a;
 }
 
 std::string memoLines(const QPlainTextEdit* memo) {

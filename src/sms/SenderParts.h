@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "sms/RecipientList.h"
@@ -30,10 +31,20 @@ struct MessageArea {
   QLabel* counter;
   QProgressBar* progress;
 };
-// Lays out the command bar, the account panel, the data rows and the
-// message area in `window`.
-MessageArea layOutSender(QWidget* window, QLayout* bar, QWidget* accountPanel, QLayout* data,
-                         const QString& length, const QString& counter);
+// Lays out the command bar of `commands`, the account panel, the data rows
+// and the message area in `window`.
+MessageArea layOutSender(QWidget* window, std::initializer_list<QPushButton*> commands,
+                         QWidget* accountPanel, QLayout* data, const QString& length,
+                         const QString& counter);
+
+// The account panel: the member id and password boxes, below `firstRow`
+// when one is given (the panel takes it).
+struct AccountPanel {
+  QWidget* panel;
+  QLineEdit* id;
+  QLineEdit* password;
+};
+AccountPanel makeAccountPanel(QWidget* window, QWidget* firstRow = nullptr);
 
 // The 44 symbols, in the palette's order.
 extern const char* const kSymbols[44];

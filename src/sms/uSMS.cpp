@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/AppContext.h"
 #include "common/xModuleDataset.h"
@@ -85,8 +86,7 @@ TFormSMS::~TFormSMS() = default;
 
 void TFormSMS::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (shown_) return;
-  shown_ = true;
+  if (std::exchange(shown_, true)) return;
   FormPositionLoad(this, "SMS", 250, 300);
   callback_->setText(cp949::toQString(StringSettingLoad("SMS", "REQNUMBER", " ")));
   memo_->setPlainText(cp949::toQString(

@@ -1,6 +1,7 @@
 // The unit-of-work test tables, their three-table unit and snapshots.
 #include "UnitFixture.h"
 
+#include "ServedDataFolder.h"
 #include "TableRows.h"
 #include "TestText.h"
 #include "data/tables/TableProcedures.h"
@@ -29,11 +30,23 @@ const data::TableDef& recvDef() {
   return def;
 }
 
-xb::Status Tables::open(const fs::path& folder) {
-  xb::Status s = data::openTable(statDef(), stat, folder);
-  if (s) s = data::openTable(tripDef(), trip, folder);
-  if (s) s = data::openTable(recvDef(), recv, folder);
+xb::Status Tables::open(const fs::path& folder, TableRoutes* routes) {
+  auto openOne = [&](const data::TableDef& def, xb::Table& t) {
+    return routes ? openTable(*routes, def, t, folder) : data::openTable(def, t, folder);
+  };
+  xb::Status s = openOne(statDef(), stat);
+  if (s) s = openOne(tripDef(), trip);
+  if (s) s = openOne(recvDef(), recv);
   return s;
+}
+
+xb::ServedTableOpener tableOpener() {
+  return dataFolderOpener([](const std::string& fileName) -> const data::TableDef* {
+    for (const data::TableDef* def : {&statDef(), &tripDef(), &recvDef()}) {
+      if (def->fileName == fileName) return def;
+    }
+    return nullptr;
+  });
 }
 
 xb::Status makeTables(const fs::path& folder) {
@@ -54,10 +67,10 @@ xb::Status makeTables(const fs::path& folder) {
   return s;
 }
 
-xb::Status snapshot(const fs::path& folder, Snapshot* out) {
+xb::Status snapshot(const fs::path& folder, Snapshot* out, TableRoutes* routes) {
   out->clear();
   Tables t;
-  if (xb::Status s = t.open(folder); !s) return s;
+  if (xb::Status s = t.open(folder, routes); !s) return s;
   for (xb::Table* table : {&t.stat, &t.trip, &t.recv}) {
     std::vector<std::string>& rows = (*out)[table->path().filename().string()];
     for (uint32_t r = 1; r <= table->recCount(); ++r) {
@@ -73,9 +86,9 @@ xb::Status snapshot(const fs::path& folder, Snapshot* out) {
   return xb::Status::ok();
 }
 
-xb::Status runThreeTableUnit(const fs::path& folder, int64_t fare) {
+xb::Status runThreeTableUnit(const fs::path& folder, int64_t fare, TableRoutes* routes) {
   Tables t;
-  if (xb::Status s = t.open(folder); !s) return s;
+  if (xb::Status s = t.open(folder, routes); !s) return s;
   data::UnitOfWork unit(folder);
   unit.lockRow(t.stat, 1);
   unit.lockTable(t.trip);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ServedFolder.h"
 #include "StatusAssertions.h"
 #include "data/tables/TableDef.h"
 #include "platform/table/Status.h"
@@ -28,22 +29,28 @@ const data::TableDef& recvDef();
 // Makes the three tables in `folder`, filled as above.
 xb::Status makeTables(const std::filesystem::path& folder);
 
-// The three tables, opened through the data layer's open procedure.
+// The three tables, opened through the data layer's open procedure, on
+// this process's route when `routes` is given (else on the folder).
 struct Tables {
   xb::Table stat, trip, recv;
-  xb::Status open(const std::filesystem::path& folder);
+  xb::Status open(const std::filesystem::path& folder, TableRoutes* routes = nullptr);
 };
+
+// Opens the three tables on `routes` (for their server: tableOpener()).
+xb::ServedTableOpener tableOpener();
 
 // Every row of every table (delete mark and each field, memos read) and the
 // key count of its tag, by table file name, read through the open procedure.
 using Snapshot = std::map<std::string, std::vector<std::string>>;
-xb::Status snapshot(const std::filesystem::path& folder, Snapshot* out);
+xb::Status snapshot(const std::filesystem::path& folder, Snapshot* out,
+                    TableRoutes* routes = nullptr);
 
 // The unit spanning the three tables, in this order: RECV row 2 is removed,
 // TRIP gets a new numbered row ("2") with the fare and a memo, STAT row 1
 // gets CNT + 1 and AMT + fare (add). A fare that makes AMT too wide for its
 // 7 digits (FARE has 10) fails the last change.
-xb::Status runThreeTableUnit(const std::filesystem::path& folder, int64_t fare = 2000);
+xb::Status runThreeTableUnit(const std::filesystem::path& folder, int64_t fare = 2000,
+                             TableRoutes* routes = nullptr);
 
 // Runs `body` in a child process; its exit code, or 128 + the signal that
 // ended it.

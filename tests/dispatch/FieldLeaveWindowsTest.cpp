@@ -57,7 +57,8 @@ struct LeaveRulesBeforeF12 : ::testing::Test {
     w.show();
     w.activateWindow();
     QApplication::setActiveWindow(&w);
-    QApplication::processEvents();
+    // Keys reach the window once the window system has it up.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
   }
 
   TempDir dir;

@@ -125,7 +125,7 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
       ASSERT_NE(window, nullptr);
       window->show();
       QApplication::setActiveWindow(window);
-      QApplication::processEvents();
+      probe::waitUntilActive(window);
       inspect(window);
       for (const std::string& n : registry.longLivedNames()) delete registry.longLived(n);
       return;
@@ -142,8 +142,8 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
       waiter.stop();
       opened = true;
       QApplication::setActiveWindow(window);
-      QApplication::processEvents();
-      inspect(window);
+      probe::waitUntilActive(window);
+      if (window) inspect(window);
       if (window) window->close();
     });
     waiter.start();
@@ -184,11 +184,6 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
         *fieldName = probe::nameOf(field);
       }
       QApplication::processEvents();
-      if (getenv("PROBE_DEBUG"))
-        std::cout << QTime::currentTime().toString("ss.zzz").toStdString() << " probe " << caption.toStdString() << " field "
-                  << (field ? probe::nameOf(field).toStdString() : "-") << " focus "
-                  << (QApplication::focusWidget() ? probe::nameOf(QApplication::focusWidget()).toStdString() : "none")
-                  << " active " << (QApplication::activeWindow() ? probe::nameOf(QApplication::activeWindow()).toStdString() : "none") << "\n";
       const QString before = probe::fingerprint(window, told());
       int closed = 0;
       {
@@ -404,7 +399,7 @@ TEST(WindowContractByHand, DialogsBehindAPasswordStandOnTheOfficeScreen) {
     TempDir dir;
     std::unique_ptr<QWidget> dialog = d.make(dir);
     dialog->show();
-    QApplication::processEvents();
+    probe::waitUntilActive(dialog.get());
     const QStringList faults = probe::screenFaults(dialog.get());
     EXPECT_TRUE(faults.isEmpty()) << d.name << ":\n  " << faults.join("\n  ").toStdString();
   }

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTest>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
@@ -283,6 +284,20 @@ QString fingerprint(QWidget* window, int told) {
   return parts.join(QLatin1Char('|'));
 }
 
+bool waitUntilActive(QWidget* window) {
+  constexpr int kComesUpMs = 20000;
+  QPointer<QWidget> w = window;
+  const bool takesFocus = w && !focusable(w).empty();
+  QTest::qWaitFor(
+      [&] {
+        if (!w) return true;
+        QWidget* focus = QApplication::focusWidget();
+        return w->isActiveWindow() && (!takesFocus || (focus && focus->window() == w));
+      },
+      kComesUpMs);
+  return w && w->isActiveWindow();
+}
+
 namespace {
 
 // Counts the windows shown while it lives, also one shown and hidden again
@@ -329,10 +344,15 @@ int OtherWindowCloser::closed() const { return std::max(closed_, shown_); }
 
 void OtherWindowCloser::sweep() {
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-  QWidget* modal = QApplication::activeModalWidget();
+  QPointer<QWidget> modal = QApplication::activeModalWidget();
   if (modal && modal != window_) {
     ++closed_;
-    if (seen_) seen_(modal);
+    // What `seen` presses reaches the window once it is up.
+    if (seen_) {
+      waitUntilActive(modal);
+      if (modal) seen_(modal);
+    }
+    if (!modal) return;
     if (auto* dialog = qobject_cast<QDialog*>(modal))
       dialog->reject();
     else

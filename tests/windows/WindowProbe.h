@@ -58,6 +58,13 @@ QString nameOf(const QWidget* widget);
 // windows shown, the messages and print windows shown so far (`told`).
 QString fingerprint(QWidget* window, int told);
 
+// Waits until `window` is the active window with the focus inside it (when
+// it has a control that takes the focus), as it is for the operator's first
+// key: the window system brings a shown window up in its own time, later on
+// a busy machine, and a key sent before lands elsewhere. False when the
+// window is gone or does not come up within a generous bound.
+bool waitUntilActive(QWidget* window);
+
 // While alive, closes every modal window and popup other than `window`
 // as soon as it appears, after handing it to `seen` (once per window).
 class OtherWindowCloser {

@@ -13,6 +13,8 @@
 #include "common/grids/RowGrid.h"
 #include "common/ScreenCentre.h"
 #include "common/grids/TableModel.h"
+#include "common/edit/xEdit.h"
+#include "common/xModuleText.h"
 #include "platform/table/Table.h"
 
 TxPostCode::TxPostCode(AppContext& context, TableOpener openDirectory, QWidget* owner)
@@ -40,6 +42,16 @@ bool TxPostCode::FindByAddress(std::string_view text) {
   PostcodeLookup lookup(open_, context_.dataFolder(),
                         [this](xb::Table& t) { return pickPostcode(t, owner_); });
   return take(lookup.findByAddress(text), *this);
+}
+
+bool TxPostCode::LookUpInto(TxEdit* zip, TxEdit* address, bool byZip) {
+  if (byZip && TrimStr(zip->Text()) == "-") return false;
+  const bool accepted =
+      byZip ? FindByZip(zip->Text(), address->Text()) : FindByAddress(address->Text());
+  if (!accepted) return false;
+  zip->SetText(Zip);
+  address->SetText(Address);
+  return true;
 }
 
 bool pickPostcode(xb::Table& directory, QWidget* owner) {

@@ -29,6 +29,10 @@ class TxPostCode {
   // See PostcodeLookup: true when a row was accepted (results then set).
   bool FindByZip(std::string_view zip, std::string_view address);
   bool FindByAddress(std::string_view text);
+  // A card's postcode and address fields: looks up by the zip typed (the
+  // address a hint) or by the address text and writes an accepted row into
+  // both. False when none was accepted or the zip holds only its mask "-".
+  bool LookUpInto(TxEdit* zip, TxEdit* address, bool byZip);
 
  private:
   AppContext& context_;

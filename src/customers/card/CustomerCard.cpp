@@ -4,32 +4,22 @@
 #include "common/grids/NextRow.h"
 #include "common/xModuleDataset.h"
 #include "common/xModuleText.h"
+#include "customers/ProposedNumber.h"
 #include "customers/card/CardTables.h"
 #include "customers/card/CustomerTrips.h"
-#include "customers/ProposedNumber.h"
 #include "platform/table/RowEdit.h"
-
-namespace {
-
-bool onLiveRow(const xb::Table& t) { return !t.eof() && !t.bof() && !t.deleted(); }
-
-}  // namespace
 
 QString customerOrderName(int order) {
   static const char* const kNames[] = {"고객성명순", "차량번호순", "고객분류순", "고객번호순",
                                        "등록일자순", "우편번호순", "실적횟수순", "실적금액순",
                                        "회원번호순", "출발지순",   "도착지순"};
-  if (order < 1 || order > int(std::size(kNames))) return {};
-  return QString::fromUtf8(kNames[order - 1]);
+  return orderCaption(kNames, order);
 }
 
 xb::Status CustomerCard::draw(CardView* view) {
   *view = CardView();
-  view->count = RecordCount(t_.drm, true);
-  if (!onLiveRow(t_.drm)) return xb::Status::ok();
-  view->hasRow = true;
-  view->recNo = t_.drm.recNo();
-  view->position = t_.drm.keyPosition();
+  static_cast<CardPlace&>(*view) = placeOf(t_.drm);
+  if (!view->hasRow) return xb::Status::ok();
   view->entry = readCustomer(t_.drm);
   const std::string& number = view->entry.number;
   if (!TrimStr(number).empty() && seekStats(t_.drs, number).isOk() && t_.drs.found()) {

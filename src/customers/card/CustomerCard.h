@@ -10,23 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "customers/CardPlace.h"
 #include "customers/card/CustomerEntry.h"
 #include "platform/table/Status.h"
 
 struct CardTables;
 
 // One drawing of the card.
-struct CardView {
-  bool hasRow = false;  // a live current DRM row
-  uint32_t recNo = 0;
+struct CardView : CardPlace {
   CustomerEntry entry;
   CustomerStats stats;  // blanks and 0 when the customer has no DRS row
   bool hasStats = false;
   std::vector<uint32_t> trips;      // DRH rows, oldest first
   std::vector<uint32_t> referrals;  // DRS rows of the customers it referred
   int64_t referralTrips = 0;        // their DRS07 summed
-  uint32_t position = 0;            // in the current order; 0 without a row
-  uint32_t count = 0;               // rows of the current order
 };
 
 // The names of the DRM browse orders 1..11 ("고객성명순" ...); empty for

@@ -22,7 +22,7 @@ const CustomerField kFields[] = {
 
 }  // namespace
 
-CustomerFieldList customerFields() { return {kFields, std::size(kFields)}; }
+std::span<const CustomerField> customerFields() { return kFields; }
 
 void SplitMailAddress(const std::string& stored, std::string* user, std::string* site) {
   const std::string text = TrimStr(stored);

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "customers/EntryField.h"
 #include "platform/table/Status.h"
 
 namespace xb {
@@ -66,15 +68,5 @@ void SplitMailAddress(const std::string& stored, std::string* user, std::string*
 // Every text member of the card with the DRM field it shows (nullptr for
 // the two mail parts, which share SLM18), for code that reads or compares
 // a card field by field.
-struct CustomerField {
-  const char* field;
-  std::string CustomerEntry::*member;
-  bool trimmed;  // shown trimmed, else as stored
-};
-struct CustomerFieldList {
-  const CustomerField* first;
-  size_t size;
-  const CustomerField* begin() const { return first; }
-  const CustomerField* end() const { return first + size; }
-};
-CustomerFieldList customerFields();
+using CustomerField = EntryTextField<CustomerEntry>;
+std::span<const CustomerField> customerFields();

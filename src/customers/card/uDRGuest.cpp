@@ -17,28 +17,28 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "common/calendar/xCalendar.h"
 #include "common/edit/xEdit.h"
+#include "common/postcode/xPostCode.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
-#include "common/postcode/xPostCode.h"
 #include "common/xTable.h"
 #include "customers/card/CardSettings.h"
-#include "customers/ledger/CashLedger.h"
 #include "customers/card/CustomerDelete.h"
 #include "customers/card/CustomerSave.h"
 #include "customers/card/DuplicateCheck.h"
-#include "customers/KeyCommands.h"
-#include "customers/pictures/PictureFile.h"
-#include "customers/registers/RecordListModel.h"
-#include "customers/pictures/uBPImage.h"
 #include "customers/card/uDRGuestAll.h"
 #include "customers/card/uDRGuestHistory.h"
 #include "customers/card/uDRGuestSeek.h"
 #include "customers/card/uDRGuestSort.h"
 #include "customers/card/uDRPrtA0.h"
+#include "customers/ledger/CashLedger.h"
 #include "customers/ledger/uLstMain.h"
+#include "customers/pictures/PictureFile.h"
+#include "customers/pictures/uBPImage.h"
 #include "customers/pictures/uSLImage.h"
+#include "customers/registers/RecordListModel.h"
 #include "data/tables/CodeTables.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -800,13 +800,8 @@ void TFormDRGuest::pickClass() {
 
 void TFormDRGuest::lookUpPostcode(bool byZip) {
   if (!editing() || CheckBoxExPost->isChecked()) return;
-  if (byZip && TrimStr(xEditSLM21->Text()) == "-") return;
   TxPostCode directory(context_, POSTCODETableOpen, this);
-  const bool accepted = byZip ? directory.FindByZip(xEditSLM21->Text(), xEditSLM22->Text())
-                              : directory.FindByAddress(xEditSLM22->Text());
-  if (!accepted) return;
-  xEditSLM21->SetText(directory.Zip);
-  xEditSLM22->SetText(directory.Address);
+  if (!directory.LookUpInto(xEditSLM21, xEditSLM22, byZip)) return;
   // A telephone not typed yet starts with the area's code.
   if (DigitsOnly(xEditSLM27->Text()).size() < 5) xEditSLM27->SetText(TrimStr(directory.DDD) + "-");
 }
@@ -866,17 +861,19 @@ void TFormDRGuest::keyReleaseEvent(QKeyEvent* event) {
 
 bool TFormDRGuest::handleKey(int key) {
   if (editing()) {
-    return runKeyCommand(key, {{Qt::Key_F12, [this] { SaveCustomer(); }},
-                               {Qt::Key_Escape, [this] { CancelEntry(); }}});
+    return runKeyAction(
+        {{Qt::Key_F12, [this] { SaveCustomer(); }}, {Qt::Key_Escape, [this] { CancelEntry(); }}},
+        key);
   }
-  return runKeyCommand(key, {{Qt::Key_F2, [this] { NewCustomer(); }},
-                             {Qt::Key_F3, [this] { ChangeCustomer(); }},
-                             {Qt::Key_F4, [this] { DeleteCustomer(); }},
-                             {Qt::Key_F5, [this] { SearchCustomer(); }},
-                             {Qt::Key_F6, [this] { SortCustomers(); }},
-                             {Qt::Key_F7, [this] { ShowAllCustomers(); }},
-                             {Qt::Key_F9, [this] { PrintCard(); }},
-                             {Qt::Key_PageUp, [this] { StepCustomer(-1); }},
-                             {Qt::Key_PageDown, [this] { StepCustomer(1); }},
-                             {Qt::Key_Escape, [this] { close(); }}});
+  return runKeyAction({{Qt::Key_F2, [this] { NewCustomer(); }},
+                       {Qt::Key_F3, [this] { ChangeCustomer(); }},
+                       {Qt::Key_F4, [this] { DeleteCustomer(); }},
+                       {Qt::Key_F5, [this] { SearchCustomer(); }},
+                       {Qt::Key_F6, [this] { SortCustomers(); }},
+                       {Qt::Key_F7, [this] { ShowAllCustomers(); }},
+                       {Qt::Key_F9, [this] { PrintCard(); }},
+                       {Qt::Key_PageUp, [this] { StepCustomer(-1); }},
+                       {Qt::Key_PageDown, [this] { StepCustomer(1); }},
+                       {Qt::Key_Escape, [this] { close(); }}},
+                      key);
 }

@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "common/grids/HighlightModel.h"
 #include "common/xModuleDataset.h"
 #include "common/xModuleSettings.h"
 #include "customers/card/CardTables.h"
 #include "customers/card/CustomerColumns.h"
 #include "customers/card/CustomerDelete.h"
-#include "customers/KeyCommands.h"
 #include "customers/card/uDRGuestSeek.h"
 #include "customers/card/uDRGuestSort.h"
 #include "customers/card/uDRPrtA0.h"
@@ -168,11 +168,11 @@ void TFormDRGuestAll::PrintCards() {
 
 bool TFormDRGuestAll::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyRelease || watched != QApplication::focusWidget()) return false;
-  const bool handled = runKeyCommand(static_cast<QKeyEvent*>(event)->key(),
-                                     {{Qt::Key_F4, [this] { DeleteCustomer(); }},
-                                      {Qt::Key_F5, [this] { SearchCustomer(); }},
-                                      {Qt::Key_F6, [this] { SortCustomers(); }},
-                                      {Qt::Key_F9, [this] { PrintCards(); }}});
+  const bool handled = runKeyAction({{Qt::Key_F4, [this] { DeleteCustomer(); }},
+                                     {Qt::Key_F5, [this] { SearchCustomer(); }},
+                                     {Qt::Key_F6, [this] { SortCustomers(); }},
+                                     {Qt::Key_F9, [this] { PrintCards(); }}},
+                                    static_cast<QKeyEvent*>(event)->key());
   if (!handled && watched == DBGridDRM) drawPosition();
   return handled;
 }

@@ -18,12 +18,13 @@ const char* const kItems[] = {"1.고객성명+차량번호+휴대폰+전화번�
                               "3.고객주소 (시간소요)", "4.회원번호", "5.고객번호"};
 
 const QuickSeekDialog::Kind kCustomerSeek{"FormDRGuestSeek", kItems, 5, 140,         "DRGuestSeek",
-                                          "DRGuestSeek",     390,    2, DRMTableOpen};
+                                          "DRGuestSeek",     390,    2, DRMTableOpen,
+                                          data::drmTable};
 
 }  // namespace
 
 TFormDRGuestSeek::TFormDRGuestSeek(AppContext& context, QWidget* parent)
-    : QuickSeekDialog(context, kCustomerSeek, parent),
+    : CustomerQuickSeek(context, kCustomerSeek, parent),
       filtered_(new TableModel(cursor(), customerListColumns(false), this)),
       listed_(new RecordListModel(customerListColumns(false), this)) {}
 
@@ -59,10 +60,4 @@ xb::Status TFormDRGuestSeek::find(int item, const std::string& text, Found* foun
 
 uint32_t TFormDRGuestSeek::listedRecNo(int row) const {
   return grid()->model() == listed_ ? listed_->recNo(row) : filtered_->recNo(row);
-}
-
-void TFormDRGuestSeek::keep(uint32_t recNo, const xb::Table& row) {
-  SelectedRecNo = recNo;
-  SelectedName = TrimStr(row.getString("SLM01"));
-  SelectedNumber = row.getString("SLM05");
 }

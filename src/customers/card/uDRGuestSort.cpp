@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "customers/card/PerformanceRefresh.h"
 #include "data/tables/CustomerTables.h"
 #include "platform/MessageBoxes.h"
@@ -117,9 +118,6 @@ void TFormDRGuestSort::keyPressEvent(QKeyEvent* event) {
     Confirm();
     return;
   }
-  if (event->key() == Qt::Key_F12) {
-    Confirm();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { Confirm(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }

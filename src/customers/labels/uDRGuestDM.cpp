@@ -1,16 +1,14 @@
 // The customer label list.
 #include "customers/labels/uDRGuestDM.h"
 
-#include <QApplication>
 #include <QTableView>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
+#include "customers/labels/xDM.h"
 #include "customers/selection/SelectionMark.h"
 #include "customers/selection/uDRGuestScope.h"
-#include "customers/registers/uDRPrt02.h"
-#include "customers/labels/xDM.h"
 #include "data/tables/CustomerTables.h"
-#include "platform/MessageBoxes.h"
 
 TFormDRGuestDM::TFormDRGuestDM(AppContext& context, QWidget* parent)
     : MarkedRegisterWindow(context, "DRGuestDM", QStringLiteral("고객자료 우편라벨(D.M)인쇄"),
@@ -35,48 +33,17 @@ TFormDRGuestDM::TFormDRGuestDM(AppContext& context, QWidget* parent)
             [this] { PrintRegister(); });
   addButton("라벨인쇄(F9)", "BitBtnDM", "선택된 고객의 우편라벨을 인쇄합니다.",
             [this] { PrintLabels(); });
-  addButton("다중선택(F11)", "BitBtnMulty", "...이면서 ..인 조건으로 선택합니다.",
-            [this] { SelectByConditions(); });
+  addSelectByConditionsButton();
   addButton("닫기(Esc)", "BitBtnClose", "", [this] { reject(); });
 }
 
 bool TFormDRGuestDM::runKey(int key) {
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (QApplication::focusWidget() != grid_) return false;
-      ToggleMark();
-      return true;
-    case Qt::Key_F5:
-      SearchCustomer();
-      return true;
-    case Qt::Key_F6:
-      SortCustomers();
-      return true;
-    case Qt::Key_F7:
-      PrintRegister();
-      return true;
-    case Qt::Key_F9:
-      PrintLabels();
-      return true;
-    case Qt::Key_F11:
-      SelectByConditions();
-      return true;
-    default:
-      return false;
-  }
-}
-
-void TFormDRGuestDM::PrintRegister() {
-  const uint32_t remembered = currentRecNo();
-  if (xb::Status s = filterForPrint(drm_, token_, std::string(), remembered); !s)
-    ShowError(s.message());
-  else
-    TDRPrt02(drm_, drs_, context_.dataFolder())
-        .PrintCustomerRegister(QStringLiteral("고 객 관 리 대 장"), true);
-  (void)drm_.setFilter("");
-  refresh(remembered, true);
-  grid_->setFocus();
+  // No range here: F12 is not the register's "clear the range".
+  return runMarkKey(key) || runKeyAction({{Qt::Key_F5, [this] { SearchCustomer(); }},
+                                          {Qt::Key_F6, [this] { SortCustomers(); }},
+                                          {Qt::Key_F7, [this] { PrintRegister(); }},
+                                          {Qt::Key_F9, [this] { PrintLabels(); }}},
+                                         key);
 }
 
 void TFormDRGuestDM::PrintLabels() {

@@ -13,8 +13,7 @@ class TFormDRGuestDM : public MarkedRegisterWindow {
   // of the context's data folder; `context` outlives the window.
   explicit TFormDRGuestDM(AppContext& context, QWidget* parent = nullptr);
 
-  void PrintRegister();  // F7
-  void PrintLabels();    // F9
+  void PrintLabels();  // F9
 
  protected:
   bool runKey(int key) override;

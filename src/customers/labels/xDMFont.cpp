@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
 #include "print/PrinterFont.h"
@@ -52,9 +53,6 @@ void TFormDMFont::showSample() {
 }
 
 void TFormDMFont::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { accept(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }

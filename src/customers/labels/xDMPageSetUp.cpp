@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/KeyPreview.h"
 #include "platform/MessageBoxes.h"
 #include "print/PageSetupModel.h"
 
@@ -96,16 +97,10 @@ void TFormDMPageSetUp::BitBtnPrtSettingClick() {
 }
 
 void TFormDMPageSetUp::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_F3:
-      BitBtnPrtSettingClick();
-      return;
-    case Qt::Key_F5:
-      accept();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
-  }
+  if (!runKeyAction(
+          {{Qt::Key_F3, [this] { BitBtnPrtSettingClick(); }}, {Qt::Key_F5, [this] { accept(); }}},
+          event->key()))
+    QDialog::keyPressEvent(event);
 }
 
 void TFormDMPageSetUp::done(int result) {

@@ -13,14 +13,14 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
-#include "common/grids/HighlightModel.h"
+#include "common/KeyPreview.h"
 #include "common/calendar/xCalendar.h"
 #include "common/edit/xEdit.h"
+#include "common/grids/HighlightModel.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "common/xTable.h"
 #include "customers/ledger/CashLedger.h"
-#include "customers/KeyCommands.h"
 #include "customers/ledger/LedgerStatement.h"
 #include "customers/ledger/uSLPrt06.h"
 #include "customers/ranges/xSLScope01.h"
@@ -350,10 +350,11 @@ bool TFormLstMain::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == DBGridSLLST) showEntry();
   if (editing_) {
-    return runKeyCommand(
-        key, {{Qt::Key_F12, [this] { SaveEntry(); }}, {Qt::Key_Escape, [this] { CancelEntry(); }}});
+    return runKeyAction(
+        {{Qt::Key_F12, [this] { SaveEntry(); }}, {Qt::Key_Escape, [this] { CancelEntry(); }}}, key);
   }
-  return runKeyCommand(key, {{Qt::Key_F2, [this] { NewEntry(); }},
-                             {Qt::Key_F3, [this] { ChangeEntry(); }},
-                             {Qt::Key_F4, [this] { DeleteEntry(); }}});
+  return runKeyAction({{Qt::Key_F2, [this] { NewEntry(); }},
+                       {Qt::Key_F3, [this] { ChangeEntry(); }},
+                       {Qt::Key_F4, [this] { DeleteEntry(); }}},
+                      key);
 }

@@ -19,11 +19,7 @@ void TSLPrt06::PrintLedgerStatement(const QString& title) {
     return size_t(number - 1) < layout.size() ? layout[size_t(number - 1)] : std::string();
   };
   TxDBReport report;
-  report.Title = title;
-  report.FormId = "SLPRT#06";
-  report.FooterLines = 6;
-  report.Table = &ledger_;
-  report.DataFolder = dataFolder_;
+  report.Prepare(title, "SLPRT#06", 6, ledger_, dataFolder_);
   report.RangeChoice = true;
   int page = 1, seq = 0;
   bool firstOfPage = true;

@@ -2,12 +2,13 @@
 #include "customers/pictures/uBPImage.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QPushButton>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "common/xModuleText.h"
 #include "customers/pictures/PictureFile.h"
 #include "platform/CodePage.h"
@@ -105,17 +106,9 @@ void TFormBPImage::done(int result) {
 }
 
 void TFormBPImage::keyReleaseEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_F3:
-      OpenFile();
-      break;
-    case Qt::Key_F4:
-      DeleteFile();
-      break;
-    case Qt::Key_F12:
-      SaveAndClose();
-      break;
-    default:
-      QDialog::keyReleaseEvent(event);
-  }
+  if (!runKeyAction({{Qt::Key_F3, [this] { OpenFile(); }},
+                     {Qt::Key_F4, [this] { DeleteFile(); }},
+                     {Qt::Key_F12, [this] { SaveAndClose(); }}},
+                    event->key()))
+    QDialog::keyReleaseEvent(event);
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "customers/pictures/OlePicture.h"
@@ -85,9 +86,6 @@ void TFormSLImage::done(int result) {
 }
 
 void TFormSLImage::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    accept();
-    return;
-  }
-  QDialog::keyReleaseEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { accept(); }}}, event->key()))
+    QDialog::keyReleaseEvent(event);
 }

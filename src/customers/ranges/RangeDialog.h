@@ -7,6 +7,7 @@
 
 #include "customers/PlacedDialog.h"
 
+class AppContext;
 class QVBoxLayout;
 class RangeKindBox;
 
@@ -29,4 +30,25 @@ class RangeDialog : public PlacedDialog {
 
  private:
   std::map<QObject*, QWidget*> moves_;
+};
+
+// The component that shows a range dialog: keeps the context the window
+// opens with.
+class RangeLauncher {
+ public:
+  explicit RangeLauncher(AppContext& context) : context_(context) {}
+
+ protected:
+  // Shows a `Window` modally over `owner`; on OK hands it to `take` and
+  // answers true, on Cancel answers false.
+  template <class Window, class Take>
+  bool run(QWidget* owner, Take take) const {
+    Window window(context_, owner);
+    if (window.exec() != QDialog::Accepted) return false;
+    take(window);
+    return true;
+  }
+
+ private:
+  AppContext& context_;
 };

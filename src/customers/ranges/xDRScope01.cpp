@@ -18,8 +18,6 @@ TFormDRScope01::TFormDRScope01(AppContext& context, QWidget* parent)
 }
 
 bool TxDRScope01::Execute(QWidget* owner) {
-  TFormDRScope01 window(context_, owner);
-  if (window.exec() != QDialog::Accepted) return false;
-  takeFrom(*window.range());
-  return true;
+  return run<TFormDRScope01>(owner,
+                             [this](const TFormDRScope01& window) { takeFrom(*window.range()); });
 }

@@ -8,8 +8,6 @@
 #include "customers/ranges/RangeKindBox.h"
 #include "customers/registers/RegisterView.h"
 
-class AppContext;
-
 class TFormDRScope01 : public RangeDialog {
   Q_OBJECT
  public:
@@ -21,13 +19,10 @@ class TFormDRScope01 : public RangeDialog {
   RangeKindBox* range_;
 };
 
-class TxDRScope01 : public RangeChoice {
+class TxDRScope01 : public RangeChoice, public RangeLauncher {
  public:
-  explicit TxDRScope01(AppContext& context) : context_(context) {}
+  using RangeLauncher::RangeLauncher;
   // Shows the window modally; on OK fills the results and answers true, on
   // Cancel answers false and leaves them.
   bool Execute(QWidget* owner = nullptr);
-
- private:
-  AppContext& context_;
 };

@@ -30,9 +30,8 @@ TFormDRScope36::TFormDRScope36(AppContext& context, QWidget* parent)
 }
 
 bool TxDRScope36::Execute(QWidget* owner) {
-  TFormDRScope36 window(context_, owner);
-  if (window.exec() != QDialog::Accepted) return false;
-  First = window.firstField()->Text();
-  Last = window.lastField()->Text();
-  return true;
+  return run<TFormDRScope36>(owner, [this](const TFormDRScope36& window) {
+    First = window.firstField()->Text();
+    Last = window.lastField()->Text();
+  });
 }

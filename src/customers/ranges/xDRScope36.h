@@ -6,7 +6,6 @@
 
 #include "customers/ranges/RangeDialog.h"
 
-class AppContext;
 class TxEdit;
 
 class TFormDRScope36 : public RangeDialog {
@@ -22,15 +21,12 @@ class TFormDRScope36 : public RangeDialog {
   TxEdit* last_;
 };
 
-class TxDRScope36 {
+class TxDRScope36 : public RangeLauncher {
  public:
-  explicit TxDRScope36(AppContext& context) : context_(context) {}
+  using RangeLauncher::RangeLauncher;
   // Shows the window modally; on OK fills the range and answers true.
   bool Execute(QWidget* owner = nullptr);
 
   std::string First;  // "YYYY.MM.DD"
   std::string Last;
-
- private:
-  AppContext& context_;
 };

@@ -48,10 +48,9 @@ TFormDRScope38::TFormDRScope38(AppContext& context, QWidget* parent)
 }
 
 bool TxDRScope38::Execute(QWidget* owner) {
-  TFormDRScope38 window(context_, owner);
-  if (window.exec() != QDialog::Accepted) return false;
-  takeFrom(*window.range());
-  Amount = wholeNumber(window.amountField()->Text());
-  Count = wholeNumber(window.countField()->Text());
-  return true;
+  return run<TFormDRScope38>(owner, [this](const TFormDRScope38& window) {
+    takeFrom(*window.range());
+    Amount = wholeNumber(window.amountField()->Text());
+    Count = wholeNumber(window.countField()->Text());
+  });
 }

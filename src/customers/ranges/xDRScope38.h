@@ -10,7 +10,6 @@
 #include "customers/ranges/RangeKindBox.h"
 #include "customers/registers/RegisterView.h"
 
-class AppContext;
 class TxEdit;
 
 class TFormDRScope38 : public RangeDialog {
@@ -28,15 +27,12 @@ class TFormDRScope38 : public RangeDialog {
   TxEdit* count_;
 };
 
-class TxDRScope38 : public RangeChoice {
+class TxDRScope38 : public RangeChoice, public RangeLauncher {
  public:
-  explicit TxDRScope38(AppContext& context) : context_(context) {}
+  using RangeLauncher::RangeLauncher;
   // Shows the window modally; on OK fills the results and answers true.
   bool Execute(QWidget* owner = nullptr);
 
   int64_t Amount = 0;  // the fields' digits; 0 when none
   int64_t Count = 0;
-
- private:
-  AppContext& context_;
 };

@@ -23,10 +23,9 @@ std::string TFormSLScope01::to() const { return range_->to(); }
 void TFormSLScope01::choose(StatementKind k) { range_->choose(RangeKind(int(k))); }
 
 bool TxSLScope01::Execute(QWidget* owner) {
-  TFormSLScope01 window(context_, owner);
-  if (window.exec() != QDialog::Accepted) return false;
-  Kind = window.kind();
-  From = window.from();
-  To = window.to();
-  return true;
+  return run<TFormSLScope01>(owner, [this](const TFormSLScope01& window) {
+    Kind = window.kind();
+    From = window.from();
+    To = window.to();
+  });
 }

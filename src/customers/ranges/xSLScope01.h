@@ -7,7 +7,6 @@
 #include "customers/ledger/LedgerStatement.h"
 #include "customers/ranges/RangeDialog.h"
 
-class AppContext;
 class RangeKindBox;
 
 class TFormSLScope01 : public RangeDialog {
@@ -24,16 +23,13 @@ class TFormSLScope01 : public RangeDialog {
   RangeKindBox* range_;
 };
 
-class TxSLScope01 {
+class TxSLScope01 : public RangeLauncher {
  public:
-  explicit TxSLScope01(AppContext& context) : context_(context) {}
+  using RangeLauncher::RangeLauncher;
   // Shows the window modally; on OK fills the results and answers true.
   bool Execute(QWidget* owner = nullptr);
 
   StatementKind Kind = StatementKind::Day;
   std::string From;
   std::string To;
-
- private:
-  AppContext& context_;
 };

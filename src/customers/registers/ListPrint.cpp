@@ -18,12 +18,8 @@ bool printList(const ListPrintForm& form, xb::Table& table, const std::filesyste
   std::vector<std::string> layout;
   if (!LoadTemplate(dataFolder, form.file, layout, form.lastLine)) return false;
   TxDBReport report;
-  report.Title = title;
-  report.FormId = form.formId;
-  report.FooterLines = form.footerLines;
+  report.Prepare(title, form.formId, form.footerLines, table, dataFolder);
   report.Landscape = form.landscape;
-  report.Table = &table;
-  report.DataFolder = dataFolder;
   report.RangeChoice = rangeChoice;
   int page = 1, lineNo = 0;
   bool firstOfPage = true;

@@ -44,11 +44,7 @@ void runShopRegister(const RegisterLayout& layout, xb::Table& table,
   if (!LoadTemplate(dataFolder, layout.file, lines, layout.loaded - 1)) return;
   auto line = [&lines](int number) -> const std::string& { return lines[number - 1]; };
   TxDBReport report;
-  report.Title = title;
-  report.FormId = layout.formId;
-  report.FooterLines = 10;
-  report.Table = &table;
-  report.DataFolder = dataFolder;
+  report.Prepare(title, layout.formId, 10, table, dataFolder);
   report.RangeChoice = rangeChoice;
   int page = 1, seq = 0;
   bool firstOfPage = true;
@@ -135,18 +131,8 @@ std::vector<TemplateValue> shopCardValues(const xb::Table& slc, int seq) {
   return values;
 }
 
-TSLPrtC0::TSLPrtC0(xb::Table& table, std::filesystem::path dataFolder, bool rangeChoice)
-    : table_(table), dataFolder_(std::move(dataFolder)), rangeChoice_(rangeChoice) {}
-
-void TSLPrtC0::Execute(const QString& title) {
-  runShopRegister(kShopList, table_, dataFolder_, rangeChoice_, title);
-}
-
-TSLPrtC1::TSLPrtC1(xb::Table& table, std::filesystem::path dataFolder, bool rangeChoice)
-    : table_(table), dataFolder_(std::move(dataFolder)), rangeChoice_(rangeChoice) {}
-
-void TSLPrtC1::Execute(const QString& title) {
-  runShopRegister(kShopCards, table_, dataFolder_, rangeChoice_, title);
+void ShopRegisterPrint::Execute(const QString& title) {
+  runShopRegister(cards_ ? kShopCards : kShopList, table_, dataFolder_, rangeChoice_, title);
 }
 
 bool PrintShopRegister(const AppContext& context, bool rangeChoice, xb::Table& table) {

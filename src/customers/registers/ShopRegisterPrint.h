@@ -34,30 +34,40 @@ bool writeShopRegisterForm(const std::filesystem::path& programLog, bool cards);
 std::vector<TemplateValue> shopListValues(const xb::Table& slc, int seq);
 std::vector<TemplateValue> shopCardValues(const xb::Table& slc, int seq);
 
-// The two print classes: created with their table (positioned and
-// filtered by the caller) and the range flag, run once.
-class TSLPrtC0 {
+// The two print classes, which differ only in their layout: created with
+// their table (positioned and filtered by the caller) and the range flag,
+// run once.
+class ShopRegisterPrint {
  public:
-  TSLPrtC0(xb::Table& table, std::filesystem::path dataFolder, bool rangeChoice);
   // Loads the template (a missing one is told and nothing is printed), then
   // runs the print dialog and prints.
   void Execute(const QString& title);
 
+ protected:
+  ShopRegisterPrint(bool cards, xb::Table& table, std::filesystem::path dataFolder,
+                    bool rangeChoice)
+      : cards_(cards),
+        table_(table),
+        dataFolder_(std::move(dataFolder)),
+        rangeChoice_(rangeChoice) {}
+
  private:
+  bool cards_;
   xb::Table& table_;
   std::filesystem::path dataFolder_;
   bool rangeChoice_;
 };
 
-class TSLPrtC1 {
+class TSLPrtC0 : public ShopRegisterPrint {
  public:
-  TSLPrtC1(xb::Table& table, std::filesystem::path dataFolder, bool rangeChoice);
-  void Execute(const QString& title);
+  TSLPrtC0(xb::Table& table, std::filesystem::path dataFolder, bool rangeChoice)
+      : ShopRegisterPrint(false, table, std::move(dataFolder), rangeChoice) {}
+};
 
- private:
-  xb::Table& table_;
-  std::filesystem::path dataFolder_;
-  bool rangeChoice_;
+class TSLPrtC1 : public ShopRegisterPrint {
+ public:
+  TSLPrtC1(xb::Table& table, std::filesystem::path dataFolder, bool rangeChoice)
+      : ShopRegisterPrint(true, table, std::move(dataFolder), rangeChoice) {}
 };
 
 // Reads the layout and prints the register of `table` titled "업체명부";

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "common/xModuleSettings.h"
 #include "customers/registers/ShopRegisterPrint.h"
 #include "platform/Paths.h"
@@ -67,11 +68,8 @@ bool TFormCorpRepForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormCorpRepForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F3) {
-    EditTemplate();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!runKeyAction({{Qt::Key_F3, [this] { EditTemplate(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }
 
 void TFormCorpRepForm::done(int result) {

@@ -11,7 +11,6 @@
 #include "customers/card/CustomerRenumber.h"
 #include "customers/selection/SelectionMark.h"
 #include "customers/selection/uDRGuestScope.h"
-#include "customers/registers/uDRPrt02.h"
 #include "data/tables/CustomerTables.h"
 #include "platform/MessageBoxes.h"
 
@@ -62,24 +61,19 @@ TFormDRGuestRep::TFormDRGuestRep(AppContext& context, QWidget* parent)
             [this] { PrintRegister(); });
   addButton("범위(F10)", "BitBtnScope", "설정한 등록일자에 해당하는 자료만을 보여줍니다.",
             [this] { SetRange(); });
-  addButton("다중선택(F11)", "BitBtnMulty", "...이면서 ..인 조건으로 선택합니다.",
-            [this] { SelectByConditions(); });
+  addSelectByConditionsButton();
   addButton("범위해제(F12)", "BitBtnScopeClear", "설정한 범위를 해지합니다.",
             [this] { ClearRange(); });
   addButton("닫기(Esc)", "BitBtnClose", "", [this] { reject(); });
 }
 
 bool TFormDRGuestRep::runKey(int key) {
-  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && QApplication::focusWidget() == grid_) {
-    ToggleMark();
-    return true;
-  }
-  return runKeyAction({{Qt::Key_F2, [this] { Renumber(); }},
+  return runMarkKey(key) ||
+         runKeyAction({{Qt::Key_F2, [this] { Renumber(); }},
                        {Qt::Key_F7, [this] { PrintRegister(); }},
-                       {Qt::Key_F10, [this] { SetRange(); }},
-                       {Qt::Key_F11, [this] { SelectByConditions(); }}},
+                       {Qt::Key_F10, [this] { SetRange(); }}},
                       key) ||
-         MarkedRegisterWindow::runKey(key);
+         RegisterWindow::runKey(key);
 }
 
 void TFormDRGuestRep::Renumber() {
@@ -100,21 +94,5 @@ void TFormDRGuestRep::Renumber() {
   QApplication::restoreOverrideCursor();
   if (!s) ShowError(s.message());
   refresh(s && dialog.MoveToNext ? dialog.NextRecNo : dialog.StartRecNo, true);
-  grid_->setFocus();
-}
-
-void TFormDRGuestRep::PrintRegister() {
-  const uint32_t remembered = currentRecNo();
-  const std::string range = scopeCount_ != 0 ? rangeFilter() : std::string();
-  withGridFrozen([&] {
-    if (xb::Status s = filterForPrint(drm_, token_, range, remembered); !s) {
-      ShowError(s.message());
-      return;
-    }
-    TDRPrt02(drm_, drs_, context_.dataFolder())
-        .PrintCustomerRegister(QStringLiteral("고 객 관 리 대 장"));
-  });
-  (void)drm_.setFilter(range);
-  refresh(remembered, true);
   grid_->setFocus();
 }

@@ -14,8 +14,7 @@ class TFormDRGuestRep : public MarkedRegisterWindow {
   // context's data folder; `context` outlives the window.
   explicit TFormDRGuestRep(AppContext& context, QWidget* parent = nullptr);
 
-  void Renumber();       // F2
-  void PrintRegister();  // F7
+  void Renumber();  // F2
 
  protected:
   bool runKey(int key) override;

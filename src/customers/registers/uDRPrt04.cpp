@@ -28,11 +28,7 @@ void TDRPrt04::PrintRegionRegister(const QString& title, bool rangeChoice) {
   std::vector<std::string> layout;
   if (!LoadTemplate(dataFolder_, "DRPRT#04.txt", layout, kLastLine)) return;
   TxDBReport report;
-  report.Title = title;
-  report.FormId = "DRPRT#04";
-  report.FooterLines = 10;
-  report.Table = &customers_;
-  report.DataFolder = dataFolder_;
+  report.Prepare(title, "DRPRT#04", 10, customers_, dataFolder_);
   report.RangeChoice = rangeChoice;
   bool first = true, provinceDue = true, districtDue = true;
   std::string province, district;

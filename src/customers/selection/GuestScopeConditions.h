@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "customers/selection/ConditionRow.h"
 #include "platform/table/Status.h"
 
 enum class ScopeKey {
@@ -27,12 +28,6 @@ enum class ScopeKey {
   DRS08,   // trip amount, from/to
 };
 inline constexpr int kScopeKeyCount = 14;
-
-struct ScopeCondition {
-  bool ticked = false;
-  std::string from;  // CP949, or the only value
-  std::string to;
-};
 
 struct GuestScopeSettings {
   std::array<ScopeCondition, kScopeKeyCount> conditions;

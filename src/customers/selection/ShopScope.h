@@ -7,15 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "customers/selection/ConditionRow.h"
+
 // The eight conditions in the order the filter takes them.
 enum class ShopScopeKey { SLM05, SLM01, SLM04, SLM06, SLM07, SLM22, SLM32, SLM88 };
 inline constexpr int kShopScopeKeyCount = 8;
 
-struct ShopScopeCondition {
-  bool ticked = false;
-  std::string from;  // CP949; the only value of a one-value condition
-  std::string to;    // number and date ranges only
-};
+using ShopScopeCondition = ScopeCondition;
 
 struct ShopScopeSettings {
   std::array<ShopScopeCondition, kShopScopeKeyCount> conditions;

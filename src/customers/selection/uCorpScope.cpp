@@ -10,6 +10,7 @@
 
 #include "common/AppContext.h"
 #include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/edit/xEdit.h"
 #include "common/xModuleDataset.h"
 #include "common/xModuleSettings.h"
@@ -45,7 +46,7 @@ TFormCorpScope::TFormCorpScope(AppContext& context, QWidget* parent)
   auto* grid = new QGridLayout;
   for (int i = 0; i < kShopScopeKeyCount; ++i) {
     const ScopeRowText& t = kScopeRows[i];
-    Row& row = rows_[i];
+    ConditionRow& row = rows_[i];
     row.tick = new QCheckBox(QString::fromUtf8(t.caption));
     row.tick->setChecked(settings.conditions[i].ticked);
     grid->addWidget(row.tick, i, 0);
@@ -85,11 +86,7 @@ void TFormCorpScope::padNumbers() {
 
 ShopScopeSettings TFormCorpScope::fromControls() const {
   ShopScopeSettings s;
-  for (int i = 0; i < kShopScopeKeyCount; ++i) {
-    s.conditions[i].ticked = rows_[i].tick->isChecked();
-    s.conditions[i].from = rows_[i].from->Text();
-    if (rows_[i].to) s.conditions[i].to = rows_[i].to->Text();
-  }
+  for (int i = 0; i < kShopScopeKeyCount; ++i) s.conditions[i] = rows_[i].read();
   return s;
 }
 
@@ -107,11 +104,8 @@ bool TFormCorpScope::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormCorpScope::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { accept(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }
 
 void TFormCorpScope::done(int result) {

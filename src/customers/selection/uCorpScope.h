@@ -37,16 +37,11 @@ class TFormCorpScope : public PlacedDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  struct Row {
-    QCheckBox* tick = nullptr;
-    TxEdit* from = nullptr;
-    TxEdit* to = nullptr;
-  };
   ShopScopeSettings fromControls() const;
   void padNumbers();
 
   AppContext& context_;
-  std::array<Row, kShopScopeKeyCount> rows_;
+  std::array<ConditionRow, kShopScopeKeyCount> rows_;
 };
 
 // The openers' protocol: shows the dialog; on OK draws a fresh token into

@@ -18,8 +18,8 @@
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "common/xTable.h"
-#include "customers/selection/GuestScopeRun.h"
 #include "customers/registers/RegisterView.h"
+#include "customers/selection/GuestScopeRun.h"
 #include "customers/selection/SelectionMark.h"
 #include "data/tables/CodeTables.h"
 #include "platform/MessageBoxes.h"
@@ -65,7 +65,7 @@ TFormDRGuestScope::TFormDRGuestScope(AppContext& context, QWidget* parent)
   auto* grid = new QGridLayout;
   for (int i = 0; i < kScopeKeyCount; ++i) {
     const ConditionLayout& l = kConditionLayout[i];
-    Row& r = rows_[size_t(i)];
+    ConditionRow& r = rows_[size_t(i)];
     r.tick = new QCheckBox(conditionText(l.caption));
     auto field = [&] {
       auto* e = new TxEdit;
@@ -129,7 +129,7 @@ TFormDRGuestScope::TFormDRGuestScope(AppContext& context, QWidget* parent)
   const GuestScopeSettings s =
       loadGuestScope(guestScopeIni(context.programLogFolder()), context.now().date());
   for (int i = 0; i < kScopeKeyCount; ++i) {
-    Row& r = rows_[size_t(i)];
+    ConditionRow& r = rows_[size_t(i)];
     r.from->SetText(s.conditions[size_t(i)].from);
     if (r.to) r.to->SetText(s.conditions[size_t(i)].to);
   }
@@ -149,10 +149,7 @@ TFormDRGuestScope::TFormDRGuestScope(AppContext& context, QWidget* parent)
 
 GuestScopeSettings TFormDRGuestScope::fromControls() const {
   GuestScopeSettings s;
-  for (int i = 0; i < kScopeKeyCount; ++i) {
-    const Row& r = rows_[size_t(i)];
-    s.conditions[size_t(i)] = {r.tick->isChecked(), r.from->Text(), r.to ? r.to->Text() : ""};
-  }
+  for (int i = 0; i < kScopeKeyCount; ++i) s.conditions[size_t(i)] = rows_[size_t(i)].read();
   return normalizeGuestScope(std::move(s));
 }
 

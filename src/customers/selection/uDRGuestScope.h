@@ -52,16 +52,11 @@ class TFormDRGuestScope : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct Row {
-    QCheckBox* tick = nullptr;
-    TxEdit* from = nullptr;
-    TxEdit* to = nullptr;
-  };
   GuestScopeSettings fromControls() const;
   void pickClass();
 
   AppContext& context_;
-  std::array<Row, kScopeKeyCount> rows_;
+  std::array<ConditionRow, kScopeKeyCount> rows_;
   QProgressBar* Gauge;
 };
 

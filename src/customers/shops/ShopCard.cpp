@@ -9,17 +9,10 @@
 #include "customers/shops/ShopSettings.h"
 #include "customers/shops/ShopTables.h"
 
-namespace {
-
-bool onLiveShop(const xb::Table& t) { return !t.eof() && !t.bof() && !t.deleted(); }
-
-}  // namespace
-
 QString shopOrderName(int order) {
   static const char* const kNames[] = {"업체명순",   "고객분류순", "관리번호순", "구분코드순",
                                        "구분일자순", "D.M 우편순", "사업부순",   "본사순"};
-  if (order < 1 || order > int(std::size(kNames))) return {};
-  return QString::fromUtf8(kNames[order - 1]);
+  return orderCaption(kNames, order);
 }
 
 QString renumberQuestion() {
@@ -29,25 +22,14 @@ QString renumberQuestion() {
 }
 
 QString shopModeWord(ShopMode mode) {
-  switch (mode) {
-    case ShopMode::New:
-      return QStringLiteral("입력");
-    case ShopMode::Change:
-      return QStringLiteral("수정");
-    case ShopMode::Browse:
-      break;
-  }
-  return QStringLiteral("조회");
+  static const char* const kWords[] = {"조회", "입력", "수정"};  // in ShopMode's order
+  return QString::fromUtf8(kWords[size_t(mode)]);
 }
 
 ShopView ShopCard::draw() {
   ShopView view;
-  view.count = RecordCount(t_.slc, true);
-  if (!onLiveShop(t_.slc)) return view;
-  view.hasRow = true;
-  view.recNo = t_.slc.recNo();
-  view.position = t_.slc.keyPosition();
-  view.entry = readShop(t_.slc);
+  static_cast<CardPlace&>(view) = placeOf(t_.slc);
+  if (view.hasRow) view.entry = readShop(t_.slc);
   return view;
 }
 
@@ -74,14 +56,14 @@ xb::Status ShopCard::beginNew(const std::string& areaCode, int mailChoice, const
   blank.mailHead = mailChoice == 2 || mailChoice == 3;
   blank.regDate = today.toString(QStringLiteral("yyyy.MM.dd")).toStdString();
   *entry = blank;
-  editRow_ = onLiveShop(t_.slc) ? t_.slc.recNo() : 0;
+  editRow_ = onLiveCard(t_.slc) ? t_.slc.recNo() : 0;
   editNumber_.clear();
   mode_ = ShopMode::New;
   return xb::Status::ok();
 }
 
 bool ShopCard::beginChange() {
-  if (editing() || !t_.isOpen() || !onLiveShop(t_.slc)) return false;
+  if (editing() || !t_.isOpen() || !onLiveCard(t_.slc)) return false;
   editRow_ = t_.slc.recNo();
   editNumber_ = t_.slc.getString("SLM05");
   mode_ = ShopMode::Change;
@@ -119,16 +101,16 @@ SaveResult ShopCard::save(const ShopEntry& edited, const RenumberAsk& ask, const
 }
 
 xb::Status ShopCard::remove(const QDateTime& now) {
-  if (editing() || !t_.isOpen() || !onLiveShop(t_.slc)) return xb::Status::ok();
+  if (editing() || !t_.isOpen() || !onLiveCard(t_.slc)) return xb::Status::ok();
   const uint32_t recNo = t_.slc.recNo();
   const xb::Status s = deleteShop(t_, recNo, t_.slc.getString("SLM05"), now);
   (void)t_.slc.goTo(recNo);
-  if (!onLiveShop(t_.slc)) {
+  if (!onLiveCard(t_.slc)) {
     // goTo lands on the deleted row itself; the row before it in the order
     // is found by stepping back from it, the next one by stepping on.
-    if (t_.slc.skip(-1).isOk() && !t_.slc.bof() && onLiveShop(t_.slc)) return s;
+    if (t_.slc.skip(-1).isOk() && !t_.slc.bof() && onLiveCard(t_.slc)) return s;
     (void)t_.slc.goTo(recNo);
-    if (!(t_.slc.skip(1).isOk() && onLiveShop(t_.slc))) (void)t_.slc.goBottom();
+    if (!(t_.slc.skip(1).isOk() && onLiveCard(t_.slc))) (void)t_.slc.goBottom();
   }
   return s;
 }

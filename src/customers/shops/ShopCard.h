@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "customers/CardPlace.h"
 #include "customers/shops/ShopEntry.h"
 #include "customers/shops/ShopSave.h"
 #include "platform/table/Status.h"
@@ -20,12 +21,8 @@
 struct ShopTables;
 
 // One drawing of the card.
-struct ShopView {
-  bool hasRow = false;  // a live current SLC row
-  uint32_t recNo = 0;
+struct ShopView : CardPlace {
   ShopEntry entry;
-  uint32_t position = 0;  // in the current order; 0 without a row
-  uint32_t count = 0;     // rows of the current order
 };
 
 // The names of the SLC orders 1..8 ("업체명순" ...); empty for another order.

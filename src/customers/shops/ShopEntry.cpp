@@ -32,8 +32,8 @@ constexpr ShopNumberField kShopNumberFields[] = {{"SLC12", &ShopEntry::sales, "ë
 
 }  // namespace
 
-ShopFieldList shopTextFields() { return {kShopTextFields, std::size(kShopTextFields)}; }
-ShopNumberList shopNumberFields() { return {kShopNumberFields, std::size(kShopNumberFields)}; }
+std::span<const ShopField> shopTextFields() { return kShopTextFields; }
+std::span<const ShopNumberField> shopNumberFields() { return kShopNumberFields; }
 
 ShopEntry readShop(const xb::Table& slc) {
   ShopEntry e;

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+
+#include "customers/EntryField.h"
 
 namespace xb {
 class Table;
@@ -51,18 +54,8 @@ ShopEntry readShop(const xb::Table& slc);
 
 // Every text member of the card with the SLC field it shows, for code that
 // reads, writes or compares a card field by field.
-struct ShopField {
-  const char* field;
-  std::string ShopEntry::*member;
-  bool trimmed;  // shown trimmed, else as stored
-};
-struct ShopFieldList {
-  const ShopField* first;
-  size_t size;
-  const ShopField* begin() const { return first; }
-  const ShopField* end() const { return first + size; }
-};
-ShopFieldList shopTextFields();
+using ShopField = EntryTextField<ShopEntry>;
+std::span<const ShopField> shopTextFields();
 
 // The whole-number members with their SLC field and the caption a message
 // names them by.
@@ -71,10 +64,4 @@ struct ShopNumberField {
   int64_t ShopEntry::*member;
   const char* label;  // UTF-8
 };
-struct ShopNumberList {
-  const ShopNumberField* first;
-  size_t size;
-  const ShopNumberField* begin() const { return first; }
-  const ShopNumberField* end() const { return first + size; }
-};
-ShopNumberList shopNumberFields();
+std::span<const ShopNumberField> shopNumberFields();

@@ -19,7 +19,7 @@ constexpr ShopPhone kShopPhoneKeys[] = {
 
 }  // namespace
 
-ShopPhoneList shopPhones() { return {kShopPhoneKeys, std::size(kShopPhoneKeys)}; }
+std::span<const ShopPhone> shopPhones() { return kShopPhoneKeys; }
 
 PhoneKey phoneKey(const std::string& telephone) {
   const std::string d = DigitsOnly(telephone);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "customers/shops/ShopEntry.h"
@@ -27,13 +28,7 @@ struct ShopPhone {
   const char* digitsKey;
   const char* lastFourKey;
 };
-struct ShopPhoneList {
-  const ShopPhone* first;
-  size_t size;
-  const ShopPhone* begin() const { return first; }
-  const ShopPhone* end() const { return first + size; }
-};
-ShopPhoneList shopPhones();
+std::span<const ShopPhone> shopPhones();
 
 // SLM39: "3" both D.M boxes, "1" branch only, "2" head office only, "0" none.
 std::string labelChoice(const ShopEntry& e);

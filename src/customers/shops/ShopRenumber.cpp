@@ -4,29 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "common/NumberChange.h"
+#include "customers/RenumberChecks.h"
 #include "customers/card/CarriedRows.h"
 #include "customers/pictures/PictureFile.h"
-#include "data/units/ChangeLog.h"
 #include "data/tables/LedgerTables.h"
 #include "data/tables/ShopSalesTables.h"
 #include "data/tables/ShopTables.h"
 #include "data/tables/TripTables.h"
-#include "data/units/UnitOfWork.h"
+#include "data/units/ChangeLog.h"
 
 namespace {
 
-xb::Status refuseShop(const QString& text) {
-  return xb::Status::error(xb::StatusCode::InvalidArgument, text);
-}
-
-std::string shopDigits(std::string_view number) {
-  const size_t first = number.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(number.substr(first, number.find_last_not_of(' ') - first + 1));
-}
-
-const QString kNothingChanged = QStringLiteral(" 아무것도 바뀌지 않았습니다.");
+const RenumberWords kShopWords{"관리번호", "업체는", "업체를"};
 
 }  // namespace
 
@@ -34,9 +23,7 @@ xb::Status renumberShop(const std::filesystem::path& folder, const RenumberReque
                         const QDateTime& now) {
   const std::string oldNo(request.oldNumber);
   const std::string newNo(request.newNumber);
-  if (shopDigits(oldNo).empty())
-    return refuseShop(QStringLiteral("관리번호가 비어 있는 업체는 번호를 변경할 수 없습니다."));
-  if (shopDigits(newNo).empty()) return refuseShop(QStringLiteral("새 관리번호가 비어 있습니다."));
+  if (xb::Status s = checkNumbersGiven(request, kShopWords); !s) return s;
 
   // Every table first: one that does not open stops the change before any
   // lock is taken.
@@ -61,47 +48,32 @@ xb::Status renumberShop(const std::filesystem::path& folder, const RenumberReque
       return xb::Status::error(
           s.code(), QStringLiteral("다른 곳에서 업체 자료를 사용 중이어서 번호를 변경하지 "
                                    "못했습니다.%1\n%2")
-                        .arg(kNothingChanged, s.message()));
+                        .arg(nothingChangedText(), s.message()));
   }
 
-  CarriedRows* carried[] = {&ledger, &details, &employees, &closed, &open,
-                            &month,  &quarter, &half,      &year};
-  CarriedRows* sales[] = {&month, &quarter, &half, &year};
-  data::UnitOfWork unit(folder);
-  if (xb::Status s =
-          beginRenumbering(unit, slc, log, {std::begin(carried), std::end(carried)}, oldNo);
+  // A new number with sales rows left of a deleted shop would give closing
+  // two rows for one shop and period.
+  const auto noSalesOfNewNumber = [&]() -> xb::Status {
+    for (CarriedRows* c : {&month, &quarter, &half, &year}) {
+      std::vector<uint32_t> taken;
+      if (xb::Status s = gatherRows(*c, newNo, &taken); !s) return s;
+      if (!taken.empty())
+        return refuseRenumber(
+            QStringLiteral("관리번호 %1에는 삭제된 업체의 매출자료가 남아 있어 이 번호로 바꿀 수 "
+                           "없습니다. 다른 번호를 지정하세요.")
+                .arg(QString::fromStdString(numberDigits(newNo))) +
+            nothingChangedText());
+    }
+    return xb::Status::ok();
+  };
+  if (xb::Status s = renumberRows(
+          folder, slc, log,
+          {&ledger, &details, &employees, &closed, &open, &month, &quarter, &half, &year}, request,
+          kShopWords, "SLC", now, noSalesOfNewNumber);
       !s)
     return s;
 
-  // Under the locks: the shop, the new number and the gathered rows again.
-  if (xb::Status s = slc.goTo(request.recNo);
-      !s || slc.deleted() || slc.getString("SLM05") != oldNo)
-    return refuseShop(QStringLiteral("다른 사용자가 이 업체를 삭제했거나 번호를 바꾸었습니다.") +
-                      kNothingChanged);
-  if (numberInUse(slc, "SLM05", newNo))
-    return refuseShop(QStringLiteral("관리번호 %1은(는) 그사이 다른 곳에서 등록되었습니다.")
-                          .arg(QString::fromStdString(shopDigits(newNo))) +
-                      kNothingChanged);
-  for (CarriedRows* c : sales) {
-    std::vector<uint32_t> taken;
-    if (xb::Status s = gatherRows(*c, newNo, &taken); !s) return s;
-    if (!taken.empty())
-      return refuseShop(
-          QStringLiteral("관리번호 %1에는 삭제된 업체의 매출자료가 남아 있어 이 번호로 바꿀 수 "
-                         "없습니다. 다른 번호를 지정하세요.")
-              .arg(QString::fromStdString(shopDigits(newNo))) +
-          kNothingChanged);
-  }
-  for (CarriedRows* c : carried)
-    if (xb::Status s = checkRowsUnchanged(*c, oldNo); !s) return s;
-
-  if (xb::Status s =
-          writeRenumbering(unit, slc, request.recNo, {std::begin(carried), std::end(carried)}, log,
-                           "SLC", oldNo, newNo, now);
-      !s)
-    return s;
-
-  const std::string oldKey = shopDigits(oldNo), newKey = shopDigits(newNo);
+  const std::string oldKey = numberDigits(oldNo), newKey = numberDigits(newNo);
   std::error_code ignored;
   std::filesystem::rename(picturePath(folder, "MC" + oldKey, ".OLE"),
                           picturePath(folder, "MC" + newKey, ".OLE"), ignored);

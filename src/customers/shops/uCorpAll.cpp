@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
-#include "common/grids/HighlightModel.h"
 #include "common/KeyPreview.h"
+#include "common/grids/HighlightModel.h"
 #include "common/xModuleDataset.h"
 #include "common/xModuleSettings.h"
 #include "customers/shops/ShopSave.h"
@@ -135,26 +135,15 @@ void TFormCorpAll::PrintShops() {
 }
 
 void TFormCorpAll::keyReleaseEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_F4:
-      DeleteShop();
-      return;
-    case Qt::Key_F5:
-      SearchShop();
-      return;
-    case Qt::Key_F6:
-      SortShops();
-      return;
-    case Qt::Key_F9:
-      PrintShops();
-      return;
-    case Qt::Key_Escape:
-      accept();
-      return;
-    default:
-      followGrid();
-      QDialog::keyReleaseEvent(event);
-  }
+  if (runKeyAction({{Qt::Key_F4, [this] { DeleteShop(); }},
+                    {Qt::Key_F5, [this] { SearchShop(); }},
+                    {Qt::Key_F6, [this] { SortShops(); }},
+                    {Qt::Key_F9, [this] { PrintShops(); }},
+                    {Qt::Key_Escape, [this] { accept(); }}},
+                   event->key()))
+    return;
+  followGrid();
+  QDialog::keyReleaseEvent(event);
 }
 
 void TFormCorpAll::done(int result) {

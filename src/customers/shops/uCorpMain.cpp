@@ -16,28 +16,28 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/KeyPreview.h"
 #include "common/calendar/xCalendar.h"
 #include "common/edit/xEdit.h"
+#include "common/postcode/xPostCode.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
-#include "common/postcode/xPostCode.h"
 #include "common/xTable.h"
-#include "customers/KeyCommands.h"
+#include "customers/card/uSLMemo.h"
+#include "customers/ledger/uLstMain.h"
 #include "customers/pictures/PictureFile.h"
+#include "customers/pictures/uBPImage.h"
+#include "customers/pictures/uSLImage.h"
 #include "customers/shops/ShopAddressTidy.h"
 #include "customers/shops/ShopKeys.h"
 #include "customers/shops/ShopWarnings.h"
-#include "customers/pictures/uBPImage.h"
 #include "customers/shops/uCorpAll.h"
 #include "customers/shops/uCorpMainSet.h"
 #include "customers/shops/uCorpSeek.h"
 #include "customers/shops/uCorpSort.h"
 #include "customers/shops/uDRCorpHistory.h"
-#include "customers/ledger/uLstMain.h"
 #include "customers/shops/uSLCom.h"
 #include "customers/shops/uSLCorpMember.h"
-#include "customers/pictures/uSLImage.h"
-#include "customers/card/uSLMemo.h"
 #include "customers/shops/uSLPrt21.h"
 #include "data/tables/CodeTables.h"
 #include "platform/CodePage.h"
@@ -766,13 +766,8 @@ void TFormCorpMain::LookUpPostcode(bool headOffice, bool byZip) {
   if (!card_.editing()) return;
   TxEdit* zip = headOffice ? xEditSLM31 : xEditSLM21;
   TxEdit* line1 = headOffice ? xEditSLM32 : xEditSLM22;
-  if (byZip && TrimStr(zip->Text()) == "-") return;  // an empty postcode mask
   TxPostCode directory(context_, POSTCODETableOpen, this);
-  const bool accepted = byZip ? directory.FindByZip(zip->Text(), line1->Text())
-                              : directory.FindByAddress(line1->Text());
-  if (!accepted) return;
-  zip->SetText(directory.Zip);
-  line1->SetText(directory.Address);
+  if (!directory.LookUpInto(zip, line1, byZip)) return;
   // A telephone or fax not typed yet starts with the area's code.
   for (TxEdit* tel : {headOffice ? xEditSLM34 : xEditSLM27, headOffice ? xEditSLM35 : xEditSLM28}) {
     if (DigitsOnly(tel->Text()).size() < 5) tel->SetText(TrimStr(directory.DDD) + "-");
@@ -817,14 +812,15 @@ bool TFormCorpMain::handleKey(int key, Qt::KeyboardModifiers modifiers) {
       return false;
     return true;
   }
-  return runKeyCommand(key, {{Qt::Key_F2, [this] { NewShop(); }},
-                             {Qt::Key_F3, [this] { ChangeShop(); }},
-                             {Qt::Key_F4, [this] { DeleteShop(); }},
-                             {Qt::Key_F5, [this] { SearchShop(); }},
-                             {Qt::Key_F6, [this] { SortShops(); }},
-                             {Qt::Key_F7, [this] { ShowAllShops(); }},
-                             {Qt::Key_F9, [this] { PrintShop(); }},
-                             {Qt::Key_PageUp, [this] { StepShop(-1); }},
-                             {Qt::Key_PageDown, [this] { StepShop(1); }},
-                             {Qt::Key_Escape, [this] { close(); }}});
+  return runKeyAction({{Qt::Key_F2, [this] { NewShop(); }},
+                       {Qt::Key_F3, [this] { ChangeShop(); }},
+                       {Qt::Key_F4, [this] { DeleteShop(); }},
+                       {Qt::Key_F5, [this] { SearchShop(); }},
+                       {Qt::Key_F6, [this] { SortShops(); }},
+                       {Qt::Key_F7, [this] { ShowAllShops(); }},
+                       {Qt::Key_F9, [this] { PrintShop(); }},
+                       {Qt::Key_PageUp, [this] { StepShop(-1); }},
+                       {Qt::Key_PageDown, [this] { StepShop(1); }},
+                       {Qt::Key_Escape, [this] { close(); }}},
+                      key);
 }

@@ -54,11 +54,8 @@ TFormDRCorpHistory::~TFormDRCorpHistory() = default;
 int TFormDRCorpHistory::rowCount() const { return model_->rowCount(); }
 
 void TFormDRCorpHistory::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    reject();
-    return;
-  }
-  QDialog::keyReleaseEvent(event);
+  if (!runKeyAction({{Qt::Key_Escape, [this] { reject(); }}}, event->key()))
+    QDialog::keyReleaseEvent(event);
 }
 
 void TFormDRCorpHistory::done(int result) {

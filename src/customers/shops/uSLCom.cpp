@@ -94,15 +94,9 @@ void TFormSLCom::accept() {
 }
 
 void TFormSLCom::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    accept();
-    return;
-  }
-  if (event->key() == Qt::Key_F9) {
-    OpenSettings();
-    return;
-  }
-  QDialog::keyReleaseEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { accept(); }}, {Qt::Key_F9, [this] { OpenSettings(); }}},
+                    event->key()))
+    QDialog::keyReleaseEvent(event);
 }
 
 bool TFormSLCom::eventFilter(QObject* watched, QEvent* event) {

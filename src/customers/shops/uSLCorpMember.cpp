@@ -255,22 +255,12 @@ void TFormSLCorpMember::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLCorpMember::keyReleaseEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_F2:
-      Add();
-      return;
-    case Qt::Key_F3:
-      Change();
-      return;
-    case Qt::Key_F4:
-      Delete();
-      return;
-    case Qt::Key_F12:
-      Save();
-      return;
-    default:
-      QDialog::keyReleaseEvent(event);
-  }
+  if (!runKeyAction({{Qt::Key_F2, [this] { Add(); }},
+                     {Qt::Key_F3, [this] { Change(); }},
+                     {Qt::Key_F4, [this] { Delete(); }},
+                     {Qt::Key_F12, [this] { Save(); }}},
+                    event->key()))
+    QDialog::keyReleaseEvent(event);
 }
 
 bool TFormSLCorpMember::eventFilter(QObject* watched, QEvent* event) {

@@ -32,7 +32,7 @@ std::vector<TableColumn> statsSeekColumns() {
 }  // namespace
 
 TFormDRSSeek::TFormDRSSeek(AppContext& context, QWidget* parent)
-    : QuickSeekDialog(context, kStatsSeek, parent),
+    : CustomerQuickSeek(context, kStatsSeek, parent),
       model_(new TableModel(cursor(), statsSeekColumns(), this)) {}
 
 std::string TFormDRSSeek::restingFilter() const {
@@ -57,9 +57,3 @@ xb::Status TFormDRSSeek::find(int item, const std::string& text, Found* found) {
 }
 
 uint32_t TFormDRSSeek::listedRecNo(int row) const { return model_->recNo(row); }
-
-void TFormDRSSeek::keep(uint32_t recNo, const xb::Table& row) {
-  SelectedRecNo = recNo;
-  SelectedName = TrimStr(row.getString("SLM01"));
-  SelectedNumber = row.getString("SLM05");
-}

@@ -8,7 +8,7 @@
 
 class TableModel;
 
-class TFormDRSSeek : public QuickSeekDialog {
+class TFormDRSSeek : public CustomerQuickSeek {
   Q_OBJECT
  public:
   // Opens its own DRS of the context's data folder when shown and selects
@@ -18,10 +18,6 @@ class TFormDRSSeek : public QuickSeekDialog {
   // In: the opener's list count (0: not filtered) and filter.
   int ScopeCount = 0;
   std::string ScopeFilter;
-  // Out, after OK.
-  uint32_t SelectedRecNo = 0;
-  std::string SelectedName;  // trimmed
-  std::string SelectedNumber;
 
   // The cursor, for tests: it carries the opener's filter after a search.
   const xb::Table& table() const { return cursor(); }
@@ -29,7 +25,6 @@ class TFormDRSSeek : public QuickSeekDialog {
  protected:
   xb::Status find(int item, const std::string& text, Found* found) override;
   uint32_t listedRecNo(int row) const override;
-  void keep(uint32_t recNo, const xb::Table& row) override;
   std::string restingFilter() const override;
 
  private:

@@ -17,9 +17,9 @@
 #include <functional>
 
 #include "common/AppContext.h"
-#include "common/edit/EnterDelegate.h"
 #include "common/KeyPreview.h"
 #include "common/calendar/xCalendar.h"
+#include "common/edit/EnterDelegate.h"
 #include "common/xModuleSettings.h"
 #include "data/tables/AttendanceTables.h"
 #include "data/tables/DriverTables.h"
@@ -60,7 +60,7 @@ QPushButton* padButton(int value) {
 }  // namespace
 
 TFormDRMon::TFormDRMon(AppContext& context, QWidget* parent)
-    : QDialog(parent),
+    : PlacedDialog(kMonPositionKey, parent),
       context_(context),
       drivers_(std::make_unique<xb::Table>()),
       table_(std::make_unique<xb::Table>()) {
@@ -130,7 +130,7 @@ TFormDRMon::TFormDRMon(AppContext& context, QWidget* parent)
   LoadMonth();
   clock_->start();
   showClock();
-  FormPositionLoad(this, kMonPositionKey, 100, 2);
+  loadPosition(100, 2);
   QApplication::restoreOverrideCursor();
 }
 
@@ -466,6 +466,5 @@ void TFormDRMon::done(int result) {
   table_->close();
   drivers_->close();
   model_->refresh();
-  FormPositionSave(this, kMonPositionKey, y(), x());
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }

@@ -6,11 +6,11 @@
 // The rules it applies live in AttendanceMonth.h and AttendanceTimePads.h.
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <memory>
 #include <vector>
 
+#include "customers/PlacedDialog.h"
 #include "dispatch/attendance/AttendanceTimePads.h"
 
 class AppContext;
@@ -25,7 +25,7 @@ namespace xb {
 class Table;
 }
 
-class TFormDRMon : public QDialog {
+class TFormDRMon : public PlacedDialog {
   Q_OBJECT
  public:
   // Shows the month of the context's operating date; a month table that

@@ -74,7 +74,7 @@ void CallerIdStation::disconnect(int port) {
 
 void CallerIdStation::openTables() {
   if (tables_.isOpen()) return;
-  xb::Status status = tables_.open(context_.dataFolder());
+  xb::Status status = tables_.open(data::servedTablesOf(context_));
   if (!status.isOk()) ShowError(status.message());
 }
 

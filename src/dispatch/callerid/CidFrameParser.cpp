@@ -1,17 +1,46 @@
 // The six caller-ID box frame formats.
 #include "dispatch/callerid/CidFrameParser.h"
 
+#include <string>
+#include <utility>
+
 namespace {
 
 constexpr unsigned char kStx = 0x02, kEtx = 0x03, kBel = 0x07, kBs = 0x08, kCr = 0x0D;
 
 // Frames that run from a start byte to an end mark. A start byte always
-// starts the frame again, even inside a frame.
+// starts the frame again, even inside a frame; the end mark closes a frame
+// only once it is complete, else it is kept like any other byte.
 class FramedParser : public CidFrameParser {
  public:
-  using CidFrameParser::CidFrameParser;
+  FramedParser(CidLineLabels labels, unsigned char start, unsigned char endMark)
+      : CidFrameParser(std::move(labels)), start_(start), endMark_(endMark) {}
 
  protected:
+  void take(unsigned char b) final {
+    if (b == start_) {
+      begin();
+    } else if (inFrame_ && b == endMark_ && complete()) {
+      frameEnded();
+      end();
+    } else if (inFrame_ && kept(b)) {
+      append(stored(b));
+    }
+  }
+  // The whole frame is in: deliver its call.
+  virtual void frameEnded() = 0;
+  virtual bool complete() const { return true; }
+  // Which bytes inside a frame are kept, and as what.
+  virtual bool kept(unsigned char) const { return true; }
+  virtual char stored(unsigned char b) const { return char(b); }
+
+  // Character n of the frame, counting from 1; 0 when the frame is shorter.
+  char at(size_t n) const { return n <= frame_.size() ? frame_[n - 1] : '\0'; }
+  std::string from(size_t n) const { return n <= frame_.size() ? frame_.substr(n - 1) : ""; }
+
+  std::string frame_;
+
+ private:
   void begin() {
     inFrame_ = true;
     frame_.clear();
@@ -27,67 +56,54 @@ class FramedParser : public CidFrameParser {
     }
     frame_.push_back(c);
   }
-  // Character n of the frame, counting from 1; 0 when the frame is shorter.
-  char at(size_t n) const { return n <= frame_.size() ? frame_[n - 1] : '\0'; }
-  std::string from(size_t n) const { return n <= frame_.size() ? frame_.substr(n - 1) : ""; }
 
+  const unsigned char start_, endMark_;
   bool inFrame_ = false;
-  std::string frame_;
 };
 
 // Oval one-line box: 'b', three header characters, the number, CR.
 class ParserType1 : public FramedParser {
-  using FramedParser::FramedParser;
-  void take(unsigned char b) override {
-    if (b == 'b') {
-      begin();
-    } else if (inFrame_ && b == kCr) {
-      selectPort();
-      deliver(from(4));
-      end();
-    } else if (inFrame_) {
-      append(char(b));
-    }
+ public:
+  explicit ParserType1(CidLineLabels labels) : FramedParser(std::move(labels), 'b', kCr) {}
+
+ private:
+  void frameEnded() override {
+    selectPort();
+    deliver(from(4));
   }
 };
 
 // Old rectangular one-line box: 'O', digits sent as 0x40..0x49, '0'.
 class ParserType2 : public FramedParser {
-  using FramedParser::FramedParser;
-  void take(unsigned char b) override {
-    if (b == 'O') {
-      begin();
-    } else if (inFrame_ && b == '0') {
-      selectPort();
-      deliver(frame_);
-      end();
-    } else if (inFrame_) {
-      append(char((b - 16) & 0xFF));
-    }
+ public:
+  explicit ParserType2(CidLineLabels labels) : FramedParser(std::move(labels), 'O', '0') {}
+
+ private:
+  void frameEnded() override {
+    selectPort();
+    deliver(frame_);
   }
+  char stored(unsigned char b) const override { return char((b - 16) & 0xFF); }
 };
 
 // Rectangular two/four-line box: '[', channel, ..., BS at 4, the number from
 // character 15 (or 'P' there when withheld) up to BS or BEL, ']'.
 class ParserType3 : public FramedParser {
-  using FramedParser::FramedParser;
-  void take(unsigned char b) override {
-    if (b == '[') {
-      begin();
-    } else if (inFrame_ && b == ']' && at(4) == char(kBs)) {
-      selectChannel(at(1));
-      std::string number;
-      if (at(15) != 'P') {
-        number = from(15);
-        size_t cut = number.find(char(kBs));
-        if (cut == std::string::npos) cut = number.find(char(kBel));
-        if (cut != std::string::npos) number.resize(cut);
-      }
-      deliver(number);
-      end();
-    } else if (inFrame_) {
-      append(char(b));
+ public:
+  explicit ParserType3(CidLineLabels labels) : FramedParser(std::move(labels), '[', ']') {}
+
+ private:
+  bool complete() const override { return at(4) == char(kBs); }
+  void frameEnded() override {
+    selectChannel(at(1));
+    std::string number;
+    if (at(15) != 'P') {
+      number = from(15);
+      size_t cut = number.find(char(kBs));
+      if (cut == std::string::npos) cut = number.find(char(kBel));
+      if (cut != std::string::npos) number.resize(cut);
     }
+    deliver(number);
   }
 };
 
@@ -155,34 +171,28 @@ class ParserType4 : public CidFrameParser {
 // USB one/two/four-line box: STX, channel, separator, number or 'P', ETX;
 // blanks and control bytes inside are skipped.
 class ParserType5 : public FramedParser {
-  using FramedParser::FramedParser;
-  void take(unsigned char b) override {
-    if (b == kStx) {
-      begin();
-    } else if (inFrame_ && b == kEtx) {
-      selectChannel(at(1));
-      deliver(at(3) == 'P' ? std::string() : from(3));
-      end();
-    } else if (inFrame_ && b > 0x20) {
-      append(char(b));
-    }
+ public:
+  explicit ParserType5(CidLineLabels labels) : FramedParser(std::move(labels), kStx, kEtx) {}
+
+ private:
+  void frameEnded() override {
+    selectChannel(at(1));
+    deliver(at(3) == 'P' ? std::string() : from(3));
   }
+  bool kept(unsigned char b) const override { return b > 0x20; }
 };
 
 // LDK box: BEL, two characters, channel, ':', number, CR.
 class ParserType6 : public FramedParser {
-  using FramedParser::FramedParser;
-  void take(unsigned char b) override {
-    if (b == kBel) {
-      begin();
-    } else if (inFrame_ && b == kCr) {
-      selectChannel(at(3));
-      if (at(4) == ':') deliver(from(5));
-      end();
-    } else if (inFrame_ && b > 0x20) {
-      append(char(b));
-    }
+ public:
+  explicit ParserType6(CidLineLabels labels) : FramedParser(std::move(labels), kBel, kCr) {}
+
+ private:
+  void frameEnded() override {
+    selectChannel(at(3));
+    if (at(4) == ':') deliver(from(5));
   }
+  bool kept(unsigned char b) const override { return b > 0x20; }
 };
 
 }  // namespace

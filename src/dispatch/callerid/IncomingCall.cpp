@@ -100,16 +100,16 @@ CustomerCallStats readAndCountStats(xb::Table& drs, const std::string& code,
 
 }  // namespace
 
-xb::Status CidTables::open(const std::filesystem::path& folder) {
+xb::Status CidTables::open(const data::TableSource& source) {
   xb::Status first;
   auto keep = [&first](xb::Status status) {
     if (first.isOk() && !status.isOk()) first = status;
     return status.isOk();
   };
-  if (!SLC.isOpen() && keep(SLCTableOpen(SLC, folder))) SLC.setOrder(0);
-  if (!DRM.isOpen() && keep(DRMTableOpen(DRM, folder))) DRM.setOrder(0);
-  if (!DRS.isOpen() && keep(DRSTableOpen(DRS, folder))) DRS.setOrder("SLM05");
-  if (!CIDLOG.isOpen()) keep(CIDLOGTableOpen(CIDLOG, folder));
+  if (!SLC.isOpen() && keep(source.open(SLC, data::slcTable()))) SLC.setOrder(0);
+  if (!DRM.isOpen() && keep(source.open(DRM, data::drmTable()))) DRM.setOrder(0);
+  if (!DRS.isOpen() && keep(source.open(DRS, data::drsTable()))) DRS.setOrder("SLM05");
+  if (!CIDLOG.isOpen()) keep(CIDLOGTableOpen(CIDLOG, source.folder));
   return first;
 }
 

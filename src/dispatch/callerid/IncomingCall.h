@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/serving/ServedTables.h"
 #include "platform/table/Status.h"
 #include "platform/table/Table.h"
 
@@ -19,10 +20,12 @@ struct CidTables {
   xb::Table DRS;
   xb::Table CIDLOG;
 
-  // CIDTableOpen: opens, in `folder`, those of the four not open yet (SLC
-  // and DRM in natural order, DRS in order SLM05). Answers the first
-  // failure; the tables that opened stay open.
-  xb::Status open(const std::filesystem::path& folder);
+  // CIDTableOpen: opens those of the four not open yet (SLC and DRM in
+  // natural order, DRS in order SLM05), the first three from `source`
+  // (through the table server in server mode), the log always from the
+  // source's folder. Answers the first failure; the tables that opened stay
+  // open.
+  xb::Status open(const data::TableSource& source);
   // CIDTableClose: closes all four.
   void close();
   bool isOpen() const;

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -62,8 +63,7 @@ TFormCIDsetup::TFormCIDsetup(QWidget* parent) : QDialog(parent) {
 
 void TFormCIDsetup::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (listed_) return;
-  listed_ = true;
+  if (std::exchange(listed_, true)) return;
   QStringList ports = ListSerialPorts();
   for (QComboBox* box : ports_) box->addItems(ports);
   if (!ports.isEmpty()) {

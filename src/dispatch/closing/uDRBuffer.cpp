@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
-#include "common/grids/HighlightModel.h"
 #include "common/KeyPreview.h"
+#include "common/grids/HighlightModel.h"
 #include "common/grids/RowGrid.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
@@ -93,7 +93,7 @@ QPushButton* commandButton(const QString& caption, const QString& hint) {
 }  // namespace
 
 TFormDRBuffer::TFormDRBuffer(AppContext& context, ArchiveLinks links, QWidget* parent)
-    : QDialog(parent), context_(context), links_(std::move(links)) {
+    : PlacedDialog(kWindowKey, parent), context_(context), links_(std::move(links)) {
   setWindowTitle(QStringLiteral(" 운행마감자료"));
   opened_ = t_.open(context_.dataFolder());
   if (opened_) opened_ = ledgers_.open(context_.dataFolder());
@@ -159,7 +159,7 @@ TFormDRBuffer::TFormDRBuffer(AppContext& context, ArchiveLinks links, QWidget* p
                         key->key());
   });
   resize(1000, 600);
-  FormPositionLoad(this, kWindowKey, 100, 2);
+  loadPosition(100, 2);
 }
 
 TFormDRBuffer::~TFormDRBuffer() = default;
@@ -342,9 +342,4 @@ void TFormDRBuffer::SpeedButtonPrtClick() {
   if (focus) focus->setFocus();
   t_.drh.setOrder(order);
   refreshList(keep);
-}
-
-void TFormDRBuffer::done(int result) {
-  FormPositionSave(this, kWindowKey, y(), x());
-  QDialog::done(result);
 }

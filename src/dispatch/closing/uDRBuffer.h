@@ -7,14 +7,14 @@
 // TripArchive.h; this window asks, runs and tells.
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "customers/PlacedDialog.h"
+#include "dispatch/closing/ShopLedgers.h"
 #include "dispatch/desk/ReceptionSettings.h"
 #include "dispatch/reception/ReceptionTables.h"
-#include "dispatch/closing/ShopLedgers.h"
 #include "platform/table/Table.h"
 
 class AppContext;
@@ -30,7 +30,7 @@ struct ArchiveLinks {
   std::function<void(QWidget* owner)> periodReport;  // report 80, modal; empty: F10 stays off
 };
 
-class TFormDRBuffer : public QDialog {
+class TFormDRBuffer : public PlacedDialog {
   Q_OBJECT
  public:
   // Opens the archive's tables of the context's data folder; a failure is
@@ -60,7 +60,6 @@ class TFormDRBuffer : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void done(int result) override;
 
  private:
   QString tripQuestion(const QString& ask, const QString& note);

@@ -15,7 +15,8 @@ namespace {
 const char* const kViewPositionKey = "FormDRBufferView";
 }  // namespace
 
-TFormDRBufferView::TFormDRBufferView(const xb::Table& drh, QWidget* parent) : QDialog(parent) {
+TFormDRBufferView::TFormDRBufferView(const xb::Table& drh, QWidget* parent)
+    : PlacedDialog(kViewPositionKey, parent) {
   setWindowTitle(QStringLiteral("상세 정보"));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
@@ -47,14 +48,9 @@ TFormDRBufferView::TFormDRBufferView(const xb::Table& drh, QWidget* parent) : QD
   auto* cancel = new QPushButton(QStringLiteral("취소[Esc]"));
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   layout->addWidget(cancel, 0, Qt::AlignRight);
-  FormPositionLoad(this, kViewPositionKey, 230, 210);
+  loadPosition(230, 210);
 }
 
 QLabel* TFormDRBufferView::value(const QString& caption) const {
   return findChild<QLabel*>(caption);
-}
-
-void TFormDRBufferView::done(int result) {
-  FormPositionSave(this, kViewPositionKey, y(), x());
-  QDialog::done(result);
 }

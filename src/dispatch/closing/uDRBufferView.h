@@ -3,7 +3,7 @@
 // cancel button only.
 #pragma once
 
-#include <QDialog>
+#include "customers/PlacedDialog.h"
 
 class QLabel;
 
@@ -11,7 +11,7 @@ namespace xb {
 class Table;
 }
 
-class TFormDRBufferView : public QDialog {
+class TFormDRBufferView : public PlacedDialog {
   Q_OBJECT
  public:
   // Shows the current row of `closedTrips` (the archive's list cursor).
@@ -21,5 +21,4 @@ class TFormDRBufferView : public QDialog {
   QLabel* value(const QString& caption) const;
 
  protected:
-  void done(int result) override;
 };

@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dispatch/desk/DeskDialogButtons.h"
+#include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "platform/CodePage.h"
 
 TFormDRbufferErase::TFormDRbufferErase(QWidget* parent) : QDialog(parent) {
@@ -26,7 +27,7 @@ TFormDRbufferErase::TFormDRbufferErase(QWidget* parent) : QDialog(parent) {
   layout->addWidget(range);
   customers_ = new QCheckBox(QStringLiteral("해당기간에 마지막으로 이용한 고객도 삭제합니다."));
   layout->addWidget(customers_);
-  const DeskDialogButtons buttons = deskDialogButtons(this);
+  const OkCancelRow buttons = okCancelRow(this);
   ok_ = buttons.ok;
   connect(ok_, &QPushButton::clicked, this, &TFormDRbufferErase::accept);
   layout->addLayout(buttons.row);
@@ -43,11 +44,8 @@ void TFormDRbufferErase::showEvent(QShowEvent* event) {
 }
 
 void TFormDRbufferErase::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { accept(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }
 
 void TFormDRbufferErase::accept() {

@@ -2,6 +2,7 @@
 #include "dispatch/desk/CustomerScan.h"
 
 #include "common/xModuleText.h"
+#include "dispatch/CursorSearch.h"
 #include "platform/CodePage.h"
 #include "platform/table/Table.h"
 
@@ -49,17 +50,13 @@ std::optional<std::string> customerScanFilter(std::string_view typed) {
 
 CustomerScanResult scanCustomers(xb::Table& customers, std::string_view typed) {
   customers.setOrder(0);
-  clearCustomerScan(customers);
+  clearCursorSearch(customers);
   const std::optional<std::string> filter = customerScanFilter(typed);
   if (!filter)
     return lines(CustomerScanResult::Blank, 0, again(),
                  cp949::fromUtf8Lossy("검색항목이 공백입니다."));
   uint32_t count = 0;
-  xb::Status status = customers.setFilter(*filter);
-  if (status.isOk()) status = customers.countWhere(".T.", &count);
-  if (status.isOk()) status = customers.goTop();
-  if (!status.isOk()) {
-    clearCustomerScan(customers);
+  if (xb::Status status = narrowCursor(customers, *filter, &count); !status) {
     CustomerScanResult refused = lines(CustomerScanResult::Refused, 0, {}, {});
     refused.error = status;
     return refused;
@@ -78,9 +75,4 @@ CustomerScanResult scanCustomers(xb::Table& customers, std::string_view typed) {
           " ( Mobile: " + TrimStr(customers.getString("SLM12")) + " )");
   one.recNo = customers.recNo();
   return one;
-}
-
-void clearCustomerScan(xb::Table& customers) {
-  // An empty filter is no expression to refuse; a closed table has none.
-  (void)customers.setFilter("");
 }

@@ -32,6 +32,3 @@ struct CustomerScanResult {
 // grid shows the matches) with the cursor on the first; Blank and Refused
 // leave none.
 CustomerScanResult scanCustomers(xb::Table& customers, std::string_view typed);
-
-// Removes the popup's filter from `customers`.
-void clearCustomerScan(xb::Table& customers);

@@ -190,31 +190,37 @@ QLineEdit* DeskEntryPanel::edit(const char* objectName) const {
   return findChild<QLineEdit*>(QString::fromUtf8(objectName));
 }
 
+const DeskEntryPanel::TextEdit DeskEntryPanel::kTextEdits[8] = {
+    {&DeskEntryPanel::name_, &ReceptionEntry::name},
+    {&DeskEntryPanel::vehicle_, &ReceptionEntry::vehicle},
+    {&DeskEntryPanel::departure_, &ReceptionEntry::departure},
+    {&DeskEntryPanel::departureDetail_, &ReceptionEntry::departureDetail},
+    {&DeskEntryPanel::destination_, &ReceptionEntry::destination},
+    {&DeskEntryPanel::destinationDetail_, &ReceptionEntry::destinationDetail},
+    {&DeskEntryPanel::remarks_, &ReceptionEntry::remarks},
+    {&DeskEntryPanel::shopName_, &ReceptionEntry::shopName}};
+
+const DeskEntryPanel::AmountEdit DeskEntryPanel::kAmountEdits[5] = {
+    {&DeskEntryPanel::fare_, &ReceptionEntry::fare},
+    {&DeskEntryPanel::deposit_, &ReceptionEntry::deposit},
+    {&DeskEntryPanel::extraFare_, &ReceptionEntry::extraFare},
+    {&DeskEntryPanel::shopPay_, &ReceptionEntry::shopPay},
+    {&DeskEntryPanel::points_, &ReceptionEntry::points}};
+
 void DeskEntryPanel::showEntry() {
   const ReceptionEntry& e = model_.entry();
+  for (const TextEdit& t : kTextEdits) (this->*t.edit)->setText(panelText(e.*t.field));
+  for (const AmountEdit& a : kAmountEdits) (this->*a.edit)->setText(panelAmount(e.*a.field));
   number_->setText(panelText(e.number));
   memberNo_->setText(panelText(e.memberNo));
-  name_->setText(panelText(e.name));
   phone_->SetText(e.phone);
-  vehicle_->setText(panelText(e.vehicle));
-  departure_->setText(panelText(e.departure));
-  departureDetail_->setText(panelText(e.departureDetail));
-  destination_->setText(panelText(e.destination));
-  destinationDetail_->setText(panelText(e.destinationDetail));
-  fare_->setText(panelAmount(e.fare));
-  deposit_->setText(panelAmount(e.deposit));
   minutes_->setEditText(e.minutes ? QString::number(e.minutes) : QString());
   receptionTime_->setText(panelText(e.receptionTime));
   reservation_->setText(panelText(e.reservationTime));
   via_->setEditText(panelText(e.via));
-  extraFare_->setText(panelAmount(e.extraFare));
-  remarks_->setText(panelText(e.remarks));
-  shopName_->setText(panelText(e.shopName));
   shopNo_->setText(panelText(TrimStr(e.shopNo)));
-  shopPay_->setText(panelAmount(e.shopPay));
   freeService_->setChecked(e.freeService);
   noSms_->setChecked(e.noSms);
-  points_->setText(panelAmount(e.points));
   points_->setEnabled(model_.pointsEnabled());
   freeService_->setEnabled(model_.pointsEnabled());
   deposit_->setEnabled(model_.mode() != ReceptionEntryModel::Mode::New ||
@@ -235,28 +241,17 @@ void DeskEntryPanel::setHistoryShown(bool shown) {
 
 void DeskEntryPanel::readEntry() {
   ReceptionEntry& e = model_.entry();
+  for (const TextEdit& t : kTextEdits) e.*t.field = panelBytes((this->*t.edit)->text());
+  for (const AmountEdit& a : kAmountEdits) e.*a.field = panelAmountOf((this->*a.edit)->text());
   e.number = panelBytes(number_->text().trimmed().toUpper());
   e.memberNo = panelBytes(memberNo_->text().toUpper());
-  e.name = panelBytes(name_->text());
   e.phone = phone_->Text();
-  e.vehicle = panelBytes(vehicle_->text());
-  e.departure = panelBytes(departure_->text());
-  e.departureDetail = panelBytes(departureDetail_->text());
-  e.destination = panelBytes(destination_->text());
-  e.destinationDetail = panelBytes(destinationDetail_->text());
-  e.fare = panelAmountOf(fare_->text());
-  e.deposit = panelAmountOf(deposit_->text());
   e.minutes = panelAmountOf(minutes_->currentText());
   e.receptionTime = panelBytes(receptionTime_->displayText());
   e.reservationTime = panelBytes(reservation_->displayText());
   e.via = panelBytes(via_->currentText());
-  e.extraFare = panelAmountOf(extraFare_->text());
-  e.remarks = panelBytes(remarks_->text());
-  e.shopName = panelBytes(shopName_->text());
-  e.shopPay = panelAmountOf(shopPay_->text());
   e.freeService = freeService_->isChecked();
   e.noSms = noSms_->isChecked();
-  e.points = panelAmountOf(points_->text());
 }
 
 void DeskEntryPanel::showTotal() {

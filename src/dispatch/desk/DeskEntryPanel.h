@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class ReceptionEntryModel;
+struct ReceptionEntry;
 class TxEdit;
 
 class DeskEntryPanel : public QGroupBox {
@@ -68,6 +69,19 @@ class DeskEntryPanel : public QGroupBox {
   bool left(QLineEdit* edit);
   void showTotal();
   void moveOn(QWidget* from);
+
+  // The plain text and amount edits with the entry fields they show and
+  // take back, so that no field shown is left unread.
+  struct TextEdit {
+    QLineEdit* DeskEntryPanel::*edit;
+    std::string ReceptionEntry::*field;
+  };
+  struct AmountEdit {
+    QLineEdit* DeskEntryPanel::*edit;
+    int64_t ReceptionEntry::*field;
+  };
+  static const TextEdit kTextEdits[8];
+  static const AmountEdit kAmountEdits[5];
 
   ReceptionEntryModel& model_;
   Links links_;

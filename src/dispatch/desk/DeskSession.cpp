@@ -15,9 +15,10 @@ const char* const DeskSession::kRestoreQuestion = "접수취소를 대기자료�
 DeskSession::DeskSession(std::filesystem::path settingsFile)
     : settingsFile_(std::move(settingsFile)) {}
 
-xb::Status DeskSession::open(const std::filesystem::path& dataFolder) {
+xb::Status DeskSession::open(const data::TableSource& source) {
   loadSettings();
-  xb::Status s = t_.open(dataFolder);
+  const std::filesystem::path& dataFolder = source.folder;
+  xb::Status s = t_.open(source);
   if (s) s = DRDTableOpen(list_, dataFolder);
   if (s) s = DRHTableOpen(history_, dataFolder);
   if (s) s = DRDTableOpen(dayTotals_, dataFolder);

@@ -28,9 +28,11 @@ class DeskSession {
   // `settingsFile` is DRTYPE.INI; nothing is opened yet.
   explicit DeskSession(std::filesystem::path settingsFile);
 
-  // Opens the tables of `dataFolder` and the list cursor (tag DRD04) and
-  // reads the settings. On failure the tables opened so far are closed.
-  xb::Status open(const std::filesystem::path& dataFolder);
+  // Opens the tables of the source's folder (the customer cards from the
+  // source: through the table server in server mode) and the list cursor
+  // (tag DRD04) and reads the settings. On failure the tables opened so far
+  // are closed.
+  xb::Status open(const data::TableSource& source);
   void close();
   bool isOpen() const { return list_.isOpen(); }
 

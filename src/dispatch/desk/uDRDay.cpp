@@ -241,7 +241,7 @@ void TFormDRDay::showEvent(QShowEvent* event) {
 
 void TFormDRDay::openSession() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const xb::Status s = session_->open(context_.dataFolder());
+  const xb::Status s = session_->open(data::servedTablesOf(context_));
   QApplication::restoreOverrideCursor();
   if (told(s)) return;
   applyFonts();

@@ -10,9 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
-#include "dispatch/desk/DeskDialogButtons.h"
 #include "dispatch/reception/ReceptionCancel.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -22,7 +23,7 @@ const char* const kCancelPositionKey = "DRDayCancel";
 }
 
 TFormDRDayCancel::TFormDRDayCancel(ReceptionTables& tables, QWidget* parent)
-    : QDialog(parent), t_(tables) {
+    : PlacedDialog(kCancelPositionKey, parent), t_(tables) {
   setWindowTitle(QStringLiteral("접수 취소"));
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
   xb::Table& d = t_.drd;
@@ -41,7 +42,7 @@ TFormDRDayCancel::TFormDRDayCancel(ReceptionTables& tables, QWidget* parent)
   shown(" 드라이버", d.getTrimmed("DRD10"));
   reason_ = new QLineEdit;
   form->addRow(QStringLiteral("취소사유"), reason_);
-  const DeskDialogButtons buttons = deskDialogButtons(this);
+  const OkCancelRow buttons = okCancelRow(this);
   ok_ = buttons.ok;
   ok_->setEnabled(false);
   connect(reason_, &QLineEdit::textChanged, this,
@@ -52,7 +53,7 @@ TFormDRDayCancel::TFormDRDayCancel(ReceptionTables& tables, QWidget* parent)
   layout->addWidget(
       new QLabel(QStringLiteral("반드시 취소 사유를 입력해야 접수취소로 처리됩니다.")));
   layout->addLayout(buttons.row);
-  FormPositionLoad(this, kCancelPositionKey, 330, 310);
+  loadPosition(330, 310);
   reason_->setFocus();
 }
 
@@ -68,19 +69,6 @@ void TFormDRDayCancel::BitBtnOKClick() {
 }
 
 void TFormDRDayCancel::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    BitBtnOKClick();
-    return;
-  }
-  QDialog::keyPressEvent(event);  // Esc rejects
-}
-
-void TFormDRDayCancel::closeEvent(QCloseEvent* event) {
-  FormPositionSave(this, kCancelPositionKey, y(), x());
-  QDialog::closeEvent(event);
-}
-
-void TFormDRDayCancel::done(int result) {
-  FormPositionSave(this, kCancelPositionKey, y(), x());
-  QDialog::done(result);
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnOKClick(); }}}, event->key()))
+    QDialog::keyPressEvent(event);  // Esc rejects
 }

@@ -3,15 +3,14 @@
 // cancel was written; a refusal is told and the dialog stays open.
 #pragma once
 
-#include <QDialog>
-
+#include "customers/PlacedDialog.h"
 #include "dispatch/reception/ReceptionSave.h"
 #include "dispatch/reception/ReceptionTables.h"
 
 class QLineEdit;
 class QPushButton;
 
-class TFormDRDayCancel : public QDialog {
+class TFormDRDayCancel : public PlacedDialog {
   Q_OBJECT
  public:
   // `tables.drd` stands on the reception; the dialog remembers its record
@@ -26,8 +25,6 @@ class TFormDRDayCancel : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void done(int result) override;
 
  private:
   ReceptionTables& t_;

@@ -16,10 +16,12 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
+#include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/grids/RowGrid.h"
 #include "common/grids/TableModel.h"
 #include "common/xModuleSettings.h"
-#include "dispatch/desk/DeskDialogButtons.h"
+#include "dispatch/CursorSearch.h"
 #include "dispatch/reception/ReceptionSearch.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -71,7 +73,10 @@ TFormDRDaySeek::TFormDRDaySeek(xb::Table& receptions, const AppContext& context,
 
 TFormDRDaySeek::TFormDRDaySeek(xb::Table& table, const AppContext& context, SearchDialogSpec spec,
                                QWidget* parent)
-    : QDialog(parent), drd_(table), context_(context), spec_(std::move(spec)) {
+    : PlacedDialog(spec.windowName, parent),
+      drd_(table),
+      context_(context),
+      spec_(std::move(spec)) {
   const int itemCount = int(spec_.items.size());
   setWindowTitle(QStringLiteral("빠른검색 - 검색항목($)은 중간문자 검색"));
   setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -117,7 +122,7 @@ TFormDRDaySeek::TFormDRDaySeek(xb::Table& table, const AppContext& context, Sear
   connect(grid_, &QTableView::doubleClicked, this, &TFormDRDaySeek::BitBtnOKClick);
   layout->addWidget(grid_);
 
-  const DeskDialogButtons buttons = deskDialogButtons(this);
+  const OkCancelRow buttons = okCancelRow(this);
   ok_ = buttons.ok;
   connect(ok_, &QPushButton::clicked, this, &TFormDRDaySeek::BitBtnOKClick);
   layout->addLayout(buttons.row);
@@ -126,10 +131,8 @@ TFormDRDaySeek::TFormDRDaySeek(xb::Table& table, const AppContext& context, Sear
        {static_cast<QWidget*>(text_), static_cast<QWidget*>(from_), static_cast<QWidget*>(to_)})
     w->installEventFilter(this);
   setGridShown(false);
-  FormPositionLoad(this, spec_.windowName, 330, 40);
+  loadPosition(330, 40);
 }
-
-TFormDRDaySeek::~TFormDRDaySeek() = default;
 
 void TFormDRDaySeek::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -177,8 +180,7 @@ void TFormDRDaySeek::SearchReceptions() {
     case ReceptionSearchResult::None:
       model_->refresh();
       result_->setText(cp949::toQString(found.message));
-      text_->setFocus();
-      text_->selectAll();
+      reopenText();
       return;
   }
 }
@@ -198,17 +200,15 @@ void TFormDRDaySeek::setGridShown(bool shown) {
 }
 
 void TFormDRDaySeek::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_F12:
-      BitBtnOKClick();
-      return;
-    case Qt::Key_F8:
-      text_->setFocus();
-      text_->selectAll();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
-  }
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnOKClick(); }},
+                     {Qt::Key_F8, [this] { reopenText(); }}},
+                    event->key()))
+    QDialog::keyPressEvent(event);
+}
+
+void TFormDRDaySeek::reopenText() {
+  text_->setFocus();
+  text_->selectAll();
 }
 
 bool TFormDRDaySeek::eventFilter(QObject* watched, QEvent* event) {
@@ -230,9 +230,8 @@ bool TFormDRDaySeek::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormDRDaySeek::done(int result) {
-  clearReceptionSearch(drd_);
+  clearCursorSearch(drd_);
   model_->refresh();
   FoundSettingSave(context_.programLogFolder(), spec_.windowName, std::max(0, items_->checkedId()));
-  FormPositionSave(this, spec_.windowName, y(), x());
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }

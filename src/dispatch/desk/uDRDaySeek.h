@@ -5,7 +5,6 @@
 // whenever the dialog closes; the item chosen is kept in SLFOUND.INI.
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "common/grids/TableModel.h"
+#include "customers/PlacedDialog.h"
 
 class AppContext;
 class QButtonGroup;
@@ -40,7 +40,7 @@ namespace xb {
 class Table;
 }
 
-class TFormDRDaySeek : public QDialog {
+class TFormDRDaySeek : public PlacedDialog {
   Q_OBJECT
  public:
   // `receptions` (the desk's DRD_Seek cursor) and `context` outlive the
@@ -49,7 +49,6 @@ class TFormDRDaySeek : public QDialog {
   // The same dialog searching `table` as `spec` says.
   TFormDRDaySeek(xb::Table& table, const AppContext& context, SearchDialogSpec spec,
                  QWidget* parent);
-  ~TFormDRDaySeek() override;
 
   QString InitialText;      // in: searched at once when shown; empty for none
   uint32_t FoundRecNo = 0;  // out: the chosen reception (accepted dialog)
@@ -75,6 +74,8 @@ class TFormDRDaySeek : public QDialog {
  private:
   std::optional<std::string> filter() const;
   void setGridShown(bool shown);
+  // The search text focused and selected for typing again.
+  void reopenText();
 
   xb::Table& drd_;
   const AppContext& context_;

@@ -18,8 +18,8 @@
 #include <algorithm>
 
 #include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/xModuleSettings.h"
-#include "dispatch/desk/DeskDialogButtons.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 
@@ -105,7 +105,7 @@ constexpr int kTitleBarRoom = 48;
 
 TFormDRDaySet::TFormDRDaySet(std::filesystem::path iniFile, QWidget* parent,
                              std::function<void(QWidget*)> openFareTable)
-    : QDialog(parent), ini_(std::move(iniFile)) {
+    : PlacedDialog(kDaySetPositionKey, parent), ini_(std::move(iniFile)) {
   setWindowTitle(QStringLiteral("환경설정(운행접수)"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   auto* layout = new QVBoxLayout(this);
@@ -176,12 +176,13 @@ TFormDRDaySet::TFormDRDaySet(std::filesystem::path iniFile, QWidget* parent,
   scroll->setMinimumWidth(content->sizeHint().width() +
                           scroll->verticalScrollBar()->sizeHint().width());
   layout->addWidget(scroll, 1);
-  const DeskDialogButtons buttons = deskDialogButtons(this);
+  const OkCancelRow buttons = okCancelRow(this);
   connect(buttons.ok, &QPushButton::clicked, this, &TFormDRDaySet::BitBtnOKClick);
   layout->addLayout(buttons.row);
   // As tall as the groups need, at most the screen's height less a title bar.
   const int room = screen()->availableGeometry().height() - kTitleBarRoom;
-  const int whole = sizeHint().height() - scroll->sizeHint().height() + content->sizeHint().height();
+  const int whole =
+      sizeHint().height() - scroll->sizeHint().height() + content->sizeHint().height();
   resize(sizeHint().width(), std::min(whole, room));
 
   const DaySetValues v = readDaySetValues(IniFile(ini_));
@@ -208,7 +209,7 @@ TFormDRDaySet::TFormDRDaySet(std::filesystem::path iniFile, QWidget* parent,
     });
   }
   edit(&DaySetValues::operatorName)->installEventFilter(this);
-  FormPositionLoad(this, kDaySetPositionKey, 170, 40);
+  loadPosition(170, 40);
   buttons.cancel->setFocus();
 }
 
@@ -245,14 +246,6 @@ void TFormDRDaySet::BitBtnOKClick() {
 }
 
 void TFormDRDaySet::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    BitBtnOKClick();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
-void TFormDRDaySet::done(int result) {
-  FormPositionSave(this, kDaySetPositionKey, y(), x());
-  QDialog::done(result);
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnOKClick(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }

@@ -3,18 +3,18 @@
 // Result OK (1) when the settings were written, else cancel.
 #pragma once
 
-#include <QDialog>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
+#include "customers/PlacedDialog.h"
 #include "dispatch/desk/DaySetValues.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 
-class TFormDRDaySet : public QDialog {
+class TFormDRDaySet : public PlacedDialog {
   Q_OBJECT
  public:
   // `iniFile` is DRTYPE.INI in the program's LOG folder. `openFareTable`
@@ -36,7 +36,6 @@ class TFormDRDaySet : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void done(int result) override;
 
  private:
   std::filesystem::path ini_;

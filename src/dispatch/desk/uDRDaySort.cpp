@@ -20,7 +20,7 @@ TFormDRDaySort::TFormDRDaySort(xb::Table& receptions, QWidget* parent)
 TFormDRDaySort::TFormDRDaySort(xb::Table& table, const QString& title,
                                const std::vector<QString>& captions, int firstTag,
                                const char* positionKey, QWidget* parent)
-    : QDialog(parent), drd_(table), firstTag_(firstTag), positionKey_(positionKey) {
+    : PlacedDialog(positionKey, parent), drd_(table), firstTag_(firstTag) {
   setWindowTitle(title);
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
   auto* layout = new QVBoxLayout(this);
@@ -37,7 +37,7 @@ TFormDRDaySort::TFormDRDaySort(xb::Table& table, const QString& title,
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   layout->addWidget(ok);
-  FormPositionLoad(this, positionKey_, 290, 360);
+  loadPosition(290, 360);
 }
 
 void TFormDRDaySort::choose(int choice) {
@@ -57,9 +57,4 @@ void TFormDRDaySort::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
-}
-
-void TFormDRDaySort::done(int result) {
-  FormPositionSave(this, positionKey_, y(), x());
-  QDialog::done(result);
 }

@@ -4,15 +4,15 @@
 // the order last clicked stays.
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <vector>
 
+#include "customers/PlacedDialog.h"
 #include "platform/table/Table.h"
 
 class QButtonGroup;
 
-class TFormDRDaySort : public QDialog {
+class TFormDRDaySort : public PlacedDialog {
   Q_OBJECT
  public:
   // `receptions` (the desk's list cursor) outlives the dialog.
@@ -26,13 +26,11 @@ class TFormDRDaySort : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void done(int result) override;
 
  private:
   void choose(int choice);  // 0..choices - 1
 
   xb::Table& drd_;
   int firstTag_;
-  const char* positionKey_;
   QButtonGroup* choices_;
 };

@@ -13,6 +13,7 @@
 #include "common/grids/RowGrid.h"
 #include "common/grids/TableModel.h"
 #include "common/xModuleSettings.h"
+#include "dispatch/CursorSearch.h"
 #include "dispatch/desk/CustomerScan.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
@@ -39,7 +40,7 @@ QPushButton* button(const QString& caption) {
 }  // namespace
 
 TFormDRScanDRM::TFormDRScanDRM(xb::Table& customers, QWidget* parent)
-    : QDialog(parent), drm_(customers) {
+    : PlacedDialog(kScanPositionKey, parent), drm_(customers) {
   setWindowTitle(QStringLiteral("고객검색 - 신규고객 또는 등록고객을 검색한후 입력"));
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
   auto* layout = new QVBoxLayout(this);
@@ -81,10 +82,8 @@ TFormDRScanDRM::TFormDRScanDRM(xb::Table& customers, QWidget* parent)
 
   select_->setEnabled(false);
   setGridShown(false);
-  FormPositionLoad(this, kScanPositionKey, 310, 20);
+  loadPosition(310, 20);
 }
-
-TFormDRScanDRM::~TFormDRScanDRM() = default;
 
 void TFormDRScanDRM::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -182,8 +181,7 @@ bool TFormDRScanDRM::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormDRScanDRM::done(int result) {
-  clearCustomerScan(drm_);
+  clearCursorSearch(drm_);
   model_->refresh();
-  FormPositionSave(this, kScanPositionKey, y(), x());
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }

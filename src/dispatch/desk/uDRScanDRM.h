@@ -5,9 +5,10 @@
 // ("NEW") or cancels. The filter is removed whenever the popup closes.
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <cstdint>
+
+#include "customers/PlacedDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,12 +20,11 @@ namespace xb {
 class Table;
 }
 
-class TFormDRScanDRM : public QDialog {
+class TFormDRScanDRM : public PlacedDialog {
   Q_OBJECT
  public:
   // `customers` (the desk's DRM cursor) outlives the popup.
   explicit TFormDRScanDRM(xb::Table& customers, QWidget* parent = nullptr);
-  ~TFormDRScanDRM() override;
 
   uint32_t FoundRecNo = 0;  // out: the chosen customer ("FOUND")
   QString ResultCode;       // out: "FOUND", "NEW", "CANCEL"; empty when closed by the frame

@@ -7,13 +7,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/KeyPreview.h"
 #include "common/xModuleSettings.h"
 
 namespace {
 const char* const kStatPositionKey = "DRStat";
 }
 
-TFormDRStat::TFormDRStat(QWidget* parent) : QDialog(parent) {
+TFormDRStat::TFormDRStat(QWidget* parent) : PlacedDialog(kStatPositionKey, parent) {
   setWindowTitle(QStringLiteral("해당자료검사"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowStaysOnTopHint);
@@ -30,18 +31,11 @@ TFormDRStat::TFormDRStat(QWidget* parent) : QDialog(parent) {
   layout->addWidget(GaugeData);
   layout->addWidget(LabelMax);
   layout->addWidget(BitBtnCancel);
-  FormPositionLoad(this, kStatPositionKey, 310, 340);
+  loadPosition(310, 340);
 }
 
 void TFormDRStat::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    if (BitBtnCancel->isEnabled()) BitBtnCancel->click();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
-void TFormDRStat::done(int result) {
-  FormPositionSave(this, kStatPositionKey, y(), x());
-  QDialog::done(result);
+  // click() does nothing while the button is disabled.
+  if (!runKeyAction({{Qt::Key_F12, [this] { BitBtnCancel->click(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }

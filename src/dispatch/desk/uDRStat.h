@@ -3,13 +3,13 @@
 // and a cancel button that sets Cancelled and hides the window.
 #pragma once
 
-#include <QDialog>
+#include "customers/PlacedDialog.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class TFormDRStat : public QDialog {
+class TFormDRStat : public PlacedDialog {
   Q_OBJECT
  public:
   explicit TFormDRStat(QWidget* parent = nullptr);
@@ -22,5 +22,4 @@ class TFormDRStat : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void done(int result) override;
 };

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/AppContext.h"
 #include "common/KeyPreview.h"
@@ -59,7 +60,7 @@ std::vector<TableColumn> depositColumns() {
 }  // namespace
 
 TFormDRDayCostDone::TFormDRDayCostDone(AppContext& context, QWidget* parent)
-    : QDialog(parent), context_(context) {
+    : PlacedDialog("DRDayCostDone", parent), context_(context) {
   setObjectName(QStringLiteral("FormDRDayCostDone"));
   setWindowTitle(QStringLiteral("마감자료 드라이버별 입금처리"));
   model_ = std::make_unique<TableModel>(drh_, depositColumns());
@@ -101,7 +102,7 @@ TFormDRDayCostDone::TFormDRDayCostDone(AppContext& context, QWidget* parent)
   layout->addLayout(all);
   layout->addWidget(grid_, 1);
   resize(1000, 600);
-  FormPositionLoad(this, "DRDayCostDone", 150, 2);
+  loadPosition(150, 2);
   installKeyPreview(this, [this](QObject* target, QKeyEvent* key) { return onKey(target, key); });
 }
 
@@ -109,8 +110,7 @@ TFormDRDayCostDone::~TFormDRDayCostDone() = default;
 
 void TFormDRDayCostDone::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (shown_) return;
-  shown_ = true;
+  if (std::exchange(shown_, true)) return;
   setWindowTitle(windowTitle() +
                  QStringLiteral(" ( 입금일자 : %1 )").arg(cp949::toQString(DepositDate)));
   for (auto [table, open] : {std::pair{&drh_, &DRHTableOpen}, std::pair{&drn_, &DRNTableOpen},
@@ -209,11 +209,10 @@ bool TFormDRDayCostDone::onKey(QObject*, QKeyEvent* key) {
 
 void TFormDRDayCostDone::done(int result) {
   grid_->setModel(nullptr);
-  FormPositionSave(this, "DRDayCostDone", y(), x());
   drh_.close();
   drn_.close();
   slwith_.close();
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }
 
 void SpeedButtonCostInClick(QWidget* owner, AppContext& context,

@@ -5,10 +5,10 @@
 // driver, F12 shows all again, F10 counts and sums the deposits.
 #pragma once
 
-#include <QDialog>
 #include <memory>
 #include <string>
 
+#include "customers/PlacedDialog.h"
 #include "dispatch/desk/ReceptionSettings.h"
 #include "platform/table/Table.h"
 
@@ -17,7 +17,7 @@ class QLabel;
 class QTableView;
 class TableModel;
 
-class TFormDRDayCostDone : public QDialog {
+class TFormDRDayCostDone : public PlacedDialog {
   Q_OBJECT
  public:
   explicit TFormDRDayCostDone(AppContext& context, QWidget* parent = nullptr);

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/edit/xEdit.h"
 #include "common/calendar/xModulePickDate.h"
+#include "common/edit/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "dispatch/reception/ReceptionRules.h"
@@ -26,7 +26,10 @@ const std::pair<const char*, const char*> kShownFields[] = {
 
 TFormDRDayCostIN::TFormDRDayCostIN(xb::Table& closedTrips, xb::Table& drivers,
                                    std::vector<FareDeposit> fareTable, QWidget* parent)
-    : QDialog(parent), drh_(closedTrips), drn_(drivers), fareTable_(std::move(fareTable)) {
+    : PlacedDialog("DRDayCostIN", parent),
+      drh_(closedTrips),
+      drn_(drivers),
+      fareTable_(std::move(fareTable)) {
   setObjectName(QStringLiteral("FormDRDayCostIN"));
   setWindowTitle(QStringLiteral("드라이버 입금"));
   auto* form = new QFormLayout;
@@ -60,7 +63,7 @@ TFormDRDayCostIN::TFormDRDayCostIN(xb::Table& closedTrips, xb::Table& drivers,
   auto* all = new QVBoxLayout(this);
   all->addLayout(form);
   all->addLayout(buttons);
-  FormPositionLoad(this, "DRDayCostIN", 330, 310);
+  loadPosition(330, 310);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
@@ -150,9 +153,4 @@ bool TFormDRDayCostIN::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return false;
-}
-
-void TFormDRDayCostIN::done(int result) {
-  FormPositionSave(this, "DRDayCostIN", y(), x());
-  QDialog::done(result);
 }

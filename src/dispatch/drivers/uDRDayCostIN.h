@@ -5,17 +5,17 @@
 // DepositRules.
 #pragma once
 
-#include <QDialog>
 #include <string>
 #include <vector>
 
+#include "customers/PlacedDialog.h"
 #include "dispatch/drivers/DepositRules.h"
 
 class QLabel;
 class QPushButton;
 class TxEdit;
 
-class TFormDRDayCostIN : public QDialog {
+class TFormDRDayCostIN : public PlacedDialog {
   Q_OBJECT
  public:
   // `closedTrips`: the list's DRH cursor on the trip to settle; `drivers`:
@@ -45,7 +45,6 @@ class TFormDRDayCostIN : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -8,6 +8,7 @@
 
 #include "common/AppContext.h"
 #include "common/DialogButtons.h"
+#include "common/KeyPreview.h"
 #include "common/edit/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
@@ -16,7 +17,7 @@
 #include "platform/MessageBoxes.h"
 
 TFormDRDayCostInTable::TFormDRDayCostInTable(AppContext& context, QWidget* parent)
-    : QDialog(parent) {
+    : PlacedDialog("DRDayCostInTable", parent) {
   setObjectName(QStringLiteral("FormDRDayCostInTable"));
   setWindowTitle(QStringLiteral("운행요금별 입금액"));
   auto* grid = new QGridLayout;
@@ -36,7 +37,7 @@ TFormDRDayCostInTable::TFormDRDayCostInTable(AppContext& context, QWidget* paren
   auto* all = new QVBoxLayout(this);
   all->addLayout(grid);
   all->addLayout(okCancelButtons(this, [this] { Ok(); }));
-  FormPositionLoad(this, "DRDayCostInTable", 287, 450);
+  loadPosition(287, 450);
 
   xb::Status s = SLWITHTableOpen(slwith_, context.dataFolder());
   if (s) s = ensureFareDepositRows(slwith_);
@@ -67,15 +68,11 @@ void TFormDRDayCostInTable::Ok() {
 }
 
 void TFormDRDayCostInTable::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    Ok();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!runKeyAction({{Qt::Key_F12, [this] { Ok(); }}}, event->key()))
+    QDialog::keyPressEvent(event);
 }
 
 void TFormDRDayCostInTable::done(int result) {
   slwith_.close();
-  FormPositionSave(this, "DRDayCostInTable", y(), x());
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }

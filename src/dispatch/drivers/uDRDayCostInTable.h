@@ -3,15 +3,15 @@
 // the digits of each back, cancel writes nothing.
 #pragma once
 
-#include <QDialog>
 #include <vector>
 
+#include "customers/PlacedDialog.h"
 #include "platform/table/Table.h"
 
 class AppContext;
 class TxEdit;
 
-class TFormDRDayCostInTable : public QDialog {
+class TFormDRDayCostInTable : public PlacedDialog {
   Q_OBJECT
  public:
   explicit TFormDRDayCostInTable(AppContext& context, QWidget* parent = nullptr);

@@ -12,16 +12,17 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/AppContext.h"
-#include "common/grids/HighlightModel.h"
 #include "common/KeyPreview.h"
-#include "common/grids/RowGrid.h"
 #include "common/edit/xEdit.h"
+#include "common/grids/HighlightModel.h"
+#include "common/grids/RowGrid.h"
+#include "common/postcode/xPostCode.h"
 #include "common/xModuleDataset.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
-#include "common/postcode/xPostCode.h"
 #include "data/tables/CodeTables.h"
 #include "data/tables/DriverTables.h"
 #include "dispatch/drivers/DriverRegister.h"
@@ -110,7 +111,7 @@ QString toScreen(std::string_view cp949Text) { return cp949::toQString(cp949Text
 }  // namespace
 
 TFormDRDriver::TFormDRDriver(AppContext& context, DriverRegisterLinks links, QWidget* parent)
-    : QDialog(parent), context_(context), links_(std::move(links)) {
+    : PlacedDialog("DRDriver", parent), context_(context), links_(std::move(links)) {
   setObjectName(QStringLiteral("FormDRDriver"));
   setWindowTitle(QStringLiteral("드라이버 자료관리"));
   head_ = new QLabel;
@@ -185,7 +186,7 @@ TFormDRDriver::TFormDRDriver(AppContext& context, DriverRegisterLinks links, QWi
       "참고: 백오더 업체인 경우 성명란에 백)업체명으로 입력하시면 관리가 편리합니다.")));
   all->addWidget(panel_);
   resize(1000, 700);
-  FormPositionLoad(this, "DRDriver", 100, 2);
+  loadPosition(100, 2);
   installKeyPreview(this, [this](QObject* target, QKeyEvent* key) { return onKey(target, key); });
 }
 
@@ -193,8 +194,7 @@ TFormDRDriver::~TFormDRDriver() = default;
 
 void TFormDRDriver::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (shown_) return;
-  shown_ = true;
+  if (std::exchange(shown_, true)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const xb::Status s = DRNTableOpen(drn_, context_.dataFolder());
   QApplication::restoreOverrideCursor();
@@ -211,8 +211,7 @@ void TFormDRDriver::showEvent(QShowEvent* event) {
 void TFormDRDriver::done(int result) {
   grid_->setModel(nullptr);
   drn_.close();
-  FormPositionSave(this, "DRDriver", y(), x());
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }
 
 TxEdit* TFormDRDriver::edit(const std::string& field) const {
@@ -410,13 +409,8 @@ void TFormDRDriver::LookUpPostcode(bool byZip) {
   TxEdit* zip = edits_["DRN31"];
   TxEdit* address = edits_["DRN32"];
   TxEdit* phone = edits_["DRN34"];
-  if (byZip && TrimStr(zip->Text()) == "-") return;
   TxPostCode directory(context_, POSTCODETableOpen, this);
-  const bool accepted = byZip ? directory.FindByZip(zip->Text(), address->Text())
-                              : directory.FindByAddress(address->Text());
-  if (!accepted) return;
-  zip->SetText(directory.Zip);
-  address->SetText(directory.Address);
+  if (!directory.LookUpInto(zip, address, byZip)) return;
   phone->SetText(TrimStr(directory.DDD) + "-" + SubStr(phone->Text(), 6, 14));
 }
 

@@ -5,13 +5,13 @@
 // closes the window. What a save decides lives in DriverRegister.
 #pragma once
 
-#include <QDialog>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "common/SmsSenderLink.h"
+#include "customers/PlacedDialog.h"
 #include "platform/table/Table.h"
 
 class AppContext;
@@ -31,7 +31,7 @@ struct DriverRegisterLinks {
   std::function<bool()> adminCheck;
 };
 
-class TFormDRDriver : public QDialog {
+class TFormDRDriver : public PlacedDialog {
   Q_OBJECT
  public:
   explicit TFormDRDriver(AppContext& context, DriverRegisterLinks links = {},

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "common/AppContext.h"
-#include "common/grids/HighlightModel.h"
 #include "common/KeyPreview.h"
+#include "common/grids/HighlightModel.h"
 #include "common/grids/RowGrid.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
@@ -22,7 +22,7 @@
 
 TFormDRDriverHistory::TFormDRDriverHistory(AppContext& context, const std::string& driverName,
                                            std::function<bool()> adminCheck, QWidget* parent)
-    : QDialog(parent),
+    : PlacedDialog("DRDriverHistory", parent),
       context_(context),
       name_(TrimStr(driverName)),
       adminCheck_(std::move(adminCheck)) {
@@ -52,7 +52,7 @@ TFormDRDriverHistory::TFormDRDriverHistory(AppContext& context, const std::strin
   all->addWidget(grid_, 1);
   all->addLayout(buttons);
   resize(1000, 560);
-  FormPositionLoad(this, "DRDriverHistory", 100, 2);
+  loadPosition(100, 2);
   installKeyPreview(this, [this](QObject* target, QKeyEvent* key) { return onKey(target, key); });
 
   // The whole padded name: "김" never lists "김철수"'s trips.
@@ -124,6 +124,5 @@ bool TFormDRDriverHistory::onKey(QObject*, QKeyEvent* key) {
 void TFormDRDriverHistory::done(int result) {
   grid_->setModel(nullptr);
   drh_.close();
-  FormPositionSave(this, "DRDriverHistory", y(), x());
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }

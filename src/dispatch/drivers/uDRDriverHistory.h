@@ -5,20 +5,20 @@
 // the archive's delete does; F7 prints the list (TDRPrt03).
 #pragma once
 
-#include <QDialog>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "dispatch/reception/ReceptionTables.h"
+#include "customers/PlacedDialog.h"
 #include "dispatch/closing/ShopLedgers.h"
+#include "dispatch/reception/ReceptionTables.h"
 #include "platform/table/Table.h"
 
 class AppContext;
 class QTableView;
 class TableModel;
 
-class TFormDRDriverHistory : public QDialog {
+class TFormDRDriverHistory : public PlacedDialog {
   Q_OBJECT
  public:
   // `driverName` (CP949) as the register's name edit shows it;

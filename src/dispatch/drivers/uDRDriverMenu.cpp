@@ -16,18 +16,19 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/AppContext.h"
-#include "common/grids/HighlightModel.h"
 #include "common/KeyPreview.h"
-#include "common/grids/RowGrid.h"
 #include "common/edit/xEdit.h"
+#include "common/grids/HighlightModel.h"
+#include "common/grids/RowGrid.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "data/tables/DriverTables.h"
 #include "dispatch/drivers/DriverPicker.h"
-#include "dispatch/drivers/DriverSearchBox.h"
 #include "dispatch/drivers/DriverSearch.h"
+#include "dispatch/drivers/DriverSearchBox.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 
@@ -63,7 +64,7 @@ std::vector<TableColumn> pickerColumns(xb::Table* drd, const std::string& date) 
 }  // namespace
 
 TFormDRDriverMenu::TFormDRDriverMenu(AppContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), context_(context) {
+    : PlacedDialog("DRDriverMenu", parent, Qt::Tool | Qt::WindowStaysOnTopHint), context_(context) {
   setObjectName(QStringLiteral("FormDRDriverMenu"));
   setWindowTitle(QStringLiteral("드라이버선택"));
   grid_ = new QTableView;
@@ -135,7 +136,7 @@ TFormDRDriverMenu::TFormDRDriverMenu(AppContext& context, QWidget* parent)
   all->addLayout(smsRow);
   all->addLayout(foot);
   resize(760, 520);
-  FormPositionLoad(this, "DRDriverMenu", 100, 200);
+  loadPosition(100, 200);
 
   const PickerSettings settings = loadPickerSettings(context_.programLogFolder());
   CheckByName->setChecked(settings.byName);
@@ -148,8 +149,7 @@ TFormDRDriverMenu::~TFormDRDriverMenu() = default;
 
 void TFormDRDriverMenu::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (shown_) return;
-  shown_ = true;
+  if (std::exchange(shown_, true)) return;
   ComboMinutes->setEditText(cp949::toQString(MinutesText));
   setWindowTitle(windowTitle() +
                  QStringLiteral(" ( 운행일자: %1 )").arg(cp949::toQString(WorkDate)));
@@ -268,6 +268,5 @@ void TFormDRDriverMenu::done(int result) {
   }
   grid_->setModel(nullptr);
   drn_.close();
-  FormPositionSave(this, "DRDriverMenu", y(), x());
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }

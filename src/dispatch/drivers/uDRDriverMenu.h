@@ -6,10 +6,10 @@
 // The out-fields are filled on every close; openers read them after OK.
 #pragma once
 
-#include <QDialog>
 #include <memory>
 #include <string>
 
+#include "customers/PlacedDialog.h"
 #include "dispatch/reception/DriverAssignment.h"
 #include "platform/table/Table.h"
 
@@ -21,7 +21,7 @@ class QComboBox;
 class QTableView;
 class TxEdit;
 
-class TFormDRDriverMenu : public QDialog {
+class TFormDRDriverMenu : public PlacedDialog {
   Q_OBJECT
  public:
   explicit TFormDRDriverMenu(AppContext& context, QWidget* parent = nullptr);

@@ -11,9 +11,9 @@
 #include "common/AppContext.h"
 #include "common/DialogButtons.h"
 #include "common/KeyPreview.h"
+#include "common/edit/xEdit.h"
 #include "common/grids/RowGrid.h"
 #include "common/grids/TableModel.h"
-#include "common/edit/xEdit.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "data/tables/DriverTables.h"
@@ -22,7 +22,7 @@
 #include "platform/MessageBoxes.h"
 
 TFormDRDriverSeek::TFormDRDriverSeek(AppContext& context, QWidget* parent)
-    : QDialog(parent), context_(context) {
+    : PlacedDialog("DRDriverSeek", parent), context_(context) {
   setObjectName(QStringLiteral("FormDRDriverSeek"));
   setWindowTitle(QStringLiteral("자료검색"));
   QGroupBox* find = driverSearchBox(&EditSearch);
@@ -43,7 +43,7 @@ TFormDRDriverSeek::TFormDRDriverSeek(AppContext& context, QWidget* parent)
   all->addWidget(grid_, 1);
   all->addLayout(okCancelButtons(this, [this] { TakeCurrent(); }));
   resize(760, 420);
-  FormPositionLoad(this, "DRDriverSeek", 220, 200);
+  loadPosition(220, 200);
   installKeyPreview(this, [this](QObject* target, QKeyEvent* key) { return onKey(target, key); });
 
   if (xb::Status s = DRNTableOpen(drn_, context_.dataFolder()); !s) {
@@ -114,6 +114,5 @@ bool TFormDRDriverSeek::onKey(QObject* target, QKeyEvent* key) {
 void TFormDRDriverSeek::done(int result) {
   grid_->setModel(nullptr);
   drn_.close();
-  FormPositionSave(this, "DRDriverSeek", y(), x());
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }

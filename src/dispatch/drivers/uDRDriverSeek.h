@@ -2,10 +2,10 @@
 // name (DRN65) on its own cursor of DRN.DBF and hands back the chosen row.
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <memory>
 
+#include "customers/PlacedDialog.h"
 #include "platform/table/Table.h"
 
 class AppContext;
@@ -13,7 +13,7 @@ class QTableView;
 class TableModel;
 class TxEdit;
 
-class TFormDRDriverSeek : public QDialog {
+class TFormDRDriverSeek : public PlacedDialog {
   Q_OBJECT
  public:
   explicit TFormDRDriverSeek(AppContext& context, QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 #include "dispatch/reception/ReceptionSearch.h"
 
 #include "common/xModuleText.h"
+#include "dispatch/CursorSearch.h"
 #include "platform/CodePage.h"
 #include "platform/table/Table.h"
 
@@ -51,26 +52,16 @@ ReceptionSearchResult searchReceptions(xb::Table& receptions, const ReceptionQue
 ReceptionSearchResult searchWithFilter(xb::Table& receptions,
                                        const std::optional<std::string>& filter) {
   receptions.setOrder(0);
-  clearReceptionSearch(receptions);
+  clearCursorSearch(receptions);
   if (!filter)
     return told(ReceptionSearchResult::Blank, 0, "찾을 자료가 공백입니다. 다시 입력하세요");
   uint32_t count = 0;
-  xb::Status status = receptions.setFilter(*filter);
-  if (status.isOk()) status = receptions.countWhere(".T.", &count);
-  if (status.isOk()) status = receptions.goTop();
-  if (!status.isOk()) {
-    clearReceptionSearch(receptions);
+  if (xb::Status status = narrowCursor(receptions, *filter, &count); !status)
     return {ReceptionSearchResult::Refused, 0, {}, status};
-  }
   if (count == 0)
     return told(ReceptionSearchResult::None, 0, "해당자료가 없습니다. 찾을 자료를 다시 입력하세요");
   if (count == 1) return {ReceptionSearchResult::One, 1, {}, xb::Status::ok()};
   return {ReceptionSearchResult::Several, count,
           cp949::fromUtf8Lossy("해당자료가 " + std::to_string(count) + "개 존재합니다."),
           xb::Status::ok()};
-}
-
-void clearReceptionSearch(xb::Table& receptions) {
-  // An empty filter is no expression to refuse; a closed table has none.
-  (void)receptions.setFilter("");
 }

@@ -48,6 +48,3 @@ ReceptionSearchResult searchReceptions(xb::Table& receptions, const ReceptionQue
 // text), on any cursor.
 ReceptionSearchResult searchWithFilter(xb::Table& receptions,
                                        const std::optional<std::string>& filter);
-
-// Removes the search's filter from `receptions`.
-void clearReceptionSearch(xb::Table& receptions);

@@ -8,13 +8,13 @@
 #include "data/tables/ShopTables.h"
 #include "data/tables/TripTables.h"
 
-xb::Status ReceptionTables::open(const std::filesystem::path& dataFolder) {
-  folder = dataFolder;
+xb::Status ReceptionTables::open(const data::TableSource& source) {
+  folder = source.folder;
   if (xb::Status s = DRDTableOpen(drd, folder); !s) return s;
   if (xb::Status s = DRLTableOpen(drl, folder); !s) return s;
   if (xb::Status s = DRCTableOpen(drc, folder); !s) return s;
   if (xb::Status s = DRSTableOpen(drs, folder); !s) return s;
-  if (xb::Status s = DRMTableOpen(drm, folder); !s) return s;
+  if (xb::Status s = source.open(drm, data::drmTable()); !s) return s;
   if (xb::Status s = SLCTableOpen(slc, folder); !s) return s;
   if (xb::Status s = DRHTableOpen(drh, folder); !s) return s;
   return SLWITHTableOpen(slwith, folder);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/serving/ServedTables.h"
 #include "platform/table/Status.h"
 #include "platform/table/Table.h"
 
@@ -21,9 +22,10 @@ struct ReceptionTables {
   xb::Table drh;                 // closed trips
   xb::Table slwith;              // code lists: the fare-to-deposit rows
 
-  // Opens every table of `dataFolder`; the first failure is returned and
-  // the tables opened so far stay open.
-  xb::Status open(const std::filesystem::path& dataFolder);
+  // Opens every table of the source's folder, the customer cards from the
+  // source (through the table server in server mode); the first failure is
+  // returned and the tables opened so far stay open.
+  xb::Status open(const data::TableSource& source);
   // Closes every table; closing a closed one does nothing.
   void close();
 };

@@ -35,7 +35,7 @@ QPushButton* navButton(const QString& caption, QHBoxLayout* row) {
 }  // namespace
 
 TFormDRCostManu::TFormDRCostManu(const std::filesystem::path& dataFolder, QWidget* parent)
-    : QDialog(parent), drc_(std::make_unique<xb::Table>()) {
+    : PlacedDialog(kPositionKey, parent), drc_(std::make_unique<xb::Table>()) {
   setWindowTitle(QStringLiteral("운행구간(별) 요금관리"));
   if (xb::Status s = DRCTableOpen(*drc_, dataFolder); !s.isOk()) ShowError(s.message());
   drc_->setOrder(0);  // entry order until the order box is ticked
@@ -123,7 +123,7 @@ TFormDRCostManu::TFormDRCostManu(const std::filesystem::path& dataFolder, QWidge
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &TFormDRCostManu::showPosition);
   grid_->setCurrentIndex(model_->index(0, 0));
-  FormPositionLoad(this, kPositionKey, 100, 12);
+  loadPosition(100, 12);
 }
 
 TFormDRCostManu::~TFormDRCostManu() = default;
@@ -199,6 +199,5 @@ bool TFormDRCostManu::eventFilter(QObject* watched, QEvent* event) {
 void TFormDRCostManu::done(int result) {
   drc_->close();
   model_->refresh();
-  FormPositionSave(this, kPositionKey, y(), x());
-  QDialog::done(result);
+  PlacedDialog::done(result);
 }

@@ -6,10 +6,11 @@
 // window.
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+
+#include "customers/PlacedDialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -21,7 +22,7 @@ namespace xb {
 class Table;
 }
 
-class TFormDRCostManu : public QDialog {
+class TFormDRCostManu : public PlacedDialog {
   Q_OBJECT
  public:
   // Opens DRC of `dataFolder`; a failure is told and the window shows no rows.

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/table/FileHandle.h"
-#include "platform/table/locks/LockScheme.h"
 #include "platform/table/TableImpl.h"
 
 namespace xb {
@@ -42,10 +41,10 @@ RowEdit::RowEdit(Table& table)
     status_ = deletedRow(table);
     return;
   }
-  const bool held = table.d_->canWrite();
+  const bool held = table.d_->writable();
   status_ = table.lock();
   // A lock granted whose re-read then failed is still ours to give back.
-  release_ = !held && table.d_->canWrite();
+  release_ = !held && table.d_->writable();
   // The re-read shows what another PC did while we were positioned.
   if (status_ && table.deleted()) status_ = deletedRow(table);
   if (status_) {
@@ -64,7 +63,7 @@ RowEdit::RowEdit(Table& table, Status status, bool release, uint32_t recNo)
 
 RowEdit RowEdit::append(Table& table) {
   // Under the table lock the new row takes no lock of its own to give back.
-  const bool wholeTable = table.isOpen() && table.d_->tableLocked;
+  const bool wholeTable = table.isOpen() && table.d_->holdsTable();
   Status status = table.appendBlank();
   return RowEdit(table, std::move(status), !wholeTable, table.recNo());
 }
@@ -99,10 +98,7 @@ void RowEdit::finish() {
   pending_ = false;
   if (release_) {
     // Only the row's own lock: unlock() would take the caller's others too.
-    Table::Impl& d = *table_->d_;
-    if (d.own.isOpen() && d.locked.erase(recNo_) != 0) {
-      locks::unlock(d.own.fd(), locks::recordOffset(recNo_), 1);
-    }
+    table_->d_->releaseRow(recNo_);
   }
   release_ = false;
 }

@@ -22,6 +22,7 @@ namespace xb {
 namespace {
 
 std::atomic<int64_t> gLockTimeoutMs{60000};
+thread_local std::optional<std::chrono::milliseconds> tThreadLockTimeout;
 
 Status unknownField(std::string_view name) {
   return Status::error(StatusCode::NotFound,
@@ -43,7 +44,17 @@ const Layout& emptyLayout() {
 }  // namespace
 
 void setLockTimeout(std::chrono::milliseconds timeout) { gLockTimeoutMs = timeout.count(); }
-std::chrono::milliseconds lockTimeout() { return std::chrono::milliseconds(gLockTimeoutMs.load()); }
+std::chrono::milliseconds lockTimeout() {
+  if (tThreadLockTimeout) return *tThreadLockTimeout;
+  return std::chrono::milliseconds(gLockTimeoutMs.load());
+}
+
+ThreadLockTimeout::ThreadLockTimeout(std::optional<std::chrono::milliseconds> timeout)
+    : previous_(tThreadLockTimeout) {
+  tThreadLockTimeout = timeout;
+}
+
+ThreadLockTimeout::~ThreadLockTimeout() { tThreadLockTimeout = previous_; }
 
 namespace {
 MemoFaultHandler& memoFaultHandler() {
@@ -272,6 +283,14 @@ void Table::Impl::discardPending() {
   if (!land(recNo)) toEof();
 }
 
+void Table::Impl::releaseRow(uint32_t r) {
+  if (remote) {
+    (void)remote->call(served::Op::UnlockRow, {int64_t(r)});
+  } else if (own.isOpen() && locked.erase(r) != 0) {
+    locks::unlock(own.fd(), locks::recordOffset(r), 1);
+  }
+}
+
 void Table::Impl::releaseLocks() {
   if (!own.isOpen()) return;
   abandonReserved();
@@ -349,6 +368,11 @@ Status Table::open(const std::filesystem::path& dbf, OpenMode mode) {
 }
 
 void Table::close() {
+  if (d_->remote) {
+    d_->remote.reset();  // the server drops the cursor's edit and locks
+    d_->closeFiles();
+    return;
+  }
   if (!d_->own.isOpen()) return;
   // A pending edit is dropped with the files below (closeFiles()).
   // Tags built under exclusive use reach the disk at the latest now.
@@ -356,16 +380,20 @@ void Table::close() {
   d_->closeFiles();
 }
 
-bool Table::isOpen() const { return d_->own.isOpen(); }
+bool Table::isOpen() const { return d_->own.isOpen() || d_->remote; }
 OpenMode Table::mode() const { return d_->mode; }
 const std::filesystem::path& Table::path() const { return d_->path; }
-bool Table::hasIndexFile() const { return d_->st && d_->st->hasIndexFile(); }
+bool Table::hasIndexFile() const {
+  return d_->remote ? d_->remote->hasIndexFile() : d_->st && d_->st->hasIndexFile();
+}
 
 // --- Layout ----------------------------------------------------------------------
 
-const Layout& Table::layout() const { return d_->st ? d_->st->header().fields : emptyLayout(); }
+const Layout& Table::layout() const { return d_->hasFields() ? d_->header().fields : emptyLayout(); }
 int Table::fieldCount() const { return int(layout().size()); }
-int Table::fieldIndex(std::string_view name) const { return d_->st ? d_->fieldIndexOf(name) : -1; }
+int Table::fieldIndex(std::string_view name) const {
+  return d_->hasFields() ? d_->fieldIndexOf(name) : -1;
+}
 char Table::fieldType(std::string_view name) const {
   int i = fieldIndex(name);
   return i < 0 ? 0 : layout()[size_t(i)].type;
@@ -374,7 +402,7 @@ char Table::fieldType(std::string_view name) const {
 // --- Reading -----------------------------------------------------------------------
 
 std::string Table::getString(int index) const {
-  const FieldDef* f = d_->st ? d_->field(index) : nullptr;
+  const FieldDef* f = d_->hasFields() ? d_->field(index) : nullptr;
   if (!f || d_->row.empty()) return std::string();
   if (f->type == 'M') return getMemo(f->name);
   return std::string(field::raw(d_->row.data(), d_->fieldOffset(index), *f));
@@ -393,14 +421,14 @@ int64_t Table::getInt(std::string_view name) const {
 
 double Table::getDouble(std::string_view name) const {
   int i = fieldIndex(name);
-  const FieldDef* f = d_->st ? d_->field(i) : nullptr;
+  const FieldDef* f = d_->hasFields() ? d_->field(i) : nullptr;
   if (!f || d_->row.empty() || f->type == 'M') return 0;
   return field::number(field::raw(d_->row.data(), d_->fieldOffset(i), *f));
 }
 
 bool Table::getBool(std::string_view name) const {
   int i = fieldIndex(name);
-  const FieldDef* f = d_->st ? d_->field(i) : nullptr;
+  const FieldDef* f = d_->hasFields() ? d_->field(i) : nullptr;
   if (!f || d_->row.empty()) return false;
   return field::logical(field::raw(d_->row.data(), d_->fieldOffset(i), *f));
 }
@@ -412,9 +440,10 @@ std::string Table::getMemo(std::string_view name) const {
 }
 
 Status Table::readMemo(std::string_view name, std::string* text) const {
+  if (d_->remote) return d_->remote->readMemo(name, text);
   text->clear();
   int i = fieldIndex(name);
-  const FieldDef* f = d_->st ? d_->field(i) : nullptr;
+  const FieldDef* f = d_->hasFields() ? d_->field(i) : nullptr;
   if (!f || f->type != 'M' || d_->row.empty() || !d_->st->hasMemo()) return Status::ok();
   auto pending = d_->memos.find(i);
   if (pending != d_->memos.end()) {
@@ -433,6 +462,7 @@ Status Table::readMemo(std::string_view name, std::string* text) const {
 // --- Writing -----------------------------------------------------------------------
 
 Status Table::appendBlank() {
+  if (d_->remote) return d_->remote->call(served::Op::AppendBlank);
   if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
@@ -450,6 +480,7 @@ Status Table::appendBlank() {
 }
 
 Status Table::lock() {
+  if (d_->remote) return d_->remote->call(served::Op::Lock);
   if (!isOpen()) return d_->notOpen();
   if (d_->eof || d_->recNo == 0) return d_->noRow();
   if (d_->canWrite() && d_->mode == OpenMode::Shared) return Status::ok();
@@ -467,6 +498,7 @@ Status Table::lock() {
 }
 
 Status Table::lockTable() {
+  if (d_->remote) return d_->remote->call(served::Op::LockTable);
   if (!isOpen()) return d_->notOpen();
   if (d_->mode == OpenMode::Exclusive || d_->tableLocked) return Status::ok();
   // A reserved row holds the append lock, under which nobody waits for rows.
@@ -487,6 +519,7 @@ Status Table::lockTable() {
 }
 
 Status Table::unlock() {
+  if (d_->remote) return d_->remote->call(served::Op::Unlock);
   if (!isOpen()) return d_->notOpen();
   Status s = d_->commitPending();
   d_->releaseLocks();
@@ -494,11 +527,16 @@ Status Table::unlock() {
 }
 
 Status Table::commit() {
+  if (d_->remote) return d_->remote->call(served::Op::Commit);
   if (!isOpen()) return d_->notOpen();
   return d_->commitPending();
 }
 
 void Table::discard() {
+  if (d_->remote) {
+    (void)d_->remote->call(served::Op::Discard);
+    return;
+  }
   if (isOpen()) d_->discardPending();
 }
 
@@ -525,6 +563,7 @@ Status editNamedField(Table::Impl* d, std::string_view name, F edit) {
 }  // namespace
 
 Status Table::setString(std::string_view name, std::string_view value) {
+  if (d_->remote) return d_->remote->call(served::Op::SetString, {std::string(name), std::string(value)});
   int i = -1;
   Status known = d_->fieldToEdit(name, &i);
   if (!known) return known;
@@ -553,6 +592,7 @@ Status Table::setString(std::string_view name, std::string_view value) {
 }
 
 Status Table::setInt(std::string_view name, int64_t value) {
+  if (d_->remote) return d_->remote->call(served::Op::SetInt, {std::string(name), value});
   return editNamedField(d_.get(), name, [&](const FieldDef& f, uint32_t off) -> Status {
     if (f.type == 'N') return field::putInteger(d_->row.data(), off, f, value);
     if (f.type == 'C') {
@@ -566,6 +606,7 @@ Status Table::setInt(std::string_view name, int64_t value) {
 }
 
 Status Table::setDouble(std::string_view name, double value) {
+  if (d_->remote) return d_->remote->call(served::Op::SetDouble, {std::string(name), value});
   return editNamedField(d_.get(), name, [&](const FieldDef& f, uint32_t off) -> Status {
     if (f.type != 'N') return wrongType(f);
     return field::putNumber(d_->row.data(), off, f, value);
@@ -573,6 +614,7 @@ Status Table::setDouble(std::string_view name, double value) {
 }
 
 Status Table::setBool(std::string_view name, bool value) {
+  if (d_->remote) return d_->remote->call(served::Op::SetBool, {std::string(name), value});
   return editNamedField(d_.get(), name, [&](const FieldDef& f, uint32_t off) -> Status {
     if (f.type != 'L') return wrongType(f);
     field::putLogical(d_->row.data(), off, f, value);
@@ -581,6 +623,7 @@ Status Table::setBool(std::string_view name, bool value) {
 }
 
 Status Table::setMemo(std::string_view name, std::string_view text) {
+  if (d_->remote) return d_->remote->call(served::Op::SetMemo, {std::string(name), std::string(text)});
   int i = -1;
   Status known = d_->fieldToEdit(name, &i);
   if (!known) return known;
@@ -610,8 +653,14 @@ static Status markRow(const Table& t, Table::Impl* d, char mark) {
   return d->commitPending();
 }
 
-Status Table::deleteRecord() { return markRow(*this, d_.get(), kRowDeleted); }
+Status Table::deleteRecord() {
+  if (d_->remote) return d_->remote->call(served::Op::DeleteRecord);
+  return markRow(*this, d_.get(), kRowDeleted);
+}
 
-Status Table::recall() { return markRow(*this, d_.get(), kRowLive); }
+Status Table::recall() {
+  if (d_->remote) return d_->remote->call(served::Op::Recall);
+  return markRow(*this, d_.get(), kRowLive);
+}
 
 }  // namespace xb

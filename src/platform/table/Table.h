@@ -45,6 +45,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,8 @@ namespace xb {
 
 enum class OpenMode { Shared, Exclusive };
 
+class ServerLink;
+
 // Creates an empty table at `dbf` (and its .SMT when the layout has a memo
 // field). `capacity` is the number of fields the table may hold; a layout
 // larger than its capacity, a bad field, or an existing file that cannot be
@@ -63,8 +66,25 @@ enum class OpenMode { Shared, Exclusive };
 Status createTable(const std::filesystem::path& dbf, const Layout& layout, int capacity);
 
 // The record-lock wait for every Table of the process (60 s by default).
+// lockTimeout() answers the calling thread's override instead while one is
+// in force (see ThreadLockTimeout).
 void setLockTimeout(std::chrono::milliseconds timeout);
 std::chrono::milliseconds lockTimeout();
+
+// While alive, the calling thread's lock waits last `timeout` (none: the
+// process's again) whatever setLockTimeout() says; the previous override
+// comes back at its end. The table server applies each client's own wait
+// this way to the requests it serves for that client.
+class ThreadLockTimeout {
+ public:
+  explicit ThreadLockTimeout(std::optional<std::chrono::milliseconds> timeout);
+  ~ThreadLockTimeout();
+  ThreadLockTimeout(const ThreadLockTimeout&) = delete;
+  ThreadLockTimeout& operator=(const ThreadLockTimeout&) = delete;
+
+ private:
+  std::optional<std::chrono::milliseconds> previous_;
+};
 
 // Who hears of a memo getMemo() could not read (the program tells the
 // operator once per file); nobody until one is set. Main thread only.
@@ -101,6 +121,17 @@ class Table {
   // its tags anew. Fails with NotFound (no file), NotExclusive (see above),
   // Corrupt (a .DBF header that does not decode) or IoError.
   Status open(const std::filesystem::path& dbf, OpenMode mode = OpenMode::Shared);
+  // Opens the table whose file name is dbf.filename() ("DRM.DBF") in the
+  // server's data folder (the alias "PELMOR") through `link`; the server
+  // runs the table's open procedure as a local PC would (tags built when
+  // missing, the table's order selected), with the same engine settings.
+  // path() answers `dbf` as given. Every other member then behaves as
+  // documented for a local table (same Status codes and messages); when the
+  // connection is gone each call fails with a Korean IoError. copyFile()
+  // is refused: its target would be on the server's disk.
+  Status openServed(std::shared_ptr<ServerLink> link, const std::filesystem::path& dbf,
+                    OpenMode mode = OpenMode::Shared);
+  bool isServed() const;
   // Discards a pending edit (see discard()), writes tags built under
   // exclusive use, releases every lock and closes the files. An edit that
   // should stay must be committed first.
@@ -297,6 +328,8 @@ class Table {
   // The row guard asks whether the cursor already held the row, so that it
   // gives back only the lock it took.
   friend class RowEdit;
+  // The server's side of a served cursor sends its row buffer and lock state.
+  friend class ServedSession;
   std::unique_ptr<Impl> d_;
 };
 

@@ -19,10 +19,14 @@
 #include "platform/table/Table.h"
 #include "platform/table/TableState.h"
 #include "platform/table/VisibleRows.h"
+#include "platform/table/served/RemoteCursor.h"
 
 namespace xb {
 
 struct Table::Impl {
+  // Set when the table was opened through a table server: calls go there,
+  // and position, row and filter text below mirror the server's cursor.
+  std::unique_ptr<RemoteCursor> remote;
   std::filesystem::path path;
   OpenMode mode = OpenMode::Shared;
   FileHandle own;  // this cursor's own descriptor: its locks live on it
@@ -85,10 +89,12 @@ struct Table::Impl {
                                                         : nullptr;
   }
   bool scoped() const { return scopeOrder != 0 && scopeOrder == order; }
+  // The layout's header, local or served. REQUIRES: hasFields().
+  bool hasFields() const { return st || remote; }
+  const DbfHeader& header() const { return remote ? remote->header() : st->header(); }
   const FieldDef* field(int index) const {
-    return index >= 0 && index < int(st->header().fields.size())
-               ? &st->header().fields[size_t(index)]
-               : nullptr;
+    return index >= 0 && index < int(header().fields.size()) ? &header().fields[size_t(index)]
+                                                             : nullptr;
   }
   int fieldIndexOf(std::string_view name) const;
   // The field a setter names, by index; NotOpen or NotFound otherwise.
@@ -97,7 +103,7 @@ struct Table::Impl {
   Status notOpen() const;
   Status noRow() const;
   Status lockBusy() const;
-  uint32_t fieldOffset(int index) const { return st->header().offsets[size_t(index)]; }
+  uint32_t fieldOffset(int index) const { return header().offsets[size_t(index)]; }
 
   // Writes pending changes and catches up with other writers; every
   // positioning call starts here, skip() as `walking`.
@@ -124,6 +130,11 @@ struct Table::Impl {
   // Drops the pending edit and reads the current row again (discard()).
   void discardPending();
   void releaseLocks();
+  // Gives back the lock of row recNo alone, when this cursor holds it.
+  void releaseRow(uint32_t recNo);
+  // canWrite() and tableLocked, of a served cursor too.
+  bool writable() const { return remote ? remote->writable() : canWrite(); }
+  bool holdsTable() const { return remote ? remote->tableLocked() : tableLocked; }
   void closeFiles();
 };
 

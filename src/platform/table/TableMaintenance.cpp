@@ -111,6 +111,10 @@ Status createTable(const std::filesystem::path& dbf, const Layout& layout, int c
 }
 
 Status Table::indexTag(const TagDef& tag) {
+  if (d_->remote) {
+    return d_->remote->call(served::Op::IndexTag,
+                            {tag.name, tag.key, tag.condition, tag.descending, tag.unique});
+  }
   if (!isOpen()) return d_->notOpen();
   if (d_->mode != OpenMode::Exclusive) return needsExclusive(d_->path);
   Status s = d_->commitPending();
@@ -122,6 +126,7 @@ Status Table::indexTag(const TagDef& tag) {
 }
 
 Status Table::zap() {
+  if (d_->remote) return d_->remote->call(served::Op::Zap);
   if (!isOpen()) return d_->notOpen();
   if (d_->mode != OpenMode::Exclusive) return needsExclusive(d_->path);
   Status s = d_->commitPending();
@@ -143,6 +148,7 @@ Status Table::zap() {
 }
 
 Status Table::pack() {
+  if (d_->remote) return d_->remote->call(served::Op::Pack);
   if (!isOpen()) return d_->notOpen();
   if (d_->mode != OpenMode::Exclusive) return needsExclusive(d_->path);
   Status s = d_->sync();
@@ -201,6 +207,12 @@ Status Table::pack() {
 }
 
 Status Table::copyFile(const std::filesystem::path& target) {
+  if (d_->remote) {
+    // The copy would be written on the server's disk, not this PC's.
+    return Status::error(StatusCode::InvalidArgument,
+                         QStringLiteral("서버를 통해 연 테이블은 복사할 수 없습니다. (%1)")
+                             .arg(shownName(d_->path)));
+  }
   if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;

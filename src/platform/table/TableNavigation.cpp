@@ -265,15 +265,22 @@ Status compileCondition(const Table& t, Table::Impl* d, std::string_view express
 
 // --- Orders ----------------------------------------------------------------------
 
-int Table::tagCount() const { return d_->st ? int(d_->st->tags().size()) : 0; }
+int Table::tagCount() const {
+  if (d_->remote) return d_->remote->tagCount();
+  return d_->st ? int(d_->st->tags().size()) : 0;
+}
 
 const TagDef& Table::tag(int number) const {
   static const TagDef none;
-  if (!d_->st || number < 1 || number > tagCount()) return none;
-  return d_->st->tags()[size_t(number - 1)]->def;
+  if (!d_->hasFields() || number < 1 || number > tagCount()) return none;
+  return d_->remote ? d_->remote->tag(number) : d_->st->tags()[size_t(number - 1)]->def;
 }
 
 void Table::setOrder(int number) {
+  if (d_->remote) {
+    (void)d_->remote->call(served::Op::SetOrder, {int64_t(number)});
+    return;
+  }
   if (!d_->st) return;
   (void)d_->commitPending();
   d_->order = number >= 1 && number <= tagCount() ? number : 0;
@@ -303,12 +310,14 @@ std::string Table::orderName() const { return d_->order > 0 ? tag(d_->order).nam
 // --- Positioning ----------------------------------------------------------------
 
 Status Table::goTop() {
+  if (d_->remote) return d_->remote->call(served::Op::GoTop);
   return walkToEnd(*this, d_.get(), [this](Walker& w, uint32_t* r) {
     return d_->tag() ? w.tagged(w.first(), +1, r) : w.natural(1, +1, r);
   });
 }
 
 Status Table::goBottom() {
+  if (d_->remote) return d_->remote->call(served::Op::GoBottom);
   return walkToEnd(*this, d_.get(), [this](Walker& w, uint32_t* r) {
     if (!d_->tag()) return w.natural(d_->st->rowCount(), -1, r);
     TagOrder::Pos p = w.lastPos();
@@ -317,6 +326,7 @@ Status Table::goBottom() {
 }
 
 Status Table::skip(long count) {
+  if (d_->remote) return d_->remote->skip(count);
   if (!isOpen()) return d_->notOpen();
   Status s = d_->sync(count != 0);
   if (!s) return s;
@@ -370,6 +380,7 @@ Status Table::skip(long count) {
 }
 
 Status Table::goTo(uint32_t recNo) {
+  if (d_->remote) return d_->remote->call(served::Op::GoTo, {int64_t(recNo)});
   if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
@@ -385,6 +396,7 @@ bool Table::bof() const { return d_->bof; }
 bool Table::eof() const { return d_->eof; }
 uint32_t Table::recNo() const { return d_->recNo; }
 uint32_t Table::recCount() const {
+  if (d_->remote) return d_->remote->recCount();
   if (!d_->st) return 0;
   uint32_t n = 0;
   if (!d_->st->readRowCount(&n)) return d_->st->rowCount();
@@ -393,6 +405,7 @@ uint32_t Table::recCount() const {
 bool Table::deleted() const { return !d_->row.empty() && !d_->eof && d_->row[0] == kRowDeleted; }
 
 uint32_t Table::keyPosition() {
+  if (d_->remote) return uint32_t(d_->remote->number(served::Op::KeyPosition));
   if (!isOpen() || d_->eof) return 0;
   if (!d_->sync()) return 0;
   const TagRuntime* t = d_->tag();
@@ -413,6 +426,7 @@ uint32_t Table::keyPosition() {
 }
 
 uint32_t Table::keyCount() {
+  if (d_->remote) return uint32_t(d_->remote->number(served::Op::KeyCount));
   if (!isOpen()) return 0;
   if (!d_->sync()) return 0;
   const TagRuntime* t = d_->tag();
@@ -435,6 +449,7 @@ uint32_t Table::keyCount() {
 // --- Seek ----------------------------------------------------------------------------
 
 Status Table::seek(std::string_view value, bool soft) {
+  if (d_->remote) return d_->remote->call(served::Op::Seek, {std::string(value), soft});
   if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
@@ -463,6 +478,7 @@ bool Table::found() const { return d_->found; }
 // --- Filter and scope -----------------------------------------------------------------
 
 Status Table::setFilter(std::string_view expression) {
+  if (d_->remote) return d_->remote->setFilter(expression);
   if (!isOpen()) return d_->notOpen();
   if (expression.find_first_not_of(' ') == std::string_view::npos) {
     d_->filter = Expression();
@@ -487,6 +503,10 @@ Status Table::setFilter(std::string_view expression) {
 const std::string& Table::filter() const { return d_->filterText; }
 
 void Table::setRowSet(const std::vector<uint32_t>& recNos) {
+  if (d_->remote) {
+    if (d_->remote->call(served::Op::SetRowSet, {recNos})) d_->hasRowSet = true;
+    return;
+  }
   d_->rowSet.assign(recNos.empty() ? 0 : *std::max_element(recNos.begin(), recNos.end()) + 1,
                     false);
   for (uint32_t r : recNos) d_->rowSet[r] = true;
@@ -494,6 +514,7 @@ void Table::setRowSet(const std::vector<uint32_t>& recNos) {
 }
 
 void Table::clearRowSet() {
+  if (d_->remote) (void)d_->remote->call(served::Op::ClearRowSet);
   d_->rowSet.clear();
   d_->hasRowSet = false;
 }
@@ -501,6 +522,10 @@ void Table::clearRowSet() {
 bool Table::hasRowSet() const { return d_->hasRowSet; }
 
 void Table::setScope(std::string_view top, std::string_view bottom) {
+  if (d_->remote) {
+    (void)d_->remote->call(served::Op::SetScope, {std::string(top), std::string(bottom)});
+    return;
+  }
   const TagRuntime* t = d_->st ? d_->tag() : nullptr;
   if (!t) return;
   std::string low = storedForm(*t, top);
@@ -512,6 +537,7 @@ void Table::setScope(std::string_view top, std::string_view bottom) {
 }
 
 void Table::clearScope() {
+  if (d_->remote) (void)d_->remote->call(served::Op::ClearScope);
   d_->scopeOrder = 0;
   d_->scopeLow.clear();
   d_->scopeHigh.clear();
@@ -519,6 +545,12 @@ void Table::clearScope() {
 
 Status Table::scopeRows(std::vector<uint32_t>* rows) {
   rows->clear();
+  if (d_->remote) {
+    served::Reply reply;
+    Status s = d_->remote->call(served::Op::ScopeRows, {}, &reply);
+    if (s) *rows = std::move(reply.rows);
+    return s;
+  }
   if (!isOpen()) return d_->notOpen();
   Status s = d_->sync();
   if (!s) return s;
@@ -535,6 +567,12 @@ Status Table::scopeRows(std::vector<uint32_t>* rows) {
 
 Status Table::countWhere(std::string_view expression, uint32_t* count) {
   *count = 0;
+  if (d_->remote) {
+    served::Reply reply;
+    Status s = d_->remote->call(served::Op::CountWhere, {std::string(expression)}, &reply);
+    *count = s ? uint32_t(reply.number) : 0;
+    return s;
+  }
   Expression e;
   Status s = compileCondition(*this, d_.get(), expression, &e);
   if (!s) return s;
@@ -545,6 +583,12 @@ Status Table::countWhere(std::string_view expression, uint32_t* count) {
 
 Status Table::deleteWhere(std::string_view expression, uint32_t* count) {
   if (count) *count = 0;
+  if (d_->remote) {
+    served::Reply reply;
+    Status s = d_->remote->call(served::Op::DeleteWhere, {std::string(expression)}, &reply);
+    if (count) *count = uint32_t(reply.number);
+    return s;
+  }
   Expression e;
   Status s = compileCondition(*this, d_.get(), expression, &e);
   if (!s) return s;

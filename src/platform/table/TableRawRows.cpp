@@ -18,6 +18,7 @@ Status refused(const Table::Impl& d, const char* why) {
 }  // namespace
 
 std::string Table::rowBytes() const {
+  if (d_->remote) return d_->remote->rowBytes();
   if (!isOpen() || d_->eof || d_->recNo == 0 || d_->recNo > d_->st->rowCount()) return {};
   std::string bytes(d_->st->rowLength(), '\0');
   if (!d_->st->readRow(d_->recNo, bytes.data())) return {};
@@ -25,6 +26,7 @@ std::string Table::rowBytes() const {
 }
 
 Status Table::restoreRow(std::string_view bytes) {
+  if (d_->remote) return d_->remote->call(served::Op::RestoreRow, {std::string(bytes)});
   if (!isOpen()) return d_->notOpen();
   if (bytes.size() != d_->st->rowLength()) return refused(*d_, "행의 길이가 맞지 않습니다.");
   Status s = d_->requireWritable();
@@ -37,6 +39,7 @@ Status Table::restoreRow(std::string_view bytes) {
 
 Status Table::setIntEach(std::string_view field,
                          const std::vector<std::pair<uint32_t, int64_t>>& values) {
+  if (d_->remote) return d_->remote->call(served::Op::SetIntEach, {std::string(field), values});
   if (!isOpen()) return d_->notOpen();
   if (d_->mode != OpenMode::Exclusive && !d_->tableLocked) {
     return refused(*d_, "테이블을 잠근 뒤에 여러 행을 쓸 수 있습니다.");
@@ -95,6 +98,7 @@ Status Table::setIntEach(std::string_view field,
 }
 
 Status Table::dropLastRow(uint32_t recNo) {
+  if (d_->remote) return d_->remote->call(served::Op::DropLastRow, {int64_t(recNo)});
   if (!isOpen()) return d_->notOpen();
   if (d_->mode != OpenMode::Exclusive && !d_->tableLocked) {
     return refused(*d_, "테이블을 잠근 뒤에 마지막 행을 지울 수 있습니다.");

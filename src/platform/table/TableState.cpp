@@ -22,9 +22,22 @@ namespace xb {
 
 namespace {
 
-std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<TableState>>& registry() {
-  static std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<TableState>> r;
-  return r;
+// Per thread: cursors of one thread share a state; a thread of its own (a
+// table server's connection) keeps its own, as another process would, so no
+// state is ever touched by two threads.
+using Registry = std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<TableState>>;
+thread_local Registry* tRegistry = nullptr;
+struct RegistryOwner {
+  Registry states;
+  RegistryOwner() { tRegistry = &states; }
+  ~RegistryOwner() { tRegistry = nullptr; }
+};
+
+// The thread's registry; nullptr once the thread's own objects are gone at
+// its end (a table a static object closes at exit is then simply not listed).
+Registry* registry() {
+  static thread_local RegistryOwner owner;
+  return tRegistry;
 }
 
 QString shown(const std::filesystem::path& p) {
@@ -66,8 +79,9 @@ Status TableState::acquire(const std::filesystem::path& path, const FileHandle& 
   struct stat st;
   if (::fstat(dbf.fd(), &st) != 0) return ioError(path, errno);
   auto key = std::make_pair(uint64_t(st.st_dev), uint64_t(st.st_ino));
-  auto it = registry().find(key);
-  if (it != registry().end()) {
+  Registry* known = registry();
+  auto it = known ? known->find(key) : Registry::iterator();
+  if (known && it != known->end()) {
     if (auto existing = it->second.lock()) {
       *out = existing;
       return Status::ok();
@@ -79,15 +93,17 @@ Status TableState::acquire(const std::filesystem::path& path, const FileHandle& 
   if (!s) return s;
   state->registryKey_[0] = key.first;
   state->registryKey_[1] = key.second;
-  registry()[key] = state;
+  if (known) (*known)[key] = state;
   *out = state;
   return Status::ok();
 }
 
 TableState::~TableState() {
   auto key = std::make_pair(registryKey_[0], registryKey_[1]);
-  auto it = registry().find(key);
-  if (it != registry().end() && it->second.expired()) registry().erase(it);
+  Registry* known = registry();
+  if (!known) return;
+  auto it = known->find(key);
+  if (it != known->end() && it->second.expired()) known->erase(it);
 }
 
 Status TableState::openFiles(const FileHandle& dbf) {
@@ -544,7 +560,7 @@ Status TableState::saveIndex() {
 
 Status TableState::reopenAfterReplace(const FileHandle& dbf) {
   auto old = std::make_pair(registryKey_[0], registryKey_[1]);
-  registry().erase(old);
+  if (Registry* known = registry()) known->erase(old);
   std::vector<IndexTagEntry> catalogue;
   for (const auto& t : tags_) catalogue.push_back({t->def, uint32_t(t->key.width())});
   memo_.close();
@@ -559,7 +575,8 @@ Status TableState::reopenAfterReplace(const FileHandle& dbf) {
   if (::fstat(dbf.fd(), &st) == 0) {
     registryKey_[0] = uint64_t(st.st_dev);
     registryKey_[1] = uint64_t(st.st_ino);
-    registry()[std::make_pair(registryKey_[0], registryKey_[1])] = weak_from_this();
+    if (Registry* known = registry())
+      (*known)[std::make_pair(registryKey_[0], registryKey_[1])] = weak_from_this();
   }
   index_ = IndexFile(siblingFile(dbfPath_, "NSX"));
   if (catalogue.empty()) return refresh();

@@ -1,7 +1,8 @@
 // What every cursor of one table in this process shares: the open files,
 // the layout, and the in-memory tags kept current from the .DBF row count
-// and the .NSX journal. One object per table file per process (cursors find
-// it through acquire()); used by one thread.
+// and the .NSX journal. One object per table file and thread (cursors find
+// it through acquire()), used by that thread only: cursors on other threads
+// see each other as cursors of other processes do.
 //
 // The .DBF is the truth. refresh() brings the tags up to date with what any
 // process has committed: rows appended since (from the header row count)

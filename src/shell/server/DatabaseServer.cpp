@@ -1,13 +1,24 @@
 // Client/server mode decisions; see DatabaseServer.h.
 #include "shell/server/DatabaseServer.h"
 
-#include <QTcpSocket>
+#include <chrono>
+#include <cstdio>
 
+#include "common/AppContext.h"
+#include "data/serving/LinkSettings.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Paths.h"
+#include "platform/table/served/ServerLink.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The connection's time-out: the log-in and every later reply.
+constexpr std::chrono::milliseconds kServerTimeout{120000};
+
+}  // namespace
 
 std::optional<ServerLogin> serverLoginFor(std::string_view folder, const fs::path& dataLogFolder) {
   fs::path ini = paths::resolve(dataLogFolder, "SLUSER.INI");
@@ -19,18 +30,30 @@ std::optional<ServerLogin> serverLoginFor(std::string_view folder, const fs::pat
   std::string_view rest = folder.substr(2);
   size_t end = rest.find('\\');
   if (end == std::string_view::npos) return std::nullopt;
+  const data::LinkSettings link = data::readLinkSettings(dataLogFolder);
   ServerLogin login;
   login.host = std::string(rest.substr(0, end));
-  login.password = settings.readString("SERVER", "LINKPASS", "");
+  login.port = link.port;
+  login.password = link.password;
   return login;
 }
 
-bool NoTableServerConnector::connect(const ServerLogin& login) {
-  QTcpSocket socket;
-  socket.connectToHost(QString::fromStdString(login.host), static_cast<quint16>(login.port));
-  socket.waitForConnected(3000);
-  socket.abort();
-  return false;
+bool TableServerConnector::connect(const ServerLogin& login) {
+  std::shared_ptr<xb::ServerLink> link;
+  xb::Status s = xb::ServerLink::connect(login.host, login.port, login.user, login.password,
+                                         kServerTimeout, &link);
+  if (!s) {
+    std::fprintf(stderr, "pelmor: %s:%d: %s\n", login.host.c_str(), login.port,
+                 s.message().toLocal8Bit().constData());
+    return false;
+  }
+  app_.setServerLink(std::move(link));
+  return true;
+}
+
+void TableServerConnector::disconnect() {
+  if (const auto& link = app_.serverLink()) link->close();
+  app_.setServerLink(nullptr);
 }
 
 bool ConnectDatabaseServer(std::string_view folder, const fs::path& dataLogFolder,

@@ -2,9 +2,10 @@
 // server on the PC that holds the data folder.
 //
 // The mode is configured in the data folder's LOG/SLUSER.INI, section
-// [SERVER]: LINKADS "Y" turns it on (nothing in the program writes it) and
-// LINKPASS holds the server's administrator password. It applies only to a
-// network client: the host is the name after the "\\" of the data folder.
+// [SERVER]: LINKADS "Y" turns it on (nothing in the program writes it);
+// LINKPASS and LINKPORT override the server's administrator password and
+// port (data/serving/LinkSettings.h). It applies only to a network client:
+// the host is the name after the "\\" of the data folder.
 #pragma once
 
 #include <filesystem>
@@ -12,15 +13,13 @@
 #include <string>
 #include <string_view>
 
-namespace xb {
-class Table;
-}
+class AppContext;
 
 struct ServerLogin {
   std::string host;
-  int port = 8121;
+  int port = 8121;  // LINKPORT
   std::string user = "SYSDBA";
-  std::string password;
+  std::string password;  // LINKPASS, else the server's default
 };
 
 // The login client/server mode asks for, or nothing when it is not
@@ -38,13 +37,19 @@ class ServerConnector {
   virtual void disconnect() = 0;
 };
 
-// The connector of this version. It reaches for the host's port, but this
-// version has no table server to talk to, so every attempt fails and the PC
-// works on its local (shared-folder) tables, as after any failed connection.
-class NoTableServerConnector : public ServerConnector {
+// The connector to pelmor-server: logs in within two minutes and keeps the
+// connection in the application context, where the served tables find it.
+class TableServerConnector : public ServerConnector {
  public:
+  explicit TableServerConnector(AppContext& app) : app_(app) {}
+  // A refusal or an unreachable server answers false (the reason goes to
+  // stderr; the operator is told by ConnectDatabaseServer).
   bool connect(const ServerLogin& login) override;
-  void disconnect() override {}
+  // Closes the connection: the server drops this PC's tables and locks.
+  void disconnect() override;
+
+ private:
+  AppContext& app_;
 };
 
 // Decides client/server mode at the main window's first showing. A configured
@@ -53,9 +58,3 @@ class NoTableServerConnector : public ServerConnector {
 bool ConnectDatabaseServer(std::string_view dataFolderText,
                            const std::filesystem::path& dataLogFolder,
                            ServerConnector& connector);
-
-// Opens a table through the database server (callers use it only while
-// ServerMode is set). The table is closed first; when the server cannot open
-// it, "데이타베이스 오픈 에러..." is shown, the table stays closed and the
-// answer is false.
-bool OpenServerTable(xb::Table& table);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/AppContext.h"
 #include "common/ScreenCentre.h"
@@ -67,18 +68,10 @@ TFormSMSSend::TFormSMSSend(AppContext& context, QWidget* parent)
       sms::commandButton(QStringLiteral("회원정보수정"), QStringLiteral("회원정보수정"), this);
   auto* findId = sms::commandButton(QStringLiteral("ID,비밀번호찾기"),
                                     QStringLiteral("회원ID, 비밀번호찾기"), this);
-  auto* bar = new QHBoxLayout;
-  for (QPushButton* b : {connect_, send_, test_, join, change, findId, load, save, quit_})
-    bar->addWidget(b);
-
-  accountPanel_ = new QWidget(this);
-  auto* account = new QFormLayout(accountPanel_);
-  id_ = new QLineEdit(accountPanel_);
-  password_ = new QLineEdit(accountPanel_);
-  sms::makeAccountBox(id_, false);
-  sms::makeAccountBox(password_, true);
-  account->addRow(QStringLiteral("회원 I D :"), id_);
-  account->addRow(QStringLiteral("비밀번호   :"), password_);
+  const sms::AccountPanel account = sms::makeAccountPanel(this);
+  accountPanel_ = account.panel;
+  id_ = account.id;
+  password_ = account.password;
 
   auto* data = new QFormLayout;
   callback_ = new QLineEdit(this);
@@ -100,7 +93,8 @@ TFormSMSSend::TFormSMSSend(AppContext& context, QWidget* parent)
   email_->hide();
 
   const sms::MessageArea area = sms::layOutSender(
-      this, bar, accountPanel_, data, QStringLiteral("0byte"), QStringLiteral(" 전송 대상 : 0"));
+      this, {connect_, send_, test_, join, change, findId, load, save, quit_}, accountPanel_, data,
+      QStringLiteral("0byte"), QStringLiteral(" 전송 대상 : 0"));
   memo_ = area.memo;
   length_ = area.length;
   counter_ = area.counter;
@@ -169,8 +163,7 @@ TFormSMSSend::~TFormSMSSend() = default;
 
 void TFormSMSSend::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (activated_) return;
-  activated_ = true;
+  if (std::exchange(activated_, true)) return;
   QTimer::singleShot(0, this, &TFormSMSSend::firstActivation);
 }
 

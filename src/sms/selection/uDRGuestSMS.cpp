@@ -12,6 +12,7 @@
 #include "customers/card/uDRGuestSort.h"
 #include "customers/registers/uDRPrt02.h"
 #include "data/tables/CustomerTables.h"
+#include "data/serving/ServedTables.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
@@ -22,7 +23,7 @@ namespace {
 
 std::unique_ptr<xb::Table> openCustomers(AppContext& context) {
   auto table = std::make_unique<xb::Table>();
-  const xb::Status opened = DRMTableOpen(*table, context.dataFolder());
+  const xb::Status opened = data::servedTablesOf(context).open(*table, data::drmTable());
   if (!opened.isOk()) ShowError(opened.message());
   return table;
 }
@@ -80,8 +81,9 @@ TFormDRGuestSMS::TFormDRGuestSMS(AppContext& context, SmsSenderLink sender, QWid
                       "DRGuestSMS", 100, 2, parent),
       statistics_(std::make_unique<xb::Table>()),
       scopeStatistics_(std::make_unique<xb::Table>()) {
-  xb::Status opened = DRSTableOpen(*statistics_, context.dataFolder());
-  if (opened.isOk()) opened = DRSTableOpen(*scopeStatistics_, context.dataFolder());
+  const data::TableSource source = data::servedTablesOf(context);
+  xb::Status opened = source.open(*statistics_, data::drsTable());
+  if (opened.isOk()) opened = source.open(*scopeStatistics_, data::drsTable());
   if (!opened.isOk())
     ShowError(opened.message());
   else

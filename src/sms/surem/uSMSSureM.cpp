@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/AmountText.h"
 #include "common/AppContext.h"
@@ -72,21 +73,12 @@ TFormSMSSureM::TFormSMSSureM(AppContext& context, sms::SureMService& service, QW
   auto* save = sms::commandButton(QStringLiteral("메세지저장하기"), {}, this);
   charge_ = sms::commandButton(QStringLiteral("사용요금충전"),
                                QStringLiteral("요금충전(결재)합니다"), this);
-  auto* bar = new QHBoxLayout;
-  for (QPushButton* b : {connect_, send_, results_, charge_, join, change, load, save, quit})
-    bar->addWidget(b);
-
-  accountPanel_ = new QWidget(this);
-  auto* account = new QFormLayout(accountPanel_);
-  autoLogin_ = new QCheckBox(QStringLiteral("자동로그인"), accountPanel_);
+  autoLogin_ = new QCheckBox(QStringLiteral("자동로그인"));
   autoLogin_->setChecked(true);
-  id_ = new QLineEdit(accountPanel_);
-  password_ = new QLineEdit(accountPanel_);
-  sms::makeAccountBox(id_, false);
-  sms::makeAccountBox(password_, true);
-  account->addRow(autoLogin_);
-  account->addRow(QStringLiteral("회원 I D :"), id_);
-  account->addRow(QStringLiteral("비밀번호   :"), password_);
+  const sms::AccountPanel account = sms::makeAccountPanel(this, autoLogin_);
+  accountPanel_ = account.panel;
+  id_ = account.id;
+  password_ = account.password;
 
   auto* data = new QFormLayout;
   company_ = new QLabel(this);
@@ -115,7 +107,8 @@ TFormSMSSureM::TFormSMSSureM(AppContext& context, sms::SureMService& service, QW
   data->addRow(mms_, subject_);
 
   const sms::MessageArea area = sms::layOutSender(
-      this, bar, accountPanel_, data, QStringLiteral("0 Byte"), QStringLiteral(" 전송대상 : 0"));
+      this, {connect_, send_, results_, charge_, join, change, load, save, quit}, accountPanel_,
+      data, QStringLiteral("0 Byte"), QStringLiteral(" 전송대상 : 0"));
   memo_ = area.memo;
   length_ = area.length;
   counter_ = area.counter;
@@ -156,8 +149,7 @@ TFormSMSSureM::~TFormSMSSureM() = default;
 
 void TFormSMSSureM::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (activated_) return;
-  activated_ = true;
+  if (std::exchange(activated_, true)) return;
   // FormShow: the subject, the saved account, the last message and callback.
   if (!MMSSubject.empty()) subject_->setText(cp949::toQString(MMSSubject));
   const sms::MemberAccount saved = settings_.account();

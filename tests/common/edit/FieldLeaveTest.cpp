@@ -49,7 +49,8 @@ class SaveWindow : public ::testing::Test {
     window.show();
     window.activateWindow();
     QApplication::setActiveWindow(&window);
-    QApplication::processEvents();
+    // Keys reach the window once the window system has it up.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   }
   void record() {
     saved.push_back(fare->text() + "|" + QString::fromLatin1(amount->Text()).trimmed());

@@ -11,6 +11,7 @@
 #include "ScriptedMessageBoxes.h"
 #include "TempDir.h"
 #include "common/AppContext.h"
+#include "common/edit/xEdit.h"
 #include "common/postcode/xPostCode.h"
 #include "platform/table/Table.h"
 
@@ -65,6 +66,36 @@ TEST_F(PostcodePicker, WithoutACurrentRowF12DoesNothing) {
   });
   EXPECT_FALSE(post.FindByZip("999-9", ""));
   EXPECT_TRUE(stayed);
+}
+
+TEST_F(PostcodePicker, LookUpIntoWritesTheChosenRowIntoBothFields) {
+  TxPostCode post(context, POSTCODETableOpen);
+  TxEdit zip, address;
+  zip.SetText("13");
+  whenShown([](TFormPostCode& form) {
+    form.grid()->selectRow(1);
+    QTest::keyClick(form.grid(), Qt::Key_Return);
+  });
+  ASSERT_TRUE(post.LookUpInto(&zip, &address, true));
+  EXPECT_EQ(zip.Text(), "135-090");
+  EXPECT_EQ(address.Text(), cp("서울 강남구 \"큰\"길 "));
+}
+
+TEST_F(PostcodePicker, LookUpIntoLeavesAnEmptyZipMaskAlone) {
+  TxPostCode post(context, POSTCODETableOpen);
+  TxEdit zip, address;
+  zip.SetText(" - ");
+  address.SetText(cp("서울"));
+  QObject guard;  // no picker may open; if one does, it is failed and closed
+  QTimer::singleShot(0, &guard, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      ADD_FAILURE() << "the picker opened";
+      w->close();
+    }
+  });
+  EXPECT_FALSE(post.LookUpInto(&zip, &address, true));
+  EXPECT_EQ(zip.Text(), " - ");
+  EXPECT_EQ(address.Text(), cp("서울"));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string kOwner = "         7M";
+const std::string kStatementOwner = "         7M";
 
 TEST(LedgerStatement, EachPeriodTitlesAndFiltersTheOwnersEntries) {
   TempDir dir;
@@ -20,7 +20,7 @@ TEST(LedgerStatement, EachPeriodTitlesAndFiltersTheOwnersEntries) {
   xb::Table t;
   XB_ASSERT_OK(SLLSTTableOpen(t, dir.path()));
   for (const char* date : {"2024.04.30", "2024.05.01", "2024.05.20", "2024.06.01"})
-    addRow(t, {{"SLLST01", kOwner}, {"SLLST02", date}});
+    addRow(t, {{"SLLST01", kStatementOwner}, {"SLLST02", date}});
   addRow(t, {{"SLLST01", "         8M"}, {"SLLST02", "2024.05.01"}});
   const struct {
     StatementKind kind;
@@ -35,7 +35,7 @@ TEST(LedgerStatement, EachPeriodTitlesAndFiltersTheOwnersEntries) {
       {StatementKind::Day, "\" .or. .t. .or. \"", "", "", 0},  // a quote stays text
   };
   for (const auto& c : cases) {
-    const StatementScope s = statementScope(kOwner, cp("홍길동 "), c.kind, c.from, c.to);
+    const StatementScope s = statementScope(kStatementOwner, cp("홍길동 "), c.kind, c.from, c.to);
     if (!c.title.empty()) {
       EXPECT_EQ(s.title, c.title);
     }

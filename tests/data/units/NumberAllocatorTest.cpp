@@ -1,15 +1,17 @@
 // The shared "highest + 1" allocator: the next number from a tag or a scan,
-// its limits, and two processes taking numbers at once.
+// its limits, and two processes taking numbers at once (on the folder,
+// through the table server, or one each way).
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <set>
 
+#include "ServedDataFolder.h"
 #include "TableRows.h"
 #include "TempDir.h"
 #include "UnitFixture.h"
-#include "data/units/NumberAllocator.h"
 #include "data/tables/TableProcedures.h"
+#include "data/units/NumberAllocator.h"
 #include "data/units/UnitOfWork.h"
 
 namespace fs = std::filesystem;
@@ -125,9 +127,9 @@ TEST(NumberAllocator, ANumberTakenInsideARolledBackUnitIsFreeAgain) {
 }
 
 // Each process takes `count` numbers, one append at a time.
-int takeNumbers(const data::TableDef& def, const fs::path& folder, int count) {
+int takeNumbers(TableRoutes& routes, const data::TableDef& def, const fs::path& folder, int count) {
   xb::Table t;
-  if (!data::openTable(def, t, folder)) return 1;
+  if (!openTable(routes, def, t, folder)) return 1;
   for (int i = 0; i < count; ++i) {
     std::string number;
     if (!data::appendNumbered(t, "NO", &number)) return 2;
@@ -136,7 +138,13 @@ int takeNumbers(const data::TableDef& def, const fs::path& folder, int count) {
   return 0;
 }
 
-TEST(NumberAllocator, TwoProcessesTakingFiveHundredEachGetAThousandDistinctNumbers) {
+class NumberAllocatorAcrossProcesses : public ::testing::TestWithParam<Route> {};
+
+INSTANTIATE_TEST_SUITE_P(Routes, NumberAllocatorAcrossProcesses, ::testing::ValuesIn(kAllRoutes),
+                         routeName);
+
+TEST_P(NumberAllocatorAcrossProcesses,
+       TwoProcessesTakingFiveHundredEachGetAThousandDistinctNumbers) {
   constexpr int kEach = 500;
   for (bool tagged : {true, false}) {
     SCOPED_TRACE(tagged ? "by tag" : "by scan");
@@ -147,9 +155,13 @@ TEST(NumberAllocator, TwoProcessesTakingFiveHundredEachGetAThousandDistinctNumbe
       xb::Table first;  // builds the tag before both open it shared
       XB_ASSERT_OK(data::openTable(def, first, dir.path()));
     }
+    TableRoutes routes(GetParam(), dir.path(), dataFolderOpener([&def](const std::string& name) {
+                         return name == def.fileName ? &def : nullptr;
+                       }));
+    ASSERT_TRUE(routes.ready());
     const pid_t pid = fork();
-    if (pid == 0) _exit(takeNumbers(def, dir.path(), kEach));
-    EXPECT_EQ(takeNumbers(def, dir.path(), kEach), 0);
+    if (pid == 0) _exit(takeNumbers(routes, def, dir.path(), kEach));
+    EXPECT_EQ(takeNumbers(routes, def, dir.path(), kEach), 0);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));

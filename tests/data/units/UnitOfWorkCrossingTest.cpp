@@ -1,10 +1,12 @@
 // Processes running units over the same rows, declared in different orders
 // and mixing whole tables with rows: the unit's one lock order keeps them
-// from waiting on each other in a circle, and no increment is lost.
+// from waiting on each other in a circle, and no increment is lost; on the
+// folder, through the table server and mixed.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -27,12 +29,13 @@ struct Tally {
 };
 
 // Units until the end time, each adding 1 to STAT row 1 and RECV row 1.
-Tally crossUnits(const std::filesystem::path& folder, bool statFirst, SteadyClock::time_point end) {
+Tally crossUnits(const std::filesystem::path& folder, TableRoutes& routes, bool statFirst,
+                 SteadyClock::time_point end) {
   Tally tally;
   std::mt19937 random(statFirst ? 1 : 2);
   std::uniform_int_distribution<int> pause(5000, 25000);
   unitfx::Tables t;
-  if (!t.open(folder)) return {0, 1, 0};
+  if (!t.open(folder, &routes)) return {0, 1, 0};
   while (SteadyClock::now() < end) {
     data::UnitOfWork unit(folder);
     if (statFirst) unit.lockRow(t.stat, 1);
@@ -55,9 +58,20 @@ Tally crossUnits(const std::filesystem::path& folder, bool statFirst, SteadyCloc
   return tally;
 }
 
-TEST(UnitOfWorkCrossing, OppositeDeclarationOrdersNeitherDeadlockNorLoseAnIncrement) {
+class UnitOfWorkCrossing : public ::testing::TestWithParam<Route> {
+ protected:
+  void SetUp() override {
+    XB_ASSERT_OK(unitfx::makeTables(dir.path()));
+    routes = std::make_unique<TableRoutes>(GetParam(), dir.path(), unitfx::tableOpener());
+    ASSERT_TRUE(routes->ready());
+  }
   TempDir dir;
-  XB_ASSERT_OK(unitfx::makeTables(dir.path()));
+  std::unique_ptr<TableRoutes> routes;
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, UnitOfWorkCrossing, ::testing::ValuesIn(kAllRoutes), routeName);
+
+TEST_P(UnitOfWorkCrossing, OppositeDeclarationOrdersNeitherDeadlockNorLoseAnIncrement) {
   const auto savedTimeout = xb::lockTimeout();
   xb::setLockTimeout(kTimeout);
   const SteadyClock::time_point end = SteadyClock::now() + kRunFor;
@@ -65,10 +79,10 @@ TEST(UnitOfWorkCrossing, OppositeDeclarationOrdersNeitherDeadlockNorLoseAnIncrem
   ASSERT_EQ(pipe(report), 0);
   const pid_t pid = fork();
   if (pid == 0) {
-    const Tally t = crossUnits(dir.path(), false, end);
+    const Tally t = crossUnits(dir.path(), *routes, false, end);
     _exit(write(report[1], &t, sizeof t) == ssize_t(sizeof t) ? 0 : 1);
   }
-  const Tally mine = crossUnits(dir.path(), true, end);
+  const Tally mine = crossUnits(dir.path(), *routes, true, end);
   int status = 0;
   waitpid(pid, &status, 0);
   Tally theirs;
@@ -98,10 +112,8 @@ TEST(UnitOfWorkCrossing, OppositeDeclarationOrdersNeitherDeadlockNorLoseAnIncrem
 // Four processes, each unit taking one of the three tables whole (a quarter
 // of them) or a row of it, in whatever order it declares: waiters in line
 // behind whole-table waiters never wait in a circle, and every unit lands.
-TEST(UnitOfWorkCrossing, FourWritersMixingWholeTablesAndRowsAllLand) {
+TEST_P(UnitOfWorkCrossing, FourWritersMixingWholeTablesAndRowsAllLand) {
   constexpr int kWriters = 4;
-  TempDir dir;
-  XB_ASSERT_OK(unitfx::makeTables(dir.path()));
   const auto savedTimeout = xb::lockTimeout();
   xb::setLockTimeout(kTimeout);
   const SteadyClock::time_point end = SteadyClock::now() + std::chrono::seconds(4);
@@ -113,8 +125,9 @@ TEST(UnitOfWorkCrossing, FourWritersMixingWholeTablesAndRowsAllLand) {
     if (pid == 0) {
       Tally tally;
       std::mt19937 random(unsigned(id) + 11u);
+      if (id % 2 == 1) routes->sideWithTheTestProcess();
       unitfx::Tables t;
-      if (!t.open(dir.path())) _exit(1);
+      if (!t.open(dir.path(), routes.get())) _exit(1);
       xb::Table* tables[] = {&t.stat, &t.trip, &t.recv};
       const char* fields[] = {"CNT", "FARE", "FARE"};
       while (SteadyClock::now() < end) {

@@ -30,7 +30,16 @@ unitfx::Snapshot stateAfterUnit() {
   return s;
 }
 
-TEST(UnitOfWorkFaults, KilledAtEveryWritePointTheNextOpenFindsBeforeOrAfterWhole) {
+// Units cut off by another process, their tables on each route: through
+// the server a killed process's connection drops and its cursors with it;
+// mixed, the unit holds some tables through the server and some on the
+// folder.
+class UnitOfWorkFaultsAcrossProcesses : public ::testing::TestWithParam<Route> {};
+
+INSTANTIATE_TEST_SUITE_P(Routes, UnitOfWorkFaultsAcrossProcesses, ::testing::ValuesIn(kAllRoutes),
+                         routeName);
+
+TEST_P(UnitOfWorkFaultsAcrossProcesses, KilledAtEveryWritePointTheNextOpenFindsBeforeOrAfterWhole) {
   const unitfx::Snapshot after = stateAfterUnit();
   unitfx::Snapshot before;
   {
@@ -45,14 +54,16 @@ TEST(UnitOfWorkFaults, KilledAtEveryWritePointTheNextOpenFindsBeforeOrAfterWhole
     SCOPED_TRACE("killed at write point " + std::to_string(point));
     TempDir dir;
     XB_ASSERT_OK(unitfx::makeTables(dir.path()));
+    TableRoutes routes(GetParam(), dir.path(), unitfx::tableOpener());
+    ASSERT_TRUE(routes.ready());
     const int code = unitfx::inChild([&] {
       killAtWritePoint(point);
-      return unitfx::runThreeTableUnit(dir.path()).isOk() ? 0 : 1;
+      return unitfx::runThreeTableUnit(dir.path(), 2000, &routes).isOk() ? 0 : 1;
     });
     if (code == 0) break;  // the unit ran past its last write point
     ASSERT_EQ(code, 128 + SIGKILL);
     unitfx::Snapshot now;
-    XB_ASSERT_OK(unitfx::snapshot(dir.path(), &now));  // recovers on the way
+    XB_ASSERT_OK(unitfx::snapshot(dir.path(), &now, &routes));  // recovers on the way
     EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
     found.push_back(now);
   }
@@ -63,13 +74,15 @@ TEST(UnitOfWorkFaults, KilledAtEveryWritePointTheNextOpenFindsBeforeOrAfterWhole
   EXPECT_EQ(found.back(), after);
 }
 
-TEST(UnitOfWorkFaults, RecoveryLeavesAloneARowAnotherUserChangedAfterTheCrash) {
+TEST_P(UnitOfWorkFaultsAcrossProcesses, RecoveryLeavesAloneARowAnotherUserChangedAfterTheCrash) {
   TempDir dir;
   XB_ASSERT_OK(unitfx::makeTables(dir.path()));
+  TableRoutes routes(GetParam(), dir.path(), unitfx::tableOpener());
+  ASSERT_TRUE(routes.ready());
   constexpr int kAfterLastRowWrite = 12;
   ASSERT_EQ(unitfx::inChild([&] {
               killAtWritePoint(kAfterLastRowWrite);
-              return unitfx::runThreeTableUnit(dir.path()).isOk() ? 0 : 1;
+              return unitfx::runThreeTableUnit(dir.path(), 2000, &routes).isOk() ? 0 : 1;
             }),
             128 + SIGKILL);
   {
@@ -84,7 +97,7 @@ TEST(UnitOfWorkFaults, RecoveryLeavesAloneARowAnotherUserChangedAfterTheCrash) {
     XB_ASSERT_OK(stat.unlock());
   }
   unitfx::Tables t;
-  XB_ASSERT_OK(t.open(dir.path()));  // recovers
+  XB_ASSERT_OK(t.open(dir.path(), &routes));  // recovers
   XB_ASSERT_OK(t.stat.goTo(1));
   EXPECT_EQ(t.stat.getInt("CNT"), 77);
   EXPECT_EQ(t.trip.recCount(), 1u);
@@ -119,7 +132,8 @@ TEST(UnitOfWorkFaults, AnUndoRecordTheDiskRefusesIsToldAsTheTableNotSaved) {
     setrlimit(RLIMIT_FSIZE, &limit);
     const xb::Status s = unitfx::runThreeTableUnit(dir.path());
     const QString m = s.message();
-    const bool told = s.code() == xb::StatusCode::IoError && m.contains(QStringLiteral("RECV.DBF")) &&
+    const bool told = s.code() == xb::StatusCode::IoError &&
+                      m.contains(QStringLiteral("RECV.DBF")) &&
                       !m.contains(QStringLiteral(".UOW")) && !m.contains(QStringLiteral("UNDO")) &&
                       !m.contains(QString::fromLocal8Bit(std::strerror(EFBIG)));
     if (!told) std::fprintf(stderr, "%s\n", m.toStdString().c_str());
@@ -130,9 +144,15 @@ TEST(UnitOfWorkFaults, AnUndoRecordTheDiskRefusesIsToldAsTheTableNotSaved) {
   EXPECT_EQ(now, before);
 }
 
-TEST(UnitOfWorkFaults, ARowHeldByAnotherProcessFailsBeginAfterTheDeadlineHoldingNothing) {
+TEST_P(UnitOfWorkFaultsAcrossProcesses,
+       ARowHeldByAnotherProcessFailsBeginAfterTheDeadlineHoldingNothing) {
   TempDir dir;
   XB_ASSERT_OK(unitfx::makeTables(dir.path()));
+  // The deadline, also the server's own lock time-out.
+  const auto savedTimeout = xb::lockTimeout();
+  xb::setLockTimeout(std::chrono::milliseconds(300));
+  TableRoutes routes(GetParam(), dir.path(), unitfx::tableOpener());
+  ASSERT_TRUE(routes.ready());
   unitfx::Snapshot before, now;
   XB_ASSERT_OK(unitfx::snapshot(dir.path(), &before));
   int held[2], release[2];
@@ -141,7 +161,7 @@ TEST(UnitOfWorkFaults, ARowHeldByAnotherProcessFailsBeginAfterTheDeadlineHolding
   const pid_t pid = fork();
   if (pid == 0) {
     unitfx::Tables t;
-    if (!t.open(dir.path()) || !t.recv.goTo(2) || !t.recv.lock()) _exit(1);
+    if (!t.open(dir.path(), &routes) || !t.recv.goTo(2) || !t.recv.lock()) _exit(1);
     char c = 'h';
     if (write(held[1], &c, 1) != 1) _exit(1);
     _exit(read(release[0], &c, 1) == 1 ? 0 : 1);
@@ -149,16 +169,14 @@ TEST(UnitOfWorkFaults, ARowHeldByAnotherProcessFailsBeginAfterTheDeadlineHolding
   char c = 0;
   ASSERT_EQ(read(held[0], &c, 1), 1);
 
-  const auto savedTimeout = xb::lockTimeout();
-  xb::setLockTimeout(std::chrono::milliseconds(300));
-  const xb::Status s = unitfx::runThreeTableUnit(dir.path());
+  const xb::Status s = unitfx::runThreeTableUnit(dir.path(), 2000, &routes);
   EXPECT_EQ(s.code(), xb::StatusCode::LockBusy);
   EXPECT_TRUE(s.message().contains(QStringLiteral("RECV.DBF"))) << s.message().toStdString();
 
   // What begin() took before the busy row is free again at once.
   xb::setLockTimeout(std::chrono::milliseconds(0));
   unitfx::Tables other;
-  XB_ASSERT_OK(other.open(dir.path()));
+  XB_ASSERT_OK(other.open(dir.path(), &routes));
   XB_EXPECT_OK(other.trip.lockTable());
   XB_ASSERT_OK(other.stat.goTo(1));
   XB_EXPECT_OK(other.stat.lock());

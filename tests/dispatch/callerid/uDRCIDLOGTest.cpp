@@ -272,6 +272,9 @@ TEST_F(LogWindow, ANewUnknownCallerIsLookedUpOnce) {
     for (int i = 0; i < 500 && running->pending() > 0; ++i) QTest::qWait(10);
   };
   form->show();
+  // Coming forward shows the newest row again: the look-up it starts is
+  // waited for with the one of the first show.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   settle();
   directory.paths.clear();
   addRow(dir / "CIDLOG.DBF",

@@ -69,15 +69,19 @@ TEST(uDRDaySetTest, AnAmountsRadioAndTheOperatorsNameSelectTheTextToTypeOver) {
                {window.pointRadios()->button(2), &DaySetValues::ratioPoints},
                {window.pointRadios()->button(3), &DaySetValues::wonPerPoint},
                {window.depositRadios()->button(3), &DaySetValues::depositPercent}};
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   for (const Case& c : cases) {
     c.radio->click();
-    QTest::qWait(20);
     QLineEdit* amount = window.edit(c.text);
+    // The field takes the focus and selects its text once the click's events are through.
+    QTest::qWaitFor([&] {
+      return QApplication::focusWidget() == amount && amount->selectedText() == amount->text();
+    }, 10000);
     EXPECT_EQ(QApplication::focusWidget(), amount) << c.radio->text().toStdString();
     EXPECT_EQ(amount->selectedText(), amount->text()) << c.radio->text().toStdString();
   }
   QLineEdit* name = window.edit(&DaySetValues::operatorName);
   name->setFocus();
-  QTest::qWait(20);
+  QTest::qWaitFor([&] { return name->selectedText() == QString::fromUtf8("접수자"); }, 10000);
   EXPECT_EQ(name->selectedText(), QString::fromUtf8("접수자"));
 }

@@ -42,6 +42,8 @@ class uDRDayTest : public ReceptionFixture {
     desk = std::make_unique<TFormDRDay>(context);
     desk->show();
     QApplication::setActiveWindow(desk.get());
+    // Keys and the focus reach the desk once the window system has it up.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(desk.get()));
   }
 
   void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -199,7 +201,11 @@ TEST_F(uDRDayTest, EnteringTheTelephoneSelectsWhatFollowsTheProposedDigits) {
     phone->SetText(c.text);
     field("xEditDRD02")->setFocus();
     phone->setFocus();
-    QTest::qWait(20);
+    // The field selects what follows the proposed digits once the focus is in.
+    QTest::qWaitFor([&] {
+      return phone->selectedText() == QString::fromUtf8(c.selected) &&
+             (phone->hasSelectedText() ? phone->selectionStart() : phone->cursorPosition()) == c.caret;
+    }, 10000);
     EXPECT_EQ(phone->selectedText(), QString::fromUtf8(c.selected)) << c.text;
     EXPECT_EQ(phone->hasSelectedText() ? phone->selectionStart() : phone->cursorPosition(), c.caret)
         << c.text;

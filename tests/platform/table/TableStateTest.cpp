@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <set>
 
+#include "ServedFolder.h"
 #include "TableFixture.h"
 #include "platform/CodePage.h"
 #include "platform/table/TableState.h"
@@ -104,16 +106,29 @@ TEST_F(IndexFile, UnreadableFileIsRemovedForTheOpenProcedure) {
   }
 }
 
-TEST_F(IndexFile, ReaderFollowsAnotherProcessThroughJournalAndCompaction) {
+// The index file shared by processes on each route.
+class SharedIndexFile : public IndexFile, public ::testing::WithParamInterface<Route> {
+ protected:
+  void SetUp() override {
+    IndexFile::SetUp();
+    routes = std::make_unique<TableRoutes>(GetParam(), dir.path());
+    ASSERT_TRUE(routes->ready());
+  }
+  std::unique_ptr<TableRoutes> routes;
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, SharedIndexFile, ::testing::ValuesIn(kAllRoutes), routeName);
+
+TEST_P(SharedIndexFile, ReaderFollowsAnotherProcessThroughJournalAndCompaction) {
   Table reader;
-  XB_ASSERT_OK(reader.open(path));
+  XB_ASSERT_OK(routes->open(reader, path));
   reader.setOrder(1);
   auto sizeBefore = std::filesystem::file_size(nsx);
   // Enough changes for the writer to compact the journal into a new file.
   pid_t pid = fork();
   if (pid == 0) {
     Table t;
-    if (!t.open(path)) _exit(1);
+    if (!routes->open(t, path)) _exit(1);
     for (int round = 0; round < 90; ++round) {
       for (uint32_t r = 1; r <= 50; ++r) {
         if (!t.goTo(r) || !t.lock() || !t.setString("NO", numberKey(1000 * round + int(r))) ||
@@ -167,15 +182,34 @@ std::vector<int> killAfter(size_t atLeast, F body) {
   return got;
 }
 
-TEST(KilledWriter, CommittedAppendsSurvive) {
+// Writers killed on each route: a writer through the server dies with its
+// connection, the server's cursor is closed for it.
+class KilledWriter : public ::testing::TestWithParam<Route> {
+ protected:
+  void SetUp() override {
+    routes = std::make_unique<TableRoutes>(GetParam(), dir.path());
+    ASSERT_TRUE(routes->ready());
+  }
+  // Opens the table in a writer child; on the mixed route writers with odd
+  // `side` take the test process's routes, the others the children's.
+  bool openWriter(Table& t, const std::filesystem::path& path, int side) {
+    if (side % 2 == 1) routes->sideWithTheTestProcess();
+    return routes->open(t, path).isOk();
+  }
   TempDir dir;
+  std::unique_ptr<TableRoutes> routes;
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, KilledWriter, ::testing::ValuesIn(kAllRoutes), routeName);
+
+TEST_P(KilledWriter, CommittedAppendsSurvive) {
   auto path = dir.path() / "TRIP.DBF";
   makeTrips(path, kTags, {});
   int next = 1;
   for (int round = 0; round < 4; ++round) {
     std::vector<int> committed = killAfter(size_t(40 + round * 30), [&](int fd) {
       Table t;
-      if (!t.open(path)) return;
+      if (!openWriter(t, path, round)) return;
       for (int i = next;; ++i) {
         if (!t.appendBlank() || !t.setString("NO", numberKey(i)) || !t.setInt("FARE", i) ||
             !t.setMemo("NOTE", "memo " + std::to_string(i)) || !t.unlock()) {
@@ -229,8 +263,7 @@ void expectTagsAgreeWithAScan(Table& t, std::set<std::string>* numbers) {
   }
 }
 
-TEST(KilledWriter, TwoAppendersKilledAtRandomLeaveNoBlankRow) {
-  TempDir dir;
+TEST_P(KilledWriter, TwoAppendersKilledAtRandomLeaveNoBlankRow) {
   auto path = dir.path() / "TRIP.DBF";
   makeTrips(path, kTags, {});
   std::mt19937 gen(11);
@@ -249,7 +282,7 @@ TEST(KilledWriter, TwoAppendersKilledAtRandomLeaveNoBlankRow) {
       if (writers[w].pid == 0) {
         close(pipefd[0]);
         Table t;
-        if (!t.open(path)) _exit(1);
+        if (!openWriter(t, path, w)) _exit(1);
         for (int i = first;; ++i) {
           if (!t.appendBlank() || !t.setString("NO", numberKey(i)) || !t.setInt("FARE", i % 50) ||
               !t.setMemo("NOTE", "memo " + std::to_string(i)) || !t.commit() || !t.unlock() ||
@@ -285,6 +318,8 @@ TEST(KilledWriter, TwoAppendersKilledAtRandomLeaveNoBlankRow) {
   }
 }
 
+// A pack through the server is the server's own: a killed client does not
+// cut it short, so only the folder's packer is killed here.
 TEST(KilledWriter, PackLeavesTheOldTableOrTheNew) {
   TempDir dir;
   auto path = dir.path() / "TRIP.DBF";

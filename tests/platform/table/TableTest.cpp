@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
+
+#include "ServedFolder.h"
 #include "TableFixture.h"
 #include "platform/CodePage.h"
 #include "platform/table/Table.h"
@@ -340,13 +343,41 @@ TEST_F(TableWrites, EveryMessageNamesTheTableFile) {
 
 // --- Between processes ---------------------------------------------------------
 
-TEST_F(TableWrites, AnotherProcessTimesOutOnAHeldLock) {
+// The same table shared by processes on each route: on the folder, through
+// the table server, or mixed.
+class TableWritesBetweenProcesses : public ::testing::TestWithParam<Route> {
+ protected:
+  void SetUp() override {
+    path = dir.path() / "TRIP.DBF";
+    makeTrips(path, {{"NO", "NO", "", false, false}},
+              {{"         1", "2024.03.01", "09:00", "KIM", 10, ""}});
+    // The server's own lock waits, short: a waiter through it gives up
+    // after 2 s whatever its process set.
+    xb::setLockTimeout(std::chrono::seconds(2));
+    routes = std::make_unique<TableRoutes>(GetParam(), dir.path());
+    xb::setLockTimeout(std::chrono::seconds(60));
+    ASSERT_TRUE(routes->ready());
+    XB_ASSERT_OK(open(t));
+  }
+  // Opens the table on this process's route.
+  xb::Status open(Table& table) { return routes->open(table, path); }
+
+  TempDir dir;
+  std::filesystem::path path;
+  std::unique_ptr<TableRoutes> routes;
+  Table t;
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, TableWritesBetweenProcesses, ::testing::ValuesIn(kAllRoutes),
+                         routeName);
+
+TEST_P(TableWritesBetweenProcesses, AnotherProcessTimesOutOnAHeldLock) {
   XB_ASSERT_OK(t.goTo(1));
   XB_ASSERT_OK(t.lock());
   int code = inChild([&] {
     xb::setLockTimeout(std::chrono::milliseconds(200));
     Table other;
-    if (!other.open(path) || !other.goTo(1)) return 1;
+    if (!open(other) || !other.goTo(1)) return 1;
     xb::Status s = other.lock();
     return s.code() == StatusCode::LockBusy ? 0 : 2;
   });
@@ -378,13 +409,13 @@ int exitCode(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
-TEST_F(TableWrites, AWaiterGetsTheLockOnceTheHolderLetsGo) {
+TEST_P(TableWritesBetweenProcesses, AWaiterGetsTheLockOnceTheHolderLetsGo) {
   XB_ASSERT_OK(t.goTo(1));
   XB_ASSERT_OK(t.lock());
   pid_t pid = startChild([&](auto ready) {
     xb::setLockTimeout(std::chrono::seconds(30));
     Table other;
-    if (!other.open(path) || !other.goTo(1) || !ready()) return 1;
+    if (!open(other) || !other.goTo(1) || !ready()) return 1;
     return other.lock().isOk() && other.setInt("FARE", 11) && other.unlock() ? 0 : 2;
   });
   usleep(300 * 1000);  // the other process is now waiting on the row
@@ -394,12 +425,12 @@ TEST_F(TableWrites, AWaiterGetsTheLockOnceTheHolderLetsGo) {
   EXPECT_EQ(t.getInt("FARE"), 11);
 }
 
-TEST_F(TableWrites, AnAppenderWaitsOutATableLockWithoutHoldingUpItsHolder) {
+TEST_P(TableWritesBetweenProcesses, AnAppenderWaitsOutATableLockWithoutHoldingUpItsHolder) {
   XB_ASSERT_OK(t.lockTable());
   pid_t pid = startChild([&](auto ready) {
     xb::setLockTimeout(std::chrono::seconds(20));
     Table other;
-    if (!other.open(path) || !ready()) return 1;
+    if (!open(other) || !ready()) return 1;
     if (!other.appendBlank() || !other.setString("NO", "        99") || !other.commit()) return 2;
     return other.recNo() == 5 ? 0 : 3;
   });
@@ -419,12 +450,12 @@ TEST_F(TableWrites, AnAppenderWaitsOutATableLockWithoutHoldingUpItsHolder) {
   EXPECT_EQ(t.recNo(), 5u);
 }
 
-TEST_F(TableWrites, IncrementsFromTwoProcessesLoseNothing) {
+TEST_P(TableWritesBetweenProcesses, IncrementsFromTwoProcessesLoseNothing) {
   t.close();
   constexpr int kEach = 200;
   auto increment = [&] {
     Table w;
-    if (!w.open(path)) return 1;
+    if (!open(w)) return 1;
     for (int i = 0; i < kEach; ++i) {
       if (!w.goTo(1) || !w.lock()) return 2;
       if (!w.setInt("FARE", w.getInt("FARE") + 1)) return 3;
@@ -445,12 +476,12 @@ TEST_F(TableWrites, IncrementsFromTwoProcessesLoseNothing) {
   EXPECT_EQ(t.getInt("FARE"), 10 + 2 * kEach);
 }
 
-TEST_F(TableWrites, AppendsFromTwoProcessesKeepEveryRowAndTag) {
+TEST_P(TableWritesBetweenProcesses, AppendsFromTwoProcessesKeepEveryRowAndTag) {
   t.close();
   constexpr int kEach = 150;
   auto appender = [&](char who) {
     Table w;
-    if (!w.open(path)) return 1;
+    if (!open(w)) return 1;
     for (int i = 0; i < kEach; ++i) {
       if (!w.appendBlank()) return 2;
       std::string no = std::string(1, who) + std::to_string(i);

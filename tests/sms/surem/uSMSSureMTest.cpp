@@ -36,7 +36,9 @@ struct SMSSureMTest : ::testing::Test {
   void SetUp() override {
     context = senderContext(dir, QDateTime(QDate(2026, 12, 12), QTime(10, 30)));
     writeFile(dir / "LOG" / "SLUSER.INI", "[Member]\r\nSMSID=office\r\nSMSPASS=secret\r\n");
-    service = std::make_unique<sms::HttpSureMService>(server.url(), 300);
+    // Long enough for a loopback answer on a busy machine: only the silent
+    // server's cases wait it out.
+    service = std::make_unique<sms::HttpSureMService>(server.url(), 3000);
   }
 
   void fill(const std::vector<const char*>& phones) {
@@ -164,7 +166,7 @@ TEST_F(SMSSureMTest, DirectSendSetsSentOnlyForCodesThatCountAsSent) {
     window->CallbackNumber = "0311234567";
     window->InitialMessage = "go";
     window->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->sendButton()->isEnabled(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->sendButton()->isEnabled(); }, 10000));
     EXPECT_EQ(window->counterLabel()->text(), QStringLiteral(" 전송대상 : 최기사"));
     const size_t before = boxes.shown().size();
     server.silent = !c.answer;

@@ -21,4 +21,20 @@ class LockWaitWatcher {
 // answers the one it replaces. The watcher must outlive its installation.
 LockWaitWatcher* watchLockWaits(LockWaitWatcher* watcher);
 
+// One wait the calling thread's watcher hears of: the engine's own lock
+// waits, and a lock a table server waits for on this thread's behalf.
+class LockWaitTelling {
+ public:
+  LockWaitTelling();   // the wait begins
+  ~LockWaitTelling();  // waitEnded(), when stillWaiting() was told
+  LockWaitTelling(const LockWaitTelling&) = delete;
+  LockWaitTelling& operator=(const LockWaitTelling&) = delete;
+  // Tells the watcher how long the wait has gone on.
+  void stillWaiting();
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  bool told_ = false;
+};
+
 }  // namespace xb

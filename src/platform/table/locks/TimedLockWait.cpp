@@ -28,6 +28,25 @@ LockWaitWatcher* watchLockWaits(LockWaitWatcher* watcher) {
   return old;
 }
 
+LockWaitTelling::LockWaitTelling() : start_(std::chrono::steady_clock::now()) {}
+
+LockWaitTelling::~LockWaitTelling() {
+  if (told_ && tWatcher && !tInsideWatcher) {
+    tInsideWatcher = true;
+    tWatcher->waitEnded();
+    tInsideWatcher = false;
+  }
+}
+
+void LockWaitTelling::stillWaiting() {
+  if (!tWatcher || tInsideWatcher) return;
+  told_ = true;
+  tInsideWatcher = true;
+  tWatcher->stillWaiting(std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start_));
+  tInsideWatcher = false;
+}
+
 namespace locks {
 
 namespace {
@@ -70,15 +89,10 @@ struct flock waitRange(uint64_t offset, uint64_t length, Kind kind) {
 }  // namespace
 
 TimedLockWait::TimedLockWait(std::chrono::milliseconds timeout)
-    : start_(WaitClock::now()), deadline_(start_ + std::max(timeout, std::chrono::milliseconds(0))) {}
+    : deadline_(WaitClock::now() + std::max(timeout, std::chrono::milliseconds(0))) {}
 
 TimedLockWait::~TimedLockWait() {
   if (hasTimer_) timer_delete(timer_);
-  if (told_ && tWatcher && !tInsideWatcher) {
-    tInsideWatcher = true;
-    tWatcher->waitEnded();
-    tInsideWatcher = false;
-  }
 }
 
 bool TimedLockWait::until(int fd, uint64_t offset, uint64_t length, Kind kind) {
@@ -88,7 +102,7 @@ bool TimedLockWait::until(int fd, uint64_t offset, uint64_t length, Kind kind) {
     if (now >= deadline_) return false;
     const auto slice = std::min<std::chrono::nanoseconds>(kSlice, deadline_ - now);
     if (blockOneSlice(fd, offset, length, kind, slice)) return true;
-    tellWatcher();
+    telling_.stillWaiting();
   }
 }
 
@@ -127,15 +141,6 @@ bool TimedLockWait::blockOneSlice(int fd, uint64_t offset, uint64_t length, Kind
     std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(slice, std::chrono::milliseconds(2)));
   }
   return granted;
-}
-
-void TimedLockWait::tellWatcher() {
-  if (!tWatcher || tInsideWatcher) return;
-  told_ = true;
-  tInsideWatcher = true;
-  tWatcher->stillWaiting(
-      std::chrono::duration_cast<std::chrono::milliseconds>(WaitClock::now() - start_));
-  tInsideWatcher = false;
 }
 
 }  // namespace locks

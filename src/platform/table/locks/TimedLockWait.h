@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/table/locks/LockScheme.h"
+#include "platform/table/locks/LockWaitWatch.h"
 
 namespace xb::locks {
 
@@ -24,14 +25,12 @@ class TimedLockWait {
  private:
   bool blockOneSlice(int fd, uint64_t offset, uint64_t length, Kind kind,
                      std::chrono::nanoseconds slice);
-  void tellWatcher();
 
-  std::chrono::steady_clock::time_point start_;
+  LockWaitTelling telling_;
   std::chrono::steady_clock::time_point deadline_;
   timer_t timer_{};  // interrupts a blocking wait at the end of a slice
   bool hasTimer_ = false;
   bool timerFailed_ = false;
-  bool told_ = false;
 };
 
 }  // namespace xb::locks

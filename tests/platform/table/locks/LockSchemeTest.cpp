@@ -1,6 +1,7 @@
 // The waiting line of the engine's locks, across processes: a waiter is not
 // overtaken by later conflicting arrivals, lets non-conflicting ones pass,
-// and a waiter that dies leaves the line.
+// and a waiter that dies leaves the line; on the folder, through the table
+// server and mixed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,12 +10,14 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <vector>
 
-#include "table/TableFixture.h"
-#include "platform/table/locks/LockScheme.h"
+#include "ServedFolder.h"
 #include "platform/table/Table.h"
+#include "platform/table/locks/LockScheme.h"
+#include "table/TableFixture.h"
 
 namespace {
 
@@ -37,7 +40,7 @@ int64_t nowNs() {
       .count();
 }
 
-class LockLine : public ::testing::Test {
+class LockLine : public ::testing::TestWithParam<Route> {
  protected:
   void SetUp() override {
     path = dir.path() / "TRIP.DBF";
@@ -45,6 +48,8 @@ class LockLine : public ::testing::Test {
     for (int i = 1; i <= kRows; ++i) trips.push_back({tabletest::numberKey(i), "", "", "", i, ""});
     tabletest::makeTrips(path, {}, trips);
     xb::setLockTimeout(std::chrono::seconds(10));
+    routes = std::make_unique<TableRoutes>(GetParam(), dir.path());
+    ASSERT_TRUE(routes->ready());
   }
   void TearDown() override { xb::setLockTimeout(std::chrono::seconds(60)); }
 
@@ -68,7 +73,7 @@ class LockLine : public ::testing::Test {
     const pid_t pid = fork();
     if (pid == 0) {
       Table t;
-      if (!t.open(path)) _exit(3);
+      if (!routes->open(t, path)) _exit(3);
       if (recNo == 0) _exit(t.lockTable() ? 0 : 1);
       _exit(t.goTo(recNo) && t.lock() ? 0 : 1);
     }
@@ -82,13 +87,16 @@ class LockLine : public ::testing::Test {
 
   TempDir dir;
   fs::path path;
+  std::unique_ptr<TableRoutes> routes;
 };
+
+INSTANTIATE_TEST_SUITE_P(Routes, LockLine, ::testing::ValuesIn(kAllRoutes), routeName);
 
 // Three busy writers keep rows locked without a gap: each holds its row 3 ms
 // and asks for the next at once. A whole-table lock asked for meanwhile is
 // granted before any writer's call that asked after it, but for at most one
 // call per writer that was already on its way into the line.
-TEST_F(LockLine, AWholeTableWaiterIsNotOvertakenByLaterRowLockers) {
+TEST_P(LockLine, AWholeTableWaiterIsNotOvertakenByLaterRowLockers) {
   constexpr int kWriters = 3;
   const int64_t end = nowNs() + 1'500'000'000;
   std::vector<pid_t> writers;
@@ -96,7 +104,7 @@ TEST_F(LockLine, AWholeTableWaiterIsNotOvertakenByLaterRowLockers) {
     const pid_t pid = fork();
     if (pid == 0) {
       Table t;
-      if (!t.open(path)) _exit(3);
+      if (!routes->open(t, path)) _exit(3);
       std::vector<LockCall> calls;
       for (int i = 0; nowNs() < end; ++i) {
         LockCall call;
@@ -117,7 +125,7 @@ TEST_F(LockLine, AWholeTableWaiterIsNotOvertakenByLaterRowLockers) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Table whole;
-  XB_ASSERT_OK(whole.open(path));
+  XB_ASSERT_OK(routes->open(whole, path));
   LockCall mine;
   mine.asked = nowNs();
   xb::Status s = whole.lockTable();
@@ -141,13 +149,15 @@ TEST_F(LockLine, AWholeTableWaiterIsNotOvertakenByLaterRowLockers) {
 
 // Waiting for row 5, held elsewhere, holds up nobody who wants row 7; who
 // wants the whole table waits behind the row waiter.
-TEST_F(LockLine, ANonConflictingArrivalPassesAWaiter) {
+TEST_P(LockLine, ANonConflictingArrivalPassesAWaiter) {
   Table holder;
-  XB_ASSERT_OK(holder.open(path));
+  XB_ASSERT_OK(routes->open(holder, path));
   XB_ASSERT_OK(holder.goTo(5));
   XB_ASSERT_OK(holder.lock());
   const pid_t waiter = startWaiter(5);
   ASSERT_TRUE(waitUntilSomeoneInLine());
+  // Here the waiter's route is the one measured: the arrivals wait on the
+  // folder, where a short wait is this process's own.
   xb::setLockTimeout(std::chrono::milliseconds(300));
   Table other;
   XB_ASSERT_OK(other.open(path));
@@ -160,9 +170,9 @@ TEST_F(LockLine, ANonConflictingArrivalPassesAWaiter) {
 }
 
 // A waiter killed in line holds up nobody behind it.
-TEST_F(LockLine, AWaiterThatDiesLeavesTheLine) {
+TEST_P(LockLine, AWaiterThatDiesLeavesTheLine) {
   Table holder;
-  XB_ASSERT_OK(holder.open(path));
+  XB_ASSERT_OK(routes->open(holder, path));
   XB_ASSERT_OK(holder.lockTable());
   const pid_t dying = startWaiter(0);
   ASSERT_TRUE(waitUntilSomeoneInLine());

@@ -1,15 +1,18 @@
-// Long lock waits are told to the thread's watcher until they end, and the
-// time-out and its message stay as they were.
+// Long lock waits are told to the thread's watcher until they end (also
+// waits on the table server), and the time-out and its message stay as they
+// were.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
-#include "table/TableFixture.h"
-#include "platform/table/locks/LockWaitWatch.h"
+#include "ServedFolder.h"
 #include "platform/table/Table.h"
+#include "platform/table/locks/LockWaitWatch.h"
+#include "table/TableFixture.h"
 
 namespace {
 
@@ -67,14 +70,32 @@ TEST_F(LockWaitWatch, AWaitThatTimesOutIsToldUntilItEnds) {
   EXPECT_EQ(recorder.ended, 1);
 }
 
+// The waiter and the other PC on each route: a wait on the server is told
+// as one on the folder.
+class LockWaitWatchAcrossProcesses : public LockWaitWatch,
+                                     public ::testing::WithParamInterface<Route> {
+ protected:
+  void SetUp() override {
+    LockWaitWatch::SetUp();
+    routes = std::make_unique<TableRoutes>(GetParam(), dir.path());
+    ASSERT_TRUE(routes->ready());
+    XB_ASSERT_OK(routes->open(waiter, path));
+    XB_ASSERT_OK(waiter.goTo(1));
+  }
+  std::unique_ptr<TableRoutes> routes;
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, LockWaitWatchAcrossProcesses, ::testing::ValuesIn(kAllRoutes),
+                         routeName);
+
 // Another PC lets go after a while: the wait is told, then ends granted.
-TEST_F(LockWaitWatch, AWaitGrantedLateIsToldAndEnds) {
+TEST_P(LockWaitWatchAcrossProcesses, AWaitGrantedLateIsToldAndEnds) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t pid = fork();
   if (pid == 0) {
     xb::Table holder;
-    const bool held = holder.open(path) && holder.goTo(1) && holder.lock();
+    const bool held = routes->open(holder, path) && holder.goTo(1) && holder.lock();
     (void)!write(ready[1], held ? "l" : "n", 1);
     std::this_thread::sleep_for(milliseconds(400));
     _exit(0);

@@ -1,0 +1,163 @@
+// The table server's wire format: the frames on the TCP stream and the
+// requests and replies they carry (CBOR bodies), with decoders that check
+// every field. docs/table-server-protocol.md describes the same format.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/table/Schema.h"
+#include "platform/table/Status.h"
+
+namespace xb::served {
+
+// A frame is a 4-byte big-endian body length, then the body.
+constexpr size_t kFrameHeaderBytes = 4;
+// Longest body once logged in (a row set of a million rows fits), and
+// before: a log-in needs little, and nobody unknown makes the server
+// allocate much.
+constexpr uint32_t kMaxFrameBytes = 64u << 20;
+constexpr uint32_t kMaxLogInFrameBytes = 4096;
+// Longest walk batch a client may ask for.
+constexpr int64_t kMaxWalkBatch = 256;
+// Longest lock wait (milliseconds) a client may ask the server to apply to
+// its requests (SetLockWait).
+constexpr int64_t kMaxLockWaitMs = 10 * 60 * 1000;
+// The alias the data folder is opened by.
+inline constexpr std::string_view kFolderAlias = "PELMOR";
+inline constexpr std::string_view kServerUser = "SYSDBA";
+
+// The four length bytes in front of a body.
+std::string frameHeader(uint32_t bodyBytes);
+uint32_t frameLength(const char header[kFrameHeaderBytes]);
+
+enum class Op : uint8_t {
+  LogIn = 1,
+  Open,
+  Close,
+  SetOrder,
+  GoTop,
+  GoBottom,
+  Skip,
+  GoTo,
+  Walk,
+  KeyPosition,
+  KeyCount,
+  Seek,
+  SetFilter,
+  SetRowSet,
+  ClearRowSet,
+  SetScope,
+  ClearScope,
+  ScopeRows,
+  CountWhere,
+  DeleteWhere,
+  ReadMemo,
+  AppendBlank,
+  Lock,
+  LockTable,
+  Unlock,
+  UnlockRow,
+  SetString,
+  SetInt,
+  SetDouble,
+  SetBool,
+  SetMemo,
+  Commit,
+  Discard,
+  DeleteRecord,
+  Recall,
+  RowBytes,
+  RestoreRow,
+  SetIntEach,
+  DropLastRow,
+  IndexTag,
+  Zap,
+  Pack,
+  RecCount,
+  SetLockWait,
+  Last = SetLockWait
+};
+
+using RowValues = std::vector<std::pair<uint32_t, int64_t>>;
+// One argument of a request: a whole number, a real number, a flag, bytes
+// (names, CP949 values, keys), a list of row numbers, a list of (row, value).
+using Arg = std::variant<int64_t, double, bool, std::string, std::vector<uint32_t>, RowValues>;
+
+struct Request {
+  Op op = Op::LogIn;
+  uint32_t cursor = 0;  // the cursor it is about; 0 for log-in and open
+  // The row the client stands on inside a walk batch it was sent, when the
+  // server's cursor went further; 0: where the server's cursor is.
+  uint32_t at = 0;
+  std::vector<Arg> args;
+
+  // The typed arguments; decodeRequest() has checked each kind.
+  int64_t integer(size_t i) const { return std::get<int64_t>(args[i]); }
+  double real(size_t i) const { return std::get<double>(args[i]); }
+  bool flag(size_t i) const { return std::get<bool>(args[i]); }
+  const std::string& bytes(size_t i) const { return std::get<std::string>(args[i]); }
+  const std::vector<uint32_t>& rows(size_t i) const { return std::get<std::vector<uint32_t>>(args[i]); }
+  const RowValues& rowValues(size_t i) const { return std::get<RowValues>(args[i]); }
+};
+
+// The kinds of an operation's arguments, one letter each: i whole number,
+// u row number (0..2^32-1), d real, b flag, s bytes, r row numbers,
+// p (row, value) pairs. Empty for an operation that is not known.
+std::string_view argumentKinds(Op op);
+const char* opName(Op op);
+
+QByteArray encodeRequest(const Request& request);
+// False, with `why` (for the log), for a body that is no well-formed
+// request: not CBOR, an unknown operation, a missing or extra argument, an
+// argument of another kind or out of range (a SetLockWait beyond
+// 0..kMaxLockWaitMs included).
+bool decodeRequest(std::string_view body, Request* out, std::string* why);
+
+// Where a cursor stands, sent with every reply about a cursor: the client
+// reads fields from this copy of the row without asking.
+struct CursorState {
+  uint32_t recNo = 0;
+  bool bof = true, eof = true, found = false;
+  bool writable = false;     // the current row may be edited (locked)
+  bool tableLocked = false;  // the cursor holds the table lock
+  uint32_t recCount = 0;
+  int order = 0;
+  std::string row;  // the row buffer, pending edits included
+};
+
+struct Reply {
+  StatusCode code = StatusCode::Ok;
+  QString message;
+  std::optional<CursorState> state;
+  // Per operation (see the protocol document).
+  uint32_t cursor = 0;                 // Open
+  std::optional<Layout> fields;        // Open
+  std::optional<std::vector<TagDef>> tags;  // Open, IndexTag, Zap, Pack
+  bool hasIndexFile = false;           // with tags
+  uint64_t number = 0;                 // counts and positions
+  std::string bytes;                   // ReadMemo, RowBytes
+  std::vector<uint32_t> rows;          // ScopeRows
+  std::vector<CursorState> batch;      // Walk: the state after each step
+
+  Status status() const { return code == StatusCode::Ok ? Status::ok() : Status::error(code, message); }
+  static Reply of(const Status& s) {
+    Reply r;
+    r.code = s.code();
+    r.message = s.message();
+    return r;
+  }
+};
+
+QByteArray encodeReply(const Reply& reply);
+bool decodeReply(std::string_view body, Reply* out, std::string* why);
+
+}  // namespace xb::served

@@ -1,0 +1,308 @@
+// The table server's handling of one connection's requests.
+#include "platform/table/served/ServedSession.h"
+
+#include <system_error>
+
+#include "platform/CodePage.h"
+#include "platform/table/TableImpl.h"
+
+namespace xb {
+
+using served::CursorState;
+using served::Op;
+using served::Reply;
+using served::Request;
+
+namespace {
+
+Reply refusal(StatusCode code, const QString& message) { return Reply::of(Status::error(code, message)); }
+
+Reply ofCount(Status s, uint64_t n) {
+  Reply r = Reply::of(s);
+  if (s) r.number = n;
+  return r;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return cp949::upperAscii(a) == cp949::upperAscii(b);
+}
+
+}  // namespace
+
+ServedSession::ServedSession(const TableServerSettings& settings, ServedTableOpener opener)
+    : settings_(settings), opener_(std::move(opener)) {}
+
+ServedSession::~ServedSession() = default;
+
+uint32_t ServedSession::frameLimit() const {
+  return loggedIn_ ? served::kMaxFrameBytes : served::kMaxLogInFrameBytes;
+}
+
+Status ServedSession::tablePath(const std::filesystem::path& folder, std::string_view alias,
+                                std::string_view name, std::filesystem::path* dbf) {
+  const QString shown = cp949::toQString(name);
+  if (!equalsIgnoringCase(alias, served::kFolderAlias)) {
+    return Status::error(StatusCode::NotFound, QStringLiteral("서버에 그런 자료 폴더가 없습니다: %1")
+                                                   .arg(cp949::toQString(alias)));
+  }
+  const bool plainName = !name.empty() && name.size() <= 255 &&
+                         name.find_first_of(std::string_view("/\\\0:", 4)) == std::string_view::npos &&
+                         name.find("..") == std::string_view::npos && name.front() != '.';
+  if (!plainName || name.size() < 5 || !equalsIgnoringCase(name.substr(name.size() - 4), ".DBF")) {
+    return Status::error(StatusCode::InvalidArgument,
+                         QStringLiteral("테이블 이름이 올바르지 않습니다: %1").arg(shown));
+  }
+  std::filesystem::path path = folder / std::string(name);
+  std::error_code ec;
+  // A link could lead out of the folder: only a file that is there itself.
+  if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::regular) {
+    return Status::error(StatusCode::NotFound,
+                         QStringLiteral("서버의 자료 폴더에 그런 테이블이 없습니다: %1").arg(shown));
+  }
+  *dbf = std::move(path);
+  return Status::ok();
+}
+
+Reply ServedSession::handle(const Request& request, bool* end) {
+  *end = false;
+  if (request.op == Op::LogIn) return logIn(request, end);
+  if (!loggedIn_) {
+    *end = true;
+    return refusal(StatusCode::InvalidArgument, QStringLiteral("서버에 로그인하지 않았습니다."));
+  }
+  if (request.op == Op::SetLockWait) {
+    lockWait_ = std::chrono::milliseconds(request.integer(0));
+    return Reply();
+  }
+  // Locks taken for this client wait as long as the client would wait.
+  const ThreadLockTimeout clientWait(lockWait_);
+  if (request.op == Op::Open) return open(request);
+  auto it = cursors_.find(request.cursor);
+  if (it == cursors_.end()) {
+    return refusal(StatusCode::NotOpen, QStringLiteral("테이블이 열려 있지 않습니다."));
+  }
+  if (request.op == Op::Close) {
+    cursors_.erase(it);
+    return Reply();
+  }
+  Table& table = *it->second;
+  // The client stands inside a walk batch: the cursor goes back there.
+  Status back;
+  if (request.at != 0 && (table.recNo() != request.at || table.eof() || table.bof())) {
+    back = table.goTo(request.at);
+  }
+  Reply reply = back ? onCursor(table, request) : Reply::of(back);
+  if (!reply.state) reply.state = stateOf(table);
+  return reply;
+}
+
+Reply ServedSession::logIn(const Request& request, bool* end) {
+  *end = true;
+  if (loggedIn_) {
+    return refusal(StatusCode::InvalidArgument, QStringLiteral("이미 로그인한 연결입니다."));
+  }
+  if (request.integer(0) != kServerProtocolVersion) {
+    return refusal(StatusCode::InvalidArgument,
+                   QStringLiteral("서버와 프로그램의 통신 규약 판이 다릅니다 (서버 %1, 프로그램 %2). "
+                                  "같은 판의 프로그램을 설치하십시오.")
+                       .arg(kServerProtocolVersion)
+                       .arg(request.integer(0)));
+  }
+  if (!equalsIgnoringCase(request.bytes(1), served::kServerUser) ||
+      request.bytes(2) != settings_.password) {
+    return refusal(StatusCode::InvalidArgument,
+                   QStringLiteral("데이타베이스 서버의 사용자 또는 암호가 맞지 않습니다."));
+  }
+  *end = false;
+  loggedIn_ = true;
+  return Reply();
+}
+
+Reply ServedSession::open(const Request& request) {
+  std::filesystem::path dbf;
+  Status s = tablePath(settings_.folder, request.bytes(0), request.bytes(1), &dbf);
+  if (!s) return Reply::of(s);
+  const OpenMode mode = request.flag(2) ? OpenMode::Exclusive : OpenMode::Shared;
+  auto table = std::make_unique<Table>();
+  s = opener_ ? opener_(*table, dbf, mode) : table->open(dbf, mode);
+  if (s && !table->isOpen()) s = table->open(dbf, mode);
+  if (!s) return Reply::of(s);
+  const uint32_t id = nextCursor_++;
+  Reply reply = withTags(*table, Reply());
+  reply.cursor = id;
+  reply.fields = table->layout();
+  reply.state = stateOf(*table);
+  cursors_.emplace(id, std::move(table));
+  return reply;
+}
+
+Reply ServedSession::withTags(Table& table, Reply reply) {
+  std::vector<TagDef> tags;
+  for (int i = 1; i <= table.tagCount(); ++i) tags.push_back(table.tag(i));
+  reply.tags = std::move(tags);
+  reply.hasIndexFile = table.hasIndexFile();
+  return reply;
+}
+
+CursorState ServedSession::stateOf(Table& table) {
+  const Table::Impl& d = *table.d_;
+  CursorState s;
+  s.recNo = table.recNo();
+  s.bof = table.bof();
+  s.eof = table.eof();
+  s.found = table.found();
+  s.writable = table.isOpen() && d.canWrite();
+  s.tableLocked = d.tableLocked;
+  s.recCount = table.recCount();
+  s.order = table.order();
+  s.row = d.row;
+  return s;
+}
+
+Reply ServedSession::walk(Table& table, int64_t direction, int64_t steps) {
+  if ((direction != 1 && direction != -1) || steps < 1 || steps > served::kMaxWalkBatch) {
+    return refusal(StatusCode::InvalidArgument, QStringLiteral("잘못된 요청입니다."));
+  }
+  Reply reply;
+  for (int64_t i = 0; i < steps; ++i) {
+    Status s = table.skip(long(direction));
+    if (!s) {
+      // The steps made stand; the failing one is told when asked alone.
+      if (i == 0) return Reply::of(s);
+      break;
+    }
+    reply.batch.push_back(stateOf(table));
+    if (table.eof() || table.bof()) break;
+  }
+  // The last step is where the cursor stands.
+  reply.state = std::move(reply.batch.back());
+  reply.batch.pop_back();
+  return reply;
+}
+
+Reply ServedSession::onCursor(Table& t, const Request& q) {
+  switch (q.op) {
+    case Op::SetOrder:
+      t.setOrder(int(std::clamp<int64_t>(q.integer(0), 0, 0xFFFF)));
+      return Reply();
+    case Op::GoTop:
+      return Reply::of(t.goTop());
+    case Op::GoBottom:
+      return Reply::of(t.goBottom());
+    case Op::Skip:
+      return Reply::of(t.skip(long(q.integer(0))));
+    case Op::GoTo:
+      return Reply::of(t.goTo(uint32_t(q.integer(0))));
+    case Op::Walk:
+      return walk(t, q.integer(0), q.integer(1));
+    case Op::KeyPosition:
+      return ofCount(Status::ok(), t.keyPosition());
+    case Op::KeyCount:
+      return ofCount(Status::ok(), t.keyCount());
+    case Op::Seek:
+      return Reply::of(t.seek(q.bytes(0), q.flag(1)));
+    case Op::SetFilter:
+      return Reply::of(t.setFilter(q.bytes(0)));
+    case Op::SetRowSet: {
+      // Rows beyond the table are outside the set anyway (rows appended
+      // later are); dropping them bounds what a client makes us hold.
+      std::vector<uint32_t> rows;
+      const uint32_t count = t.recCount();
+      for (uint32_t r : q.rows(0))
+        if (r >= 1 && r <= count) rows.push_back(r);
+      t.setRowSet(rows);
+      return Reply();
+    }
+    case Op::ClearRowSet:
+      t.clearRowSet();
+      return Reply();
+    case Op::SetScope:
+      t.setScope(q.bytes(0), q.bytes(1));
+      return Reply();
+    case Op::ClearScope:
+      t.clearScope();
+      return Reply();
+    case Op::ScopeRows: {
+      Reply r;
+      Status s = t.scopeRows(&r.rows);
+      if (!s) return Reply::of(s);
+      return r;
+    }
+    case Op::CountWhere: {
+      uint32_t n = 0;
+      Status s = t.countWhere(q.bytes(0), &n);
+      return ofCount(s, n);
+    }
+    case Op::DeleteWhere: {
+      uint32_t n = 0;
+      Status s = t.deleteWhere(q.bytes(0), &n);
+      return ofCount(s, n);
+    }
+    case Op::ReadMemo: {
+      std::string text;
+      Status s = t.readMemo(q.bytes(0), &text);
+      Reply r = Reply::of(s);
+      r.bytes = std::move(text);
+      return r;
+    }
+    case Op::AppendBlank:
+      return Reply::of(t.appendBlank());
+    case Op::Lock:
+      return Reply::of(t.lock());
+    case Op::LockTable:
+      return Reply::of(t.lockTable());
+    case Op::Unlock:
+      return Reply::of(t.unlock());
+    case Op::UnlockRow:
+      t.d_->releaseRow(uint32_t(q.integer(0)));
+      return Reply();
+    case Op::SetString:
+      return Reply::of(t.setString(q.bytes(0), q.bytes(1)));
+    case Op::SetInt:
+      return Reply::of(t.setInt(q.bytes(0), q.integer(1)));
+    case Op::SetDouble:
+      return Reply::of(t.setDouble(q.bytes(0), q.real(1)));
+    case Op::SetBool:
+      return Reply::of(t.setBool(q.bytes(0), q.flag(1)));
+    case Op::SetMemo:
+      return Reply::of(t.setMemo(q.bytes(0), q.bytes(1)));
+    case Op::Commit:
+      return Reply::of(t.commit());
+    case Op::Discard:
+      t.discard();
+      return Reply();
+    case Op::DeleteRecord:
+      return Reply::of(t.deleteRecord());
+    case Op::Recall:
+      return Reply::of(t.recall());
+    case Op::RowBytes: {
+      Reply r;
+      r.bytes = t.rowBytes();
+      return r;
+    }
+    case Op::RestoreRow:
+      return Reply::of(t.restoreRow(q.bytes(0)));
+    case Op::SetIntEach:
+      return Reply::of(t.setIntEach(q.bytes(0), q.rowValues(1)));
+    case Op::DropLastRow:
+      return Reply::of(t.dropLastRow(uint32_t(q.integer(0))));
+    case Op::IndexTag: {
+      Status s = t.indexTag(TagDef{q.bytes(0), q.bytes(1), q.bytes(2), q.flag(3), q.flag(4)});
+      return withTags(t, Reply::of(s));
+    }
+    case Op::Zap:
+      return withTags(t, Reply::of(t.zap()));
+    case Op::Pack:
+      return withTags(t, Reply::of(t.pack()));
+    case Op::RecCount:
+      return Reply();  // the state has it
+    case Op::LogIn:
+    case Op::Open:
+    case Op::Close:
+    case Op::SetLockWait:
+      break;
+  }
+  return refusal(StatusCode::InvalidArgument, QStringLiteral("잘못된 요청입니다."));
+}
+
+}  // namespace xb

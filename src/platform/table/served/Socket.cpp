@@ -1,0 +1,118 @@
+// Frames over TCP sockets.
+#include "platform/table/served/Socket.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/table/served/Protocol.h"
+
+namespace xb::served {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Waits until `fd` is readable; false at the deadline or on an error.
+bool waitReadable(int fd, bool bounded, Clock::time_point deadline) {
+  for (;;) {
+    int ms = -1;
+    if (bounded) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return false;
+      ms = int(std::min<int64_t>(left.count(), 1 << 30));
+    }
+    pollfd p{fd, POLLIN, 0};
+    int n = ::poll(&p, 1, ms);
+    if (n > 0) return true;
+    if (n == 0) return false;
+    if (errno != EINTR) return false;
+  }
+}
+
+// Reads exactly `size` bytes.
+FrameRead readExactly(int fd, char* out, size_t size, bool bounded, Clock::time_point deadline) {
+  size_t got = 0;
+  while (got < size) {
+    if (bounded && !waitReadable(fd, true, deadline)) return FrameRead::TimedOut;
+    ssize_t n = ::recv(fd, out + got, size - got, 0);
+    if (n == 0) return FrameRead::Closed;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == ECONNRESET ? FrameRead::Closed : FrameRead::Failed;
+    }
+    got += size_t(n);
+  }
+  return FrameRead::Ok;
+}
+
+}  // namespace
+
+bool readableWithin(int fd, std::chrono::milliseconds wait) {
+  return waitReadable(fd, true, Clock::now() + wait);
+}
+
+Socket& Socket::operator=(Socket&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+int Socket::release() {
+  int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+void Socket::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void tuneConnection(int fd) {
+  int on = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+  int idle = 5, interval = 2, count = 5;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+  // Data sent and never acknowledged gives up as soon.
+  unsigned int unacked = 15000;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &unacked, sizeof unacked);
+}
+
+bool sendFrame(int fd, std::string_view body) {
+  std::string frame = frameHeader(uint32_t(body.size()));
+  frame.append(body);
+  size_t sent = 0;
+  while (sent < frame.size()) {
+    ssize_t n = ::send(fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    sent += size_t(n);
+  }
+  return true;
+}
+
+FrameRead readFrame(int fd, uint32_t limit, std::chrono::milliseconds timeout, std::string* body) {
+  const bool bounded = timeout.count() >= 0;
+  const auto deadline = Clock::now() + timeout;
+  char header[kFrameHeaderBytes];
+  FrameRead r = readExactly(fd, header, sizeof header, bounded, deadline);
+  if (r != FrameRead::Ok) return r;
+  const uint32_t size = frameLength(header);
+  if (size > limit) return FrameRead::TooLong;
+  body->resize(size);
+  return readExactly(fd, body->data(), size, bounded, deadline);
+}
+
+}  // namespace xb::served

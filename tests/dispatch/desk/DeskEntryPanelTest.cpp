@@ -1,0 +1,54 @@
+// The entry panel hands back every field it shows: an entry shown and read
+// again is the same entry.
+#include "../ReceptionFixture.h"
+#include "dispatch/desk/DeskEntryPanel.h"
+#include "dispatch/desk/ReceptionSettings.h"
+#include "dispatch/reception/ReceptionEntryModel.h"
+
+namespace {
+
+class DeskEntryPanelTest : public ReceptionFixture {
+ protected:
+  ReceptionSettings settings;
+};
+
+TEST_F(DeskEntryPanelTest, AnEntryShownAndReadAgainIsTheSameEntry) {
+  ReceptionEntryModel model{t, settings};
+  DeskEntryPanel panel(model, {});
+  ReceptionEntry& e = model.entry();
+  e.number = "A12";
+  e.memberNo = "M7";
+  e.name = cp("김철수");
+  e.vehicle = cp("서울12가");
+  e.departure = cp("역전");
+  e.departureDetail = cp("2번 출구");
+  e.destination = cp("시청");
+  e.destinationDetail = cp("정문");
+  e.remarks = cp("조용히");
+  e.shopName = cp("한빛호텔");
+  e.fare = 15000;
+  e.deposit = 14000;
+  e.extraFare = 2000;
+  e.shopPay = 1000;
+  e.points = 300;
+  e.via = cp("경유");
+  e.freeService = true;
+  e.noSms = true;
+  const ReceptionEntry shown = e;
+  panel.showEntry();
+  e = ReceptionEntry{};
+  panel.readEntry();
+  for (auto field : {&ReceptionEntry::number, &ReceptionEntry::memberNo, &ReceptionEntry::name,
+                     &ReceptionEntry::vehicle, &ReceptionEntry::departure,
+                     &ReceptionEntry::departureDetail, &ReceptionEntry::destination,
+                     &ReceptionEntry::destinationDetail, &ReceptionEntry::remarks,
+                     &ReceptionEntry::shopName, &ReceptionEntry::via})
+    EXPECT_EQ(e.*field, shown.*field);
+  for (auto field : {&ReceptionEntry::fare, &ReceptionEntry::deposit, &ReceptionEntry::extraFare,
+                     &ReceptionEntry::shopPay, &ReceptionEntry::points})
+    EXPECT_EQ(e.*field, shown.*field);
+  EXPECT_TRUE(e.freeService);
+  EXPECT_TRUE(e.noSms);
+}
+
+}  // namespace
