@@ -20,24 +20,19 @@ HugePageBuffer::~HugePageBuffer() {
   if (data_) ::munmap(data_, capacity_);
 }
 
-void HugePageBuffer::reserve(size_t bytes) {
-  if (bytes <= capacity_) return;
-  const size_t capacity = roundedUp(bytes);
-  void* mapped =
-      data_ ? ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
-            : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) throw std::bad_alloc();
-  // Only a hint: without huge pages the buffer works in small ones.
-  (void)::madvise(mapped, capacity, MADV_HUGEPAGE);
-  data_ = static_cast<char*>(mapped);
-  capacity_ = capacity;
-}
-
-char* HugePageBuffer::extend(size_t n) {
-  if (size_ + n > capacity_) reserve(std::max(size_ + n, capacity_ * 2));
-  char* at = data_ + size_;
-  size_ += n;
-  return at;
+void HugePageBuffer::resize(size_t bytes) {
+  if (bytes > capacity_) {
+    const size_t capacity = roundedUp(std::max(bytes, capacity_ * 2));
+    void* mapped = data_ ? ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
+                         : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                                  MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    // Only a hint: without huge pages the buffer works in small ones.
+    (void)::madvise(mapped, capacity, MADV_HUGEPAGE);
+    data_ = static_cast<char*>(mapped);
+    capacity_ = capacity;
+  }
+  size_ = bytes;
 }
 
 }  // namespace reports

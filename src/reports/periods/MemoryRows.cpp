@@ -1,9 +1,11 @@
-// A print's rows read into memory in file order and sorted into the order's.
+// A print's rows read into memory in file order, each put in its place in
+// the order.
 #include "reports/periods/MemoryRows.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "platform/CodePage.h"
 #include "platform/table/Table.h"
@@ -31,30 +33,36 @@ xb::Status MemoryRows::scattered(xb::Table& table, bool* scattered) {
   std::vector<uint32_t> inScope;
   xb::Status status = table.scopeRows(&inScope);
   if (!status) return status;
-  // One step back in the file in sixteen already costs the walk more than
-  // the pass in file order and the copy do.
-  constexpr size_t kStepsPerBack = 16;
-  size_t back = 0;
+  // The cursor reads rows a few apart in one run; a step back or far ahead
+  // costs it a read of its own. One such step in sixteen already costs the
+  // walk more than the pass in file order and the copy do.
+  constexpr uint32_t kNearRows = 8;
+  constexpr size_t kStepsPerFar = 16;
+  size_t far = 0;
   for (size_t i = 1; i < inScope.size(); ++i)
-    if (inScope[i] < inScope[i - 1]) ++back;
-  *scattered = back * kStepsPerBack > inScope.size();
+    if (inScope[i] < inScope[i - 1] || inScope[i] - inScope[i - 1] > kNearRows) ++far;
+  *scattered = far * kStepsPerFar > inScope.size();
   return status;
 }
 
-xb::Status MemoryRows::read(xb::Table& table) {
+void MemoryRows::clear() {
   bytes_.clear();
-  rowStart_.clear();
   recNos_.clear();
-  order_.clear();
   at_ = 0;
+}
+
+xb::Status MemoryRows::read(xb::Table& table) {
+  clear();
   layOut(table);
-  xb::Status status = readsInFileOrder(table) ? readInFileOrder(table) : readInOrder(table);
-  if (!status) {
-    bytes_.clear();
-    rowStart_.clear();
-    recNos_.clear();
-    order_.clear();
+  xb::Status status;
+  try {
+    status = readsInFileOrder(table) ? readInFileOrder(table) : readInOrder(table);
+  } catch (const std::bad_alloc&) {
+    // Taken before the table is narrowed, or while walking it as it is.
+    status = xb::Status::error(xb::StatusCode::IoError,
+                               QStringLiteral("메모리가 부족하여 출력할 자료를 읽지 못했습니다."));
   }
+  if (!status) clear();
   return status;
 }
 
@@ -65,41 +73,32 @@ void MemoryRows::layOut(const xb::Table& table) {
     const bool kept = held.tableField >= 0 && table.layout()[size_t(held.tableField)].type != 'M';
     if (!kept) held.tableField = -1;
     held.width = kept ? size_t(table.layout()[size_t(held.tableField)].width) : 0;
+    held.offset = rowWidth_;
     rowWidth_ += held.width;
   }
 }
 
-void MemoryRows::take(const xb::Table& table) {
-  // A row: one byte per field with its length without trailing blanks,
-  // then those bytes; a month's texts are mostly blanks, and every byte
-  // held is memory the system must hand over and clear first.
-  const size_t start = bytes_.size();
-  char* row = bytes_.extend(fields_.size() + rowWidth_);
-  char* at = row + fields_.size();
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    const Held& held = fields_[i];
-    size_t length = 0;
-    if (held.tableField >= 0) {
-      const std::string value = table.getString(held.tableField);
-      length = std::min(value.size(), held.width);
-      while (length > 0 && value[length - 1] == ' ') --length;
-      std::memcpy(at, value.data(), length);
-      at += length;
-    }
-    row[i] = char(uint8_t(length));
+void MemoryRows::take(const xb::Table& table, size_t row) {
+  char* at = bytes_.data() + row * rowWidth_;
+  for (const Held& held : fields_) {
+    if (held.width == 0) continue;
+    const std::string_view value = table.fieldBytes(held.tableField);
+    const size_t length = std::min(value.size(), held.width);
+    std::memcpy(at + held.offset, value.data(), length);
+    std::memset(at + held.offset + length, ' ', held.width - length);
   }
-  bytes_.truncate(size_t(at - row) + start);
-  rowStart_.push_back(start);
-  recNos_.push_back(table.recNo());
+  recNos_[row] = table.recNo();
 }
 
 xb::Status MemoryRows::readInOrder(xb::Table& table) {
   xb::Status status = table.goTop();
   while (status && !table.eof()) {
-    take(table);
+    const size_t row = recNos_.size();
+    recNos_.push_back(0);
+    bytes_.resize((row + 1) * rowWidth_);
+    take(table, row);
     status = table.skip();
   }
-  for (uint32_t i = 0; i < recNos_.size(); ++i) order_.push_back(i);
   return status;
 }
 
@@ -113,47 +112,55 @@ xb::Status MemoryRows::readInFileOrder(xb::Table& table) {
   std::vector<uint32_t> place(size_t(table.recCount()) + 1, kOutside);
   for (uint32_t i = 0; i < inScope.size(); ++i)
     if (inScope[i] < place.size()) place[inScope[i]] = i;
+  recNos_.assign(inScope.size(), 0);
+  bytes_.resize(inScope.size() * rowWidth_);
+  std::vector<bool> met(inScope.size(), false);
   const int order = table.order();
   table.setRowSet(inScope);
   table.setOrder(0);
-  std::vector<uint32_t> places;
-  places.reserve(inScope.size());
-  recNos_.reserve(inScope.size());
-  rowStart_.reserve(inScope.size());
   status = table.goTop();
   while (status && !table.eof()) {
     // A row appended by another PC since the order was read is outside it.
     const uint32_t recNo = table.recNo();
     if (recNo < place.size() && place[recNo] != kOutside) {
-      take(table);
-      places.push_back(place[recNo]);
+      take(table, place[recNo]);
+      met[place[recNo]] = true;
     }
     status = table.skip();
   }
   table.clearRowSet();
   table.setOrder(order);
-  if (!status) return status;
-  // Each place is taken once: the rows fall into the order without a sort.
-  std::vector<uint32_t> byPlace(inScope.size(), kOutside);
-  for (uint32_t i = 0; i < places.size(); ++i) byPlace[places[i]] = i;
-  for (uint32_t row : byPlace)
-    if (row != kOutside) order_.push_back(row);
+  if (status) keepOnly(met);
   return status;
 }
 
+void MemoryRows::keepOnly(const std::vector<bool>& kept) {
+  size_t to = 0;
+  for (size_t from = 0; from < recNos_.size(); ++from) {
+    if (!kept[from]) continue;
+    if (to != from) {
+      std::memmove(bytes_.data() + to * rowWidth_, bytes_.data() + from * rowWidth_, rowWidth_);
+      recNos_[to] = recNos_[from];
+    }
+    ++to;
+  }
+  recNos_.resize(to);
+  bytes_.resize(to * rowWidth_);
+  at_ = 0;
+}
+
 xb::Status MemoryRows::keepWhere(const std::function<xb::Status(bool* keep)>& keep) {
-  std::vector<uint32_t> kept;
-  for (at_ = 0; at_ < order_.size(); ++at_) {
+  std::vector<bool> kept(recNos_.size(), false);
+  for (at_ = 0; at_ < recNos_.size(); ++at_) {
     bool wanted = false;
     xb::Status status = keep(&wanted);
     if (!status) {
       at_ = 0;
       return status;
     }
-    if (wanted) kept.push_back(order_[at_]);
+    kept[at_] = wanted;
   }
-  order_ = std::move(kept);
-  at_ = 0;
+  keepOnly(kept);
   return xb::Status::ok();
 }
 
@@ -163,14 +170,14 @@ xb::Status MemoryRows::goTop() {
 }
 
 xb::Status MemoryRows::skip() {
-  if (at_ < order_.size()) ++at_;
+  if (at_ < recNos_.size()) ++at_;
   return xb::Status::ok();
 }
 
 xb::Status MemoryRows::goToRecordOrEnd(uint32_t recNo) {
   at_ = 0;
   if (recNo == 0) return xb::Status::ok();
-  while (at_ < order_.size() && recNos_[order_[at_]] != recNo) ++at_;
+  while (at_ < recNos_.size() && recNos_[at_] != recNo) ++at_;
   return xb::Status::ok();
 }
 
@@ -183,12 +190,8 @@ int MemoryRows::fieldIndex(std::string_view name) const {
 
 std::string MemoryRows::getString(int field) const {
   if (field < 0 || size_t(field) >= fields_.size() || eof()) return {};
-  const char* row = bytes_.data() + rowStart_[order_[at_]];
-  const char* at = row + fields_.size();
-  for (int i = 0; i < field; ++i) at += uint8_t(row[i]);
-  std::string value(at, uint8_t(row[field]));
-  value.resize(fields_[size_t(field)].width, ' ');
-  return value;
+  const Held& held = fields_[size_t(field)];
+  return std::string(bytes_.data() + at_ * rowWidth_ + held.offset, held.width);
 }
 
 }  // namespace reports
