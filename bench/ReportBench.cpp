@@ -118,8 +118,9 @@ void measureMonth(const fs::path& dir, const char* layout) {
   check(drh.setFilter("DRH04 = \"2024.05\""));
   drh.setOrder("DRH04");
   drh.setScope("2024.05", "2024.05");
-  // The walk alone, what report 80 costs before it prints a line.
-  std::printf("%s: report 80's walk alone: %.2f s\n", layout, seconds([&] {
+  // The cursor's walk alone: what report 80 would cost before printing a
+  // line, were rows scattered through the file not read into memory first.
+  std::printf("%s: the cursor's walk over the month alone: %.2f s\n", layout, seconds([&] {
                 for (check(drh.goTop()); !drh.eof(); check(drh.skip())) {
                 }
               }));

@@ -28,8 +28,8 @@ class TDRPrt80 {
 
   // Prints the rows the table shows through the print dialog; rows that
   // lie scattered through the file are read into memory first (a month of
-  // a million rows walked in date order would read the file at random). False when the template is
-  // missing or the rows cannot be read (told).
+  // a million rows walked in date order would read the file at random).
+  // False when the template is missing or the rows cannot be read (told).
   bool PrintSalesByDay(const std::string& title);
 
  private:
