@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <random>
 
@@ -89,6 +90,14 @@ double seconds(Print print) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Processor seconds of this process so far: on a machine busy with other
+// work they show what a print itself costs when its wall time wanders.
+double processorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 void measureMonth(const fs::path& dir, const char* layout) {
   xb::Table drh;
   check(DRHTableOpen(drh, dir));
@@ -109,13 +118,17 @@ void measureMonth(const fs::path& dir, const char* layout) {
   check(drh.setFilter("DRH04 = \"2024.05\""));
   drh.setOrder("DRH04");
   drh.setScope("2024.05", "2024.05");
-  // The walk alone, what report 80 costs before it prints a line.
-  std::printf("%s: report 80's walk alone: %.2f s\n", layout, seconds([&] {
+  // The cursor's walk alone: what report 80 would cost before printing a
+  // line, were rows scattered through the file not read into memory first.
+  std::printf("%s: the cursor's walk over the month alone: %.2f s\n", layout, seconds([&] {
                 for (check(drh.goTop()); !drh.eof(); check(drh.skip())) {
                 }
               }));
-  std::printf("%s: report 80 for the month (%u trips): %.2f s\n", layout, drh.keyCount(),
-              seconds([&] { TDRPrt80(dir, drh).PrintSalesByDay("80"); }));
+  const uint32_t trips = drh.keyCount();
+  const double processor = processorSeconds();
+  const double wall = seconds([&] { TDRPrt80(dir, drh).PrintSalesByDay("80"); });
+  std::printf("%s: report 80 for the month (%u trips): %.2f s (processor %.2f s)\n", layout, trips,
+              wall, processorSeconds() - processor);
 }
 
 // 5,000 shops with a row in each of the 60 months of 2020-2024.

@@ -1,8 +1,10 @@
 // The banded report driver.
 #include "print/xDBReport.h"
 
-#include "platform/table/Table.h"
+#include <optional>
+
 #include "print/PrintRun.h"
+#include "print/ReportRows.h"
 
 namespace {
 
@@ -22,8 +24,13 @@ void TxDBReport::Prepare(const QString& title, std::string formId, int footerLin
 }
 
 void TxDBReport::Execute() {
-  if (!Table) return;
-  uint32_t startRecord = Table->recNo();
+  std::optional<TableRows> cursor;
+  if (!Rows) {
+    if (!Table) return;
+    cursor.emplace(*Table);
+  }
+  walked_ = Rows ? Rows : &*cursor;
+  uint32_t startRecord = walked_->recNo();
   PrtOn = std::make_unique<TxPrtOn>(DataFolder);
   PrtOn->RangeList = "ALL";
   PrtOn->FontSize = FontSize;
@@ -37,6 +44,7 @@ void TxDBReport::Execute() {
     }
   });
   PrtOn.reset();
+  walked_ = nullptr;
 }
 
 void TxDBReport::run(uint32_t fromRecord) {
@@ -53,18 +61,19 @@ void TxDBReport::run(uint32_t fromRecord) {
 
 bool TxDBReport::printCopy(PrintRun& printRun, uint32_t fromRecord) {
   if (OnWalkBegin && !printRun.check(OnWalkBegin())) return false;
-  if (!printRun.check(GoToRecordOrEnd(*Table, fromRecord))) return false;
+  ReportRows& rows = *walked_;
+  if (!printRun.check(rows.goToRecordOrEnd(fromRecord))) return false;
   call(OnReportBegin);
   call(OnPageHeader);
   while (!printRun.stopped()) {
-    if (Table->eof()) {
+    if (rows.eof()) {
       if (!NextSource) {
         call(OnPageFooter);
         return true;
       }
       if (!NextSource()) return true;
       // A next source may be empty too: test its end before printing.
-      if (!printRun.check(Table->goTop())) return false;
+      if (!printRun.check(rows.goTop())) return false;
       continue;
     }
     if (NeedsPageBreak(PrtOn->CurrentLine, PrtOn->LastLine, FooterLines)) {
@@ -75,7 +84,7 @@ bool TxDBReport::printCopy(PrintRun& printRun, uint32_t fromRecord) {
     }
     printRun.handleEvents();
     call(OnRecord);
-    if (!printRun.check(Table->skip())) return false;
+    if (!printRun.check(rows.skip())) return false;
   }
   return false;
 }

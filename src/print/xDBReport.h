@@ -19,6 +19,7 @@ namespace xb {
 class Table;
 }
 class PrintRun;
+class ReportRows;
 class TFormPrtStat;
 
 // The page-break rule: a record starts a new page when the current line has
@@ -29,10 +30,12 @@ inline bool NeedsPageBreak(int currentLine, int lastLine, int footerLines) {
 
 class TxDBReport {
  public:
-  QString Title;                     // printer job title and progress heading
-  std::string FormId;                // print settings section, e.g. "DRPRT#02"
-  int FooterLines = 0;               // lines kept free for the page footer
-  xb::Table* Table = nullptr;        // REQUIRES: open, order and filter set
+  QString Title;               // printer job title and progress heading
+  std::string FormId;          // print settings section, e.g. "DRPRT#02"
+  int FooterLines = 0;         // lines kept free for the page footer
+  xb::Table* Table = nullptr;  // REQUIRES: open, order and filter set
+  // When set, walked instead of Table's cursor. REQUIRES: outlives Execute.
+  ReportRows* Rows = nullptr;
   std::filesystem::path DataFolder;  // REQUIRES: the context's data folder
   bool Landscape = false;
   bool RangeChoice = false;
@@ -66,4 +69,6 @@ class TxDBReport {
   void run(uint32_t fromRecord);
   // One copy; false when the run was stopped.
   bool printCopy(PrintRun& run, uint32_t fromRecord);
+
+  ReportRows* walked_ = nullptr;  // Rows or Table's cursor, while Execute runs
 };

@@ -408,6 +408,12 @@ std::string Table::getString(int index) const {
   return std::string(field::raw(d_->row.data(), d_->fieldOffset(index), *f));
 }
 
+std::string_view Table::fieldBytes(int index) const {
+  const FieldDef* f = d_->hasFields() ? d_->field(index) : nullptr;
+  if (!f || d_->row.empty() || f->type == 'M') return {};
+  return field::raw(d_->row.data(), d_->fieldOffset(index), *f);
+}
+
 std::string Table::getString(std::string_view name) const { return getString(fieldIndex(name)); }
 
 std::string Table::getTrimmed(std::string_view name) const {

@@ -231,6 +231,10 @@ class Table {
   std::string getMemo(std::string_view field) const;
   Status readMemo(std::string_view field, std::string* text) const;
   std::string getString(int field) const;
+  // getString() of a field that is not a memo, without a copy: empty for a
+  // memo or an unknown field. Valid until the cursor moves or the row
+  // changes.
+  std::string_view fieldBytes(int field) const;
 
   // --- Writing --------------------------------------------------------------
   // Makes a blank row current and locked, with the next row number

@@ -1,7 +1,6 @@
 // The grouped walk of the period reports.
 #include "reports/periods/GroupedTripPrinter.h"
 
-#include "platform/table/Table.h"
 #include "reports/periods/TripRowValues.h"
 
 namespace reports {
@@ -34,12 +33,13 @@ void GroupedTripPrinter::reportBegin() {
   groupStart_ = true;
   group_ = {};
   total_ = {};
-  groupIndex_ = table_.fieldIndex(groupField_);
-  fare_ = table_.fieldIndex(field("11"));
-  extra_ = table_.fieldIndex(field("24"));
-  deposit_ = table_.fieldIndex(field("14"));
-  shopPay_ = table_.fieldIndex(field("23"));
-  freeMark_ = table_.fieldIndex(field("41"));
+  const ReportRows& walked = rows();
+  groupIndex_ = walked.fieldIndex(groupField_);
+  fare_ = walked.fieldIndex(field("11"));
+  extra_ = walked.fieldIndex(field("24"));
+  deposit_ = walked.fieldIndex(field("14"));
+  shopPay_ = walked.fieldIndex(field("23"));
+  freeMark_ = walked.fieldIndex(field("41"));
 }
 
 void GroupedTripPrinter::printSubtotal() {
@@ -50,7 +50,8 @@ void GroupedTripPrinter::printSubtotal() {
 void GroupedTripPrinter::record() {
   if (SkipRow && SkipRow()) return;
   ++sequence_;
-  const std::string key = table_.getString(groupIndex_);
+  const ReportRows& walked = rows();
+  const std::string key = walked.getString(groupIndex_);
   const bool sameGroup = started_ && key == previousKey_;
   if (started_ && !sameGroup) {
     if (!NoGroupSubtotals) printSubtotal();
@@ -63,14 +64,14 @@ void GroupedTripPrinter::record() {
 
   TripSums row;
   row.rows = 1;
-  row.fare = wholeNumber(table_, fare_);
-  row.fareExtra = row.fare + wholeNumber(table_, extra_);
-  row.deposit = wholeNumber(table_, deposit_);
-  row.shopPay = wholeNumber(table_, shopPay_);
-  row.free = table_.getString(freeMark_).find_first_not_of(std::string_view(" \0", 2)) ==
-                     std::string::npos
-                 ? 0
-                 : 1;
+  row.fare = wholeNumber(walked, fare_);
+  row.fareExtra = row.fare + wholeNumber(walked, extra_);
+  row.deposit = wholeNumber(walked, deposit_);
+  row.shopPay = wholeNumber(walked, shopPay_);
+  row.free =
+      walked.getString(freeMark_).find_first_not_of(std::string_view(" \0", 2)) == std::string::npos
+          ? 0
+          : 1;
   add(group_, row);
   add(total_, row);
   previousKey_ = key;

@@ -12,7 +12,7 @@ namespace reports {
 
 PeriodReport::PeriodReport(const std::filesystem::path& dataFolder, xb::Table& table,
                            const ReportForm& form)
-    : table_(table), dataFolder_(dataFolder), form_(form) {}
+    : table_(table), cursor_(table), dataFolder_(dataFolder), form_(form) {}
 
 bool PeriodReport::Execute(const std::string& title) {
   if (!LoadTemplate(dataFolder_, form_.templateFile, lines_, form_.lastLine)) return false;
@@ -21,6 +21,7 @@ bool PeriodReport::Execute(const std::string& title) {
   driver_.FormId = form_.formId;
   driver_.FooterLines = form_.footerLines;
   driver_.Table = &table_;
+  driver_.Rows = rows_;
   driver_.DataFolder = dataFolder_;
   driver_.Landscape = form_.landscape;
   driver_.RangeChoice = false;
@@ -64,7 +65,7 @@ void PeriodReport::print(int n, const std::vector<TemplateValue>& values) {
   driver_.PrtOn->PrintLine(driver_.PrtOn->CurrentLine + 1, 1, FillTemplateLine(text, values));
 }
 
-bool PeriodReport::atEnd() const { return table_.eof(); }
+bool PeriodReport::atEnd() const { return rows_->eof(); }
 
 std::string groupedNumber(int64_t value) {
   const std::string digits = std::to_string(value < 0 ? -value : value);

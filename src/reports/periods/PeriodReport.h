@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "print/ReportRows.h"
 #include "print/ReportTemplate.h"
 #include "print/xDBReport.h"
 
@@ -42,6 +43,9 @@ class PeriodReport {
   // Loads the template (a missing one is told and nothing prints) and runs
   // the print dialog and the walk. False when the template is missing.
   bool Execute(const std::string& title);
+  // The print walks `rows` (rows read into memory) instead of the table's
+  // cursor. REQUIRES: `rows` outlives Execute().
+  void walk(ReportRows& rows) { rows_ = &rows; }
 
  protected:
   virtual void reportBegin() {}
@@ -51,6 +55,8 @@ class PeriodReport {
   // Template line `n` filled, on the row after the last printed one.
   void print(int n, const std::vector<TemplateValue>& values = {});
   bool atEnd() const;  // the walk has passed the last row
+  // What the print walks: the rows given to walk(), else the table's cursor.
+  ReportRows& rows() { return *rows_; }
   // A print of one line per group: before each copy `totals` sums the
   // groups and narrows the walk to a few rows of each (see GroupTotals);
   // the table is widened again when the print ends. REQUIRES: `totals`
@@ -61,6 +67,8 @@ class PeriodReport {
   xb::Table& table_;
 
  private:
+  TableRows cursor_;
+  ReportRows* rows_ = &cursor_;
   void pageHeader();
 
   std::filesystem::path dataFolder_;

@@ -5,6 +5,7 @@
 
 #include "common/xModule.h"
 #include "platform/table/Table.h"
+#include "print/ReportRows.h"
 #include "reports/periods/PeriodReport.h"
 #include "reports/periods/ReportScope.h"
 
@@ -14,10 +15,10 @@ std::string amountText(const xb::Table& table, std::string_view field) {
   return masked(table.getInt(field), kAmountMask);
 }
 
-int64_t wholeNumber(const xb::Table& table, int field) {
+int64_t wholeNumber(const ReportRows& rows, int field) {
   // strtoll's reading (blanks, a sign, digits up to the first other byte),
   // without its locale look-ups: a month's print reads seven amounts a row.
-  const std::string text = table.getString(field);
+  const std::string text = rows.getString(field);
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
   if (i == text.size()) return 0;
@@ -32,8 +33,8 @@ int64_t wholeNumber(const xb::Table& table, int field) {
   return negative ? -int64_t(value) : int64_t(value);
 }
 
-std::string amountText(const xb::Table& table, int field) {
-  return masked(wholeNumber(table, field), kAmountMask);
+std::string amountText(const ReportRows& rows, int field) {
+  return masked(wholeNumber(rows, field), kAmountMask);
 }
 
 std::string fareWithExtra(const xb::Table& table, std::string_view prefix) {

@@ -9,15 +9,17 @@
 namespace xb {
 class Table;
 }
+class ReportRows;
 
 namespace reports {
 
 // The integer field as "999,999,999" (wider amounts keep every digit).
 std::string amountText(const xb::Table& table, std::string_view field);
-// The same for field number `field` (Table::fieldIndex()), for a walk that
-// looks its fields up once; a whole number field's decimals are dropped.
-int64_t wholeNumber(const xb::Table& table, int field);
-std::string amountText(const xb::Table& table, int field);
+// The same for field number `field` (ReportRows::fieldIndex()) of the
+// current row, for a walk that looks its fields up once; a whole number
+// field's decimals are dropped.
+int64_t wholeNumber(const ReportRows& rows, int field);
+std::string amountText(const ReportRows& rows, int field);
 // fare + extra fare (xx11 + xx24) as "999,999,999".
 std::string fareWithExtra(const xb::Table& table, std::string_view prefix);
 // The route: departure (xx06) and its detail (DRM01) joined by a blank,

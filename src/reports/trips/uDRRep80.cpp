@@ -6,6 +6,7 @@
 #include "data/tables/TripTables.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
+#include "print/ReportRows.h"
 #include "reports/trips/uDRPrt80.h"
 
 TFormDRRep80::TFormDRRep80(AppContext& context, QWidget* parent)
@@ -33,37 +34,33 @@ void TFormDRRep80::print() {
   reports::ConditionText filter(reports::scopeCondition("DRH04", scope, dates));
   const bool oneShop = !reports::isBlank(shopNumber_);
   if (oneShop) filter.whole("DRH13C", shopNumber_, 10);
-  drh_.clearRowSet();
   if (!applyFilter(drh_, filter.text())) return;
   orderByDateInScope(drh_, "DRH04");
-  const std::string customerClass = reports::trimRight(xEditSLM04->Text());
-  if (!customerClass.empty() && !narrowToClass(customerClass)) return;
   TDRPrt80 report(context_.dataFolder(), drh_);
+  const std::string customerClass = reports::trimRight(xEditSLM04->Text());
+  if (!customerClass.empty()) {
+    if (!classCustomers(customerClass)) return;
+    report.Keep = [this](const ReportRows& row, bool* keep) { return hasClass(row, keep); };
+  }
   report.SubtotalsAtEnd = !oneShop;
   report.NoGroupSubtotals = oneShop;
   report.PrintSalesByDay(title);
 }
 
-bool TFormDRRep80::narrowToClass(const std::string& customerClass) {
+bool TFormDRRep80::classCustomers(const std::string& customerClass) {
   if (!ensureOpen(drm_, DRMTableOpen)) return false;
   drm_.setOrder(0);
   if (!applyFilter(drm_, reports::ConditionText().startsWith("SLM04", customerClass).text()))
     return false;
   drm_.setOrder("SLM05");
-  std::vector<uint32_t> kept;
-  xb::Status status = drh_.goTop();
-  while (status && !drh_.eof()) {
-    const std::string customer = drh_.getString("DRH01");
-    if (customer.find_first_not_of(' ') != std::string::npos) {
-      status = drm_.seek(customer, false);
-      if (status && drm_.found()) kept.push_back(drh_.recNo());
-    }
-    if (status) status = drh_.skip();
-  }
-  if (!status) {
-    ShowError(status.message());
-    return false;
-  }
-  drh_.setRowSet(kept);
   return true;
+}
+
+xb::Status TFormDRRep80::hasClass(const ReportRows& row, bool* keep) {
+  const std::string customer = row.getString(row.fieldIndex("DRH01"));
+  *keep = false;
+  if (customer.find_first_not_of(' ') == std::string::npos) return xb::Status::ok();
+  xb::Status status = drm_.seek(customer, false);
+  *keep = status && drm_.found();
+  return status;
 }

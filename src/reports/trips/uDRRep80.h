@@ -7,6 +7,7 @@
 #include "platform/table/Table.h"
 #include "reports/periods/PeriodReportDialog.h"
 
+class ReportRows;
 class TxEdit;
 
 class TFormDRRep80 : public PeriodReportDialog {
@@ -20,8 +21,10 @@ class TFormDRRep80 : public PeriodReportDialog {
 
  private:
   void print() override;
-  // Keeps in the trips' row set those whose customer has the class.
-  bool narrowToClass(const std::string& customerClass);
+  // Narrows the customers to those of the class (told when it fails).
+  bool classCustomers(const std::string& customerClass);
+  // Whether the trip `row`'s customer is among them.
+  xb::Status hasClass(const ReportRows& row, bool* keep);
 
   xb::Table drh_, drm_;
   std::string shopNumber_;

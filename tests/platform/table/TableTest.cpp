@@ -125,6 +125,17 @@ TEST_F(TableWrites, MemosAndLayoutLookUps) {
   EXPECT_EQ(t.fieldType("NOSUCH"), 0);
   EXPECT_EQ(t.fieldIndex("Drv"), 3);
   EXPECT_EQ(t.fieldCount(), 6);
+  // The stored bytes as getString() gives them; nothing for a memo or an
+  // unknown field.
+  for (int field = 0; field < t.fieldCount(); ++field) {
+    if (t.layout()[size_t(field)].type == 'M') {
+      EXPECT_TRUE(t.fieldBytes(field).empty());
+    } else {
+      EXPECT_EQ(t.fieldBytes(field), t.getString(field));
+    }
+  }
+  EXPECT_TRUE(t.fieldBytes(6).empty());
+  EXPECT_TRUE(t.fieldBytes(-1).empty());
 }
 
 TEST_F(TableWrites, OtherCursorsSeeCommitsAtTheirNextMove) {

@@ -7,6 +7,7 @@
 #include "StatusAssertions.h"
 #include "TableRows.h"
 #include "TempDir.h"
+#include "print/ReportRows.h"
 #include "reports/periods/TripRowValues.h"
 
 namespace {
@@ -16,6 +17,7 @@ TEST(TripRowValuesTest, WholeNumbersReadAsStrtollReadsThem) {
   XB_ASSERT_OK(xb::createTable(dir / "T.DBF", {{"TEXT", 'C', 24}, {"AMOUNT", 'N', 9, 2}}, 2));
   xb::Table table;
   XB_ASSERT_OK(table.open(dir / "T.DBF"));
+  const TableRows rows(table);
   const char* texts[] = {"",
                          "12",
                          "  -345",
@@ -34,9 +36,9 @@ TEST(TripRowValuesTest, WholeNumbersReadAsStrtollReadsThem) {
                          "-99999999999999999999"};
   for (const char* text : texts) {
     addRow(table, {{"TEXT", std::string(text)}, {"AMOUNT", std::string("-1234.56")}});
-    EXPECT_EQ(reports::wholeNumber(table, 0), std::strtoll(table.getString(0).c_str(), nullptr, 10))
+    EXPECT_EQ(reports::wholeNumber(rows, 0), std::strtoll(table.getString(0).c_str(), nullptr, 10))
         << '"' << text << '"';
-    EXPECT_EQ(reports::wholeNumber(table, 1), -1234);
+    EXPECT_EQ(reports::wholeNumber(rows, 1), -1234);
   }
 }
 

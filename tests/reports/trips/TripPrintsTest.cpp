@@ -7,6 +7,7 @@
 #include "StatusAssertions.h"
 #include "TableRows.h"
 #include "data/tables/CustomerTables.h"
+#include "reports/periods/MemoryRows.h"
 #include "reports/trips/uDRPrt80.h"
 #include "reports/trips/uDRPrt81.h"
 #include "reports/trips/uDRPrt93.h"
@@ -41,6 +42,17 @@ TEST_F(TripPrintsTest, SalesByDayBreaksAPageInsideADateAndShowsCancelledTrips) {
   const std::string text = output();
   EXPECT_NE(text.find(Cp949("<취소>")), std::string::npos);
   EXPECT_EQ(text.find("010-9999-9999"), std::string::npos);
+  // Rows in date order are walked on the cursor; read into memory (as a
+  // customer class makes the print do) they print the same page for page.
+  bool scattered = true;
+  XB_ASSERT_OK(reports::MemoryRows::scattered(trips, &scattered));
+  EXPECT_FALSE(scattered);
+  print.Keep = [](const ReportRows&, bool* keep) {
+    *keep = true;
+    return xb::Status::ok();
+  };
+  EXPECT_TRUE(print.PrintSalesByDay(Cp949("기간별 운행(마감) 현황 ( 월별: 2024.05 )")));
+  expectGolden("drprt80.txt");
 }
 
 // A month as the dialog selects it (filter, order by date, scope) over rows
@@ -86,6 +98,11 @@ TEST_F(TripPrintsTest, SalesByDayOverAMonthKeepsItsLinesWithRowsAtTheirEdges) {
   TDRPrt80 print(dir.path(), trips);
   EXPECT_TRUE(print.PrintSalesByDay(Cp949("기간별 운행(마감) 현황 ( 월별: 2024.05 )")));
   expectGolden("drprt80-month.txt");
+  // The golden lines are the cursor's walk; this month's rows lie apart in
+  // the file, so the print above read them into memory.
+  bool scattered = false;
+  XB_ASSERT_OK(reports::MemoryRows::scattered(trips, &scattered));
+  EXPECT_TRUE(scattered);
 }
 
 TEST_F(TripPrintsTest, SalesByDayForOneShopPrintsNoDateSubtotals) {
