@@ -109,7 +109,12 @@ DocumentProposal proposeDocumentNumber(xb::Table& lines, const std::string& cust
   }
   DocumentProposal p;
   p.number = NextCode(highest, 1);
-  p.alreadyUsed = documentNumberUsed(lines, customerNo, p.number);
+  // The next number can sort before the highest ("10" before "9"), and then
+  // the customer may have used it: the line joins that document. One that
+  // sorts after the highest and is used now was saved by another PC since
+  // the highest was read: not a document to join, the save moves on.
+  p.alreadyUsed = FitRight(p.number, kLineKeyWidth, ' ') < highest &&
+                  documentNumberUsed(lines, customerNo, p.number);
   return p;
 }
 

@@ -46,6 +46,8 @@ bool documentNumberUsed(xb::Table& lines, const std::string& customerNo, const s
 // meanwhile from one the proposal joined on purpose.
 struct DocumentProposal {
   std::string number;
+  // The customer had used the number when it was proposed: it sorts before
+  // his highest ("10" after "9"), and a new line joins that document.
   bool alreadyUsed = false;
 };
 // NextCode of the customer's highest document number in text order ("1"

@@ -113,10 +113,14 @@ TEST_F(InvoiceLineEntryTest, AProposalAnotherPcTookMovesOnATypedNumberStays) {
 }
 
 // Two PCs each opening new documents for one customer at once, the second
-// PC a forked process: every proposal that the other took meanwhile moves
-// on, so no document gets lines of both.
+// PC a forked process: every proposal that the other took meanwhile, even
+// between reading the highest number and proposing the next, moves on, so
+// no document gets lines of both.
 TEST_F(InvoiceLineEntryTest, TwoProcessesOpeningDocumentsAtOnceNeverMergeThem) {
-  constexpr int kEach = 4;  // past "9" the proposal would join "10" on purpose
+  // From "100" on, no proposal sorts before the highest, as "10" would
+  // after "9" (joined on purpose).
+  constexpr int kEach = 20;
+  addLine(kCustomerA, "100");
   auto openMany = [&]() -> int {
     xb::Table l;
     if (!ASDOCLSTTableOpen(l, dir.path())) return 1;
@@ -143,8 +147,8 @@ TEST_F(InvoiceLineEntryTest, TwoProcessesOpeningDocumentsAtOnceNeverMergeThem) {
     XB_ASSERT_OK(l.goTo(r));
     ++linesPerDocument[l.getTrimmed("LST02")];
   }
-  EXPECT_EQ(l.recCount(), 2u * kEach);
-  EXPECT_EQ(linesPerDocument.size(), 2u * kEach);
+  EXPECT_EQ(l.recCount(), 2u * kEach + 1);
+  EXPECT_EQ(linesPerDocument.size(), 2u * kEach + 1);
 }
 
 TEST_F(InvoiceLineEntryTest, JoiningTheProposedDocumentThatExistedIsKept) {
