@@ -153,7 +153,7 @@ bool TFormSMS::ExportTo(const std::filesystem::path& file) {
 }
 
 void TFormSMS::done(int result) {
-  FormPositionSave(this, "SMS", 250, 300);
+  FormPositionSave(this, "SMS", y(), x());
   StringSettingSave("SMS", "REQNUMBER", sms::editBytes(callback_));
   StringSettingSave("SMS", "MSG", sms::removeCrLf(sms::memoText(memo_)));
   if (boardWritable_) {

@@ -119,4 +119,18 @@ TEST_F(MessengerWindowTest, NameIsFilledAfterTheCutAndTheBoardIsKept) {
             std::vector<std::string>{cp(".NAME.님 안녕하세요")});
 }
 
+TEST_F(MessengerWindowTest, OpensWhereItWasClosed) {
+  {
+    TFormSMS window(*context);
+    window.DataSet = &table;
+    window.show();
+    window.move(window.pos() + QPoint(40, 30));
+    window.reject();
+  }
+  TFormSMS window(*context);
+  window.DataSet = &table;
+  window.show();
+  EXPECT_EQ(window.pos(), QPoint(300 + 40, 250 + 30));  // first opened at left 300, top 250
+}
+
 }  // namespace

@@ -4,8 +4,9 @@
 // that key from every kind of field; Enter in a field presses no button;
 // after a dialog it opens closes, the focus is back where it was; its grids
 // cut no caption and no typical value; the dialogs its keys open stand on
-// the screen and cut no column. A window that cannot keep a point says why
-// in the table below.
+// the screen and cut no column; closed where the operator moved it, it
+// opens there again. A window that cannot keep a point says why in the
+// table below.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -38,7 +39,7 @@
 
 namespace {
 
-enum class Point { Screen, Size, Keys, Enter, Focus, Columns, Dialogs };
+enum class Point { Screen, Size, Keys, Enter, Focus, Columns, Dialogs, Place };
 
 const char* pointName(Point p) {
   switch (p) {
@@ -49,6 +50,7 @@ const char* pointName(Point p) {
     case Point::Focus: return "focus";
     case Point::Columns: return "columns";
     case Point::Dialogs: return "dialogs";
+    case Point::Place: return "place";
   }
   return "";
 }
@@ -80,6 +82,21 @@ QStringList sizeFaults(QWidget* window, const FirstSize& want) {
               .arg(want.height)};
 }
 
+// A place a little away from where `window` stands with all of it still on
+// the screen (the window rules would bring it back otherwise); on an axis
+// where the window fills the screen, where it stands.
+QPoint movedOnScreen(const QWidget* window) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QRect frame = window->frameGeometry();
+  const auto moved = [](int at, int room) {
+    constexpr int kStep = 23;
+    const int forth = std::min(at + kStep, room);
+    return forth != at ? forth : std::max(at - kStep, 0);
+  };
+  return window->pos() + QPoint(moved(frame.x(), screen.width() - frame.width()) - frame.x(),
+                                moved(frame.y(), screen.height() - frame.height()) - frame.y());
+}
+
 // A window of the registry, the points it cannot keep with the reason, and
 // the size its first frame has where one is laid down for it.
 struct WindowCase {
@@ -89,6 +106,10 @@ struct WindowCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const WindowCase& c) { return out << c.name; }
+
+// A window that keeps no place of its own: it opens where it was laid out
+// (centred, or at its designed spot) whatever the operator did last time.
+constexpr const char* kLaidOut = "opens where it was laid out";
 
 // Every window the registry can open.
 const WindowCase kWindows[] = {
@@ -127,6 +148,7 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
       QApplication::setActiveWindow(window);
       probe::waitUntilActive(window);
       inspect(window);
+      window->close();  // hidden, as the office closes it
       for (const std::string& n : registry.longLivedNames()) delete registry.longLived(n);
       return;
     }
@@ -332,6 +354,21 @@ TEST_P(WindowContract, KeepsTheContractOnTheOfficeScreen) {
     kinds = int(probe::fieldsOfEachKind(window).size());
     checkEnter(window, QString());
   });
+  // Moved by the operator and closed, the window opens where it was left.
+  QPoint left;
+  open([&](QWidget* window) {
+    left = movedOnScreen(window);
+    window->move(left);
+  });
+  open([&](QWidget* window) {
+    if (window->pos() != left)
+      faults[Point::Place] << QStringLiteral("closed at %1,%2, opens at %3,%4")
+                                  .arg(left.x())
+                                  .arg(left.y())
+                                  .arg(window->x())
+                                  .arg(window->y());
+  });
+
   for (const probe::KeyButton& k : keys) {
     QStringList silent;
     for (int kind = 0; kind < std::max(kinds, 1); ++kind) {

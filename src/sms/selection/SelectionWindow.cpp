@@ -30,8 +30,8 @@ SelectionWindow::SelectionWindow(AppContext& context, SmsSenderLink sender,
       table_(std::move(table)),
       tokenDigits_(tokenDigits),
       positionKey_(positionKey),
-      top_(top),
-      left_(left),
+      defaultTop_(top),
+      defaultLeft_(left),
       counter_(new QLabel(this)),
       bar_(new QHBoxLayout) {
   setWindowTitle(QStringLiteral("보고서"));
@@ -101,7 +101,7 @@ void SelectionWindow::build(const QString& title, const QStringList& notes,
   layout->addLayout(bar_);
   layout->addWidget(counter_);
   layout->addWidget(grid_);
-  FormPositionLoad(this, positionKey_, top_, left_);
+  FormPositionLoad(this, positionKey_, defaultTop_, defaultLeft_);
   drawToken();
   if (table_->isOpen()) (void)table_->goBottom();
   refresh(table_->isOpen() ? table_->recNo() : 0);
@@ -218,7 +218,7 @@ void SelectionWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void SelectionWindow::done(int result) {
-  FormPositionSave(this, positionKey_, top_, left_);
+  FormPositionSave(this, positionKey_, y(), x());
   table_->close();
   QDialog::done(result);
 }

@@ -105,7 +105,7 @@ class SelectionWindow : public QDialog {
  private:
   int tokenDigits_;
   const char* positionKey_;
-  int top_, left_;
+  int defaultTop_, defaultLeft_;  // its place before it was ever moved
   std::string token_;
   TableModel* model_ = nullptr;
   QTableView* grid_ = nullptr;
