@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <cstdlib>
+#include <sstream>
 
 #include "BookFixture.h"
 #include "PrintFixtures.h"
@@ -130,6 +131,44 @@ TEST_F(BookPrintsTest, CashPeriodWithoutAnyMonthTableIsToldAndNotPrinted) {
   EXPECT_EQ(ui.dialogsShown(), 0);
   // A malformed end still ends the walk.
   EXPECT_FALSE(books::PrintCashPeriod(dir.path(), cash, "2023.01.01", "20", ""));
+}
+
+// Each amount of a list print stands under the caption its book window
+// gives that column: the heading text over the amount's eleven places
+// ("999,999,999") is that caption, so no amount is read as another.
+TEST(BookListTemplates, EveryAmountIsHeadedByItsBookCaption) {
+  struct Case {
+    const char* file;
+    std::vector<std::pair<std::string, const char*>> captions;
+  };
+  const Case cases[] = {
+      {"slprt#93.txt", {{".SLB11", "입금액"}, {".SLB12", "출금액"}, {".SLB13", "잔액"}}},
+      {"slprt#95.txt", {{".SLB11", "상환액"}, {".SLB12", "미상환액"}}},
+      {"slprt#96.txt",
+       {{".SLB11", "일시불"}, {".SLB12", "할부금"}, {".SLB13", "서비스"}, {".SLB14", "납입총액"}}},
+  };
+  const auto trimmed = [](std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(readFile(std::filesystem::path(BOOKS_TEMPLATE_DIR) / c.file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    ASSERT_GE(lines.size(), 8u) << c.file;
+    const std::string& heading = lines[5];
+    const std::string& row = lines[7];
+    for (const auto& [placeholder, caption] : c.captions) {
+      const size_t at = row.find(placeholder);
+      ASSERT_NE(at, std::string::npos) << c.file << placeholder;
+      const std::string over = at < heading.size() ? heading.substr(at, 11) : std::string();
+      EXPECT_EQ(trimmed(over), Cp949(caption)) << c.file << " " << placeholder;
+    }
+  }
 }
 
 TEST_F(BookPrintsTest, AMissingTemplateIsToldAndNothingIsPrinted) {
