@@ -253,11 +253,15 @@ void BookWindow::positionOnGridRow() { ::positionOnGridRow(*model_, *grid_, book
 void BookWindow::showEntry() {
   StaticTextRec->setText(gridPosition(*model_, *grid_));
   if (!book_.isOpen() || book_.eof() || book_.deleted()) {
-    for (TxEdit* e : edits_) e->Clear();
-    Memo09->clear();
+    clearPanel();
     return;
   }
   fillFromRow();
+}
+
+void BookWindow::clearPanel() {
+  for (TxEdit* e : edits_) e->Clear();
+  Memo09->clear();
 }
 
 void BookWindow::fillFromRow() {

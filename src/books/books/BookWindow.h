@@ -113,9 +113,11 @@ class BookWindow : public QWidget, public TableHolder {
   virtual xb::Status openBook();
   // Where the cursor stands after opening: the last row unless overridden.
   virtual void goToOpeningRow();
-  // New-row defaults (today's date, blanks, zeros) and the row copied in.
+  // New-row defaults (today's date, blanks, zeros), the row copied in, and
+  // the empty panel shown when there is no row.
   virtual void fillDefaults();
   virtual void fillFromRow();
+  virtual void clearPanel();
   // The entry as the panel holds it.
   virtual books::BookEntry entryFromPanel() const;
   // Trims and pads the dates and months of `e` as the book stores them

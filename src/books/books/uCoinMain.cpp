@@ -137,6 +137,11 @@ void TFormCoinMain::fillFromRow() {
   xEditGubun->setText(QString::fromUtf8(books::cashKind(editText("SLB12"))));
 }
 
+void TFormCoinMain::clearPanel() {
+  BookWindow::clearPanel();
+  xEditGubun->Clear();
+}
+
 std::optional<QString> TFormCoinMain::fitDates(books::BookEntry* e, std::string* badField) const {
   const std::optional<std::string> day = books::cashDay(e->slb01, month_.year, month_.month);
   if (!day) {

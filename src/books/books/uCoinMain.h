@@ -35,6 +35,7 @@ class TFormCoinMain : public BookWindow {
   xb::Status openBook() override;
   void fillDefaults() override;
   void fillFromRow() override;
+  void clearPanel() override;
   std::optional<QString> fitDates(books::BookEntry* e, std::string* badField) const override;
   books::BalanceRule balanceRule() const override { return books::BalanceRule::Cash; }
   void runOwnCommand(books::BookCommand command) override;

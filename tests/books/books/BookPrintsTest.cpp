@@ -1,10 +1,13 @@
 // The six book prints as text files on the shipped templates, against
 // golden files (the date of printing masked): page breaks, group lines split
-// by a page, the cash period walk across a year end, and what stops a print.
+// by a page, the cash period walk across a year end, what stops a print,
+// and the captions the shipped templates put over the amounts.
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 #include "BookFixture.h"
 #include "PrintFixtures.h"
@@ -130,6 +133,54 @@ TEST_F(BookPrintsTest, CashPeriodWithoutAnyMonthTableIsToldAndNotPrinted) {
   EXPECT_EQ(ui.dialogsShown(), 0);
   // A malformed end still ends the walk.
   EXPECT_FALSE(books::PrintCashPeriod(dir.path(), cash, "2023.01.01", "20", ""));
+}
+
+// Each amount of a book print stands under the caption of what it holds:
+// the heading text over the amount's places (its mask's width) is that
+// caption, so no amount is read as another.
+TEST(BookPrintTemplates, EveryAmountIsHeadedByItsCaption) {
+  struct Case {
+    const char* file;
+    size_t headingLine, rowLine, width;
+    std::vector<std::pair<std::string, const char*>> captions;
+  };
+  const Case cases[] = {
+      {"SLPRT#91.txt", 5, 6, 11, {{".SLB11", "수입액"}, {".SLB12", "지출액"}, {".SLB13", "잔액"}}},
+      {"slprt#93.txt", 5, 7, 11, {{".SLB11", "입금액"}, {".SLB12", "출금액"}, {".SLB13", "잔액"}}},
+      {"slprt#95.txt", 5, 7, 11, {{".SLB11", "상환액"}, {".SLB12", "미상환액"}}},
+      {"slprt#96.txt",
+       5,
+       7,
+       11,
+       {{".SLB11", "일시불"}, {".SLB12", "할부금"}, {".SLB13", "서비스"}, {".SLB14", "납입총액"}}},
+      {"SLPRT#44.txt",
+       4,
+       7,
+       14,
+       {{".LST17", "공급가액"}, {".LST19", "부 가 세"}, {".LSTALL", "합계금액"}}},
+  };
+  const auto trimmed = [](std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(readFile(std::filesystem::path(BOOKS_TEMPLATE_DIR) / c.file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    ASSERT_GT(lines.size(), std::max(c.headingLine, c.rowLine)) << c.file;
+    const std::string& heading = lines[c.headingLine];
+    const std::string& row = lines[c.rowLine];
+    for (const auto& [placeholder, caption] : c.captions) {
+      const size_t at = row.find(placeholder);
+      ASSERT_NE(at, std::string::npos) << c.file << placeholder;
+      const std::string over = at < heading.size() ? heading.substr(at, c.width) : std::string();
+      EXPECT_EQ(trimmed(over), Cp949(caption)) << c.file << " " << placeholder;
+    }
+  }
 }
 
 TEST_F(BookPrintsTest, AMissingTemplateIsToldAndNothingIsPrinted) {

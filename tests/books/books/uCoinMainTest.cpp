@@ -86,6 +86,24 @@ TEST_F(CoinWindow, SavesPadTheDayAndKeepEveryBalanceEqualToARebuild) {
   EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join("|").toStdString();
 }
 
+// With no row to show (an empty month, the month's last row deleted) the
+// whole panel is empty: the kind box keeps no kind of a row no longer shown.
+TEST_F(CoinWindow, WithoutARowTheKindBoxIsEmptyToo) {
+  TFormCoinMain w(context);
+  w.show();
+  saveRow(w, "05", "OUT", "3,000", "0");
+  ASSERT_EQ(w.kind(), QStringLiteral("지출"));
+  w.NextMonth();
+  EXPECT_TRUE(w.edit("SLB02")->Text().empty());
+  EXPECT_TRUE(w.kind().isEmpty());
+  w.PriorMonth();
+  ASSERT_EQ(w.kind(), QStringLiteral("지출"));
+  boxes.answer(true);
+  QTest::keyClick(w.grid(), Qt::Key_F4);
+  EXPECT_EQ(liveRows(dir / "COIN" / "DB202405.DBF"), 0u);
+  EXPECT_TRUE(w.kind().isEmpty());
+}
+
 // The office's case: F2 shows today's day selected, "5" typed over it is
 // the fifth (stored "05", sorted before the 10th) and every running balance
 // after it follows; a day outside the month is refused with the entry kept.
