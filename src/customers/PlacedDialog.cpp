@@ -10,12 +10,7 @@ PlacedDialog::PlacedDialog(const char* positionKey, QWidget* parent, Qt::WindowF
     : QDialog(parent, flags), positionKey_(positionKey) {}
 
 void PlacedDialog::loadPosition(int defaultTop, int defaultLeft) {
-  FormPositionLoad(this, positionKey_, defaultTop, defaultLeft);
-}
-
-void PlacedDialog::done(int result) {
-  FormPositionSave(this, positionKey_, y(), x());
-  QDialog::done(result);
+  keepFormPosition(this, positionKey_, defaultTop, defaultLeft);
 }
 
 PlacedSettingsDialog::PlacedSettingsDialog(const char* positionKey,

@@ -11,10 +11,10 @@ class PlacedDialog : public QDialog {
  protected:
   PlacedDialog(const char* positionKey, QWidget* parent, Qt::WindowFlags flags = {});
 
-  // Moves the window where it was left, else to the defaults; called at the
-  // end of the subclass's constructor.
+  // Moves the window where it was left, else to the defaults, and keeps its
+  // place each time it closes (keepFormPosition); called at the end of the
+  // subclass's constructor, once its own size is set.
   void loadPosition(int defaultTop, int defaultLeft);
-  void done(int result) override;
 
  private:
   const char* positionKey_;
