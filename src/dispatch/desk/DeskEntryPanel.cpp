@@ -175,8 +175,10 @@ bool DeskEntryPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QLineEdit* DeskEntryPanel::addEdit(const char* name, int maxLength) {
-  auto* e = new QLineEdit;
-  e->setMaxLength(maxLength);
+  // TxEdit counts the width in CP949 bytes, so the field holds no more than
+  // the row stores.
+  auto* e = new TxEdit;
+  e->SetMaxLength(maxLength);
   return bindEdit(e, name);
 }
 

@@ -9,6 +9,7 @@
 #include "data/units/RowChange.h"
 #include "data/units/UnitOfWork.h"
 #include "dispatch/desk/DayCounters.h"
+#include "dispatch/reception/MonthPosting.h"
 #include "dispatch/reception/ReceptionNumbers.h"
 #include "dispatch/reception/ReceptionRules.h"
 #include "platform/CodePage.h"
@@ -185,13 +186,19 @@ xb::Status saveNewReception(ReceptionTables& t, const ReceptionSettings& s, std:
 
 namespace {
 
-// The driver's day text in his month row, when the month table exists.
+// The driver's day text in his month row, when the month table exists;
+// `amountChange` moves the amount of `postedOn`, the day holding the trip
+// (empty when the trip is in no day of this month).
 xb::Status saveMonthActivity(data::UnitOfWork& unit, xb::Table* month, const std::string& driver,
-                             const std::string& date, const ReceptionEntry& e) {
+                             const std::string& date, const ReceptionEntry& e,
+                             const std::string& postedOn, int64_t amountChange) {
   if (!month || !seekDriverMonthRow(*month, driver)) return xb::Status::ok();
   const std::string text =
       e.receptionTime + " " + TrimStr(e.departure) + " -> " + TrimStr(e.destination);
-  return unit.update(*month, data::RowChange().setText(dayField(date, 'A'), text));
+  data::RowChange change;
+  change.setText(dayField(date, 'A'), text);
+  if (!postedOn.empty() && amountChange != 0) change.add(dayField(postedOn, 'D'), amountChange);
+  return unit.update(*month, change);
 }
 
 }  // namespace
@@ -222,7 +229,14 @@ xb::Status saveChangedReception(ReceptionTables& t, const ReceptionSettings& s,
 
   if (!stillLoaded(t.drd, loaded)) return receptionRefusal(kReceptionGoneMessage);
   std::string driver = TrimStr(t.drd.getString("DRD10"));
-  const bool waiting = driver.empty() && TrimStr(t.drd.getString("DRD20")).empty();
+  const bool cancelled = !TrimStr(t.drd.getString("DRD20")).empty();
+  const bool waiting = driver.empty() && !cancelled;
+  // The trip's fare and extra fare as its driver's day holds them.
+  std::string postedOn =
+      cancelled ? std::string() : postedDay(t.drd.getInt("DRD45"), TrimStr(loaded.date));
+  if (SubStr(postedOn, 1, 7) != SubStr(TrimStr(loaded.date), 1, 7)) postedOn.clear();
+  const int64_t amountChange =
+      e.fare + e.extraFare - (t.drd.getInt("DRD11") + t.drd.getInt("DRD24"));
   data::RowChange row = receptionFields(s, e, p, notice);
   row.setText("DRD30", TrimStr(e.number));
   // An assigned driver stays; only a reception still without one drives at once.
@@ -235,7 +249,8 @@ xb::Status saveChangedReception(ReceptionTables& t, const ReceptionSettings& s,
   if (xb::Status st = saveCustomer(unit, t, e, p); !st) return st;
   if (!driver.empty()) {
     if (xb::Status st =
-            saveMonthActivity(unit, hasMonth ? &month : nullptr, driver, loaded.date, e);
+            saveMonthActivity(unit, hasMonth ? &month : nullptr, driver, loaded.date, e,
+                              startsDriving ? std::string() : postedOn, amountChange);
         !st)
       return st;
   }

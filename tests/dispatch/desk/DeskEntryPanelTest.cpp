@@ -1,11 +1,19 @@
 // The entry panel hands back every field it shows: an entry shown and read
 // again is the same entry.
+#include <QLineEdit>
+#include <QTest>
+
 #include "../ReceptionFixture.h"
 #include "dispatch/desk/DeskEntryPanel.h"
 #include "dispatch/desk/ReceptionSettings.h"
 #include "dispatch/reception/ReceptionEntryModel.h"
 
 namespace {
+
+// Types `text` key by key, as a keyboard whose keys carry Hangul does.
+void type(QWidget* w, const QString& text) {
+  for (QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), {});
+}
 
 class DeskEntryPanelTest : public ReceptionFixture {
  protected:
@@ -49,6 +57,31 @@ TEST_F(DeskEntryPanelTest, AnEntryShownAndReadAgainIsTheSameEntry) {
     EXPECT_EQ(e.*field, shown.*field);
   EXPECT_TRUE(e.freeService);
   EXPECT_TRUE(e.noSms);
+}
+
+
+// Typing stops at the stored width counted in CP949 bytes: a Hangul syllable
+// takes two, so a field shows no more than it will save.
+TEST_F(DeskEntryPanelTest, TypingStopsAtTheStoredWidthInBytes) {
+  ReceptionEntryModel model{t, settings};
+  DeskEntryPanel panel(model, {});
+  panel.showEntry();
+  const struct {
+    const char* edit;
+    int bytes;
+  } fields[] = {{"xEditDRD02", 10}, {"xEditDRD03", 26}, {"xEditDRD06", 12}, {"xEditDRM01", 40},
+                {"xEditDRD08", 12}, {"xEditDRM02", 28}, {"xEditDRD13", 24}};
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.edit);
+    auto* edit = panel.findChild<QLineEdit*>(QString::fromLatin1(f.edit));
+    ASSERT_NE(edit, nullptr);
+    edit->clear();
+    type(edit, QString(f.bytes / 2 + 1, QChar(0xAC00)));  // 가
+    EXPECT_EQ(edit->text(), QString(f.bytes / 2, QChar(0xAC00)));
+    edit->clear();
+    type(edit, QString(f.bytes + 1, QLatin1Char('a')));
+    EXPECT_EQ(edit->text().size(), f.bytes);
+  }
 }
 
 }  // namespace

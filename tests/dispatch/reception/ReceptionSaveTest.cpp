@@ -5,6 +5,7 @@
 #include "ReceptionFixture.h"
 #include "data/tables/AttendanceTables.h"
 #include "dispatch/desk/DayCounters.h"
+#include "dispatch/reception/MonthPosting.h"
 #include "dispatch/reception/ReceptionSave.h"
 #include "platform/table/RowEdit.h"
 
@@ -186,6 +187,40 @@ TEST_F(ReceptionSaveTest, AChangeGoesToTheLoadedRowAndKeepsAnAssignedDriver) {
   XB_ASSERT_OK(saveChangedReception(t, s, loaded(1), e, {}));
   EXPECT_EQ(drd(1, "DRD10"), cp("자동운행"));
   EXPECT_EQ(counters(), (std::array<int64_t, 3>{1, 1, 0}));
+}
+
+// A changed fare or extra fare of a trip already in its driver's day moves
+// that day's amount by the difference, so a later cancel or re-assignment
+// takes back what the day holds; a cancelled trip is no longer in the day.
+TEST_F(ReceptionSaveTest, AChangedFareMovesTheDriversDayAmount) {
+  saveNew(plain(), entry());
+  saveNew(plain(), entry());
+  xb::Table month;
+  XB_ASSERT_OK(DRMONTableOpen(month, "202612", dir.path()));
+  addRow(month, {{"DRMON02", cp("박기사")}, {"D10C", "2"}, {"D10D", "32000"}});
+  month.close();
+  for (uint32_t recNo : {1u, 2u}) {
+    ASSERT_TRUE(t.drd.goTo(recNo).isOk());
+    xb::RowEdit row(t.drd);
+    XB_ASSERT_OK(t.drd.setString("DRD10", cp("박기사")));
+    XB_ASSERT_OK(t.drd.setInt("DRD24", 1000));
+    XB_ASSERT_OK(t.drd.setInt("DRD45", postedStamp(kDate)));
+    if (recNo == 2) XB_ASSERT_OK(t.drd.setString("DRD20", "Y"));
+    XB_ASSERT_OK(row.commit());
+  }
+
+  ReceptionEntry e = entry();
+  e.fare = 20000;
+  e.extraFare = 3000;
+  e.number = drd(1, "DRD30");
+  XB_ASSERT_OK(saveChangedReception(t, plain(), loaded(1), e, {}));
+  e.number = drd(2, "DRD30");
+  XB_ASSERT_OK(saveChangedReception(t, plain(), loaded(2), e, {}));
+
+  XB_ASSERT_OK(DRMONTableOpen(month, "202612", dir.path()));
+  ASSERT_TRUE(month.goTo(1).isOk());
+  EXPECT_EQ(month.getInt("D10D"), 32000 + (23000 - 16000));
+  EXPECT_EQ(month.getInt("D10C"), 2);
 }
 
 TEST_F(ReceptionSaveTest, AChangeOfARowClosedOrRenumberedElsewhereIsRefused) {
