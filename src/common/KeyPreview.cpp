@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "common/KeyReleaseGuard.h"
 #include "common/edit/FieldLeave.h"
 
 namespace {
@@ -78,6 +79,7 @@ bool runListedAction(const Actions& actions, int key) {
 
 void installKeyPreview(QWidget* window, KeyHandler handler, KeyEdge edge) {
   installLeaveBeforeSave();  // the save key leaves the field before any window sees it
+  installKeyReleaseGuard();
   auto* preview = new KeyPreview(window, std::move(handler), edge);
   preview->watch(window);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/CodePage.h"
 
@@ -322,19 +323,39 @@ std::string AmountFormat(std::string_view sample, double amount) {
   return PadLeft(text, static_cast<int>(sample.size()), ' ');
 }
 
-int StrToIntLoose(std::string_view text) {
+namespace {
+
+// The characters of `text` a loose conversion keeps, without a leading "+".
+std::string looseNumberText(std::string_view text) {
   std::string kept;
   forEachChar(text, [&](size_t i, size_t len) {
     char c = text[i];
     if (len == 1 && (isDigit(c) || c == '+' || c == '-' || c == 'E' || c == 'e' || c == '.'))
       kept += c;
   });
-  std::string_view s = kept;
-  if (s.starts_with('+') && s.size() > 1 && s[1] != '-') s.remove_prefix(1);
+  if (kept.starts_with('+') && kept.size() > 1 && kept[1] != '-') kept.erase(0, 1);
+  return kept;
+}
+
+}  // namespace
+
+int StrToIntLoose(std::string_view text) {
+  const std::string s = looseNumberText(text);
   int value = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (ec != std::errc() || end != s.data() + s.size()) return 0;
   return value;
+}
+
+int64_t StrToInt64Loose(std::string_view text) {
+  const std::string s = looseNumberText(text);
+  int64_t value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (end != s.data() + s.size()) return 0;
+  if (ec == std::errc::result_out_of_range)
+    return s.starts_with('-') ? std::numeric_limits<int64_t>::min()
+                              : std::numeric_limits<int64_t>::max();
+  return ec == std::errc() ? value : 0;
 }
 
 // --- Codes and dates ------------------------------------------------------------------------

@@ -120,6 +120,10 @@ std::string AmountFormat(std::string_view sample, double amount);
 // decimal integer; 0 when nothing is left or the conversion fails
 // ("12.5" -> 0, "1,234원" -> 1234, "-5" -> -5).
 int StrToIntLoose(std::string_view text);
+// The same for amounts typed into a field: 64 bits, and a number beyond them
+// comes out at the nearest limit (never 0), so a field-width check refuses
+// it instead of storing 0.
+int64_t StrToInt64Loose(std::string_view text);
 
 // --- Codes and dates ------------------------------------------------------------------
 // Export-file stamp: year, month as one capital hex digit, then "ddhhnnss",

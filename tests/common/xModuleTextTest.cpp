@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/CodePage.h"
 
 namespace {
@@ -97,6 +99,19 @@ TEST(xModuleText, StrToIntLoose) {
   // A Hangul syllable whose second byte is the letter E is not read as "E".
   std::string withTrailE = "12" + std::string("\xB0\x45", 2);
   EXPECT_EQ(StrToIntLoose(withTrailE), 12);
+}
+
+TEST(xModuleText, StrToInt64LooseKeepsLargeAmountsAndPinsOverflowAtTheLimit) {
+  const std::pair<std::string, int64_t> cases[] = {
+      {"99,999,999,999", 99999999999},
+      {"-9,999,999,999", -9999999999},
+      {"99999999999999999999", std::numeric_limits<int64_t>::max()},
+      {"-99999999999999999999", std::numeric_limits<int64_t>::min()},
+      {"1,234원", 1234},
+      {"12.5", 0},
+      {"", 0},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(StrToInt64Loose(ko(in)), out) << in;
 }
 
 TEST(xModuleText, CutsNeverSplitADoubleByteCharacter) {

@@ -47,9 +47,10 @@ TxEdit::TxEdit(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, [this](const QString& shown) {
     if (mode_ == Mode::Mask && !rendering_ && shown != cp949::toQString(editor_.editText())) {
       render();  // a platform path changed the text behind the mask's back
-    } else if (mode_ != Mode::Mask) {
-      shownBefore_ = shownNow_;
-      shownNow_ = shown;
+    } else if (mode_ != Mode::Mask && fits(shown)) {
+      // The platform tells of a refused change once more after it was
+      // undone (with the refused text): only a fitting text is kept.
+      fitting_ = shown;
     }
   });
 }
@@ -434,13 +435,17 @@ bool TxEdit::validateEdit() {
   return false;
 }
 
+bool TxEdit::fits(const QString& text) const {
+  std::string bytes;
+  return cp949::fromQString(text, &bytes) &&
+         (maxLength_ == 0 || static_cast<int>(bytes.size()) <= maxLength_);
+}
+
 void TxEdit::checkEdited(const QString& text) {
-  if (mode_ == Mode::Mask) return;
+  if (mode_ == Mode::Mask || fits(text)) return;
   std::string bytes;
   const bool encodable = cp949::fromQString(text, &bytes);
-  if (encodable && (maxLength_ == 0 || static_cast<int>(bytes.size()) <= maxLength_)) return;
-  // The platform may tell of the edit before or after the change itself.
-  const QString before = shownNow_ == text ? shownBefore_ : shownNow_;
+  const QString before = fitting_;
   const int caret = std::max(0, cursorPosition() - int(text.size() - before.size()));
   QLineEdit::setText(before);
   setCursorPosition(std::min(caret, int(before.size())));

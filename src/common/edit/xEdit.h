@@ -95,6 +95,7 @@ class TxEdit : public QLineEdit {
   // Plain and number mode: refuses an edit that the code page cannot hold or
   // that exceeds MaxLength.
   void checkEdited(const QString& text);
+  bool fits(const QString& text) const;
 
   Mode mode_ = Mode::Plain;
   std::string format_;
@@ -110,8 +111,9 @@ class TxEdit : public QLineEdit {
   bool rendering_ = false;
   bool enterPressed_ = false;  // the Enter press reached this field and passed
   std::string entryText_;      // mask-mode edit text when the focus arrived
-  QString shownNow_;           // plain/number mode: the text shown
-  QString shownBefore_;        // and the one before the last change
+  // Plain/number mode: the last shown text that fitted the field; a typed
+  // character that does not fit brings it back.
+  QString fitting_;
 };
 
 // Letters typed into `edit` appear in capitals (the upper-case code and

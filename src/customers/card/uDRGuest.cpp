@@ -529,12 +529,12 @@ CustomerStats TFormDRGuest::statsFromFields() const {
   CustomerStats s;
   s.referrerNo = xEditDRS01->Text();
   s.referrerName = xEditDRS02->Text();
-  s.points = StrToIntLoose(xEditDRS03->Text());
-  s.referrals = StrToIntLoose(xEditDRS04->Text());
-  s.total = StrToIntLoose(xEditDRS05->Text());
+  s.points = StrToInt64Loose(xEditDRS03->Text());
+  s.referrals = StrToInt64Loose(xEditDRS04->Text());
+  s.total = StrToInt64Loose(xEditDRS05->Text());
   s.lastTrip = xEditDRS06->Text();
-  s.trips = StrToIntLoose(xEditDRS07->Text());
-  s.amount = StrToIntLoose(xEditDRS08->Text());
+  s.trips = StrToInt64Loose(xEditDRS07->Text());
+  s.amount = StrToInt64Loose(xEditDRS08->Text());
   return s;
 }
 

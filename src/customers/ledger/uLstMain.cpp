@@ -249,9 +249,9 @@ void TFormLstMain::SaveEntry() {
   e.date = xEditLST02->Text();
   e.description = xEditLST03->Text();
   e.remarks = xEditLST09->Text();
-  e.price = StrToIntLoose(xEditLST04->Text());
-  e.payment = StrToIntLoose(xEditLST06->Text());
-  e.onAccount = StrToIntLoose(xEditLST05->Text());
+  e.price = StrToInt64Loose(xEditLST04->Text());
+  e.payment = StrToInt64Loose(xEditLST06->Text());
+  e.onAccount = StrToInt64Loose(xEditLST05->Text());
   const bool adding = mode() == QStringLiteral("신규입력");
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const xb::Status s = saveLedgerEntry(sllst_, OwnerKey, adding ? 0 : currentRecNo(), e);
@@ -342,9 +342,9 @@ bool TFormLstMain::eventFilter(QObject* watched, QEvent* event) {
                TrimStr(xEditLST05->Text()).empty()) {
       xEditLST06->SetText(xEditLST04->Text());
     } else if (watched == xEditLST06) {
-      const int64_t price = StrToIntLoose(xEditLST04->Text());
+      const int64_t price = StrToInt64Loose(xEditLST04->Text());
       xEditLST05->SetText(price == 0 ? std::string()
-                                     : amountText(price - StrToIntLoose(xEditLST06->Text())));
+                                     : amountText(price - StrToInt64Loose(xEditLST06->Text())));
     }
     return false;
   }

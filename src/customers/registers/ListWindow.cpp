@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/KeyReleaseGuard.h"
 #include "common/grids/HighlightModel.h"
 #include "common/grids/RowGrid.h"
 #include "common/xModuleSettings.h"
@@ -41,6 +42,7 @@ class AmountOrder : public QSortFilterProxyModel {
 
 ListWindow::ListWindow(const char* positionKey, const QString& heading, QWidget* parent)
     : QDialog(parent), positionKey_(positionKey) {
+  installKeyReleaseGuard();  // the window acts on releases
   LabelTitle = new QLabel(rangeLabel({}));
   LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
   StaticTextRec = new QLabel;

@@ -419,10 +419,10 @@ void TFormCorpMain::fillFields(const ShopEntry& e) {
 ShopEntry TFormCorpMain::entryFromFields() const {
   ShopEntry e;
   for (const auto& [field, member] : textEdits()) e.*member = field->Text();
-  e.sales = StrToIntLoose(xEditSLC12->Text());
-  e.staff = StrToIntLoose(xEditSLC13->Text());
-  e.amount = StrToIntLoose(xEditSLM53->Text());
-  e.rate = StrToIntLoose(xEditSLM55->Text());
+  e.sales = StrToInt64Loose(xEditSLC12->Text());
+  e.staff = StrToInt64Loose(xEditSLC13->Text());
+  e.amount = StrToInt64Loose(xEditSLM53->Text());
+  e.rate = StrToInt64Loose(xEditSLM55->Text());
   e.byRate = RadioButton55->isChecked();
   e.mailBranch = CheckBoxDM21->isChecked();
   e.mailHead = CheckBoxDM31->isChecked();

@@ -324,4 +324,12 @@ TEST_F(EditWindow, PlainMaxLengthCountsBytes) {
   EXPECT_EQ(field->Text(), cp949::fromUtf8Lossy("가나a"));
 }
 
+TEST_F(EditWindow, FullPlainFieldRefusesEveryFurtherCharacter) {
+  field->SetMaxLength(4);
+  typeUnicode(field, QStringLiteral("가나다라마바"));
+  EXPECT_EQ(field->Text(), cp949::fromUtf8Lossy("가나"));
+  QTest::keyClicks(field, QStringLiteral("abc"));
+  EXPECT_EQ(field->Text(), cp949::fromUtf8Lossy("가나"));
+}
+
 }  // namespace

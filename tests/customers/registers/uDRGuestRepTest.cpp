@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QTableView>
 #include <QTimer>
 #include <fstream>
@@ -86,6 +89,26 @@ TEST_F(RegisterWindowTest, EnterMarksAndUnmarksAndMovesOn) {
   w.selectRecNo(2);
   w.ToggleMark();
   EXPECT_EQ(cell(w, 1, 0), QString());
+}
+
+TEST_F(RegisterWindowTest, EnterOfADialogReleasedOverTheGridMarksNothing) {
+  // The Enter that accepts the print's file name comes up over the grid
+  // while the register prints: it must not mark a customer and move the
+  // row the print walks. Enter made in the grid still marks.
+  TFormDRGuestRep w(context);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  auto* grid = w.findChild<QTableView*>(QStringLiteral("DBGridDRM"));
+  grid->setFocus();
+  w.selectRecNo(2);
+  QDialog fileDialog;
+  QTest::keyPress(new QLineEdit(&fileDialog), Qt::Key_Return);
+  QTest::keyRelease(grid, Qt::Key_Return);
+  EXPECT_EQ(cell(w, 1, 0), QString());
+  EXPECT_EQ(w.currentRecNo(), 2u);
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_EQ(cell(w, 1, 0), QStringLiteral("인쇄"));
+  EXPECT_EQ(w.currentRecNo(), 3u);
 }
 
 TEST_F(RegisterWindowTest, RangesOfTheThreeKindsAndClearing) {

@@ -111,6 +111,28 @@ TEST_F(ShopWindow, ANewShopStartsFromTheRememberedDefaultsAndIsShownAfterSaving)
   EXPECT_EQ(slc.getString("SLM39"), "3");
 }
 
+TEST_F(ShopWindow, AnAmountBeyondThirtyTwoBitsIsRefusedNotStoredAsZero) {
+  struct Case {
+    const char* field;
+    const char* typed;
+  };
+  for (const Case& c : {Case{"xEditSLC12", "99,999,999,999"}, Case{"xEditSLM53", "9999999999"}}) {
+    SCOPED_TRACE(c.field);
+    const size_t before = boxes.shown().size();
+    open();
+    form->NewShop();
+    field("xEditSLM01")->SetText("Shop");
+    field(c.field)->SetText(c.typed);
+    form->SaveShop();
+    ASSERT_EQ(boxes.shown().size(), before + 1);
+    EXPECT_TRUE(boxes.shown().back().text.contains(QStringLiteral("자리수를 넘습니다")))
+        << boxes.shown().back().text.toStdString();
+    EXPECT_EQ(form->mode(), QStringLiteral("입력"));
+    EXPECT_EQ(rows("SLC.DBF"), 0u);
+    form->CancelEntry();
+  }
+}
+
 TEST_F(ShopWindow, ATakenNumberAsksWordForWordAndNoKeepsTheEntry) {
   addShops({sampleShop(1)});
   open();
