@@ -18,7 +18,7 @@ xb::Status positioned(xb::Table& master, uint32_t recNo) {
 
 xb::Status writeField(xb::Table& master, const std::string& field, const std::string& value) {
   if (master.fieldType(field) == 'N') {
-    const int64_t number = StrToIntLoose(value);
+    const int64_t number = StrToInt64Loose(value);
     return master.getInt(field) == number ? xb::Status::ok() : master.setInt(field, number);
   }
   return master.getString(field) == value ? xb::Status::ok() : master.setString(field, value);

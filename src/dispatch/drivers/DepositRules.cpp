@@ -37,8 +37,8 @@ std::vector<FareDeposit> fareDepositTable(xb::Table& slwith) {
   std::vector<FareDeposit> rows;
   slwith.setOrder(0);
   for (xb::Status s = slwith.goTop(); s && !slwith.eof() && rows.size() < 10; s = slwith.skip())
-    rows.emplace_back(StrToIntLoose(slwith.getString("SLCOM12")),
-                      StrToIntLoose(slwith.getString("SLCOM13")));
+    rows.emplace_back(StrToInt64Loose(slwith.getString("SLCOM12")),
+                      StrToInt64Loose(slwith.getString("SLCOM13")));
   return rows;
 }
 

@@ -104,11 +104,11 @@ void TFormDRDayCostIN::ProposeDeposit() {
 
 void TFormDRDayCostIN::LeaveAmount() {
   if (AmountInThousands)
-    amount_->SetText(std::to_string(applyThousands(StrToIntLoose(amount_->Text()))));
+    amount_->SetText(std::to_string(applyThousands(StrToInt64Loose(amount_->Text()))));
 }
 
 void TFormDRDayCostIN::EnterDate() {
-  if (StrToIntLoose(amount_->Text()) < 2) {
+  if (StrToInt64Loose(amount_->Text()) < 2) {
     date_->SetText("");
     ok_->setFocus();
   } else if (IsBlankDate(date_->Text())) {
@@ -117,7 +117,7 @@ void TFormDRDayCostIN::EnterDate() {
 }
 
 bool TFormDRDayCostIN::SaveDeposit() {
-  const xb::Status s = saveDeposit(drh_, row_, StrToIntLoose(amount_->Text()), date_->Text());
+  const xb::Status s = saveDeposit(drh_, row_, StrToInt64Loose(amount_->Text()), date_->Text());
   QApplication::beep();
   if (!s) ShowError(s.message());
   return s.isOk();

@@ -246,7 +246,7 @@ void ReceptionEntryModel::depositRule() {
     const std::string fare = std::to_string(entry_.fare);
     for (xb::Status s = t_.slwith.goTop(); s && !t_.slwith.eof(); s = t_.slwith.skip()) {
       if (t_.slwith.getTrimmed("SLCOM12") == fare) {
-        entry_.deposit = StrToIntLoose(t_.slwith.getString("SLCOM13"));
+        entry_.deposit = StrToInt64Loose(t_.slwith.getString("SLCOM13"));
         return;
       }
     }

@@ -132,13 +132,13 @@ void TFormDRRep39::pressOk() {
   std::string head;
   switch (criterion.kind) {
     case Kind::AtLeast:
-      criterion.low = StrToIntLoose(xEditP1->Text());
+      criterion.low = StrToInt64Loose(xEditP1->Text());
       head = cp949::fromUtf8Lossy("포인트 누적현황 ( ") + trimmed(xEditP1->Text()) +
              cp949::fromUtf8Lossy("포인트 이상 )");
       break;
     case Kind::Between:
-      criterion.low = StrToIntLoose(xEditP21->Text());
-      criterion.high = StrToIntLoose(xEditP22->Text());
+      criterion.low = StrToInt64Loose(xEditP21->Text());
+      criterion.high = StrToInt64Loose(xEditP22->Text());
       head = cp949::fromUtf8Lossy("포인트 누적현황 ( ") + trimmed(xEditP21->Text()) +
              cp949::fromUtf8Lossy(" 에서 ") + trimmed(xEditP22->Text()) +
              cp949::fromUtf8Lossy(" 포인트 사이 )");

@@ -35,6 +35,8 @@ TEST_F(MasterEntryTest, ANewLoanWithBlankAmountsStoresZero) {
 
 TEST_F(MasterEntryTest, AWideAmountIsRefusedAndNoRowIsAdded) {
   EXPECT_FALSE(books::saveMasterRow(loans, {{"SLL01", "A"}, {"SLL06", "123456789"}}, 0));
+  // Beyond 32 bits too: refused, never stored as 0.
+  EXPECT_FALSE(books::saveMasterRow(loans, {{"SLL01", "A"}, {"SLL06", "99999999999"}}, 0));
   EXPECT_EQ(loans.recCount(), 0u);
 }
 

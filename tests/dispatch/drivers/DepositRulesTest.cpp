@@ -65,9 +65,16 @@ TEST(DepositRules, TheFareTableIsTheFirstTenRows) {
   XB_ASSERT_OK(SLWITHTableOpen(slwith, dir.path()));
   for (int i = 1; i <= 12; ++i)
     addRow(slwith, {{"SLCOM12", std::to_string(i * 1000)}, {"SLCOM13", std::to_string(i)}});
+  XB_ASSERT_OK(slwith.goTo(2));
+  XB_ASSERT_OK(slwith.lock());
+  XB_ASSERT_OK(slwith.setString("SLCOM12", "3000000000"));  // beyond 32 bits
+  XB_ASSERT_OK(slwith.setString("SLCOM13", "2500000000"));
+  XB_ASSERT_OK(slwith.commit());
+  XB_ASSERT_OK(slwith.unlock());
   const std::vector<FareDeposit> rows = fareDepositTable(slwith);
   ASSERT_EQ(rows.size(), 10u);
   EXPECT_EQ(rows.front(), (FareDeposit{1000, 1}));
+  EXPECT_EQ(rows[1], (FareDeposit{3'000'000'000, 2'500'000'000}));
   EXPECT_EQ(rows.back(), (FareDeposit{10000, 10}));
 }
 
