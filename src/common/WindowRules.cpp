@@ -43,6 +43,11 @@ class WindowRules : public QObject {
             before_[widget] = {active, active->focusWidget()};
         }
         break;
+      case QEvent::Resize:
+        // A shown window that grows (a panel opening below its list) stays
+        // whole on the screen where it fits.
+        if (isOwnWindow(widget) && widget->isVisible()) keepOnScreen(widget);
+        break;
       case QEvent::Hide:
         if (isOwnWindow(widget) && !event->spontaneous()) giveBack(widget);
         break;

@@ -5,7 +5,8 @@
 class QWidget;
 
 // Installs, once, the rules on every window shown from now on:
-// - a window opens inside the screen's free area where it fits there;
+// - a window opens inside the screen's free area where it fits there, and
+//   is brought back inside it when it grows past its edge;
 // - Enter belongs to the fields: no push button of ours is a default
 //   button (a message box's own buttons keep theirs);
 // - when a window closes, the window that was active before it opened is
