@@ -8,7 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 build="${PELMOR_BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target pelmor-server pelmor-mkdata
+cmake --build "$build" --parallel "${PELMOR_JOBS:-$(nproc)}" --target pelmor-server pelmor-mkdata
 home="${PELMOR_HOME:-$HOME/pelmor}"
 mkdir -p "$home"
 if [[ ! -e "$home/DRD.DBF" ]]; then

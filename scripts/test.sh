@@ -7,4 +7,4 @@ bash "$root/scripts/build.sh" -DPELMOR_BUILD_TESTS=ON -DPELMOR_BUILD_BENCH=ON
 build="${PELMOR_BUILD_DIR:-$root/build}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --no-tests=error --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --no-tests=error --output-on-failure --parallel "${PELMOR_JOBS:-$(nproc)}" --timeout 600
