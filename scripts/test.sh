@@ -3,7 +3,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" -DPELMOR_BUILD_TESTS=ON -DPELMOR_BUILD_BENCH=ON
+# Under CI (CI=true) a compiler warning fails the build.
+bash "$root/scripts/build.sh" -DPELMOR_BUILD_TESTS=ON -DPELMOR_BUILD_BENCH=ON -DPELMOR_WERROR="${CI:+ON}"
 build="${PELMOR_BUILD_DIR:-$root/build}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"

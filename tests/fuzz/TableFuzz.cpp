@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t.setOrder(order);
     walk(t);
     if (order > 0) {
-      t.seek("1");
+      // Whether the key is found does not matter, only that the seek neither crashes nor loops.
+      (void)t.seek("1");
       t.keyCount();
     }
   }

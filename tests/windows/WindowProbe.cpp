@@ -288,14 +288,14 @@ bool waitUntilActive(QWidget* window) {
   constexpr int kComesUpMs = 20000;
   QPointer<QWidget> w = window;
   const bool takesFocus = w && !focusable(w).empty();
-  QTest::qWaitFor(
+  const bool cameUp = QTest::qWaitFor(
       [&] {
         if (!w) return true;
         QWidget* focus = QApplication::focusWidget();
         return w->isActiveWindow() && (!takesFocus || (focus && focus->window() == w));
       },
       kComesUpMs);
-  return w && w->isActiveWindow();
+  return cameUp && w && w->isActiveWindow();
 }
 
 namespace {

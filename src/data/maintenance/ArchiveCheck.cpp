@@ -14,11 +14,6 @@ std::string upper(std::string s) {
   return s;
 }
 
-bool endsWith(const std::string& s, const char* tail) {
-  std::string t(tail);
-  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
-}
-
 std::set<std::string> topFiles(const std::vector<std::string>& tableNames) {
   std::set<std::string> out;
   for (const std::string& entry : tableNames) {
@@ -71,7 +66,7 @@ QString judge(const ziparc::Member& m, const std::set<std::string>& top, Restore
   if (parts.size() == 2 && folder) {
     bool tablesOnly = *folder == "COIN" || *folder == "TIME" || *folder == "DATA";
     std::string ext = upper(parts[1]);
-    if (!tablesOnly || endsWith(ext, ".DBF") || endsWith(ext, ".SMT")) {
+    if (!tablesOnly || ext.ends_with(".DBF") || ext.ends_with(".SMT")) {
       *item = {0, *folder, parts[1]};
       return {};
     }
@@ -105,7 +100,7 @@ ArchivePlan planRestore(const std::vector<ziparc::Member>& members,
   for (const RestoreItem& item : plan.items) {
     std::string name = upper(item.folder + "/" + item.file);
     bool tableFolder = item.folder != "MONTH" && item.folder != "IMAGE";
-    if (tableFolder && endsWith(name, ".SMT") &&
+    if (tableFolder && name.ends_with(".SMT") &&
         !seen.count(name.substr(0, name.size() - 3) + "DBF")) {
       plan.refusal =
           QString::fromStdString(item.folder.empty() ? item.file : item.folder + "/" + item.file) +

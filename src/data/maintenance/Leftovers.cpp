@@ -14,10 +14,6 @@ namespace {
 
 const char* const kTableFolders[] = {"COIN", "TIME", "DATA", "MONTH"};
 
-bool endsWith(const std::string& s, const std::string& tail) {
-  return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // "<base>.DBF.TMP123" (also .SMT, .NSX) -> "<base>"; empty when it is not
 // a temporary copy.
 std::string baseOfTemporary(const std::string& name) {
@@ -27,13 +23,13 @@ std::string baseOfTemporary(const std::string& name) {
   for (size_t i = tmp + 4; i < upper.size(); ++i)
     if (upper[i] < '0' || upper[i] > '9') return {};
   for (const char* ext : {".DBF", ".SMT", ".NSX"})
-    if (endsWith(upper.substr(0, tmp), ext)) return name.substr(0, tmp - 4);
+    if (upper.substr(0, tmp).ends_with(ext)) return name.substr(0, tmp - 4);
   return {};
 }
 
 // "<base>.SMT.NEW" -> "<base>"; empty otherwise.
 std::string baseOfMemoAside(const std::string& name) {
-  return endsWith(cp949::upperAscii(name), ".SMT.NEW") ? name.substr(0, name.size() - 8)
+  return cp949::upperAscii(name).ends_with(".SMT.NEW") ? name.substr(0, name.size() - 8)
                                                        : std::string();
 }
 

@@ -23,7 +23,8 @@ const char* const kRemovedMark = "<삭제자료>";
 
 std::string lastFour(const std::string& s) { return RightStr(s, 4); }
 
-QString q(std::string_view cp) { return cp949::toQString(cp).trimmed(); }
+// A stored value for a message: without its blank padding.
+QString shownValue(std::string_view cp) { return cp949::toQString(cp).trimmed(); }
 
 // The first live card (entry order) whose CID12 or CID27 is exactly
 // `digits`: through the digit tags when they hold such numbers, else by
@@ -174,7 +175,7 @@ xb::Status TripClosing::closeReception(uint32_t recNo, CloseOutcome* out) {
     if (!fieldRange(t_.drh, field).holds(value)) {
       return xb::Status::error(xb::StatusCode::InvalidArgument,
                                QString::fromUtf8(kAmountTooWideMessage)
-                                   .arg(q(number), QString::fromLatin1(field))
+                                   .arg(shownValue(number), QString::fromLatin1(field))
                                    .arg(AmountText(value)));
     }
   }
@@ -306,7 +307,7 @@ xb::Status TripClosing::closeReception(uint32_t recNo, CloseOutcome* out) {
   const std::optional<std::string> record = encodeClosingPosting(posted, fare);
   if (!record) {
     return xb::Status::error(xb::StatusCode::InvalidArgument,
-                             QString::fromUtf8(kPostingTooWideMessage).arg(q(number)));
+                             QString::fromUtf8(kPostingTooWideMessage).arg(shownValue(number)));
   }
   data::RowChange trip = tripFields.change();
   trip.setText("DRH40", referrerNo).setText("DRH31", *record);
@@ -351,7 +352,7 @@ CloseAllReport TripClosing::closeAll(std::string_view operatingDate,
     xb::Status s = closeReception(recNo, &out);
     if (!s) {
       report.failures.push_back(
-          QStringLiteral("접수번호 %1 (%2): %3").arg(q(number), q(name), s.message()));
+          QStringLiteral("접수번호 %1 (%2): %3").arg(shownValue(number), shownValue(name), s.message()));
     } else if (out.result == CloseResult::Closed) {
       ++report.closed;
     } else if (out.result == CloseResult::Gone) {

@@ -35,7 +35,9 @@ TEST_F(PrintingCardWindowTest, OnlyAListWithARangeShowsTheRangePrompt) {
     const auto* label = w->findChild<QLabel*>(QStringLiteral("LabelTitle"));
     ASSERT_NE(label, nullptr) << c.window;
     EXPECT_EQ(label->isVisible(), c.hasRange) << c.window;
-    if (c.hasRange) EXPECT_EQ(label->text(), QStringLiteral("( 범위설정을 하세요 )")) << c.window;
+    if (c.hasRange) {
+      EXPECT_EQ(label->text(), QStringLiteral("( 범위설정을 하세요 )")) << c.window;
+    }
     w->close();
   }
 }

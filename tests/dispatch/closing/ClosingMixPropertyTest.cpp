@@ -70,7 +70,9 @@ TEST_F(ClosingMixProperty, EveryPaidTripEndsInTheArchiveExactlyOnce) {
         const std::string id = "T" + std::to_string(seed) + "-" + std::to_string(step);
         e.via = id;  // a cancel writes its reason over the remarks
         const int numbering = pick(3);
-        if (numbering == 0) ASSERT_TRUE(proposeReceptionNumber(t, day, false, &e.number).isOk());
+        if (numbering == 0) {
+          ASSERT_TRUE(proposeReceptionNumber(t, day, false, &e.number).isOk());
+        }
         if (numbering == 1) e.number = firstReceptionNumber(day);  // typed over
         ReceptionPanel panel{who.customerNo, "", 0, false};
         std::string number;

@@ -74,14 +74,14 @@ TEST(uDRDaySetTest, AnAmountsRadioAndTheOperatorsNameSelectTheTextToTypeOver) {
     c.radio->click();
     QLineEdit* amount = window.edit(c.text);
     // The field takes the focus and selects its text once the click's events are through.
-    QTest::qWaitFor([&] {
+    EXPECT_TRUE(QTest::qWaitFor([&] {
       return QApplication::focusWidget() == amount && amount->selectedText() == amount->text();
-    }, 10000);
+    }, 10000));
     EXPECT_EQ(QApplication::focusWidget(), amount) << c.radio->text().toStdString();
     EXPECT_EQ(amount->selectedText(), amount->text()) << c.radio->text().toStdString();
   }
   QLineEdit* name = window.edit(&DaySetValues::operatorName);
   name->setFocus();
-  QTest::qWaitFor([&] { return name->selectedText() == QString::fromUtf8("접수자"); }, 10000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return name->selectedText() == QString::fromUtf8("접수자"); }, 10000));
   EXPECT_EQ(name->selectedText(), QString::fromUtf8("접수자"));
 }

@@ -202,10 +202,10 @@ TEST_F(uDRDayTest, EnteringTheTelephoneSelectsWhatFollowsTheProposedDigits) {
     field("xEditDRD02")->setFocus();
     phone->setFocus();
     // The field selects what follows the proposed digits once the focus is in.
-    QTest::qWaitFor([&] {
+    EXPECT_TRUE(QTest::qWaitFor([&] {
       return phone->selectedText() == QString::fromUtf8(c.selected) &&
              (phone->hasSelectedText() ? phone->selectionStart() : phone->cursorPosition()) == c.caret;
-    }, 10000);
+    }, 10000)) << c.text;
     EXPECT_EQ(phone->selectedText(), QString::fromUtf8(c.selected)) << c.text;
     EXPECT_EQ(phone->hasSelectedText() ? phone->selectionStart() : phone->cursorPosition(), c.caret)
         << c.text;

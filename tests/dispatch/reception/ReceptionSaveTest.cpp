@@ -205,7 +205,9 @@ TEST_F(ReceptionSaveTest, AChangedFareMovesTheDriversDayAmount) {
     XB_ASSERT_OK(t.drd.setString("DRD10", cp("박기사")));
     XB_ASSERT_OK(t.drd.setInt("DRD24", 1000));
     XB_ASSERT_OK(t.drd.setInt("DRD45", postedStamp(kDate)));
-    if (recNo == 2) XB_ASSERT_OK(t.drd.setString("DRD20", "Y"));
+    if (recNo == 2) {
+      XB_ASSERT_OK(t.drd.setString("DRD20", "Y"));
+    }
     XB_ASSERT_OK(row.commit());
   }
 

@@ -298,7 +298,7 @@ TEST_F(SMSSendTest, AStallAndGarbageDuringARunLoseNothing) {
 // A login answered in a way the protocol does not know is told, and the
 // window comes back to its connect state.
 TEST_F(SMSSendTest, AnUnknownLoginReplyIsToldAndTheWindowCanConnectAgain) {
-  for (const std::string reply : {"zz\x03" "0\x03"s, "ci\x03" "7\x03"s, "\x01\xff"s}) {
+  for (const std::string& reply : {"zz\x03" "0\x03"s, "ci\x03" "7\x03"s, "\x01\xff"s}) {
     SCOPED_TRACE(reply);
     server.loginReply = reply;
     fill(1);

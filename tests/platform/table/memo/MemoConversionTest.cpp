@@ -179,7 +179,9 @@ TEST(MemoConversion, AKillAtAnyStepLeavesOneCompleteSetThatTheNextOpenFinishes) 
       return t.open(dbf).isOk() ? 0 : 1;
     });
     finished = code == 0;
-    if (!finished) ASSERT_EQ(code, 128 + SIGKILL);
+    if (!finished) {
+      ASSERT_EQ(code, 128 + SIGKILL);
+    }
     kills += !finished;
     expectOneCompleteSet(dbf);
     expectConverted(dbf);

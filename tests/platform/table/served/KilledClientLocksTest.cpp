@@ -82,7 +82,9 @@ TEST_F(KilledClient, ItsRowAndTableLocksGoToTheNextClientWithinASecond) {
     Table next;
     const fs::path& path = c.rowLock ? trips : drivers;
     XB_ASSERT_OK(c.served ? next.openServed(link, path) : next.open(path));
-    if (c.rowLock) XB_ASSERT_OK(next.goTo(2));
+    if (c.rowLock) {
+      XB_ASSERT_OK(next.goTo(2));
+    }
     auto take = [&] { return c.rowLock ? next.lock() : next.lockTable(); };
 
     const pid_t holder = startHolder();
@@ -91,7 +93,9 @@ TEST_F(KilledClient, ItsRowAndTableLocksGoToTheNextClientWithinASecond) {
       Table probe;  // on the folder, where the wait is this process's own
       XB_ASSERT_OK(probe.open(path));
       xb::setLockTimeout(std::chrono::milliseconds(0));
-      if (c.rowLock) XB_ASSERT_OK(probe.goTo(2));
+      if (c.rowLock) {
+        XB_ASSERT_OK(probe.goTo(2));
+      }
       EXPECT_EQ((c.rowLock ? probe.lock() : probe.lockTable()).code(), xb::StatusCode::LockBusy);
     }
 
