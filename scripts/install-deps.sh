@@ -6,7 +6,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-serialport-dev libqt6opengl6-dev qt6-translations-l10n
   libicu-dev libgsf-1-dev
-  libxlsxwriter-dev libzip-dev unzip
+  libxlsxwriter-dev libzip-dev zlib1g-dev unzip
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum fonts-nanum-coding
   socat poppler-utils python3-dbfread python3-dbf

@@ -1,0 +1,185 @@
+// Page I/O, the free chain and the header of an NSX file.
+#include "platform/table/index/nsx/NsxFile.h"
+
+#include "platform/table/Coding.h"
+#include "platform/table/index/nsx/NsxNode.h"
+#include "platform/table/locks/LockScheme.h"
+
+namespace xb::nsx {
+
+namespace {
+
+// Pages kept between refreshes: the upper levels of every tag and the
+// leaves of the last few seeks; beyond it the cache starts again.
+constexpr size_t kCachedPages = 512;
+
+}  // namespace
+
+Status NsxFile::open(const std::filesystem::path& path, NsxFile* out) {
+  NsxFile f;
+  Status s = FileHandle::open(path, false, &f.file_);
+  if (!s) return s;
+  s = f.refresh();
+  if (!s) return s;
+  *out = std::move(f);
+  return Status::ok();
+}
+
+Status NsxFile::create(const std::filesystem::path& path, const std::vector<NewTag>& tags,
+                       NsxFile* out) {
+  if (tags.size() > size_t(kMaxTags)) return corruptNsx();
+  NsxFile f;
+  Status s = FileHandle::open(path, true, &f.file_);
+  if (!s) return s;
+  f.header_ = FileHeader{};
+  f.header_.fileEnd = uint32_t(kPageSize) * uint32_t(1 + 2 * tags.size());
+  std::string bytes(kPageSize * (1 + 2 * tags.size()), '\0');
+  for (size_t i = 0; i < tags.size(); ++i) {
+    const uint32_t at = uint32_t(kPageSize * (1 + 2 * i));
+    f.header_.tags.push_back({tags[i].name, at});
+    TagHeader h = tags[i].header;
+    h.root = at + uint32_t(kPageSize);
+    encodeTagHeader(h, bytes.data() + at);
+    Node empty;
+    empty.root = true;
+    encodeNode(empty, h.format(), bytes.data() + h.root);
+  }
+  encodeFileHeader(f.header_, bytes.data());
+  s = f.file_.writeAt(0, bytes);
+  if (!s) return s;
+  *out = std::move(f);
+  return Status::ok();
+}
+
+void NsxFile::close() {
+  unlock();
+  file_.close();
+  cache_.clear();
+  dirty_ = false;
+}
+
+Status NsxFile::tag(size_t i, TagHeader* out, uint32_t* address) {
+  if (i >= header_.tags.size()) return corruptNsx();
+  *address = header_.tags[i].header;
+  Page page;
+  Status s = read(*address, page.data());
+  if (s) s = decodeTagHeader(std::string_view(page.data(), kPageSize), out);
+  if (s && !validAddress(out->root)) s = corruptNsx();
+  return s;
+}
+
+uint64_t NsxFile::offsetOf(uint32_t address) const {
+  return header_.large ? uint64_t(address) * kPageSize : uint64_t(address);
+}
+
+bool NsxFile::validAddress(uint32_t address) const {
+  if (address == 0 || address == kNoPage) return false;
+  if (!header_.large && address % kPageSize != 0) return false;
+  return offsetOf(address) + kPageSize <= offsetOf(header_.fileEnd);
+}
+
+Status NsxFile::read(uint32_t address, char* page) {
+  if (!validAddress(address)) return corruptNsx();
+  auto hit = cache_.find(address);
+  if (hit != cache_.end()) {
+    std::memcpy(page, hit->second.data(), kPageSize);
+    return Status::ok();
+  }
+  Status s = file_.readAt(offsetOf(address), kPageSize, page);
+  if (!s) return s.code() == StatusCode::Corrupt ? corruptNsx() : s;
+  if (cache_.size() >= kCachedPages) cache_.clear();
+  std::memcpy(cache_[address].data(), page, kPageSize);
+  return Status::ok();
+}
+
+Status NsxFile::write(uint32_t address, const char* page) {
+  if (!validAddress(address)) return corruptNsx();
+  Status s = file_.writeAt(offsetOf(address), std::string_view(page, kPageSize));
+  if (!s) {
+    cache_.erase(address);
+    return s;
+  }
+  if (cache_.size() >= kCachedPages) cache_.clear();
+  std::memcpy(cache_[address].data(), page, kPageSize);
+  dirty_ = true;
+  return Status::ok();
+}
+
+Status NsxFile::allocate(uint32_t* address) {
+  dirty_ = true;
+  if (header_.freeHead != kNoPage) {
+    Page page;
+    Status s = read(header_.freeHead, page.data());
+    if (!s) return s;
+    if (uint8_t(page[0]) != kFreeMark) return corruptNsx();
+    *address = header_.freeHead;
+    const uint32_t next = loadU32(page.data() + 6);
+    header_.freeHead = next == 0 ? kNoPage : next;
+    return Status::ok();
+  }
+  if (uint64_t(header_.fileEnd) + pageStep() > 0xFFFFFFFFull) {
+    return Status::error(StatusCode::IoError, QStringLiteral("인덱스 파일이 너무 큽니다."));
+  }
+  *address = header_.fileEnd;
+  header_.fileEnd += pageStep();
+  return Status::ok();
+}
+
+Status NsxFile::release(uint32_t address) {
+  Page page{};
+  page[0] = char(kFreeMark);
+  storeU32(page.data() + 6, header_.freeHead);
+  Status s = write(address, page.data());
+  if (s) header_.freeHead = address;
+  return s;
+}
+
+Status NsxFile::commit() {
+  if (!dirty_) return Status::ok();
+  header_.counter = uint16_t(header_.counter + 1);
+  Page page;
+  encodeFileHeader(header_, page.data());
+  Status s = file_.writeAt(0, std::string_view(page.data(), kPageSize));
+  if (s) dirty_ = false;
+  return s;
+}
+
+Status NsxFile::refresh(bool* moved) {
+  Page page;
+  Status s = file_.readAt(0, kPageSize, page.data());
+  if (!s) return s.code() == StatusCode::Corrupt ? corruptNsx() : s;
+  FileHeader h;
+  s = decodeFileHeader(std::string_view(page.data(), kPageSize), &h);
+  if (!s) return s;
+  if (h.fileEnd == 0) {
+    // Another engine reads a zero end as "the file's length".
+    uint64_t size = 0;
+    s = file_.size(&size);
+    if (!s) return s;
+    h.fileEnd = uint32_t(h.large ? size / kPageSize : size / kPageSize * kPageSize);
+  }
+  const bool changed = h.counter != header_.counter || h.freeHead != header_.freeHead ||
+                       h.fileEnd != header_.fileEnd || h.tags.size() != header_.tags.size();
+  if (changed) cache_.clear();
+  if (moved) *moved = changed;
+  header_ = std::move(h);
+  dirty_ = false;
+  return Status::ok();
+}
+
+Status NsxFile::lock(bool exclusive, std::chrono::milliseconds timeout) {
+  const auto kind = exclusive ? locks::Kind::Exclusive : locks::Kind::Shared;
+  if (!locks::lockWaiting(file_.fd(), kIndexLockOffset, 1, kind, timeout, locks::Turn::Holding)) {
+    return Status::error(StatusCode::LockBusy, QStringLiteral("인덱스 파일을 잠글 수 없습니다."));
+  }
+  locked_ = true;
+  return Status::ok();
+}
+
+void NsxFile::unlock() {
+  if (!locked_ || !file_.isOpen()) return;
+  locks::unlock(file_.fd(), kIndexLockOffset, 1);
+  locked_ = false;
+}
+
+}  // namespace xb::nsx

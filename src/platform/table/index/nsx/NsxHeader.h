@@ -1,0 +1,55 @@
+// The NSX file header (page 0: signature, tag directory, update counter,
+// free-list head, file end) and a tag's header page (key and FOR
+// expressions, key type and length, unique and descending flags, root).
+// Decoders check what another engine checks and refuse the rest as Corrupt.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/table/index/nsx/NsxLayout.h"
+
+namespace xb::nsx {
+
+struct TagSlot {
+  std::string name;  // upper-case ASCII, at most kMaxTagName characters
+  uint32_t header = 0;  // address of the tag's header page
+};
+
+struct FileHeader {
+  bool large = false;        // page-number addresses ('I')
+  uint16_t counter = 0;      // bumped by every writer after its changes
+  uint32_t freeHead = kNoPage;
+  uint32_t fileEnd = 0;      // bytes ('i') or pages ('I'): the next new page
+  std::vector<TagSlot> tags;  // in tag order
+};
+
+// REQUIRES: page.size() >= kPageSize.
+Status decodeFileHeader(std::string_view page, FileHeader* out);
+// Writes all kPageSize bytes of the header page.
+void encodeFileHeader(const FileHeader& h, char* page);
+
+struct TagHeader {
+  uint8_t modeFlags = 0;
+  uint32_t root = 0;
+  KeyType type = KeyType::Character;
+  int keyLength = 1;
+  bool unique = false;
+  bool descending = false;
+  std::string key;        // expression text, at most kExpressionField bytes
+  std::string condition;  // FOR text; empty: every row
+
+  KeyFormat format() const { return {keyLength, padByte(type)}; }
+};
+
+// REQUIRES: page.size() >= kPageSize.
+Status decodeTagHeader(std::string_view page, TagHeader* out);
+// Writes all kPageSize bytes of a tag header page.
+void encodeTagHeader(const TagHeader& h, char* page);
+// Writes only the root address into an existing tag header page, as a root
+// change does.
+void storeTagRoot(char* page, uint32_t root);
+
+}  // namespace xb::nsx

@@ -1,0 +1,106 @@
+// Branch and leaf page layouts.
+#include "platform/table/index/nsx/NsxNode.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/table/Coding.h"
+#include "platform/table/index/nsx/NsxLeafCodec.h"
+
+namespace xb::nsx {
+
+namespace {
+
+int leafRecordWidth(const Node& leaf) {
+  uint32_t most = 0;
+  for (uint32_t r : leaf.recs) most = std::max(most, r);
+  return recordWidthFor(most);
+}
+
+std::string leafEntries(const Node& leaf, KeyFormat f) {
+  const int width = leafRecordWidth(leaf);
+  std::string out;
+  for (size_t i = 0; i < leaf.count(); ++i) {
+    encodeLeafEntry(leaf.keys[i], i == 0 ? nullptr : &leaf.keys[i - 1], leaf.recs[i], width, f, &out);
+  }
+  return out;
+}
+
+Status decodeBranch(const char* page, KeyFormat f, Node* out) {
+  const size_t count = loadU16(page + 2);
+  if (count > size_t(branchCapacity(f.length))) return corruptNsx();
+  out->children.assign(1, loadU32(page + 4));
+  const size_t entry = size_t(f.length) + 8;
+  for (size_t i = 0; i < count; ++i) {
+    const char* e = page + kBranchHeader + i * entry;
+    out->children.push_back(loadU32(e));
+    out->recs.push_back(loadU32(e + 4));
+    out->keys.emplace_back(e + 8, size_t(f.length));
+  }
+  for (uint32_t c : out->children) {
+    if (c == 0) return corruptNsx();
+  }
+  return Status::ok();
+}
+
+Status decodeLeaf(const char* page, KeyFormat f, const std::string* prev, Node* out) {
+  const int width = uint8_t(page[1]);
+  const size_t count = loadU16(page + 2);
+  const size_t end = loadU16(page + 4);
+  if (width < 1 || width > 4 || end < kLeafHeader || end > kPageSize) return corruptNsx();
+  std::string key = prev ? *prev : std::string();
+  size_t at = kLeafHeader;
+  out->keys.reserve(count);
+  out->recs.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t recNo = 0;
+    const size_t used = decodeLeafEntry(page + at, end - at, width, f, &key, &recNo);
+    if (used == 0) return corruptNsx();
+    at += used;
+    out->keys.push_back(key);
+    out->recs.push_back(recNo);
+  }
+  return at == end ? Status::ok() : corruptNsx();
+}
+
+}  // namespace
+
+Status decodeNode(const char* page, KeyFormat f, const std::string* prev, Node* out) {
+  const uint8_t type = uint8_t(page[0]);
+  if (type > (kRootBit | kLeafBit)) return corruptNsx();
+  *out = Node{};
+  out->leaf = (type & kLeafBit) != 0;
+  out->root = (type & kRootBit) != 0;
+  return out->leaf ? decodeLeaf(page, f, prev, out) : decodeBranch(page, f, out);
+}
+
+size_t leafBytes(const Node& leaf, KeyFormat f) { return kLeafHeader + leafEntries(leaf, f).size(); }
+
+bool fits(const Node& n, KeyFormat f) {
+  if (!n.leaf) return n.count() <= size_t(branchCapacity(f.length));
+  return leafBytes(n, f) <= kPageSize;
+}
+
+void encodeNode(const Node& n, KeyFormat f, char* page) {
+  std::memset(page, 0, kPageSize);
+  page[0] = char((n.leaf ? kLeafBit : 0) | (n.root ? kRootBit : 0));
+  storeU16(page + 2, uint16_t(n.count()));
+  if (n.leaf) {
+    const std::string entries = leafEntries(n, f);
+    page[1] = char(leafRecordWidth(n));
+    storeU16(page + 4, uint16_t(kLeafHeader + entries.size()));
+    std::memcpy(page + kLeafHeader, entries.data(), std::min(entries.size(), kPageSize - kLeafHeader));
+    return;
+  }
+  page[1] = 4;
+  storeU32(page + 4, n.children[0]);
+  const size_t entry = size_t(f.length) + 8;
+  for (size_t i = 0; i < n.count(); ++i) {
+    char* e = page + kBranchHeader + i * entry;
+    storeU32(e, n.children[i + 1]);
+    storeU32(e + 4, n.recs[i]);
+    std::memcpy(e + 8, n.keys[i].data(), size_t(f.length));
+  }
+}
+
+}  // namespace xb::nsx

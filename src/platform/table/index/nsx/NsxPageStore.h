@@ -1,0 +1,25 @@
+// Where the tree operations get and put their pages: a file (NsxFile.h) or,
+// in tests, memory. The tree never sees offsets, locks or the header page.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/table/index/nsx/NsxLayout.h"
+
+namespace xb::nsx {
+
+class PageStore {
+ public:
+  virtual ~PageStore() = default;
+  // The kPageSize bytes of the page at `address`. Fails with Corrupt when
+  // the address cannot name a page of the file (zero, misaligned, past its
+  // end, the header page), or IoError.
+  virtual Status read(uint32_t address, char* page) = 0;
+  virtual Status write(uint32_t address, const char* page) = 0;
+  // A page to write next: the head of the free chain or a new one.
+  virtual Status allocate(uint32_t* address) = 0;
+  // Puts the page at the head of the free chain.
+  virtual Status release(uint32_t address) = 0;
+};
+
+}  // namespace xb::nsx

@@ -1,0 +1,584 @@
+// Seek, walk, insert, erase and bulk build over the pages of one tag.
+#include "platform/table/index/nsx/NsxTree.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/table/index/nsx/NsxLeafCodec.h"
+
+namespace xb::nsx {
+
+namespace {
+
+// A full leaf splits before the first entry starting at or after this
+// offset, as the other engine does: about half of the page each side.
+constexpr size_t kSplitOffset = 592;
+// Rounds of repair after one erase: each round mends one page on the path.
+constexpr int kRepairRounds = 4 * kMaxDepth;
+
+// First entry of `n` not less than (key, recNo), or greater with `after`.
+size_t boundIn(const Node& n, std::string_view key, uint32_t recNo, bool after) {
+  size_t lo = 0, hi = n.count();
+  while (lo < hi) {
+    size_t mid = (lo + hi) / 2;
+    int c = compareEntry(n.keys[mid], n.recs[mid], key, recNo);
+    if (c < 0 || (after && c == 0))
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+bool equalAt(const Node& n, size_t i, std::string_view key, uint32_t recNo) {
+  return i < n.count() && compareEntry(n.keys[i], n.recs[i], key, recNo) == 0;
+}
+
+// The key before child c of a branch whose own subtree follows `prev`.
+std::string prevOfChild(const Node& branch, const std::string& prev, size_t c) {
+  return c > 0 ? branch.keys[c - 1] : prev;
+}
+
+void eraseEntry(Node* n, size_t i) {
+  n->keys.erase(n->keys.begin() + long(i));
+  n->recs.erase(n->recs.begin() + long(i));
+}
+
+void insertEntry(Node* n, size_t i, std::string key, uint32_t recNo) {
+  n->keys.insert(n->keys.begin() + long(i), std::move(key));
+  n->recs.insert(n->recs.begin() + long(i), recNo);
+}
+
+// Entries [from, to) of `n` as a node of the same kind; a branch takes the
+// children around them.
+Node slice(const Node& n, size_t from, size_t to) {
+  Node out;
+  out.leaf = n.leaf;
+  out.keys.assign(n.keys.begin() + long(from), n.keys.begin() + long(to));
+  out.recs.assign(n.recs.begin() + long(from), n.recs.begin() + long(to));
+  if (!n.leaf) out.children.assign(n.children.begin() + long(from), n.children.begin() + long(to) + 1);
+  return out;
+}
+
+// Where an overfull leaf splits: entry s moves up, [0, s) and (s, n) stay
+// below, each fitting one page.
+size_t leafSplit(const Node& n, KeyFormat f) {
+  uint32_t most = 0;
+  for (uint32_t r : n.recs) most = std::max(most, r);
+  const int width = recordWidthFor(most);
+  std::string bytes;
+  size_t s = n.count() - 2;
+  for (size_t i = 0; i < n.count(); ++i) {
+    if (i > 0 && kLeafHeader + bytes.size() >= kSplitOffset) {
+      s = i;
+      break;
+    }
+    encodeLeafEntry(n.keys[i], i == 0 ? nullptr : &n.keys[i - 1], n.recs[i], width, f, &bytes);
+  }
+  s = std::clamp<size_t>(s, 1, n.count() - 2);
+  while (s > 1 && !fits(slice(n, 0, s), f)) --s;
+  while (s + 2 < n.count() && !fits(slice(n, s + 1, n.count()), f)) ++s;
+  return s;
+}
+
+}  // namespace
+
+int compareEntry(std::string_view a, uint32_t ra, std::string_view b, uint32_t rb) {
+  int c = a.compare(b);
+  if (c != 0) return c < 0 ? -1 : 1;
+  return ra < rb ? -1 : (ra > rb ? 1 : 0);
+}
+
+Status Tree::load(uint32_t address, const std::string& prev, size_t depth, Frame* out) const {
+  if (depth >= size_t(kMaxDepth)) return corruptNsx();
+  Page page;
+  Status s = store_->read(address, page.data());
+  if (!s) return s;
+  out->address = address;
+  out->prev = prev;
+  out->at = 0;
+  s = decodeNode(page.data(), format(), prev.empty() ? nullptr : &out->prev, &out->node);
+  if (!s) return s;
+  // Only the root carries the root bit: a child address leading back up
+  // (a loop) is caught here at the latest.
+  if (out->node.root != (depth == 0)) return corruptNsx();
+  return Status::ok();
+}
+
+Status Tree::descend(std::string_view key, uint32_t recNo, Path* path, bool* found) const {
+  path->clear();
+  const bool after = found == nullptr;
+  if (found) *found = false;
+  uint32_t address = header_.root;
+  std::string prev;
+  for (;;) {
+    Frame f;
+    Status s = load(address, prev, path->size(), &f);
+    if (!s) return s;
+    const size_t i = boundIn(f.node, key, recNo, after);
+    f.at = i;
+    if (!after && equalAt(f.node, i, key, recNo)) *found = true;
+    if (f.node.leaf || (found && *found)) {
+      path->push_back(std::move(f));
+      return Status::ok();
+    }
+    address = f.node.children[i];
+    prev = prevOfChild(f.node, f.prev, i);
+    path->push_back(std::move(f));
+  }
+}
+
+Status Tree::put(const Frame& f) {
+  Page page;
+  encodeNode(f.node, format(), page.data());
+  return store_->write(f.address, page.data());
+}
+
+Status Tree::setRoot(uint32_t address) {
+  Page page;
+  Status s = store_->read(headerAddress_, page.data());
+  if (!s) return s;
+  storeTagRoot(page.data(), address);
+  s = store_->write(headerAddress_, page.data());
+  if (s) header_.root = address;
+  return s;
+}
+
+Status Tree::insert(std::string_view key, uint32_t recNo) {
+  Path path;
+  bool found = false;
+  Status s = descend(key, recNo, &path, &found);
+  if (!s || found) return s;
+  Frame& leaf = path.back();
+  insertEntry(&leaf.node, leaf.at, std::string(key), recNo);
+  return splitUp(&path);
+}
+
+Status Tree::splitUp(Path* path) {
+  const KeyFormat f = format();
+  for (size_t d = path->size(); d-- > 0;) {
+    Frame& frame = (*path)[d];
+    if (fits(frame.node, f)) return put(frame);
+    const Node& n = frame.node;
+    const size_t mid = n.leaf ? leafSplit(n, f) : n.count() / 2;
+    std::string upKey = n.keys[mid];
+    const uint32_t upRec = n.recs[mid];
+    Frame right;
+    right.node = slice(n, mid + 1, n.count());
+    frame.node = slice(n, 0, mid);
+    Status s = store_->allocate(&right.address);
+    if (s) s = put(frame);
+    if (s) s = put(right);
+    if (!s) return s;
+    if (d == 0) {
+      Frame root;
+      root.node.leaf = false;
+      root.node.root = true;
+      root.node.children = {frame.address, right.address};
+      insertEntry(&root.node, 0, std::move(upKey), upRec);
+      s = store_->allocate(&root.address);
+      if (s) s = put(root);
+      return s ? setRoot(root.address) : s;
+    }
+    Frame& parent = (*path)[d - 1];
+    const size_t c = parent.at;
+    insertEntry(&parent.node, c, std::move(upKey), upRec);
+    parent.node.children.insert(parent.node.children.begin() + long(c) + 1, right.address);
+  }
+  return Status::ok();
+}
+
+Status Tree::erase(std::string_view key, uint32_t recNo) {
+  Path path;
+  bool found = false;
+  Status s = descend(key, recNo, &path, &found);
+  if (!s) return s;
+  if (!found) return Status::error(StatusCode::NotFound, QStringLiteral("인덱스에 없는 항목입니다."));
+  std::string afterKey(key);
+  uint32_t afterRec = recNo;
+  if (!path.back().node.leaf) {
+    // A branch entry gives way to its successor, the first entry of the
+    // leftmost leaf to its right.
+    const size_t d = path.size() - 1;
+    const size_t i = path[d].at;
+    path[d].at = i + 1;
+    uint32_t address = path[d].node.children[i + 1];
+    std::string prev = path[d].node.keys[i];
+    for (;;) {
+      Frame f;
+      s = load(address, prev, path.size(), &f);
+      if (!s) return s;
+      const bool leaf = f.node.leaf;
+      address = leaf ? 0 : f.node.children[0];
+      path.push_back(std::move(f));
+      if (leaf) break;
+    }
+    Node& leaf = path.back().node;
+    if (leaf.count() == 0) return corruptNsx();
+    path[d].node.keys[i] = leaf.keys[0];
+    path[d].node.recs[i] = leaf.recs[0];
+    afterKey = leaf.keys[0];
+    afterRec = leaf.recs[0];
+    eraseEntry(&leaf, 0);
+    s = put(path[d]);
+    if (!s) return s;
+  } else {
+    eraseEntry(&path.back().node, path.back().at);
+  }
+  const Frame& leaf = path.back();
+  s = put(leaf);
+  if (!s || leaf.node.count() > 0 || leaf.node.root) return s;
+  return rebalance(afterKey, afterRec);
+}
+
+Status Tree::rebalance(std::string_view key, uint32_t recNo) {
+  for (int round = 0; round < kRepairRounds; ++round) {
+    Path path;
+    Status s = descend(key, recNo, &path, nullptr);
+    if (!s) return s;
+    if (!path[0].node.leaf && path[0].node.count() == 0) {
+      s = collapseRoot(&path[0]);
+      if (!s) return s;
+      continue;
+    }
+    size_t d = 1;
+    while (d < path.size() && path[d].node.count() > 0) ++d;
+    if (d == path.size()) return Status::ok();
+    s = mend(&path, d);
+    if (!s) return s;
+  }
+  return corruptNsx();
+}
+
+Status Tree::collapseRoot(Frame* root) {
+  Frame child;
+  Page page;
+  Status s = store_->read(root->node.children[0], page.data());
+  if (s) s = decodeNode(page.data(), format(), nullptr, &child.node);
+  if (!s) return s;
+  if (child.node.root) return corruptNsx();
+  child.address = root->node.children[0];
+  child.node.root = true;
+  s = put(child);
+  if (s) s = setRoot(child.address);
+  if (s) s = store_->release(root->address);
+  return s;
+}
+
+Status Tree::mend(Path* path, size_t d) {
+  const Frame& parent = (*path)[d - 1];
+  Neighbour n;
+  n.left = parent.at > 0;
+  n.sep = n.left ? parent.at - 1 : 0;
+  const size_t other = n.left ? parent.at - 1 : 1;
+  Status s = load(parent.node.children[other], prevOfChild(parent.node, parent.prev, other), d, &n.page);
+  if (!s) return s;
+  if (n.page.node.leaf != (*path)[d].node.leaf) return corruptNsx();
+  return n.page.node.leaf ? mendLeaf(path, d, &n) : mendBranch(path, d, &n);
+}
+
+Status Tree::mendLeaf(Path* path, size_t d, Neighbour* n) {
+  Frame& leaf = (*path)[d];
+  Frame& parent = (*path)[d - 1];
+  Node& up = parent.node;
+  const size_t j = parent.at;
+  const bool left = n->left;
+  const size_t sep = n->sep;
+  Frame& x = n->page;
+  if (x.node.count() == 0) return corruptNsx();
+  Status s;
+  Node merged = left ? x.node : leaf.node;
+  const Node& from = left ? leaf.node : x.node;
+  merged.keys.push_back(up.keys[sep]);
+  merged.recs.push_back(up.recs[sep]);
+  merged.keys.insert(merged.keys.end(), from.keys.begin(), from.keys.end());
+  merged.recs.insert(merged.recs.end(), from.recs.begin(), from.recs.end());
+  if (fits(merged, format())) {
+    Frame& kept = left ? x : leaf;
+    const uint32_t gone = up.children[j + (left ? 0 : 1)];
+    kept.node = std::move(merged);
+    eraseEntry(&up, sep);
+    up.children.erase(up.children.begin() + long(left ? j : 1));
+    s = put(kept);
+    if (s) s = put(parent);
+    if (s) s = store_->release(gone);
+    return s;
+  }
+  // The neighbour is full: the separator comes down into the empty leaf and
+  // the neighbour's nearest entry takes its place.
+  const size_t near = left ? x.node.count() - 1 : 0;
+  insertEntry(&leaf.node, 0, up.keys[sep], up.recs[sep]);
+  up.keys[sep] = x.node.keys[near];
+  up.recs[sep] = x.node.recs[near];
+  eraseEntry(&x.node, near);
+  s = put(x);
+  if (s) s = put(leaf);
+  if (s) s = put(parent);
+  return s;
+}
+
+Status Tree::mendBranch(Path* path, size_t d, Neighbour* beside) {
+  Frame& branch = (*path)[d];
+  Frame& parent = (*path)[d - 1];
+  Node& up = parent.node;
+  Node& b = branch.node;
+  const bool left = beside->left;
+  const size_t sep = beside->sep;
+  const size_t j = parent.at;
+  Frame& x = beside->page;
+  Node& n = x.node;
+  Status s;
+  if (n.count() + 1 <= size_t(branchCapacity(format().length))) {
+    if (left) {
+      n.keys.push_back(up.keys[sep]);
+      n.recs.push_back(up.recs[sep]);
+      n.children.push_back(b.children[0]);
+    } else {
+      insertEntry(&n, 0, up.keys[sep], up.recs[sep]);
+      n.children.insert(n.children.begin(), b.children[0]);
+    }
+    const uint32_t gone = branch.address;
+    eraseEntry(&up, sep);
+    up.children.erase(up.children.begin() + long(left ? j : 0));
+    s = put(x);
+    if (s) s = put(parent);
+    if (s) s = store_->release(gone);
+    return s;
+  }
+  if (left) {
+    insertEntry(&b, 0, up.keys[sep], up.recs[sep]);
+    b.children.insert(b.children.begin(), n.children.back());
+    up.keys[sep] = n.keys.back();
+    up.recs[sep] = n.recs.back();
+    eraseEntry(&n, n.count() - 1);
+    n.children.pop_back();
+  } else {
+    insertEntry(&b, 0, up.keys[sep], up.recs[sep]);
+    b.children.push_back(n.children[0]);
+    up.keys[sep] = n.keys[0];
+    up.recs[sep] = n.recs[0];
+    eraseEntry(&n, 0);
+    n.children.erase(n.children.begin());
+  }
+  s = put(x);
+  if (s) s = put(branch);
+  if (s) s = put(parent);
+  return s;
+}
+
+Status Tree::pagesUnder(uint32_t root, std::vector<uint32_t>* out) const {
+  std::vector<std::pair<uint32_t, size_t>> todo{{root, 0}};
+  std::unordered_set<uint32_t> seen;
+  Page page;
+  while (!todo.empty()) {
+    const auto [address, depth] = todo.back();
+    todo.pop_back();
+    // A page reached twice would enter the free chain twice.
+    if (depth >= size_t(kMaxDepth) || !seen.insert(address).second) return corruptNsx();
+    Status s = store_->read(address, page.data());
+    if (!s) return s;
+    out->push_back(address);
+    if (uint8_t(page[0]) & kLeafBit) continue;
+    Node n;
+    s = decodeNode(page.data(), format(), nullptr, &n);
+    if (!s) return s;
+    for (uint32_t c : n.children) todo.emplace_back(c, depth + 1);
+  }
+  return Status::ok();
+}
+
+Status Tree::build(const std::vector<Entry>& sorted) {
+  std::vector<uint32_t> old;
+  const bool freeOld = pagesUnder(header_.root, &old).isOk();
+  Status s = writeTree(sorted);
+  for (size_t i = 0; s && freeOld && i < old.size(); ++i) s = store_->release(old[i]);
+  return s;
+}
+
+Status Tree::writeTree(const std::vector<Entry>& sorted) {
+  const KeyFormat f = format();
+  uint32_t most = 0;
+  for (const Entry& e : sorted) most = std::max(most, e.recNo);
+  const int width = recordWidthFor(most);
+  // Leaves packed full: [first, end) each, the entry at end going up.
+  std::vector<std::pair<size_t, size_t>> leaves;
+  std::vector<size_t> seps;
+  std::string bytes;
+  for (size_t i = 0; i < sorted.size() || leaves.empty();) {
+    size_t j = i;
+    bytes.clear();
+    while (j < sorted.size()) {
+      const size_t before = bytes.size();
+      encodeLeafEntry(sorted[j].key, j == i ? nullptr : &sorted[j - 1].key, sorted[j].recNo, width,
+                      f, &bytes);
+      if (kLeafHeader + bytes.size() > kPageSize) {
+        bytes.resize(before);
+        break;
+      }
+      ++j;
+    }
+    // The last entry going up would leave the last leaf empty.
+    if (j + 1 == sorted.size()) --j;
+    leaves.emplace_back(i, j);
+    if (j == sorted.size()) break;
+    seps.push_back(j);
+    i = j + 1;
+  }
+  std::vector<uint32_t> kids;
+  for (const auto& [from, to] : leaves) {
+    Frame leaf;
+    leaf.node.root = leaves.size() == 1;
+    for (size_t k = from; k < to; ++k) insertEntry(&leaf.node, leaf.node.count(), sorted[k].key, sorted[k].recNo);
+    Status s = store_->allocate(&leaf.address);
+    if (s) s = put(leaf);
+    if (!s) return s;
+    kids.push_back(leaf.address);
+  }
+  const size_t capacity = size_t(branchCapacity(f.length));
+  while (kids.size() > 1) {
+    const bool top = kids.size() <= capacity + 1;
+    std::vector<uint32_t> upKids;
+    std::vector<size_t> upSeps;
+    for (size_t a = 0; a < kids.size();) {
+      size_t take = std::min(kids.size() - a, capacity + 1);
+      // A last branch of one child would hold no entry.
+      if (kids.size() - a - take == 1) --take;
+      Frame branch;
+      branch.node.leaf = false;
+      branch.node.root = top;
+      branch.node.children.assign(kids.begin() + long(a), kids.begin() + long(a + take));
+      for (size_t k = a; k + 1 < a + take; ++k) {
+        insertEntry(&branch.node, branch.node.count(), sorted[seps[k]].key, sorted[seps[k]].recNo);
+      }
+      Status s = store_->allocate(&branch.address);
+      if (s) s = put(branch);
+      if (!s) return s;
+      upKids.push_back(branch.address);
+      if (a + take < kids.size()) upSeps.push_back(seps[a + take - 1]);
+      a += take;
+    }
+    kids = std::move(upKids);
+    seps = std::move(upSeps);
+  }
+  return setRoot(kids[0]);
+}
+
+Status Cursor::down(uint32_t address, std::string prev, bool leftmost) {
+  for (;;) {
+    Tree::Frame f;
+    Status s = tree_->load(address, prev, path_.size(), &f);
+    if (!s) return s;
+    const size_t n = f.node.count();
+    if (f.node.leaf) {
+      if (n == 0) {
+        // Only an empty tag has an empty leaf, its root.
+        const bool root = path_.empty();
+        path_.clear();
+        return root ? Status::ok() : corruptNsx();
+      }
+      f.at = leftmost ? 0 : n - 1;
+      path_.push_back(std::move(f));
+      return Status::ok();
+    }
+    f.at = leftmost ? 0 : n;
+    address = f.node.children[f.at];
+    prev = prevOfChild(f.node, f.prev, f.at);
+    path_.push_back(std::move(f));
+  }
+}
+
+Status Cursor::checkAdvance(bool forward) {
+  if (!valid()) return Status::ok();
+  if (hasLast_) {
+    const int c = compareEntry(key(), recNo(), lastKey_, lastRec_);
+    if (forward ? c <= 0 : c >= 0) {
+      path_.clear();
+      return corruptNsx();
+    }
+  }
+  lastKey_ = key();
+  lastRec_ = recNo();
+  hasLast_ = true;
+  return Status::ok();
+}
+
+Status Cursor::first() {
+  path_.clear();
+  hasLast_ = false;
+  Status s = down(tree_->header().root, std::string(), true);
+  return s ? checkAdvance(true) : s;
+}
+
+Status Cursor::last() {
+  path_.clear();
+  hasLast_ = false;
+  Status s = down(tree_->header().root, std::string(), false);
+  return s ? checkAdvance(false) : s;
+}
+
+Status Cursor::seek(std::string_view key, uint32_t recNo) {
+  path_.clear();
+  hasLast_ = false;
+  uint32_t address = tree_->header().root;
+  std::string prev;
+  for (;;) {
+    Tree::Frame f;
+    Status s = tree_->load(address, prev, path_.size(), &f);
+    if (!s) return s;
+    const size_t i = boundIn(f.node, key, recNo, false);
+    f.at = i;
+    if (equalAt(f.node, i, key, recNo) || (f.node.leaf && i < f.node.count())) {
+      path_.push_back(std::move(f));
+      return checkAdvance(true);
+    }
+    if (f.node.leaf) {
+      if (f.node.count() == 0) {
+        const bool root = path_.empty();
+        path_.clear();
+        return root ? Status::ok() : corruptNsx();
+      }
+      // Past this leaf's last entry: the entry after it, up the path.
+      f.at = f.node.count() - 1;
+      path_.push_back(std::move(f));
+      s = checkAdvance(true);
+      return s ? next() : s;
+    }
+    address = f.node.children[i];
+    prev = prevOfChild(f.node, f.prev, i);
+    path_.push_back(std::move(f));
+  }
+}
+
+Status Cursor::next() {
+  if (!valid()) return Status::ok();
+  Tree::Frame& t = path_.back();
+  if (!t.node.leaf) {
+    t.at += 1;
+    Status s = down(t.node.children[t.at], t.node.keys[t.at - 1], true);
+    if (!s) return s;
+  } else if (t.at + 1 < t.node.count()) {
+    ++t.at;
+  } else {
+    path_.pop_back();
+    while (!path_.empty() && path_.back().at >= path_.back().node.count()) path_.pop_back();
+  }
+  return checkAdvance(true);
+}
+
+Status Cursor::prev() {
+  if (!valid()) return Status::ok();
+  Tree::Frame& t = path_.back();
+  if (!t.node.leaf) {
+    Status s = down(t.node.children[t.at], prevOfChild(t.node, t.prev, t.at), false);
+    if (!s) return s;
+  } else if (t.at > 0) {
+    --t.at;
+  } else {
+    path_.pop_back();
+    while (!path_.empty() && path_.back().at == 0) path_.pop_back();
+    if (!path_.empty()) path_.back().at -= 1;
+  }
+  return checkAdvance(false);
+}
+
+}  // namespace xb::nsx

@@ -1,0 +1,124 @@
+// The B-tree of one tag over pages (NsxPageStore.h): keys live in branch
+// pages as well as leaves, each entry exactly once, ordered by key bytes
+// then record number. Seeks and walks (Cursor), inserts with leaf and
+// branch splits, erases with merges and rotations between neighbours, and
+// the bulk build of a whole tag. Every leaf is written with its first entry
+// standing alone, and no operation reorders entries, so a leaf untouched by
+// an operation keeps decoding against the same branch key before it.
+//
+// Damaged pages end an operation with Corrupt: paths are bounded in depth,
+// leaves must lie at one depth, and a walk that does not advance stops.
+// Not thread-safe; one Tree and its cursors are used by one thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/table/index/nsx/NsxHeader.h"
+#include "platform/table/index/nsx/NsxNode.h"
+#include "platform/table/index/nsx/NsxPageStore.h"
+
+namespace xb::nsx {
+
+// (key, record number) order: negative, zero or positive.
+int compareEntry(std::string_view a, uint32_t ra, std::string_view b, uint32_t rb);
+
+struct Entry {
+  std::string key;
+  uint32_t recNo = 0;
+};
+
+class Tree {
+ public:
+  // The tag whose header page lies at `headerAddress` and reads `header`.
+  Tree(PageStore* store, uint32_t headerAddress, TagHeader header)
+      : store_(store), headerAddress_(headerAddress), header_(std::move(header)) {}
+
+  const TagHeader& header() const { return header_; }
+  KeyFormat format() const { return header_.format(); }
+  PageStore* store() const { return store_; }
+
+  // Adds (key, recNo); an entry already present is left as it is.
+  // REQUIRES: key.size() == keyLength.
+  Status insert(std::string_view key, uint32_t recNo);
+  // Removes (key, recNo); NotFound when the tag has no such entry.
+  Status erase(std::string_view key, uint32_t recNo);
+
+  // Replaces the tag's tree by one holding `sorted` (ascending, distinct),
+  // packed full, writes the new root into the tag header page and frees the
+  // old tree's pages (those of a damaged old tree are left where they are).
+  Status build(const std::vector<Entry>& sorted);
+
+ private:
+  friend class Cursor;
+  struct Frame {
+    uint32_t address = 0;
+    Node node;
+    std::string prev;  // key before the node's first leaf entry; empty: none
+    size_t at = 0;     // the child taken, or the entry where the path ends
+  };
+  using Path = std::vector<Frame>;
+
+  Status load(uint32_t address, const std::string& prev, size_t depth, Frame* out) const;
+  // The path to (key, recNo): ends at the branch entry equal to it (*found),
+  // or at the leaf where it belongs, `at` its place there.
+  Status descend(std::string_view key, uint32_t recNo, Path* path, bool* found) const;
+  Status put(const Frame& f);
+  Status setRoot(uint32_t address);
+  Status splitUp(Path* path);
+  Status rebalance(std::string_view key, uint32_t recNo);
+  // The page beside an empty one under the same parent (the left one when
+  // there is one), and the parent's entry between the two.
+  struct Neighbour {
+    Frame page;
+    bool left = false;
+    size_t sep = 0;
+  };
+  // Mends an empty leaf or an entry-less branch at path[d] (d > 0) from its
+  // neighbour: merged into one page when both fit, else one entry rotated.
+  Status mend(Path* path, size_t d);
+  Status mendLeaf(Path* path, size_t d, Neighbour* n);
+  Status mendBranch(Path* path, size_t d, Neighbour* beside);
+  Status collapseRoot(Frame* root);
+  // Every page of the tree under `root`, branches first.
+  Status writeTree(const std::vector<Entry>& sorted);
+  Status pagesUnder(uint32_t root, std::vector<uint32_t>* out) const;
+
+  PageStore* store_;
+  uint32_t headerAddress_;
+  TagHeader header_;
+  mutable int leafDepth_ = -1;
+};
+
+// A place in a tag's order, on an entry or off either end.
+class Cursor {
+ public:
+  explicit Cursor(const Tree* tree) : tree_(tree) {}
+
+  Status first();
+  Status last();
+  // The first entry at or after (key, recNo) (recNo 0: the first of key).
+  Status seek(std::string_view key, uint32_t recNo = 0);
+  Status next();
+  Status prev();
+
+  bool valid() const { return !path_.empty(); }
+  // REQUIRES: valid().
+  const std::string& key() const { return top().node.keys[top().at]; }
+  uint32_t recNo() const { return top().node.recs[top().at]; }
+
+ private:
+  const Tree::Frame& top() const { return path_.back(); }
+  Status down(uint32_t address, std::string prev, bool leftmost);
+  Status checkAdvance(bool forward);
+
+  const Tree* tree_;
+  Tree::Path path_;
+  std::string lastKey_;
+  uint32_t lastRec_ = 0;
+  bool hasLast_ = false;
+};
+
+}  // namespace xb::nsx
