@@ -92,6 +92,8 @@ bool printDocument(const InvoiceForms& forms, DocumentKind kind, const DocumentR
   const InvoiceForm* form = chooseForm(forms, kind, settings);
   if (!form || !form->print || customers.eof() || customers.deleted()) return false;
   if (!acceptLeftOut(*form, doc.lines.size())) return false;
+  // What the question promised: the lines left out are in no total either.
+  if (doc.lines.size() > size_t(form->lineSlots)) doc.lines.resize(size_t(form->lineSlots));
   doc.number = request.number;
   doc.writtenDate = request.writtenDate;
   doc.receiptKind = request.receiptKind;

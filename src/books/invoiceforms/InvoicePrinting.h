@@ -66,7 +66,8 @@ struct DocumentRequest {
 //   없습니다." (a number of another customer does not count);
 // - a setting naming no form: nothing, no message;
 // - more lines than the form has slots: asks whether to print without the
-//   lines left out, saying how many; No prints nothing;
+//   lines left out, saying how many; No prints nothing, Yes hands the form
+//   only the lines it prints, so its totals are theirs as the question says;
 // - then the form prints; an exception from it is told (ShowError).
 // Returns true when the form ran to its end. `lines` keeps its order,
 // filter and row.

@@ -25,9 +25,10 @@ class StatementSheet {
  public:
   StatementSheet(TxPrtOn& out, const InvoiceDocument& doc, const InvoiceSettings& settings)
       : out_(out), doc_(doc), settings_(settings), v_(doc, settings) {
-    for (const InvoiceLine& line : doc.lines) {
-      supply_ += line.supply;
-      vat_ += line.vat;
+    const size_t printed = std::min(doc.lines.size(), size_t(TSLPrt46::LineSlots));
+    for (size_t i = 0; i < printed; ++i) {
+      supply_ += doc.lines[i].supply;
+      vat_ += doc.lines[i].vat;
     }
   }
 

@@ -22,7 +22,7 @@ class TSLPrt46 {
   // range is fixed to it) at 8 lines and 12 characters an inch, font size 9,
   // and prints `doc` on as many pages as its lines need (at most six; the
   // lines beyond LineSlots are left out). Every page carries the totals of
-  // all the document's lines. A document without lines prints nothing. The
+  // all the lines printed. A document without lines prints nothing. The
   // seal goes on printer output only, when IMAGE/SYSTEM01.JPG exists.
   // REQUIRES: `customers` open with a current row; `doc.buyer` read from it.
   void PrintStatementA4(const QString& title, xb::Table& customers, const InvoiceDocument& doc,

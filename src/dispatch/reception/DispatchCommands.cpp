@@ -96,6 +96,7 @@ bool SpeedButtonManClick(QWidget* owner, DispatchDesk& desk) {
   picker.SearchText = start.driver;
   if (picker.exec() != QDialog::Accepted) return false;
   const PickedDriver picked = picker.Result;
+  if (TrimStr(picked.name).empty()) return false;  // no driver chosen: nothing follows
   message = withPhrase(picked.smsPrefix, message);
 
   const std::string& date = desk.context.operatingDate();

@@ -131,10 +131,27 @@ TEST_F(InvoicePrintingTest, LinesPastTheFormsSlotsAreToldAndTheOperatorDecides) 
   boxes.answer(true);
   EXPECT_TRUE(print(books::DocumentKind::TaxInvoice, "1"));
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].doc.lines.size(), 6u);
+  EXPECT_EQ(calls[0].doc.lines.size(), 4u);
   // The A4 statement has room for all six: no question.
   EXPECT_TRUE(print(books::DocumentKind::Statement, "1"));
   EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+// The question says the totals are the printed lines' only: every form is
+// handed exactly the lines it has slots for, the first ones in order.
+TEST_F(InvoicePrintingTest, EveryFormGetsOnlyTheLinesItPrintsAfterYes) {
+  for (int i = 0; i < 100; ++i) addLine(kCustomerA, "1", 10 * (i + 1));
+  for (const books::InvoiceForm& form : recordingForms()) {
+    SCOPED_TRACE(form.className);
+    settings.taxForm = settings.statementForm = form.setting;
+    calls.clear();
+    boxes.answer(true);
+    EXPECT_TRUE(print(form.kind, "1"));
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls[0].form, form.className);
+    ASSERT_EQ(calls[0].doc.lines.size(), size_t(form.lineSlots));
+    EXPECT_EQ(calls[0].doc.lines.back().supply, 10 * form.lineSlots);
+  }
 }
 
 TEST_F(InvoicePrintingTest, AnErrorFromTheFormIsToldAndNothingIsCalledDone) {

@@ -216,7 +216,7 @@ TEST_F(TSLPrt46Test, SealOnPrinterOnlyAtTheRepresentativesColumnFiftyPixelsUp) {
   EXPECT_EQ(previewPages().size(), 2u);
 }
 
-TEST_F(TSLPrt46Test, PagesOfFifteenLinesRepeatTheWholeDocumentsTotals) {
+TEST_F(TSLPrt46Test, PagesOfFifteenLinesRepeatThePrintedLinesTotals) {
   struct Case {
     int lines;
     std::vector<std::string> marks;  // per page
@@ -228,8 +228,10 @@ TEST_F(TSLPrt46Test, PagesOfFifteenLinesRepeatTheWholeDocumentsTotals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
     setLines(c.lines);
+    // The totals are those of the lines printed (the first ninety).
     int64_t supply = 0, vat = 0;
-    for (const InvoiceLine& line : doc.lines) supply += line.supply, vat += line.vat;
+    for (size_t i = 0; i < doc.lines.size() && i < size_t(TSLPrt46::LineSlots); ++i)
+      supply += doc.lines[i].supply, vat += doc.lines[i].vat;
     ui.then(choosePreview());
     print();
     const std::vector<Page> pages = ui.previews().back().lines;

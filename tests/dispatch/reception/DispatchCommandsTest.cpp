@@ -2,6 +2,7 @@
 // the messages recorded by a fake sender, the rows as written.
 #include <QApplication>
 #include <QTimer>
+#include <filesystem>
 
 #include "../../support/ScriptedMessageBoxes.h"
 #include "ReceptionFixture.h"
@@ -10,6 +11,7 @@
 #include "data/tables/DriverTables.h"
 #include "dispatch/desk/DayCounters.h"
 #include "dispatch/reception/DispatchCommands.h"
+#include "dispatch/reception/ReceptionTables.h"
 #include "dispatch/drivers/uDRDriverMenu.h"
 #include "platform/table/RowEdit.h"
 
@@ -122,6 +124,32 @@ TEST_F(DispatchCommandsTest, ACancelledPickerOrAFixedLineChangesWhatHappens) {
   answerPicker("1", true);
   EXPECT_TRUE(SpeedButtonManClick(nullptr, d));
   EXPECT_EQ(sent.size(), 1u);
+}
+
+// A picker closed with OK but no driver (an empty driver table) on a day
+// without a month table: no attendance message, no attendance window,
+// nothing written.
+TEST_F(DispatchCommandsTest, APickerClosedWithNoDriverIsFollowedByNothing) {
+  {
+    xb::Table drn;
+    XB_ASSERT_OK(DRNTableOpen(drn, dir.path()));
+    XB_ASSERT_OK(drn.lockTable());
+    uint32_t removed = 0;
+    XB_ASSERT_OK(drn.deleteWhere(".T.", &removed));
+    XB_ASSERT_OK(drn.unlock());
+    ASSERT_EQ(removed, 1u);
+  }
+  std::filesystem::remove(monthTableOf(dir.path(), kDate));
+  DispatchDesk d = desk();
+  int attendanceShown = 0;
+  d.showAttendance = [&](QWidget*) { ++attendanceShown; };
+  ASSERT_TRUE(t.drd.goTo(1).isOk());
+  answerPicker("1", true);
+  EXPECT_FALSE(SpeedButtonManClick(nullptr, d));
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(attendanceShown, 0);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(drd(1, "DRD10"), "");
 }
 
 TEST_F(DispatchCommandsTest, F8WithoutADriverOrWithABadMobileIsTold) {
