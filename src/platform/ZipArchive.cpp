@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -187,23 +188,34 @@ Status ZipReader::readMember(size_t index, const Sink& sink, const Progress& pro
   std::vector<char> buffer(kChunk);
   uint64_t done = 0;
   Status result = Status::ok();
+  auto wrongSize = [&] {
+    return fail(StatusCode::Corrupt, QStringLiteral("백업파일의 화일 크기가 맞지 않습니다"),
+                fs::path(m.name), {});
+  };
   for (;;) {
+    // Never more than the declared size reaches the sink: a member whose
+    // header understates its bytes must not fill the disk before it is
+    // refused. One byte is asked beyond it, to find that more follows.
+    const uint64_t left = m.size - done;
+    const size_t ask = left == 0 ? 1 : static_cast<size_t>(std::min<uint64_t>(left, kChunk));
     // libzip checks the CRC when the member's last byte has been read.
-    zip_int64_t n = zip_fread(in, buffer.data(), buffer.size());
+    zip_int64_t n = zip_fread(in, buffer.data(), ask);
     if (n < 0) {
       result = fail(StatusCode::Corrupt, QStringLiteral("백업파일의 화일이 손상되었습니다"),
                     fs::path(m.name), zipError(zip_file_get_error(in)));
       break;
     }
     if (n == 0) break;
+    if (left == 0) {
+      result = wrongSize();
+      break;
+    }
     if (result = sink(buffer.data(), static_cast<size_t>(n)); !result) break;
     done += static_cast<uint64_t>(n);
     if (progress && m.size) progress(m.name, static_cast<int>(done * 100 / m.size), -1);
   }
   zip_fclose(in);
-  if (result && done != m.size)
-    result = fail(StatusCode::Corrupt, QStringLiteral("백업파일의 화일 크기가 맞지 않습니다"),
-                  fs::path(m.name), {});
+  if (result && done != m.size) result = wrongSize();
   return result;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "HandMadeZip.h"
 #include "TempDir.h"
 #include "platform/CodePage.h"
 #include "platform/ZipArchive.h"
@@ -203,5 +204,47 @@ TEST(ZipArchive, DamagedArchivesAreRefusedAndLeaveNoFile) {
     xb::Status s = reader.extract(0, out);
     EXPECT_EQ(s.code(), xb::StatusCode::Corrupt);
     EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+// A member whose headers understate its size is read no further than the
+// size they declare: the rest is never written, and the member is refused.
+TEST(ZipArchive, AMemberLargerThanDeclaredStopsAtItsDeclaredSize) {
+  TempDir dir;
+  const std::string tenMegabytes(10u << 20, 'x');
+  struct Case {
+    const char* what;
+    HandMadeMember member;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"zip64 sizes that lie", {"DRM.DBF", tenMegabytes, 1000, true}, false},
+      {"32-bit sizes that lie", {"DRM.DBF", tenMegabytes, 1000, false}, false},
+      {"honest zip64 sizes", {"DRM.DBF", std::string(5000, 'y'), std::nullopt, true}, true},
+      {"size declared exactly", {"DRM.DBF", std::string(1000, 'z'), 1000, false}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path archive = dir / "hostile.zip";
+    writeFile(archive, handMadeZip({c.member}));
+    ziparc::ZipReader reader;
+    ASSERT_TRUE(reader.open(archive));
+    fs::path out = dir / "out";
+    int largestPercent = 0;
+    xb::Status s = reader.extract(0, out, [&](const std::string&, int percent, int) {
+      largestPercent = std::max(largestPercent, percent);
+    });
+    EXPECT_LE(largestPercent, 100);
+    if (c.accepted) {
+      ASSERT_TRUE(s) << s.message().toStdString();
+      EXPECT_EQ(readFile(out), c.member.bytes);
+      fs::remove(out);
+    } else {
+      EXPECT_EQ(s.code(), xb::StatusCode::Corrupt);
+      EXPECT_TRUE(s.message().contains(QStringLiteral("크기가 맞지 않습니다")))
+          << s.message().toStdString();
+      EXPECT_FALSE(fs::exists(out));
+      EXPECT_EQ(reader.verify(0).code(), xb::StatusCode::Corrupt);
+    }
   }
 }

@@ -3,6 +3,7 @@
 
 #include "common/xModuleText.h"
 #include "customers/ChangeFields.h"
+#include "data/tables/CustomerTables.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -39,7 +40,7 @@ CustomerKeys deriveKeys(const CustomerEntry& e) {
   k.cid27 = wholeWhenLong(phone);
   k.slm27n = lastFourWhen(phone, 4);
   k.slm18 = TrimStr(e.mailUser) + "@" + leftTrimmed(e.mailSite);
-  k.slm55 = RemoveChar(withoutBlanks(e.name + e.vehicle + e.phone + e.mobile), '-');
+  k.slm55 = data::customerSearchKey(e.name, e.vehicle, e.phone, e.mobile);
   k.slm56 = withoutBlanks(e.originNote + e.destNote);
   k.slm66 = cp949::upperAscii(withoutBlanks(e.addr1 + e.addr2));
   return k;

@@ -1,6 +1,7 @@
 // Acceptance of a restore's archive; see ArchiveCheck.h.
 #include "data/maintenance/ArchiveCheck.h"
 
+#include <algorithm>
 #include <set>
 
 #include "data/maintenance/BackupRun.h"
@@ -8,6 +9,9 @@
 namespace data {
 
 namespace {
+
+// The longest name, in bytes, a folder of this system holds.
+constexpr size_t kLongestName = 255;
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -49,8 +53,15 @@ QString judge(const ziparc::Member& m, const std::set<std::string>& top, Restore
     start = slash + 1;
   }
   if (m.isFolder) parts.pop_back();  // the trailing '/'
-  for (const std::string& p : parts)
+  for (const std::string& p : parts) {
     if (p.empty() || p == "." || p == "..") return QStringLiteral("허용되지 않는 경로");
+    // Judged now, so that putting the files in place cannot fail on a name
+    // after the first table was replaced.
+    if (p.size() > kLongestName) return QStringLiteral("화일 이름이 너무 깁니다");
+    if (std::any_of(p.begin(), p.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+      return QStringLiteral("화일 이름에 쓸 수 없는 문자");
+  }
   std::optional<std::string> folder = knownFolder(parts.front());
   if (m.isFolder) {
     if (parts.size() == 1 && folder) {

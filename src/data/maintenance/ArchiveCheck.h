@@ -1,8 +1,9 @@
 // Which archive members a restore may write: only the regular files a
 // backup writes. Anything else (a path leaving the data folder, a drive or
-// '\' in the name, a link, a name that decodes in no code page, an
-// encrypted member, two names equal but for case, a file the backup never
-// takes) refuses the whole archive before one byte is written.
+// '\' in the name, a link, a name that decodes in no code page, a name
+// longer than a folder holds or with control characters, an encrypted
+// member, two names equal but for case, a file the backup never takes)
+// refuses the whole archive before one byte is written.
 #pragma once
 
 #include <QString>

@@ -7,6 +7,7 @@
 #include "data/maintenance/BackupRun.h"
 
 #include "data/maintenance/HeldTables.h"
+#include "data/maintenance/RunMark.h"
 #include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/ZipArchive.h"
@@ -77,8 +78,7 @@ std::vector<BackupRun::Copy> BackupRun::plan(std::vector<std::string>* missingMe
     std::error_code ec;
     if (fs::is_regular_file(from, ec)) copies.push_back({from, name});
   };
-  // A table whose memo file is missing is archived as it lies; the memo
-  // file is told, never made.
+  // A memo file missing beside a table that needs it is told, never made.
   auto addMemo = [&](const fs::path& dbf, const fs::path& memo, const std::string& name,
                      bool wanted) {
     std::error_code ec;
@@ -124,6 +124,17 @@ xb::Status BackupRun::copyAll(const fs::path& staging, std::vector<Copy>* copied
   // Listed again under the locks: another PC may have added a file.
   missingMemos_.clear();
   *copied = plan(&missingMemos_);
+  // A table without its memo file could never be restored (nor opened):
+  // an archive claiming to hold it would fail the office when needed.
+  if (!missingMemos_.empty()) {
+    QString names;
+    for (const std::string& m : missingMemos_) names += QStringLiteral("\r  ") + nameText(m);
+    return xb::Status::error(
+        xb::StatusCode::NotFound,
+        QStringLiteral("다음 메모 화일이 없어 백업할 수 없습니다:") + names +
+            QStringLiteral("\r\r메모 화일이 없는 테이블은 열 수도, 복구할 수도 없습니다. 메모 "
+                           "화일을 제자리에 되돌려 놓은 뒤 다시 백업하십시오."));
+  }
   const std::vector<Copy>& copies = *copied;
   int maximum = static_cast<int>(copies.size()) + 100;
   for (size_t i = 0; i < copies.size(); ++i) {
@@ -138,8 +149,30 @@ xb::Status BackupRun::copyAll(const fs::path& staging, std::vector<Copy>* copied
   return xb::Status::ok();
 }
 
+QString BackupRun::targetProblem(const fs::path& archive) const {
+  for (const char* ext : {".DBF", ".SMT", ".NSX"})
+    if (hasExtension(archive, ext)) return QStringLiteral("테이블 화일의 이름입니다");
+  std::error_code ec;
+  if (!fs::exists(archive, ec)) return {};
+  if (!fs::is_regular_file(archive, ec)) return QStringLiteral("화일이 아닙니다");
+  for (const Copy& c : plan(nullptr))
+    if (fs::equivalent(archive, c.from, ec)) return QStringLiteral("백업할 자료 화일입니다");
+  return {};
+}
+
 xb::Status BackupRun::run(const fs::path& archive) {
   archived_.clear();
+  missingMemos_.clear();
+  // The archive is never written over a file of the data folder's tables,
+  // whatever the save dialog was told.
+  if (QString why = targetProblem(archive); !why.isEmpty())
+    return xb::Status::error(
+        xb::StatusCode::InvalidArgument,
+        QStringLiteral("이 이름으로는 백업파일을 만들 수 없습니다: ") +
+            QString::fromStdString(archive.filename().string()) + QStringLiteral(" (") + why +
+            QStringLiteral(")\r\r다른 이름(.ZIP2)으로 다시 저장하십시오."));
+  RunMark running;  // a kill from here on is told at the next start
+  running.begin(data_, RunKind::Backup, archive.string());
   fs::path staging = paths::resolve(data_, "BackUp");
   std::error_code ec;
   fs::create_directories(staging, ec);

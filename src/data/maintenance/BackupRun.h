@@ -4,7 +4,8 @@
 //
 // A backup only reads the data folder: the tables are held by the engine's
 // locks without being opened as tables (nothing is created, rebuilt or
-// removed beside them), and a memo file that is missing is told, not made.
+// removed beside them), and a memo file that is missing refuses the
+// backup, naming it, rather than being made.
 //
 // The copies are raw bytes taken while every table copied is held under its
 // table lock, so the archive holds all tables as of one moment (a trip
@@ -32,20 +33,21 @@ class BackupRun {
   BackupRun(std::filesystem::path dataFolder, std::vector<std::string> tableNames,
             RunProgress& progress);
 
-  // Creates the staging folder and its sub-folders, copies, and writes the
-  // archive at `archive` (an archive of that name stands until the new one
-  // is complete and read back). Files that do not exist are passed over.
-  // Fails, with the Korean message naming the file, on a busy table (after
-  // waiting up to the engine's lock time-out), a failed copy or a failed
-  // archive; nothing is archived then.
+  // Refuses an `archive` named as a table file (.DBF, .SMT, .NSX) or that
+  // is a file the backup takes. Creates the staging folder and its
+  // sub-folders, copies, and writes the archive at `archive` (an archive of
+  // that name stands until the new one is complete and read back). Files
+  // that do not exist are passed over. Fails, with the Korean message
+  // naming the file, on a missing memo file of a table with memo fields, a
+  // busy table (after waiting up to the engine's lock time-out), a failed
+  // copy or a failed archive; nothing is archived then.
   xb::Status run(const std::filesystem::path& archive);
 
   // The archive's member names as the last run() wrote them, in order
   // ("DRM.DBF", "COIN/DB202405.DBF", "MONTH/xCIDLOG20240515.DAT").
   const std::vector<std::string>& archived() const { return archived_; }
   // The memo files of tables with memo fields that were missing, archive
-  // names as above ("DRH.SMT", "COIN/SLCOIN.SMT"); their tables were
-  // archived without them.
+  // names as above ("DRH.SMT", "COIN/SLCOIN.SMT"); the run refused them.
   const std::vector<std::string>& missingMemos() const { return missingMemos_; }
 
  private:
@@ -56,6 +58,9 @@ class BackupRun {
   // The files to copy; `missingMemos` (when given) gets the memo files
   // missing beside tables that declare memo fields.
   std::vector<Copy> plan(std::vector<std::string>* missingMemos) const;
+  // Why an archive may not be written at `archive` (a table's name, a file
+  // the backup takes), or an empty text.
+  QString targetProblem(const std::filesystem::path& archive) const;
   // Holds the tables, lists and copies; `copied` gets what was copied.
   xb::Status copyAll(const std::filesystem::path& staging, std::vector<Copy>* copied);
 

@@ -4,6 +4,7 @@
 // start instead of leaving some tables of the archive and some of before.
 #pragma once
 
+#include <QString>
 #include <filesystem>
 #include <vector>
 
@@ -29,7 +30,11 @@ xb::Status carryOutMoves(const std::filesystem::path& dataFolder,
                          const std::vector<MoveStep>& steps);
 
 // At start, before any table opens: finishes the list an interrupted
-// restore left (nothing when there is none).
-xb::Status finishInterruptedRestore(const std::filesystem::path& dataFolder);
+// restore left (nothing when there is none) and removes it. `notice` (when
+// given) gets what to tell the office of a list that was finished. A step
+// that cannot be done is passed over and the list removed all the same:
+// the failure, naming every such file and what to do, is told once.
+xb::Status finishInterruptedRestore(const std::filesystem::path& dataFolder,
+                                    QString* notice = nullptr);
 
 }  // namespace data

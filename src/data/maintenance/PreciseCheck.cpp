@@ -8,6 +8,7 @@
 #include "data/tables/BookTables.h"
 #include "data/tables/CodeTables.h"
 #include "data/tables/LedgerTables.h"
+#include "data/maintenance/RunMark.h"
 #include "data/maintenance/RunPoint.h"
 #include "data/tables/TableProcedures.h"
 #include "platform/CodePage.h"
@@ -263,6 +264,8 @@ bool PreciseCheck::run(const QDateTime& now) {
     copy_ = data_ / ("OLD" + stamp.toString(QStringLiteral("yyMMddHHmm")).toStdString());
     stamp = stamp.addSecs(60);
   } while (fs::exists(copy_, ec));
+  RunMark running;  // a kill from here on is told at the next start
+  running.begin(data_, RunKind::PreciseCheck, copy_.string());
   fs::create_directories(data_ / "TMP", ec);
   for (const char* folder : kFolders) {
     fs::create_directories(copy_ / folder, ec);

@@ -1,6 +1,9 @@
 // The restore run; see RestoreRun.h.
 #include "data/maintenance/RestoreRun.h"
 
+#include <limits.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -9,6 +12,7 @@
 #include "data/maintenance/FileHold.h"
 #include "data/maintenance/Leftovers.h"
 #include "data/maintenance/MoveList.h"
+#include "data/maintenance/RunMark.h"
 #include "data/maintenance/RunPoint.h"
 #include "data/maintenance/TableMemberCheck.h"
 #include "platform/CodePage.h"
@@ -66,6 +70,20 @@ std::vector<fs::path> indexFilesIn(const fs::path& folder) {
   return out;
 }
 
+// Why `target` cannot take a restored file, or an empty text: judged for
+// every member before the first table is replaced, so that the renames
+// cannot fail on a name or a place.
+QString placeProblem(const fs::path& target) {
+  std::error_code ec;
+  if (fs::exists(target, ec) && !fs::is_regular_file(target, ec))
+    return QStringLiteral("같은 이름의 폴더나 특수 화일이 있습니다");
+  long longest = ::pathconf(target.parent_path().c_str(), _PC_NAME_MAX);
+  if (target.filename().string().size() > static_cast<size_t>(longest > 0 ? longest : 255))
+    return QStringLiteral("화일 이름이 너무 깁니다");
+  if (target.string().size() >= PATH_MAX) return QStringLiteral("경로가 너무 깁니다");
+  return {};
+}
+
 }  // namespace
 
 void DeleteIndexFiles(const std::vector<fs::path>& tables) {
@@ -94,6 +112,8 @@ xb::Status RestoreRun::run(const fs::path& archive) {
   for (const RestoreItem& item : plan.items) needed += reader.members()[item.index].size;
   if (freeSpace_(data_) < needed)
     return refused(QStringLiteral("디스크 공간이 부족합니다 (필요: %1 바이트)").arg(needed));
+  RunMark running;  // a kill from here on is told at the next start
+  running.begin(data_, RunKind::Restore, archive.string());
 
   // The unpacked members are this run's while it holds the restore lock,
   // which lies among them and goes with them.
@@ -161,6 +181,10 @@ xb::Status RestoreRun::run(const fs::path& archive) {
     fs::create_directories(folder, ec);
     targets.push_back(paths::resolve(folder, item.file));
   }
+  for (size_t i = 0; i < targets.size(); ++i)
+    if (QString why = placeProblem(targets[i]); !why.isEmpty())
+      return refused(QString::fromStdString(reader.members()[plan.items[i].index].name) +
+                     QStringLiteral(" (") + why + ')');
   auto inArchive = [&](const fs::path& file) {
     for (const fs::path& t : targets)
       if (paths::resolve(t.parent_path(), t.filename().string()) == file) return true;

@@ -1,6 +1,8 @@
 // The restore's check of a table member; see TableMemberCheck.h.
 #include "data/maintenance/TableMemberCheck.h"
 
+#include <fstream>
+
 #include "data/tables/AttendanceTables.h"
 #include "data/tables/BookTables.h"
 #include "data/tables/LedgerTables.h"
@@ -9,6 +11,7 @@
 #include "data/tables/TableProcedures.h"
 #include "data/tables/TableRegistry.h"
 #include "platform/CodePage.h"
+#include "platform/table/DbfFormat.h"
 #include "platform/table/Table.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +53,28 @@ bool placeAs(const fs::path& from, const fs::path& to) {
   return !ec;
 }
 
+// Whether the file's bytes hold every row its header counts: the engine
+// reads what rows there are, so a member cut short would replace a table
+// with fewer rows without a word. Answers why not, or an empty text.
+QString rowsMissing(const fs::path& dbf) {
+  std::ifstream in(dbf, std::ios::binary);
+  char prefix[xb::kDbfPrefixSize];
+  xb::DbfHeader h;
+  if (!in.read(prefix, sizeof prefix) ||
+      !xb::decodeDbfPrefix(std::string_view(prefix, sizeof prefix), &h))
+    return {};  // not a table header: the engine's open tells why
+  std::error_code ec;
+  const uint64_t size = fs::file_size(dbf, ec);
+  const uint64_t needed = uint64_t(h.headerLength) + uint64_t(h.rowCount) * h.rowLength;
+  if (ec || size >= needed) return {};
+  const uint64_t whole = size > h.headerLength && h.rowLength
+                             ? (size - h.headerLength) / h.rowLength
+                             : 0;
+  return QStringLiteral("화일이 잘려 있습니다: 헤더의 %1건 중 %2건만 있습니다")
+      .arg(h.rowCount)
+      .arg(whole);
+}
+
 }  // namespace
 
 QString judgeTableMember(const std::string& folder, const std::string& file,
@@ -65,6 +90,7 @@ QString judgeTableMember(const std::string& folder, const std::string& file,
   if (def && def->hasMemo() && unpackedMemo.empty())
     return QStringLiteral("메모 화일(%1)이 백업에 없습니다")
         .arg(QString::fromStdString(memo.filename().string()));
+  if (QString cut = rowsMissing(dbf); !cut.isEmpty()) return cut;
   xb::Table table;
   xb::Status s = table.open(dbf);
   if (s) s = table.goBottom();

@@ -128,18 +128,6 @@ std::optional<QString> TFormBackDiskette::ChooseArchiveFile() {
   return chosen;
 }
 
-namespace {
-
-// The memo files a backup found missing, told after its report.
-QString missingMemoNote(const std::vector<std::string>& memos) {
-  if (memos.empty()) return {};
-  QString note = QStringLiteral("\r다음 메모 화일이 없어 그 테이블만 보관하였습니다:");
-  for (const std::string& m : memos) note += QStringLiteral("\r  ") + QString::fromStdString(m);
-  return note + QStringLiteral("\r");
-}
-
-}  // namespace
-
 bool TFormBackDiskette::RunBackup(const QString& archive) {
   if (paths::isNetworkPath(context_.dataFolderText())) {
     ShowInfo(data::serverOnlyNotice(QStringLiteral("백업작업"),
@@ -159,7 +147,7 @@ bool TFormBackDiskette::RunBackup(const QString& archive) {
            QStringLiteral("저장된 화일은 인터넷 이메일, 또는 휴대용 메모리에 보관하세요.") +
            QStringLiteral("\r\r") +
            QStringLiteral("화일목록은 복구작업에서 백업화일열기로 확인할 수 있습니다.") +
-           QStringLiteral("\r") + missingMemoNote(run.missingMemos()));
+           QStringLiteral("\r"));
   QDateTime now = context_.now();
   data::BackupRecord record{now.toString(QStringLiteral("yyyy.MM.dd HH:mm")).toStdString(),
                             ComputerName(), cp949::fromQStringLossy(archive)};

@@ -11,7 +11,8 @@ namespace {
 std::string lastFour(const std::string& digits) { return RightStr(digits, 4); }
 
 // The card's digit keys, last-four keys, laid-out telephones, search texts
-// and memo are recomputed from the old row rather than carried.
+// and memo are recomputed from the old row rather than carried (SLM55 as
+// the card builds it, never left blank: the duplicate check searches it).
 xb::Status deriveCustomer(CopyRow& r) {
   xb::Table& o = r.oldTable;
   xb::Table& n = r.newTable;
@@ -40,6 +41,8 @@ xb::Status deriveCustomer(CopyRow& r) {
       {"SLM56", r.passed("SLM56") ? RemoveChar(o.getString("DRM01") + o.getString("DRM02"), ' ')
                                   : std::string()},
       {"SLM66", RemoveChar(o.getString("SLM22") + o.getString("SLM23"), ' ')},
+      {"SLM55", customerSearchKey(o.getString("SLM01"), o.getString("SLM02"),
+                                  o.getString("SLM27"), o.getString("SLM12"))},
       {"DRM01", m1},
       {"DRM02", m2},
       {"CID12", d12},
@@ -52,6 +55,11 @@ xb::Status deriveCustomer(CopyRow& r) {
 }
 
 }  // namespace
+
+std::string customerSearchKey(const std::string& name, const std::string& vehicle,
+                              const std::string& phone, const std::string& mobile) {
+  return RemoveChar(RemoveChar(name + vehicle + phone + mobile, ' '), '-');
+}
 
 const TableDef& drmTable() {
   static const TableDef def{

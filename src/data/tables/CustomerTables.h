@@ -9,12 +9,19 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "data/tables/TableDef.h"
 
 namespace data {
 const TableDef& drmTable();
 const TableDef& drsTable();
+
+// The customer search text SLM55: name, vehicle, telephone and mobile
+// joined, every blank and "-" removed. The duplicate-telephone check of the
+// card searches it, so the card's save and the copier build it alike.
+std::string customerSearchKey(const std::string& name, const std::string& vehicle,
+                              const std::string& phone, const std::string& mobile);
 }  // namespace data
 
 DATA_TABLE_PROCEDURES(DRM);

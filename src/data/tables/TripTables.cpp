@@ -79,7 +79,7 @@ const TableDef& drhTable() {
       1,
       OpenUse::Shared,
       {tripGates("DRH", {}),
-       {"DRH31", "CID12"},
+       {"CID12"},
        digitKeyFrom("DRH12", 4)}};
   return def;
 }

@@ -12,6 +12,7 @@
 #include "common/xModuleArchive.h"
 #include "data/maintenance/Leftovers.h"
 #include "data/maintenance/MoveList.h"
+#include "data/maintenance/RunMark.h"
 #include "data/tables/TripTables.h"
 #include "platform/FileError.h"
 #include "platform/MemoFaultNotice.h"
@@ -48,9 +49,14 @@ void Program::start() {
   xb::setDamageNotice([](const xb::Status& s) {
     QTimer::singleShot(0, qApp, [message = s.message()] { ShowError(message); });
   });
-  // A restore cut off half-way is finished before any table opens.
-  if (xb::Status s = data::finishInterruptedRestore(context_.dataFolder()); !s)
+  // Runs killed since are told once and their leftovers removed; a restore
+  // cut off half-way is finished before any table opens, and told once.
+  for (const QString& notice : data::takeKilledRuns(context_.dataFolder())) ShowInfo(notice);
+  QString finished;
+  if (xb::Status s = data::finishInterruptedRestore(context_.dataFolder(), &finished); !s)
     ShowError(s.message());
+  else if (!finished.isEmpty())
+    ShowInfo(finished);
   // Temporary files of runs killed meanwhile, unless another PC still works on them.
   data::removeLeftovers(context_.dataFolder());
   MainWindowContext context;

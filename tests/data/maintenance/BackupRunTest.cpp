@@ -107,15 +107,12 @@ TEST(BackupRun, FullDiskStopsItWithTheOldArchiveStanding) {
   EXPECT_FALSE(fs::exists(dir / "SL.ZIP2.part"));
 }
 
-// A backup only reads: missing memo files are told, not made; a damaged
-// index is archived neither nor touched; no file of the folder changes.
+// A backup only reads: a damaged index is archived neither nor touched; no
+// file of the folder changes.
 TEST(BackupRun, NeverWritesIntoTheDataFolder) {
   TempDir dir;
   fs::path data = dir / "data";
   fixture::buildMaintenanceFolder(data);
-  fs::remove(data / "DRM.SMT");
-  fs::remove(data / "COIN/DB202405.SMT");
-  fs::remove(data / "TIME/SL2024.SMT");
   writeFile(data / "DRS.NSX", "a damaged index");
   writeFile(data / "MONTH/M202405.NSX", "a damaged index");
   auto before = fixture::snapshot(data, {"BackUp"});
@@ -125,9 +122,61 @@ TEST(BackupRun, NeverWritesIntoTheDataFolder) {
   xb::Status done = run.run(dir / "SL240515.ZIP2");
   ASSERT_TRUE(done) << done.message().toStdString();
   EXPECT_EQ(fixture::snapshot(data, {"BackUp"}), before);
-  EXPECT_EQ(run.missingMemos(),
-            (std::vector<std::string>{"COIN/DB202405.SMT", "TIME/SL2024.SMT", "DRM.SMT"}));
-  for (const std::string& memo : run.missingMemos())
-    EXPECT_EQ(std::count(run.archived().begin(), run.archived().end(), memo), 0) << memo;
+  EXPECT_TRUE(run.missingMemos().empty());
   EXPECT_EQ(std::count(run.archived().begin(), run.archived().end(), "DRM.DBF"), 1);
+  EXPECT_EQ(std::count(run.archived().begin(), run.archived().end(), "DRS.NSX"), 0);
+}
+
+// A table whose memo file is missing could not come back from the archive:
+// the backup refuses, naming every such file, makes none of them and
+// leaves an archive of that name as it was.
+TEST(BackupRun, AMissingMemoFileRefusesTheBackupByName) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  fs::remove(data / "DRM.SMT");
+  fs::remove(data / "COIN/DB202405.SMT");
+  fs::remove(data / "TIME/SL2024.SMT");
+  auto before = fixture::snapshot(data, {"BackUp"});
+  writeFile(dir / "SL240515.ZIP2", "last week's archive");
+
+  data::SilentProgress quiet;
+  data::BackupRun run(data, fixture::maintenanceTableNames(), quiet);
+  xb::Status s = run.run(dir / "SL240515.ZIP2");
+  EXPECT_FALSE(s);
+  for (const char* memo : {"COIN/DB202405.SMT", "TIME/SL2024.SMT", "DRM.SMT"})
+    EXPECT_TRUE(s.message().contains(QString::fromUtf8(memo))) << s.message().toStdString();
+  EXPECT_TRUE(s.message().contains(QStringLiteral("백업할 수 없습니다")));
+  EXPECT_TRUE(run.archived().empty());
+  EXPECT_EQ(fixture::snapshot(data, {"BackUp"}), before);
+  EXPECT_EQ(readFile(dir / "SL240515.ZIP2"), "last week's archive");
+}
+
+// An archive is never written over a table file, of the data folder or
+// anywhere, nor over any file the backup takes; the file stays as it was.
+TEST(BackupRun, AnArchiveIsNeverWrittenOverATableFile) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  writeFile(dir / "elsewhere/OLD.smt", "a memo file of another folder");
+  auto before = fixture::snapshot(data, {"BackUp"});
+
+  const fs::path targets[] = {data / "DRM.DBF",         data / "drs.dbf",
+                              data / "COIN/DB202405.DBF", data / "DRM.SMT",
+                              data / "SLC.NSX",         dir / "elsewhere/OLD.smt",
+                              data / "MONTH/xCIDLOG20240515.DAT", data / "IMAGE/LOGO.BMP"};
+  for (const fs::path& target : targets) {
+    SCOPED_TRACE(target.string());
+    const bool existed = fs::exists(target);
+    const std::string bytes = existed ? readFile(target) : std::string();
+    data::SilentProgress quiet;
+    data::BackupRun run(data, fixture::maintenanceTableNames(), quiet);
+    xb::Status s = run.run(target);
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(s.message().contains(QStringLiteral("백업파일을 만들 수 없습니다")))
+        << s.message().toStdString();
+    EXPECT_EQ(fs::exists(target), existed);
+    if (existed) EXPECT_EQ(readFile(target), bytes);
+    EXPECT_EQ(fixture::snapshot(data, {"BackUp"}), before);
+  }
 }

@@ -219,12 +219,16 @@ TEST(RestoreRun, AnInterruptedMoveListIsFinishedAtTheNextStart) {
   EXPECT_TRUE(fs::exists(data::moveListPath(data)));
   writeFile(data / "TMP/RESTORE/1", "restored memo");
 
-  ASSERT_TRUE(data::finishInterruptedRestore(data));
+  QString notice;
+  ASSERT_TRUE(data::finishInterruptedRestore(data, &notice));
+  EXPECT_TRUE(notice.contains(QStringLiteral("마저 끝냈습니다"))) << notice.toStdString();
   EXPECT_EQ(readFile(data / "DRM.DBF"), "restored DRM");
   EXPECT_EQ(readFile(data / "DRM.SMT"), "restored memo");
   EXPECT_FALSE(fs::exists(data / "DRM.NSX"));
   EXPECT_FALSE(fs::exists(data::moveListPath(data)));
-  EXPECT_TRUE(data::finishInterruptedRestore(data));  // nothing left to do
+  notice.clear();
+  EXPECT_TRUE(data::finishInterruptedRestore(data, &notice));  // nothing left to do
+  EXPECT_TRUE(notice.isEmpty());  // told once
 }
 
 // Members with a valid CRC that are no table of their name: each refuses
@@ -239,6 +243,7 @@ TEST(RestoreRun, ATableMemberThatIsNoTableOfItsNameIsRefusedByName) {
     std::function<void(const fs::path&)> spoil;  // on a copy of the folder
     const char* named;
     const char* why;
+    const char* dropped = nullptr;  // a member taken out of the archive
   };
   const Case cases[] = {
       {"text", [](const fs::path& d) { writeFile(d / "DRM.DBF", "고객 명단입니다\r\n"); },
@@ -258,8 +263,18 @@ TEST(RestoreRun, ATableMemberThatIsNoTableOfItsNameIsRefusedByName) {
          ASSERT_TRUE(xb::createTable(d / "COIN/DB202405.DBF", {{"NAME", 'C', 20, 0}}, 4));
        },
        "COIN/DB202405.DBF", "필드가 SLCOIN.DBF 테이블과 다릅니다"},
-      {"memo member missing", [](const fs::path& d) { fs::remove(d / "COIN/DB202405.SMT"); },
-       "COIN/DB202405.DBF", "메모 화일(DB202405.SMT)이 백업에 없습니다"},
+      // An archive of an older backup, which kept a table without its memo.
+      {"memo member missing", [](const fs::path&) {}, "COIN/DB202405.DBF",
+       "메모 화일(DB202405.SMT)이 백업에 없습니다", "COIN/DB202405.SMT"},
+      {"rows cut short",
+       [](const fs::path& d) {
+         // The header still counts 5 rows; the bytes hold 2.5 of them.
+         std::string bytes = readFile(d / "DRM.DBF");
+         const size_t header = uint8_t(bytes[8]) | uint8_t(bytes[9]) << 8;
+         const size_t row = uint8_t(bytes[10]) | uint8_t(bytes[11]) << 8;
+         writeFile(d / "DRM.DBF", bytes.substr(0, header + row * 5 / 2));
+       },
+       "DRM.DBF", "화일이 잘려 있습니다: 헤더의 5건 중 2건만 있습니다"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -268,6 +283,13 @@ TEST(RestoreRun, ATableMemberThatIsNoTableOfItsNameIsRefusedByName) {
     fs::copy(data, spoilt, fs::copy_options::recursive);
     c.spoil(spoilt);
     fs::path archive = backUp(spoilt, dir / "spoilt.ZIP2");
+    if (c.dropped) {
+      int code = 0;
+      zip_t* zip = zip_open(archive.c_str(), 0, &code);
+      ASSERT_NE(zip, nullptr);
+      ASSERT_EQ(zip_delete(zip, static_cast<zip_uint64_t>(zip_name_locate(zip, c.dropped, 0))), 0);
+      ASSERT_EQ(zip_close(zip), 0);
+    }
 
     data::SilentProgress quiet;
     data::RestoreRun run(data, fixture::maintenanceTableNames(), quiet);
@@ -313,4 +335,89 @@ TEST(RestoreRun, ATableOutsideTheArchiveWithAnIndexMustBeFree) {
   ASSERT_TRUE(s) << s.message().toStdString();
   EXPECT_FALSE(fs::exists(data / "DRL.NSX"));
   EXPECT_EQ(readFile(data / "DRL.DBF"), before["DRL.DBF"]);
+}
+
+// The last member of a real backup decides nothing too late: a name no
+// folder holds, a character no name may have, or a place taken by a folder
+// refuses the archive before the first table is replaced.
+TEST(RestoreRun, EveryMemberNameIsJudgedBeforeTheFirstTableIsReplaced) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  fs::path good = backUp(data, dir / "SL.ZIP2");
+  writeFile(data / "DRM.DBF", "rows written after the backup");
+  fs::create_directories(data / "IMAGE/TAKEN.JPG");
+  auto before = fixture::snapshot(data);
+
+  std::string longKorean;
+  for (int i = 0; i < 100; ++i) longKorean += "사";  // 300 bytes
+  struct Case {
+    const char* what;
+    std::string lastMember;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a picture named in 100 Korean characters", "IMAGE/" + longKorean + ".JPG",
+       "화일 이름이 너무 깁니다"},
+      {"a tab in the name", "IMAGE/A\tB.JPG", "화일 이름에 쓸 수 없는 문자"},
+      {"a line break in the name", "MONTH/A\nR\tX.DAT", "화일 이름에 쓸 수 없는 문자"},
+      {"a folder where the file goes", "IMAGE/TAKEN.JPG", "같은 이름의 폴더"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path archive = dir / "hostile.ZIP2";
+    fs::copy_file(good, archive, fs::copy_options::overwrite_existing);
+    int code = 0;
+    zip_t* zip = zip_open(archive.c_str(), 0, &code);
+    ASSERT_NE(zip, nullptr);
+    zip_source_t* src = zip_source_buffer(zip, "picture", 7, 0);
+    ASSERT_GE(zip_file_add(zip, c.lastMember.c_str(), src, ZIP_FL_ENC_UTF_8), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+
+    data::SilentProgress quiet;
+    data::RestoreRun run(data, fixture::maintenanceTableNames(), quiet);
+    xb::Status s = run.run(archive);
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(s.message().startsWith(QStringLiteral("이 백업파일로는 복구할 수 없습니다.")))
+        << s.message().toStdString();
+    EXPECT_TRUE(s.message().contains(QString::fromUtf8(c.why))) << s.message().toStdString();
+    EXPECT_EQ(run.restoredCount(), 0);
+    EXPECT_EQ(fixture::snapshot(data), before);
+    EXPECT_FALSE(fs::exists(data::moveListPath(data)));
+  }
+}
+
+// A list the next start cannot finish either is told once, naming the file
+// and what to do, and never again: every step it can do is done.
+TEST(RestoreRun, AMoveListThatCannotBeFinishedIsToldOnceAndNotAtEveryStart) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  writeFile(data / "TMP/RESTORE/0", "restored DRM");
+  writeFile(data / "TMP/RESTORE/1", "restored picture");
+  writeFile(data / "DRM.DBF", "old DRM");
+  writeFile(data / "DRM.NSX", "stale index");
+  fs::create_directories(data / "IMAGE/TAKEN.JPG/inside");
+  const std::vector<data::MoveStep> steps = {
+      {data::MoveStep::Move, data / "TMP/RESTORE/1", data / "IMAGE/TAKEN.JPG"},
+      {data::MoveStep::Move, data / "TMP/RESTORE/0", data / "DRM.DBF"},
+      {data::MoveStep::Remove, data / "DRM.NSX", {}},
+  };
+  xb::Status run = data::carryOutMoves(data, steps);
+  EXPECT_FALSE(run);
+  EXPECT_TRUE(run.message().contains(QStringLiteral("다시 시작하면"))) << run.message().toStdString();
+  ASSERT_TRUE(fs::exists(data::moveListPath(data)));
+
+  QString notice;
+  xb::Status first = data::finishInterruptedRestore(data, &notice);
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(first.message().contains(QStringLiteral("TAKEN.JPG")));
+  EXPECT_TRUE(first.message().contains(QStringLiteral("같은 백업파일로 다시 복구하십시오")))
+      << first.message().toStdString();
+  EXPECT_EQ(readFile(data / "DRM.DBF"), "restored DRM");
+  EXPECT_FALSE(fs::exists(data / "DRM.NSX"));
+  EXPECT_FALSE(fs::exists(data::moveListPath(data)));
+
+  notice.clear();
+  EXPECT_TRUE(data::finishInterruptedRestore(data, &notice));  // the next start: silent
+  EXPECT_TRUE(notice.isEmpty());
 }

@@ -146,7 +146,7 @@ TEST(TFormBackDiskette, CloseAndKeysMidRunAreIgnored) {
   EXPECT_EQ(window.result(), QDialog::Accepted);
 }
 
-TEST(TFormBackDiskette, AMissingMemoFileIsToldAfterTheReport) {
+TEST(TFormBackDiskette, AMissingMemoFileRefusesTheBackupByName) {
   Office office;
   fs::remove(office.folders.data / "DRM.SMT");
   AppContext context(office.folders);
@@ -159,7 +159,10 @@ TEST(TFormBackDiskette, AMissingMemoFileIsToldAfterTheReport) {
   };
   QTest::keyRelease(&window, Qt::Key_F12);
   ASSERT_EQ(boxes.texts().size(), 1);
-  EXPECT_TRUE(boxes.texts()[0].endsWith(
-      QStringLiteral("\r\r다음 메모 화일이 없어 그 테이블만 보관하였습니다:\r  DRM.SMT\r")));
+  EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("DRM.SMT")));
+  EXPECT_TRUE(boxes.texts()[0].endsWith(QStringLiteral("백업파일을 만들지 못했습니다.")))
+      << boxes.texts()[0].toStdString();
+  EXPECT_FALSE(boxes.texts()[0].contains(QStringLiteral("보관(BackUp)하였습니다")));
   EXPECT_FALSE(fs::exists(office.folders.data / "DRM.SMT"));
+  EXPECT_FALSE(fs::exists(archive));
 }

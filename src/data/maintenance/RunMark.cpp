@@ -1,0 +1,107 @@
+// Marks of running maintenance runs; see RunMark.h.
+#include "data/maintenance/RunMark.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "data/maintenance/MoveList.h"
+#include "platform/AtomicFile.h"
+
+namespace fs = std::filesystem;
+
+namespace data {
+
+namespace {
+
+struct KindName {
+  RunKind kind;
+  const char* file;
+};
+constexpr KindName kMarks[] = {{RunKind::Backup, "BACKUP.RUN"},
+                               {RunKind::Restore, "RESTORE.RUN"},
+                               {RunKind::PreciseCheck, "PRECISE.RUN"}};
+
+fs::path markPath(const fs::path& data, RunKind kind) {
+  for (const KindName& k : kMarks)
+    if (k.kind == kind) return data / "TMP" / k.file;
+  return {};
+}
+
+QString shown(const std::string& text) { return QString::fromStdString(text); }
+
+// The unfinished archive of a backup: "<archive>.part" and the file the
+// zip library writes before renaming it to that ("<archive>.part.XXXXXX").
+void removeUnfinishedArchive(const fs::path& archive) {
+  const std::string prefix = archive.filename().string() + ".part";
+  std::error_code ec;
+  std::vector<fs::path> doomed;
+  for (const auto& entry : fs::directory_iterator(archive.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name == prefix || name.rfind(prefix + ".", 0) == 0) doomed.push_back(entry.path());
+  }
+  for (const fs::path& p : doomed) fs::remove(p, ec);
+}
+
+QString killedNotice(const fs::path& data, RunKind kind, const std::string& detail) {
+  std::error_code ec;
+  switch (kind) {
+    case RunKind::Backup:
+      removeUnfinishedArchive(detail);
+      return QStringLiteral("지난번 자료 백업이 도중에 끊겨 백업파일을 만들지 못했습니다:\r  ") +
+             shown(detail) +
+             QStringLiteral("\r\r만들다 만 임시 화일은 지웠고, 그 이름의 예전 백업파일은 "
+                            "그대로입니다. 다시 백업하십시오.");
+    case RunKind::Restore:
+      if (fs::exists(moveListPath(data), ec)) return {};  // finished and told by the list
+      return QStringLiteral("지난번 자료 복구가 도중에 끊겼습니다:\r  ") + shown(detail) +
+             QStringLiteral("\r\r화일을 바꾸기 전에 끊겨 현재 자료는 그대로입니다. 다시 "
+                            "복구하십시오.");
+    case RunKind::PreciseCheck:
+      fs::remove_all(data / "TMP" / "NEW", ec);
+      return QStringLiteral("지난번 정밀검사가 도중에 끊겼습니다.\r\r테이블마다 검사 전 그대로이거나 "
+                            "새로 만든 것이며, 검사 전 자료는 ") +
+             shown(detail) +
+             QStringLiteral(" 폴더에 있습니다. 만들다 만 테이블은 지웠습니다.\r시스템점검"
+                            "(정밀검사)을 다시 실행하십시오.");
+  }
+  return {};
+}
+
+}  // namespace
+
+void RunMark::begin(const fs::path& dataFolder, RunKind kind, const std::string& detail) {
+  end();
+  const fs::path file = markPath(dataFolder, kind);
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  if (!writeFileAtomically(file, detail) || !hold_.hold(file, true)) return;
+  file_ = file;
+}
+
+void RunMark::end() {
+  if (file_.empty()) return;
+  std::error_code ec;
+  fs::remove(file_, ec);
+  hold_.release();
+  file_.clear();
+}
+
+std::vector<QString> takeKilledRuns(const fs::path& dataFolder) {
+  std::vector<QString> notices;
+  for (const KindName& k : kMarks) {
+    const fs::path file = markPath(dataFolder, k.kind);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) continue;
+    FileHold hold;  // held: the run goes on, on this PC or another
+    if (!hold.hold(file, true)) continue;
+    std::stringstream detail;
+    detail << in.rdbuf();
+    QString notice = killedNotice(dataFolder, k.kind, detail.str());
+    std::error_code ec;
+    fs::remove(file, ec);
+    if (!notice.isEmpty()) notices.push_back(notice);
+  }
+  return notices;
+}
+
+}  // namespace data
