@@ -32,7 +32,8 @@ QString TooManyRecordsMessage(uint32_t count);
 // Writes the heading row and then the table's records from its first, as
 // many rows as CountExportRecords gives (or the record count when that is
 // 0), rows past the table's end left empty. Number fields are written as
-// numbers unless `allText`; every other value as text. `progress` is called
+// numbers unless `allText`; every other value as text without its leading
+// and trailing blanks (a value of blanks leaves its cell empty). `progress` is called
 // with each row written. The table is returned to the record it was on.
 // False with *error set when the table cannot be read or the file cannot be
 // written (no partial file is left behind).
@@ -42,7 +43,8 @@ bool WriteExcelFile(xb::Table& table, const std::vector<ExportColumn>& columns,
                     QString* error);
 
 // Writes `rows` (CP949 texts, the first row the heading) to an .xlsx file,
-// every cell as text; an empty text leaves its cell empty. False with
+// every cell as text without leading and trailing blanks; a text of blanks
+// leaves its cell empty. False with
 // *error set when the file cannot be written (no partial file is left).
 bool WriteExcelRows(const std::vector<std::vector<std::string>>& rows,
                     const std::filesystem::path& file, QString* error);

@@ -44,8 +44,20 @@ bool hasLowerCase(std::string_view s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-// The occurrences the pairs claim in the template as loaded, in pair order:
-// an occurrence inside one an earlier pair claimed is not a slot, and text a
+// The pairs' indexes, longest key first (pairs of one length in their
+// order): a key that begins another (".DRH13" and ".DRH13C") never claims
+// the longer one's head and leaves its tail on the paper.
+std::vector<size_t> longestKeysFirst(const std::vector<TemplateValue>& pairs) {
+  std::vector<size_t> order(pairs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&pairs](size_t a, size_t b) {
+    return pairs[a].first.size() > pairs[b].first.size();
+  });
+  return order;
+}
+
+// The occurrences the pairs claim in the template as loaded, longest key
+// first: an occurrence inside one already claimed is not a slot, and text a
 // value brings is never searched.
 std::vector<Slot> claimSlots(std::string_view line, const std::vector<TemplateValue>& pairs,
                              bool firstOnly) {
@@ -55,7 +67,8 @@ std::vector<Slot> claimSlots(std::string_view line, const std::vector<TemplateVa
   const std::vector<size_t> dots = characterColumns(line, '.');
   std::vector<size_t> everyColumn;
   std::string upper;
-  for (const auto& [name, value] : pairs) {
+  for (size_t index : longestKeysFirst(pairs)) {
+    const auto& [name, value] = pairs[index];
     std::string_view key = name;
     if (hasLowerCase(key)) key = upper = cp949::upperAscii(name);
     if (key.empty()) continue;

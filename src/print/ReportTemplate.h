@@ -22,9 +22,10 @@ using TemplateValue = std::pair<std::string, std::string>;
 bool LoadTemplate(const std::filesystem::path& dataFolder, std::string_view fileName,
                   std::vector<std::string>& lines, int last);
 
-// The line with each pair's placeholder filled by its value, pairs claiming
-// the template's placeholders in order (a line holding "#F", font markup or
-// a "#FCUT" line, only each key's first occurrence). A placeholder's slot is
+// The line with each pair's placeholder filled by its value, the longest
+// keys claiming the template's placeholders first, so a key that begins
+// another never takes the longer one's place (a line holding "#F", font
+// markup or a "#FCUT" line, only each key's first occurrence). A placeholder's slot is
 // its key and the blanks after it. A value is never cut (before more of the
 // template its trailing blanks count as the slot's own): one that fits
 // leaves the line's columns as they are; a wider one pushes the rest of the

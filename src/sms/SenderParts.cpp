@@ -20,6 +20,7 @@
 #include "common/edit/PasswordEcho.h"
 #include "platform/CodePage.h"
 #include "sms/SmsMemoFile.h"
+#include "sms/ByteLimit.h"
 
 namespace sms {
 
@@ -165,6 +166,11 @@ bool swallowedMessageKey(const QEvent* event) {
          key->text() == QStringLiteral(";") || key->text() == QStringLiteral("=");
 }
 
-std::string editBytes(const QLineEdit* edit) { return cp949::fromQStringLossy(edit->text()); }
+std::string editBytes(const QLineEdit* edit) {
+  std::string bytes = cp949::fromQStringLossy(edit->text());
+  if (const auto* limit = dynamic_cast<const ByteLimit*>(edit->validator()))
+    return cp949::leftBytes(bytes, size_t(limit->bytes()));
+  return bytes;
+}
 
 }  // namespace sms

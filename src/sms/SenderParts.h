@@ -77,7 +77,7 @@ BuildProgress progressOn(QProgressBar* bar, const bool& stop);
 // messenger window swallow: Enter, ";" and "=" (the services' separators).
 bool swallowedMessageKey(const QEvent* event);
 
-// The CP949 bytes of an edit's text.
+// The CP949 bytes of an edit's text, cut to its byte limit (ByteLimit.h).
 std::string editBytes(const QLineEdit* edit);
 
 }  // namespace sms

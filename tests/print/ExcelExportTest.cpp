@@ -3,6 +3,8 @@
 
 #include "PrintFixtures.h"
 #include "ReportTableFixture.h"
+#include "StatusAssertions.h"
+#include "TableRows.h"
 #include "TempDir.h"
 #include "XlsxCells.h"
 #include "platform/CodePage.h"
@@ -46,9 +48,9 @@ TEST_F(ExcelExportTest, HeadingThenOneRowPerRecord) {
   for (const Expect& e :
        {Expect{"A1", QStringLiteral("이름"), false}, Expect{"B1", QStringLiteral("금액"), false},
         Expect{"C1", QStringLiteral("메모"), false},
-        Expect{"A2", QStringLiteral("KIM       "), false},
+        Expect{"A2", QStringLiteral("KIM"), false},
         Expect{"B2", QStringLiteral("1500"), true}, Expect{"C2", QStringLiteral("memo KIM"), false},
-        Expect{"A3", QStringLiteral("이영희    "), false},
+        Expect{"A3", QStringLiteral("이영희"), false},
         Expect{"B4", QStringLiteral("0"), true}}) {
     ASSERT_TRUE(cells.count(e.ref)) << e.ref;
     EXPECT_EQ(cells[e.ref].text, e.text) << e.ref;
@@ -66,8 +68,54 @@ TEST_F(ExcelExportTest, AllTextAndFilterHonoured) {
   ASSERT_TRUE(WriteExcelFile(table, {columns[1]}, dir / "out.xlsx", true, {}, &error));
   std::map<std::string, XlsxCell> cells = ReadXlsxCells(dir / "out.xlsx");
   ASSERT_EQ(cells.size(), 2u);
-  EXPECT_EQ(cells["A2"].text, QStringLiteral("    1500"));
+  EXPECT_EQ(cells["A2"].text, QStringLiteral("1500"));
   EXPECT_FALSE(cells["A2"].number);
+}
+
+// Text cells lose the blanks the fields pad them with, on either side, and
+// a value of blanks leaves the cell empty; numbers, also beyond 32 bits,
+// stay numbers; a text of digits stays text.
+TEST_F(ExcelExportTest, TextCellsAreTrimmedAndNumbersStayNumbers) {
+  xb::Table shops;
+  XB_ASSERT_OK(xb::createTable(dir / "SHOPS.DBF",
+                               {{"NAME", 'C', 30, 0}, {"TEL", 'C', 14, 0}, {"AMT", 'N', 14, 0}},
+                               5));
+  XB_ASSERT_OK(shops.open(dir / "SHOPS.DBF"));
+  addRow(shops, {{"NAME", Cp949("한빛식당")}, {"TEL", "010-1234-5678"}, {"AMT", 12345678901}});
+  addRow(shops, {{"NAME", "  " + Cp949("가온")}, {"TEL", "0212345678"}, {"AMT", -7}});
+  addRow(shops, {{"NAME", ""}, {"TEL", ""}});
+  QString error;
+  ASSERT_TRUE(WriteExcelFile(shops, {{"NAME", "N"}, {"TEL", "T"}, {"AMT", "A"}},
+                             dir / "out.xlsx", false, {}, &error))
+      << error.toStdString();
+  std::map<std::string, XlsxCell> cells = ReadXlsxCells(dir / "out.xlsx");
+  struct Expect {
+    const char* ref;
+    QString text;
+    bool number;
+  };
+  for (const Expect& e : {Expect{"A2", QStringLiteral("한빛식당"), false},
+                          Expect{"B2", QStringLiteral("010-1234-5678"), false},
+                          Expect{"C2", QStringLiteral("12345678901"), true},
+                          Expect{"A3", QStringLiteral("가온"), false},
+                          Expect{"B3", QStringLiteral("0212345678"), false},
+                          Expect{"C3", QStringLiteral("-7"), true}}) {
+    ASSERT_TRUE(cells.count(e.ref)) << e.ref;
+    EXPECT_EQ(cells[e.ref].text, e.text) << e.ref;
+    EXPECT_EQ(cells[e.ref].number, e.number) << e.ref;
+  }
+  EXPECT_EQ(cells.size(), 9u) << "the blank row leaves its cells empty";
+}
+
+// The message board's rows are trimmed alike.
+TEST_F(ExcelExportTest, RowsAreTrimmed) {
+  QString error;
+  ASSERT_TRUE(WriteExcelRows({{"NAME ", "  "}, {" 010-1234-5678 ", "x"}}, dir / "rows.xlsx",
+                             &error));
+  std::map<std::string, XlsxCell> cells = ReadXlsxCells(dir / "rows.xlsx");
+  EXPECT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells["A1"].text, QStringLiteral("NAME"));
+  EXPECT_EQ(cells["A2"].text, QStringLiteral("010-1234-5678"));
 }
 
 TEST_F(ExcelExportTest, EmptyTableGivesTheHeadingOnly) {

@@ -56,6 +56,16 @@ const std::vector<FillCase> kFillCases{
     FillCase{"ValueHoldingALaterKeyKept", ".A  .B  ", {{".A", ".B"}, {".B", "2"}}, ".B  2   "},
     FillCase{"MissingKeyChangesNothing", "TEXT .PG", {{".DATE", "2024.01.01"}}, "TEXT .PG"},
     FillCase{"PairsInOrder", ".T .TITLE", {{".TITLE", "XY"}, {".T", "Q"}}, "Q  XY     "},
+    // A key that begins another on the line never takes the longer one's
+    // place, whichever pair comes first.
+    FillCase{"PrefixKeyLeavesTheLongerOne",
+             ".DRH13 .DRH13C|",
+             {{".DRH13", "A"}, {".DRH13C", "B"}},
+             "A      B      |"},
+    FillCase{"PrefixKeyAbutting", ".DRH13C.DRH13", {{".DRH13", "12"}, {".DRH13C", "3"}},
+             "3      12     "},
+    FillCase{"PrefixKeyInMarkup", "#F.DRH13 .DRH13C", {{".DRH13", "A"}, {".DRH13C", "B"}},
+             "#FA      B       "},
     // Lines with "#F": first occurrence only; the markup, the tail and
     // the cut mark are template text like any other.
     FillCase{"MarkupFirstOnly", "#F14.AB .AB#L20", {{".AB", "XYZ"}}, "#F14XYZ .AB#L20"},

@@ -352,4 +352,43 @@ TEST(ShippedTemplateWidths, WidestValuesPrintWholeAndKeepTheTemplate) {
   }
 }
 
+// Where the words of a line begin.
+std::vector<size_t> wordColumns(const std::string& line) {
+  std::vector<size_t> out;
+  for (size_t i = 0; i < line.size(); ++i)
+    if (line[i] != ' ' && (i == 0 || line[i - 1] == ' ')) out.push_back(i);
+  return out;
+}
+
+bool ruleOrBlank(const std::string& line) {
+  return line.find_first_not_of("=- ") == std::string::npos;
+}
+
+// A record line of placeholders under a heading line of as many words:
+// each heading begins at its value's column or right of it, never over
+// the column before.
+TEST(ShippedTemplateHeadings, EveryHeadingStandsOverItsValue) {
+  size_t checked = 0;
+  for (const ShippedTemplate& t : shippedTemplates()) {
+    const std::vector<std::string> lines = readLines(shippedFolder() / t.file);
+    for (size_t n = 1; n < lines.size(); ++n) {
+      const auto keys = placeholders(lines[n]);
+      if (keys.size() < 3 || keys.size() != wordColumns(lines[n]).size()) continue;
+      size_t above = n - 1;
+      while (above > 0 && ruleOrBlank(lines[above])) --above;
+      const std::vector<size_t> headings = wordColumns(lines[above]);
+      if (headings.size() != keys.size()) continue;
+      ++checked;
+      for (size_t i = 0; i < keys.size(); ++i) {
+        const size_t next = i + 1 < keys.size() ? keys[i + 1].first : lines[n].size() + 8;
+        EXPECT_TRUE(headings[i] >= keys[i].first && headings[i] < next)
+            << t.file << " line " << above + 1 << ": heading " << i + 1 << " at column "
+            << headings[i] << ", its value " << keys[i].second << " at " << keys[i].first << ": "
+            << cp949::toQString(lines[above]).toStdString();
+      }
+    }
+  }
+  EXPECT_GE(checked, 12u);
+}
+
 }  // namespace

@@ -25,7 +25,7 @@ AsianConnection::AsianConnection(QObject* parent) : QObject(parent), socket_(new
     // The server's close is told by disconnected().
     if (aborting_ || error == QAbstractSocket::RemoteHostClosedError) return;
     socket_->abort();
-    emit failed();
+    tell(&AsianConnection::failed);
   });
   // The socket's descriptor is still open while it is closing: the last
   // moment to learn what the service acknowledged.
@@ -33,7 +33,17 @@ AsianConnection::AsianConnection(QObject* parent) : QObject(parent), socket_(new
     if (state == QAbstractSocket::ClosingState) noteAcknowledged();
   });
   connect(socket_, &QTcpSocket::disconnected, this, [this] {
-    if (!aborting_) emit closedByServer();
+    if (!aborting_) tell(&AsianConnection::closedByServer);
+  });
+}
+
+void AsianConnection::tell(void (AsianConnection::*signal)()) {
+  if (!sending_) {
+    emit(this->*signal)();
+    return;
+  }
+  QTimer::singleShot(0, this, [this, signal, aborts = aborts_] {
+    if (aborts == aborts_) emit(this->*signal)();
   });
 }
 
@@ -60,13 +70,17 @@ bool AsianConnection::isConnecting() const {
 
 bool AsianConnection::send(const std::string& request) {
   if (link() == Link::Gone) return false;
-  if (socket_->write(request.data(), qint64(request.size())) != qint64(request.size()))
-    return false;
-  written_ += request.size();
-  // Hand the bytes to the system now, as the service's clients always did:
-  // a window closing right after a send must not drop them.
-  socket_->flush();
-  return link() != Link::Gone;
+  sending_ = true;
+  const bool written =
+      socket_->write(request.data(), qint64(request.size())) == qint64(request.size());
+  if (written) {
+    written_ += request.size();
+    // Hand the bytes to the system now, as the service's clients always
+    // did: a window closing right after a send must not drop them.
+    socket_->flush();
+  }
+  sending_ = false;
+  return written;
 }
 
 AsianConnection::Link AsianConnection::link() {
@@ -109,6 +123,7 @@ void AsianConnection::noteAcknowledged() {
 }
 
 void AsianConnection::abort() {
+  ++aborts_;
   aborting_ = true;
   socket_->abort();
   aborting_ = false;

@@ -1,8 +1,9 @@
 // One connection to the TCP text service, signal driven on the user-interface
 // thread: open() starts the connect and returns; connected(), lineReceived(),
-// closedByServer() and failed() follow from the event loop. No call waits in
-// a nested event loop, so a window's stop (abort()) ends a connect at once.
-// Received bytes are cut into lines by the protocol's ReplySplitter.
+// closedByServer() and failed() follow from the event loop, never from inside
+// send(), and none follows abort(). No call waits in a nested event loop, so
+// a window's stop (abort()) ends a connect at once. Received bytes are cut
+// into lines by the protocol's ReplySplitter.
 #pragma once
 
 #include <QObject>
@@ -29,9 +30,12 @@ class AsianConnection : public QObject {
   bool isConnecting() const;
 
   // Writes the request and hands it to the system as far as it takes it.
-  // False when the connection is gone (see link()) or the socket refuses
-  // the bytes. The request reached the service once bytesAcknowledged()
-  // has passed its last byte.
+  // False when nothing was written: the connection was gone (see link()) or
+  // the socket refused the bytes. True means the bytes left for the
+  // service, even when the connection is found gone right after (a service
+  // that closes at once may have read them): ask link() afterwards. The
+  // service's system took the request once bytesAcknowledged() has passed
+  // its last byte; the service itself never confirms a request.
   bool send(const std::string& request);
   // The bytes written since open() and, of them, those the service's
   // system acknowledged: all of them after the server closed in order
@@ -50,7 +54,7 @@ class AsianConnection : public QObject {
   Link link();
 
   // Ends a pending connect or the connection at once with a reset, as a
-  // close with linger 0 does. Emits nothing.
+  // close with linger 0 does. Emits nothing, also of what send() deferred.
   void abort();
 
  signals:
@@ -68,8 +72,15 @@ class AsianConnection : public QObject {
   asian::ReplySplitter splitter_;
   // Learns what the service acknowledged while the descriptor is open.
   void noteAcknowledged();
+  // Emits `signal` now, or from the event loop when the socket reports
+  // inside send(): the caller learns of the end by link() first.
+  void tell(void (AsianConnection::*signal)());
 
   bool aborting_ = false;
+  bool sending_ = false;
+  // Counts abort() calls: a deferred signal of an aborted connection is
+  // dropped.
+  uint64_t aborts_ = 0;
   uint64_t written_ = 0;
   uint64_t acknowledged_ = 0;
 };

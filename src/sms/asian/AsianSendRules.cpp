@@ -82,4 +82,42 @@ QString remainingText(int64_t remaining) {
   return AmountText(remaining < 0 ? 0 : remaining);
 }
 
+namespace {
+
+QString handedOverLine(int64_t count) {
+  return QStringLiteral("%1건을 통신망으로 넘겼습니다(문자 서비스의 수신 확인은 없습니다).")
+      .arg(count);
+}
+
+QString thanks() {
+  return QStringLiteral("문자메세지를 이용해 주셔서 감사합니다.\r\n(주)아시안소프트");
+}
+
+}  // namespace
+
+QString runEndText(RunEnd end, const RunCounts& counts, const QString& logFile,
+                   int64_t stallSeconds) {
+  if (end == RunEnd::Completed)
+    return QStringLiteral("발송완료!\r\n") + handedOverLine(counts.handedOver) +
+           QStringLiteral("\r\n") + thanks();
+  QString text =
+      end == RunEnd::Dropped
+          ? QStringLiteral("서버와 접속이 끊어 졌습니다.\r\n%1건 발송 후 중단되었습니다.")
+                .arg(counts.handedOver)
+          : QStringLiteral("문자 서비스가 %1초 동안 메세지를 받지 않아 발송을 중단했습니다.\r\n")
+                    .arg(stallSeconds) +
+                handedOverLine(counts.handedOver);
+  if (counts.unconfirmed > 0)
+    text += QStringLiteral("\r\n%1건은 도착이 확인되지 않았습니다.").arg(counts.unconfirmed);
+  if (!logFile.isEmpty())
+    text += QStringLiteral("\r\n발송하지 못한 %1건은 발송기록에 있습니다: %2")
+                .arg(counts.notSent)
+                .arg(logFile);
+  return text;
+}
+
+QString testSentText() {
+  return QStringLiteral("발송완료!\r\n") + handedOverLine(1) + QStringLiteral("\r\n") + thanks();
+}
+
 }  // namespace sms::asian

@@ -43,4 +43,24 @@ QString noMessagesLeftText(const AsianService& service);
 // The remaining count as the window shows it ("1,500").
 QString remainingText(int64_t remaining);
 
+// How a run ended: every recipient handled; the connection lost; the
+// service stopped taking messages for the stall limit.
+enum class RunEnd { Completed, Dropped, Stalled };
+// A run's messages by what is known of them. The service answers no
+// message, so none is confirmed by it: handed over means its system took
+// every byte; unconfirmed, written but not known to have been taken (it may
+// have arrived); not sent, never written.
+struct RunCounts {
+  int64_t handedOver = 0;
+  size_t unconfirmed = 0;
+  size_t notSent = 0;
+};
+// What the window tells at a run's end. `logFile` names the send log that
+// lists the recipients not sent (empty: no log to name); `stallSeconds` the
+// stall limit.
+QString runEndText(RunEnd end, const RunCounts& counts, const QString& logFile,
+                   int64_t stallSeconds);
+// What the test message tells once its bytes left.
+QString testSentText();
+
 }  // namespace sms::asian

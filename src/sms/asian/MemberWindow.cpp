@@ -11,6 +11,7 @@
 #include "common/ScreenCentre.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
+#include "sms/ByteLimit.h"
 #include "sms/asian/AsianConnection.h"
 #include "sms/asian/MemberChecks.h"
 #include "sms/SenderParts.h"
@@ -27,6 +28,7 @@ QLineEdit* addField(QFormLayout* form, const QString& label, int max, QWidget* p
                     const QString& help) {
   auto* edit = new QLineEdit(parent);
   edit->setMaxLength(max);
+  limitBytes(edit, max);
   form->addRow(label, edit);
   if (!help.isEmpty()) form->addRow(new QLabel(help, parent));
   return edit;

@@ -72,7 +72,7 @@ class MemberWindow : public QDialog {
   std::string pending_;
 };
 
-// An edit of at most `max` characters as a row of `form`, with a help line
+// An edit of at most `max` CP949 bytes as a row of `form`, with a help line
 // below it when one is given.
 QLineEdit* addField(QFormLayout* form, const QString& label, int max, QWidget* parent,
                     const QString& help = {});

@@ -11,6 +11,7 @@
 #include "sms/asian/AsianConnection.h"
 #include "sms/asian/AsianProtocol.h"
 #include "sms/asian/MemberChecks.h"
+#include "sms/ByteLimit.h"
 #include "sms/SenderParts.h"
 
 TfmMemberSearch::TfmMemberSearch(AppContext& context, QWidget* parent)
@@ -20,6 +21,7 @@ TfmMemberSearch::TfmMemberSearch(AppContext& context, QWidget* parent)
   auto* input = new QFormLayout(panel_);
   member_.name = new QLineEdit(panel_);
   member_.name->setMaxLength(15);
+  sms::limitBytes(member_.name, 15);
   member_.resident = new QLineEdit(panel_);
   member_.resident->setInputMask(sms::member::residentMask());
   input->addRow(QStringLiteral("성    명 :"), member_.name);

@@ -276,7 +276,7 @@ void TFormSMSSend::connectionFailed() {
   endWait();
   keepAlive_->stop();
   if (sending_) {
-    finishRun(true);  // tells the end of the run, once
+    finishRun(sms::asian::RunEnd::Dropped);  // tells the end of the run, once
     return;
   }
   stop_ = true;
@@ -289,7 +289,7 @@ void TFormSMSSend::connectionClosed() {
   endWait();
   keepAlive_->stop();
   if (sending_) {
-    finishRun(true);
+    finishRun(sms::asian::RunEnd::Dropped);
     return;
   }
   if (!stop_) {
@@ -347,15 +347,19 @@ void TFormSMSSend::runStep() {
   do {
     const sms::AsianConnection::Link link = connection_->link();
     if (link == sms::AsianConnection::Link::Gone) {
-      finishRun(true);
+      finishRun(sms::asian::RunEnd::Dropped);
       return;
     }
     confirmSent();
+    if (!inFlight_.empty() && sinceTaken_.hasExpired(stallLimit_.count())) {
+      finishRun(sms::asian::RunEnd::Stalled);
+      return;
+    }
     // The next step, after the event loop, looks again.
     if (link == sms::AsianConnection::Link::Busy || inFlight_.size() >= kInFlight) return;
     if (stop_ || list_.entries.empty()) {
       // A run ends when the service has acknowledged every message.
-      if (inFlight_.empty()) finishRun(false);
+      if (inFlight_.empty()) finishRun(sms::asian::RunEnd::Completed);
       return;
     }
     if (!sendNext()) return;
@@ -384,9 +388,12 @@ bool TFormSMSSend::sendNext() {
   if (recipient.phone.empty()) return true;
   const std::string text = sms::asian::messageFor(runMessage_, recipient, context_.now().date());
   if (!connection_->send(sms::asian::sendRequest(recipient.phone, runCallback_, text))) {
-    finishRun(true);
+    finishRun(sms::asian::RunEnd::Dropped);
     return false;
   }
+  // Its bytes left: whether the connection lasts is asked by the next step,
+  // and a service closing at once may have read them.
+  if (inFlight_.empty()) sinceTaken_.start();
   inFlight_.push_back({connection_->bytesWritten(), outcomes_.size() - 1});
   outcomes_.back().outcome = sms::Outcome::Unconfirmed;
   return true;
@@ -399,11 +406,13 @@ void TFormSMSSend::confirmSent() {
     inFlight_.pop_front();
     --remainingCount_;
     ++sentCount_;
+    sinceTaken_.start();
   }
   remaining_->setText(sms::asian::remainingText(remainingCount_));
 }
 
-void TFormSMSSend::finishRun(bool dropped) {
+void TFormSMSSend::finishRun(sms::asian::RunEnd end) {
+  const bool dropped = end != sms::asian::RunEnd::Completed;
   endWait();
   runTimer_->stop();
   sending_ = false;
@@ -427,17 +436,15 @@ void TFormSMSSend::finishRun(bool dropped) {
   updateSendButtons();
   progress_->setValue(0);
   const bool logged = DirectMode || writeSendLog();
+  const sms::asian::RunCounts counts{sentCount_, unconfirmed,
+                                     outcomes_.size() - size_t(sentCount_) - unconfirmed};
+  const QString logFile =
+      logged && !DirectMode ? QString::fromStdString(sendLog_.string()) : QString();
+  const int64_t stallSeconds =
+      std::chrono::duration_cast<std::chrono::seconds>(stallLimit_).count();
   if (dropped) {
     QApplication::beep();
-    QString text = QStringLiteral("서버와 접속이 끊어 졌습니다.\r\n%1건 발송 후 중단되었습니다.")
-                       .arg(sentCount_);
-    if (unconfirmed > 0)
-      text += QStringLiteral("\r\n%1건은 도착이 확인되지 않았습니다.").arg(unconfirmed);
-    if (logged && !DirectMode)
-      text += QStringLiteral("\r\n발송하지 못한 %1건은 발송기록에 있습니다: %2")
-                  .arg(outcomes_.size() - size_t(sentCount_) - unconfirmed)
-                  .arg(QString::fromStdString(sendLog_.string()));
-    ShowPlain(text);
+    ShowPlain(sms::asian::runEndText(end, counts, logFile, stallSeconds));
     return;
   }
   if (DirectMode) {
@@ -450,10 +457,7 @@ void TFormSMSSend::finishRun(bool dropped) {
     return;
   }
   QApplication::beep();
-  ShowPlain(
-      QStringLiteral("발송성공!\r\n%1건 발송했습니다. 문자메세지를 이용해 주셔서 감사합니다.\r\n"
-                     "(주)아시안소프트")
-          .arg(sentCount_));
+  ShowPlain(sms::asian::runEndText(end, counts, {}, stallSeconds));
 }
 
 bool TFormSMSSend::writeSendLog() {
@@ -495,9 +499,7 @@ void TFormSMSSend::TestSendBtnClick() {
     ShowError(QStringLiteral("파일을 저장하지 못했습니다 : ") +
               QString::fromStdString(file.string()));
   QApplication::beep();
-  ShowPlain(
-      QStringLiteral("발송성공!\r\n1건 발송했습니다. 문자메세지를 이용해 주셔서 감사합니다.\r\n"
-                     "(주)아시안소프트"));
+  ShowPlain(sms::asian::testSentText());
 }
 
 void TFormSMSSend::QuitClick() {

@@ -4,16 +4,20 @@
 // "ZZ" while idle, and can send one test message to the callback number.
 // The run is stepped from the event loop, one recipient a step, so the
 // window stays responsive and "종료[&X]" stops it after the current message.
-// A message counts as sent once all its bytes went to the connection and the
-// connection was still open after them; a run that loses the connection
-// stops and tells once how many went out. A list run's send log names every
-// recipient with whether the message went out, so the office can send the
-// rest. Sent: in DirectMode, at least one message written on a live
+// The service answers no message: one counts as sent once the service's
+// system acknowledged all its bytes, and the run says so ("handed to the
+// network"), never that the service confirmed it. A message whose bytes
+// left is unconfirmed until then, also when the connection is lost right
+// after. A run that loses the connection, or whose service takes nothing
+// for the stall limit, stops and tells once what is known. A list run's
+// send log names every recipient with its outcome, so the office can send
+// the rest. Sent: in DirectMode, at least one message written on a live
 // connection.
 #pragma once
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <deque>
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "sms/RecipientList.h"
+#include "sms/asian/AsianSendRules.h"
 #include "sms/SendLog.h"
 #include "sms/SenderFields.h"
 #include "sms/SmsSettings.h"
@@ -59,6 +64,9 @@ class TFormSMSSend : public QDialog, public sms::SenderFields {
   // The last list run's send log; empty before one ended.
   const std::filesystem::path& sendLog() const { return sendLog_; }
   bool listReady() const { return listReady_; }
+  // How long a run waits for the service to take written messages before
+  // it stops (30 seconds unless set).
+  void setStallLimit(std::chrono::milliseconds limit) { stallLimit_ = limit; }
 
  public slots:
   void ConnectBtnClick();
@@ -91,7 +99,7 @@ class TFormSMSSend : public QDialog, public sms::SenderFields {
   bool sendNext();
   // Counts the messages the service has acknowledged.
   void confirmSent();
-  void finishRun(bool dropped);
+  void finishRun(sms::asian::RunEnd end);
   // Writes the run's send log; false after telling a failure.
   bool writeSendLog();
   void showTimes();
@@ -152,4 +160,8 @@ class TFormSMSSend : public QDialog, public sms::SenderFields {
   std::string runCallback_;
   QElapsedTimer runClock_;
   int64_t nextUpdate_ = 0;
+  // Since the service last took a message, or the oldest in flight was
+  // written.
+  QElapsedTimer sinceTaken_;
+  std::chrono::milliseconds stallLimit_{30000};
 };

@@ -3,6 +3,8 @@
 // connection of "CI" "1", and the one waiting window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 
 #include "FakeAsianServer.h"
 #include "ScriptedMessageBoxes.h"
+#include "platform/CodePage.h"
 #include "SenderContext.h"
 #include "TestText.h"
 #include "sms/asian/MemberChecks.h"
@@ -123,6 +126,65 @@ TEST_F(MemberWindowTest, SignUpSendsTheFieldsAndTellsTheReply) {
                                      "\x03\x03"
                                      "8001011234567\x03\x03"
                                      "a@b.kr\x03\x03vantorel\x03vantorel\x03");
+}
+
+// Text committed by the input method, one character at a time, as Hangul
+// is typed.
+void typeHangul(QLineEdit* box, const QString& text) {
+  for (QChar ch : text) {
+    QInputMethodEvent commit;
+    commit.setCommitString(QString(ch));
+    QApplication::sendEvent(box, &commit);
+  }
+}
+
+// The service takes its member fields in bytes: Hangul typed stops at half
+// the count of ASCII letters (the change window shares the sign-up's
+// fields).
+TEST_F(MemberWindowTest, MemberFieldsCountBytes) {
+  TfmMemberJoin join(*context);
+  TfmMemberSearch search(*context);
+  struct Case {
+    const char* name;
+    QLineEdit* box;
+    int bytes;
+  };
+  const Case cases[] = {{"join name", join.nameBox(), 12},
+                        {"join telephone", join.telephoneBox(), 16},
+                        {"join company", join.companyBox(), 30},
+                        {"join address", join.addressBox(), 60},
+                        {"join email", join.emailBox(), 40},
+                        {"search name", search.nameBox(), 15}};
+  const QString hangul = QString(40, QChar(0xAC00));  // "가" x 40
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    typeHangul(c.box, hangul);
+    EXPECT_EQ(c.box->text(), QString(c.bytes / 2, QChar(0xAC00)));
+    QTest::keyClicks(c.box, QStringLiteral("abc"));
+    EXPECT_EQ(cp949::fromQStringLossy(c.box->text()).size(), size_t(c.bytes));
+    c.box->clear();
+    QTest::keyClicks(c.box, QString(70, QLatin1Char('x')));
+    EXPECT_EQ(c.box->text().size(), c.bytes);
+  }
+}
+
+// A text the window put in itself (the service's own member data) goes
+// back cut to the field's bytes, never inside a character.
+TEST_F(MemberWindowTest, SignUpSendsNoFieldBeyondItsBytes) {
+  server.replies["CC"] = "cc\x03"
+                         "0\x03";
+  TfmMemberJoin window(*context);
+  window.show();
+  window.idBox()->setText(QStringLiteral("newid"));
+  window.passwordBox()->setText(QStringLiteral("pass1"));
+  window.againBox()->setText(QStringLiteral("pass1"));
+  window.nameBox()->setText(QStringLiteral("가a나다라마바사"));
+  QTest::keyClicks(window.residentBox(), QStringLiteral("8001011234567"));
+  window.emailBox()->setText(QStringLiteral("a@b.kr"));
+  window.JoinClick();
+  ASSERT_TRUE(told(1));
+  const std::string head = "CC\x03newid\x03pass1\x03" + cp("가a나다라마") + "\x03\x03";
+  EXPECT_EQ(server.lines.back().substr(0, head.size()), head);
 }
 
 TEST_F(MemberWindowTest, SignUpRefusesAShortPasswordWithoutConnecting) {

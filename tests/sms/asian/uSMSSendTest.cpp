@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <map>
 #include <sstream>
 
 #include "FakeAsianServer.h"
@@ -18,6 +20,7 @@
 #include "TableRows.h"
 #include "TempDir.h"
 #include "TestText.h"
+#include "ThreadedAsianPeer.h"
 #include "platform/table/Table.h"
 #include "sms/asian/uSMSSend.h"
 #include "sms/asian/xDataProcess.h"
@@ -145,8 +148,9 @@ TEST_F(SMSSendTest, ARunSendsOneMessagePerNumberInOrder) {
                                                       "01010001002\x03"
                                                       "025551234\x03" +
                                                           text + "\x03"}));
-  EXPECT_EQ(boxes.texts().back(), QStringLiteral("발송성공!\r\n3건 발송했습니다. 문자메세지를 "
-                                                 "이용해 주셔서 감사합니다.\r\n(주)아시안소프트"));
+  EXPECT_EQ(boxes.texts().back(),
+            QStringLiteral("발송완료!\r\n3건을 통신망으로 넘겼습니다(문자 서비스의 수신 확인은 "
+                           "없습니다).\r\n문자메세지를 이용해 주셔서 감사합니다.\r\n(주)아시안소프트"));
   EXPECT_EQ(window->remainingLabel()->text(), QStringLiteral("997"));
   EXPECT_FALSE(window->Sent);
 }
@@ -272,6 +276,105 @@ TEST_F(SMSSendTest, AServerClosingMidRunTellsOnceWhatWentOutAndLogsTheRest) {
   }
 }
 
+// Runs against a service on a thread of its own; the run's send log and
+// the one box it told.
+struct PeerRun {
+  std::vector<std::pair<std::string, std::string>> logged;
+  std::vector<std::string> received;
+  QString told;
+  std::string logFile;
+  size_t sent = 0, unconfirmed = 0, notSent = 0;
+};
+
+struct SMSSendPeerTest : SMSSendTest {
+  PeerRun run(ThreadedAsianPeer& peer, std::chrono::milliseconds stallLimit) {
+    writeFile(dir / "LOG" / "SLUSER.INI",
+              "[SMS1]\r\nHost=127.0.0.1\r\nPort=" + std::to_string(peer.port()) +
+                  "\r\n[Member]\r\nSMSID=Office\r\nSMSPASS=Secret\r\n");
+    PeerRun out;
+    auto window = openList();
+    window->setStallLimit(stallLimit);
+    if (!loggedIn(*window)) {
+      ADD_FAILURE() << "no login";
+      return out;
+    }
+    const qsizetype before = boxes.texts().size();
+    window->SendBtnClick();
+    if (!QTest::qWaitFor([&] { return !window->sending(); }, 60000)) {
+      ADD_FAILURE() << "the run never ended";
+      return out;
+    }
+    QTest::qWait(50);  // a late close or error must tell nothing more
+    EXPECT_EQ(boxes.texts().size(), before + 1) << boxes.texts().join("|").toStdString();
+    out.told = boxes.texts().back();
+    out.received = peer.sends();
+    out.logged = logLines(window->sendLog());
+    out.logFile = window->sendLog().string();
+    for (const auto& [word, phone] : out.logged) {
+      if (word == cp("발송")) ++out.sent;
+      else if (word == cp("확인안됨")) ++out.unconfirmed;
+      else if (word == cp("미발송")) ++out.notSent;
+      else ADD_FAILURE() << word;
+    }
+    // What the service read was logged as sent or unconfirmed, never as
+    // not sent, so sending the rest again reaches nobody twice.
+    std::map<std::string, std::string> byPhone(out.logged.begin(), out.logged.end());
+    for (const std::string& line : out.received)
+      EXPECT_NE(byPhone[phoneOf(line)], cp("미발송")) << phoneOf(line);
+    EXPECT_LE(out.received.size(), out.sent + out.unconfirmed);
+    EXPECT_TRUE(window->connectButton()->isEnabled());
+    EXPECT_FALSE(window->sendButton()->isEnabled());
+    return out;
+  }
+};
+
+// A service that closes or resets right after reading the 300th message,
+// while the window writes the next: whatever left is unconfirmed, never
+// not sent, and the box's counts are the log's.
+TEST_F(SMSSendPeerTest, AServiceEndingAtOnceNeverHasItsMessagesLoggedNotSent) {
+  fill(1000);
+  for (ThreadedAsianPeer::End end : {ThreadedAsianPeer::End::Close, ThreadedAsianPeer::End::Reset}) {
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      SCOPED_TRACE(testing::Message() << (end == ThreadedAsianPeer::End::Close ? "close" : "reset")
+                                      << " attempt " << attempt);
+      ThreadedAsianPeer peer(300, end);
+      const PeerRun r = run(peer, std::chrono::seconds(30));
+      ASSERT_EQ(r.logged.size(), 1000u);
+      EXPECT_EQ(r.received.size(), 300u);
+      EXPECT_TRUE(r.told.contains(QStringLiteral("%1건 발송 후 중단되었습니다").arg(r.sent)))
+          << r.told.toStdString();
+      EXPECT_TRUE(r.told.contains(QStringLiteral("발송하지 못한 %1건").arg(r.notSent)))
+          << r.told.toStdString();
+      if (r.unconfirmed > 0) {
+        EXPECT_TRUE(
+            r.told.contains(QStringLiteral("%1건은 도착이 확인되지 않았습니다").arg(r.unconfirmed)));
+      }
+    }
+  }
+}
+
+// A service that stops reading after 300 messages but keeps the connection:
+// once its system takes nothing more for the stall limit the run stops,
+// says what was handed to the network without claiming the service
+// confirmed it, and logs the rest.
+TEST_F(SMSSendPeerTest, AServiceThatStopsReadingIsTimedOut) {
+  fill(3000);
+  ThreadedAsianPeer peer(300, ThreadedAsianPeer::End::StopReading, 4096);
+  const PeerRun r = run(peer, std::chrono::milliseconds(1500));
+  ASSERT_EQ(r.logged.size(), 3000u);
+  EXPECT_EQ(r.received.size(), 300u);
+  EXPECT_GT(r.notSent, 0u);
+  EXPECT_EQ(r.told,
+            QStringLiteral("문자 서비스가 1초 동안 메세지를 받지 않아 발송을 중단했습니다.\r\n"
+                           "%1건을 통신망으로 넘겼습니다(문자 서비스의 수신 확인은 없습니다).")
+                    .arg(r.sent) +
+                (r.unconfirmed > 0
+                     ? QStringLiteral("\r\n%1건은 도착이 확인되지 않았습니다.").arg(r.unconfirmed)
+                     : QString()) +
+                QStringLiteral("\r\n발송하지 못한 %1건은 발송기록에 있습니다: ").arg(r.notSent) +
+                QString::fromStdString(r.logFile));
+}
+
 // A service that stops reading for a while and answers bytes it should not
 // during a run: the run waits, goes on, and every message reaches it once.
 TEST_F(SMSSendTest, AStallAndGarbageDuringARunLoseNothing) {
@@ -284,7 +387,7 @@ TEST_F(SMSSendTest, AStallAndGarbageDuringARunLoseNothing) {
   window->SendBtnClick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window->sending(); }, 20000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.sends().size() == 600; }, 5000));
-  EXPECT_TRUE(boxes.texts().back().contains(QStringLiteral("600건 발송했습니다")))
+  EXPECT_TRUE(boxes.texts().back().contains(QStringLiteral("600건을 통신망으로 넘겼습니다")))
       << boxes.texts().back().toStdString();
   const auto logged = logLines(window->sendLog());
   ASSERT_EQ(logged.size(), 600u);
@@ -334,7 +437,7 @@ TEST_F(SMSSendTest, QuitDuringARunStopsAfterTheCurrentMessage) {
   QTest::qWait(50);
   EXPECT_LT(server.sends().size(), 5000u);
   EXPECT_FALSE(window->isVisible());
-  EXPECT_FALSE(boxes.texts().join("|").contains(QStringLiteral("발송성공")));
+  EXPECT_FALSE(boxes.texts().join("|").contains(QStringLiteral("발송완료")));
 }
 
 TEST_F(SMSSendTest, ClosingDuringTheListBuildStopsItAndSendsNothing) {
@@ -397,7 +500,7 @@ TEST_F(SMSSendTest, TestMessageGoesToTheCallbackAndIsKept) {
             "0212345678\x03"
             "0212345678\x03Owner 28 \x03");
   EXPECT_EQ(window->remainingLabel()->text(), QStringLiteral("999"));
-  EXPECT_TRUE(boxes.texts().back().startsWith(QStringLiteral("발송성공!\r\n1건")));
+  EXPECT_TRUE(boxes.texts().back().startsWith(QStringLiteral("발송완료!\r\n1건을 통신망으로")));
   EXPECT_EQ(readFile(dir / "tests_sms.sms"), cp("[[성명]] [[나이]]\r\n"));
 }
 
