@@ -176,7 +176,9 @@ TEST(BackupRun, AnArchiveIsNeverWrittenOverATableFile) {
     EXPECT_TRUE(s.message().contains(QStringLiteral("백업파일을 만들 수 없습니다")))
         << s.message().toStdString();
     EXPECT_EQ(fs::exists(target), existed);
-    if (existed) EXPECT_EQ(readFile(target), bytes);
+    if (existed) {
+      EXPECT_EQ(readFile(target), bytes);
+    }
     EXPECT_EQ(fixture::snapshot(data, {"BackUp"}), before);
   }
 }

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using namespace xb::nsx;
 
 inline fs::path fixturePath(const std::string& name) {
-  return fs::path(PELMOR_TEST_FIXTURES_DIR) / "nsx" / name;
+  return fs::path(PELMOR_FIXTURES_DIR) / "nsx" / name;
 }
 
 // The bytes of a fixture; gzip'd files come back unpacked.
