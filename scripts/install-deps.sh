@@ -8,7 +8,7 @@ packages=(
   libicu-dev libgsf-1-dev
   libxlsxwriter-dev libzip-dev zlib1g-dev unzip
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-nanum fonts-nanum-coding
+  fonts-nanum fonts-nanum-coding fonts-noto-cjk
   socat poppler-utils python3-dbfread python3-dbf
 )
 missing=()

@@ -5,13 +5,39 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QPointer>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <map>
 
 namespace {
+
+// Properties the rules keep on a window: where it stood once placed, and
+// whether it is the base window.
+constexpr const char* kPlaced = "pelmorPlacedAt";
+constexpr const char* kBase = "pelmorBaseWindow";
+constexpr const char* kSettling = "pelmorPlacing";
+
+QPointer<QWidget>& baseWindow() {
+  static QPointer<QWidget> base;
+  return base;
+}
+
+void notePlaced(QWidget* window) { window->setProperty(kPlaced, window->pos()); }
+
+// Every window but the base one stays on top, so that they stand in the
+// order they were shown in (or brought forward), all above the base window.
+// The flag is set on the platform window before it is mapped: setting the
+// widget's flag would create the window anew.
+void standInFront(QWidget* window) {
+  if (window->property(kBase).toBool()) return;
+  QWindow* handle = window->windowHandle();
+  if (handle && !(handle->flags() & Qt::WindowStaysOnTopHint))
+    handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+}
 
 bool isOwnWindow(const QWidget* w) {
   if (!w->isWindow()) return false;
@@ -35,13 +61,28 @@ class WindowRules : public QObject {
         break;
       case QEvent::Show:
         if (isOwnWindow(widget) && !event->spontaneous()) {
+          standInFront(widget);
           keepOnScreen(widget);
-          // The platform may place the window once more as it maps it.
-          QTimer::singleShot(0, widget, [widget] { keepOnScreen(widget); });
+          notePlaced(widget);
+          // The platform may place the window once more as it maps it; the
+          // window system's own moves count as placing until the window is
+          // first active.
+          widget->setProperty(kSettling, true);
+          QTimer::singleShot(0, widget, [widget] {
+            keepOnScreen(widget);
+            notePlaced(widget);
+          });
           QWidget* active = QApplication::activeWindow();
           if (active && active != widget)
             before_[widget] = {active, active->focusWidget()};
         }
+        break;
+      case QEvent::Move:
+        if (isOwnWindow(widget) && event->spontaneous() && widget->property(kSettling).toBool())
+          notePlaced(widget);
+        break;
+      case QEvent::WindowActivate:
+        if (isOwnWindow(widget)) widget->setProperty(kSettling, false);
         break;
       case QEvent::Resize:
         // A shown window that grows (a panel opening below its list) stays
@@ -102,5 +143,27 @@ void keepOnScreen(QWidget* window) {
   if (frame.bottom() > area.bottom()) at.setY(area.bottom() - frame.height() + 1);
   at.setX(std::max(at.x(), area.left()));
   at.setY(std::max(at.y(), area.top()));
-  if (at != frame.topLeft()) window->move(window->pos() + (at - frame.topLeft()));
+  if (at == frame.topLeft()) return;
+  window->move(window->pos() + (at - frame.topLeft()));
+  notePlaced(window);
+}
+
+void markBaseWindow(QWidget* window) {
+  window->setProperty(kBase, true);
+  baseWindow() = window;
+}
+
+bool placedByOperator(const QWidget* window) {
+  const QVariant placed = window->property(kPlaced);
+  return !placed.isValid() || placed.toPoint() != window->pos();
+}
+
+bool savedPlaceCoversMainMenu(const QPoint& at, const QSize& size) {
+  QWidget* base = baseWindow();
+  if (!base || !base->isVisible()) return false;
+  const QMenuBar* menu = base->findChild<QMenuBar*>();
+  if (!menu || !menu->isVisible()) return false;
+  const QRect bar(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+  const QRect strip(QPoint(bar.left(), base->frameGeometry().top()), bar.bottomRight());
+  return QRect(at, size).intersects(strip);
 }

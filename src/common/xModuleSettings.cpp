@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "common/WindowRules.h"
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
@@ -59,6 +60,12 @@ bool FormPositionLoad(QWidget* window, std::string_view key, int defaultTop, int
       width = coordinate(ini, key, "WIDTH", 0);
       if (width <= 0) width = window->width();
     }
+    // A place saved over the main menu (forced there by a small screen on
+    // some earlier run) would hide the menu on every start.
+    if (savedPlaceCoversMainMenu(QPoint(left, top), height > 0 ? QSize(width, height) : window->size())) {
+      top = defaultTop;
+      left = defaultLeft;
+    }
   }
   window->move(left, top);
   if (height > 0) window->resize(width, height);
@@ -68,7 +75,10 @@ bool FormPositionLoad(QWidget* window, std::string_view key, int defaultTop, int
 bool FormPositionSave(QWidget* window, std::string_view key, int top, int left) {
   ensured(paths::programLogFolder());
   IniFile ini = positionFile();
-  bool ok = ini.writeInteger(key, "TOP", top) && ini.writeInteger(key, "LEFT", left);
+  // A window standing where it was placed keeps the place saved before: the
+  // screen rule's or the window system's place is not the operator's.
+  bool ok = !placedByOperator(window) ||
+            (ini.writeInteger(key, "TOP", top) && ini.writeInteger(key, "LEFT", left));
   if (ok && HasSizeableBorder(window) && !window->isMaximized()) {
     ok = ini.writeInteger(key, "HEIGHT", window->height()) &&
          ini.writeInteger(key, "WIDTH", window->width());

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "common/AppContext.h"
+#include "common/WindowRules.h"
 #include "dispatch/callerid/CallerIdLink.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Paths.h"
@@ -55,6 +56,8 @@ const PcRole& TFormMain::role() const { return app_.role(); }
 
 void TFormMain::FormCreate() {
   setStatusTip(QStringLiteral("원하시는 작업을 선택하세요."));
+  // Every other window, the caller-ID log among them, stands above this one.
+  markBaseWindow(this);
   QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
                                                   : QRect(0, 0, 1024, 768);
   move(0, 0);

@@ -1,5 +1,6 @@
 // The program-wide window rules: a window opens on the screen, Enter in a
-// field presses no button, and the focus comes back after a dialog.
+// field presses no button, the focus comes back after a dialog, and a
+// window opened later stands in front.
 #include "common/WindowRules.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +8,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -65,6 +69,30 @@ TEST_F(WindowRulesTest, TheFocusComesBackWhereItWasAfterADialog) {
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activeWindow(), &window);
   EXPECT_EQ(QApplication::focusWidget(), second);
+}
+
+// The office's windows stand in the order they were shown: the window
+// opened last (a question box among them) in front of the caller-ID log,
+// which stays on top, and every one of them above the main menu strip. The
+// window system stacks windows that stay on top by the order they came up,
+// all above the others.
+TEST_F(WindowRulesTest, EveryWindowButTheBaseWindowStandsAboveTheBaseWindow) {
+  QMainWindow main;
+  markBaseWindow(&main);
+  main.show();
+  QWidget log(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+  log.show();
+  QDialog modal(&main);  // a window opened from the menu, while the log shows
+  QWidget window;       // a long-lived window without a parent
+  QMessageBox question(QMessageBox::Question, QStringLiteral("확인"), QStringLiteral("삭제할까요?"));
+  for (QWidget* w : {static_cast<QWidget*>(&modal), &window, static_cast<QWidget*>(&question)}) {
+    w->show();
+    ASSERT_NE(w->windowHandle(), nullptr);
+    EXPECT_TRUE(w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint)) << w->metaObject()->className();
+    w->hide();
+  }
+  EXPECT_FALSE(main.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(log.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 }  // namespace

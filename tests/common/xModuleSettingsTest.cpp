@@ -1,11 +1,16 @@
 // Tests of window positions and the small settings files.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
 #include <QWidget>
 #include <filesystem>
 
 #include "TempDir.h"
+#include "common/WindowRules.h"
 #include "common/xModuleSettings.h"
 #include "platform/IniFile.h"
 
@@ -131,6 +136,63 @@ TEST_F(xModuleSettingsTest, StringSettingsAreReadUpperCased) {
   EXPECT_TRUE(StringSettingSave("SLC", "SLCDDD", "abc"));
   EXPECT_EQ(IniFile(log() / "SLSTRING.INI").readString("SLC", "SLCDDD", ""), "abc");
   EXPECT_EQ(StringSettingLoad("slc", "slcddd", ""), "ABC");
+}
+
+// A place the screen rule forced (a saved place beyond a smaller screen) is
+// not the operator's: closed there, the window keeps the place saved
+// before; moved by the operator, it saves the new one.
+TEST_F(xModuleSettingsTest, OnlyAPlaceTheOperatorChoseIsSaved) {
+  installWindowRules();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const int savedLeft = area.right() - 40, savedTop = area.bottom() - 40;
+  writeFile(log() / "SLPOSITION.INI", "[CIDLOG]\r\nTOP=" + std::to_string(savedTop) +
+                                           "\r\nLEFT=" + std::to_string(savedLeft) + "\r\n");
+  for (const bool moved : {false, true}) {
+    QWidget w(nullptr, Qt::Tool);
+    w.setFixedSize(300, 200);
+    FormPositionLoad(&w, "CIDLOG", 80, 5);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(area.contains(w.frameGeometry())) << "the screen rule brought it on";
+    const QPoint chosen = w.pos() - QPoint(17, 11);
+    if (moved) w.move(chosen);
+    FormPositionSave(&w, "CIDLOG", w.y(), w.x());
+    EXPECT_EQ(positions().readInteger("CIDLOG", "TOP", -1), moved ? chosen.y() : savedTop) << moved;
+    EXPECT_EQ(positions().readInteger("CIDLOG", "LEFT", -1), moved ? chosen.x() : savedLeft) << moved;
+  }
+}
+
+// A saved place over the main menu (left there on a small screen) would hide
+// the menu on every start: the window opens at its default place instead.
+TEST_F(xModuleSettingsTest, ASavedPlaceOverTheMainMenuIsNotUsed) {
+  QMainWindow main;
+  main.menuBar()->addMenu(QStringLiteral("자료관리(&D)"));
+  main.setCentralWidget(new QWidget);
+  main.move(0, 0);
+  main.resize(QGuiApplication::primaryScreen()->availableGeometry().width(), 120);
+  markBaseWindow(&main);
+  main.show();
+  QApplication::processEvents();
+  const QRect menu(main.menuBar()->mapToGlobal(QPoint(0, 0)), main.menuBar()->size());
+  struct Case {
+    QPoint saved;
+    QPoint opens;
+  };
+  const Case cases[] = {
+      {{-1, menu.center().y()}, {5, 80}},           // over the menu's start
+      {{menu.right() - 100, menu.top()}, {5, 80}},  // over its far end
+      {{-1, 0}, {5, 80}},                           // over the title above it
+      {{-1, menu.bottom() + 1}, {-1, menu.bottom() + 1}},  // just below it
+      {{200, 300}, {200, 300}},
+  };
+  for (const Case& c : cases) {
+    writeFile(log() / "SLPOSITION.INI", "[CIDLOG]\r\nTOP=" + std::to_string(c.saved.y()) +
+                                             "\r\nLEFT=" + std::to_string(c.saved.x()) + "\r\n");
+    QWidget w;
+    w.resize(300, 200);
+    FormPositionLoad(&w, "CIDLOG", 80, 5);
+    EXPECT_EQ(w.pos(), c.opens) << c.saved.x() << "," << c.saved.y();
+  }
 }
 
 }  // namespace

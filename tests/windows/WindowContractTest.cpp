@@ -1,6 +1,9 @@
 // The contract every window the program opens keeps on the office's screen
-// of 1024x768, over a small populated data folder: its first frame and its
-// buttons lie on the screen; each button whose caption names a key runs on
+// of 1024x768, over a small populated data folder, with whatever fonts and
+// folder names the PC has (ctest runs it twice: with the fonts as installed
+// and in a long temporary folder with another Korean font preferred): its
+// first frame and its buttons lie on the screen, at least at its laid-out
+// size and never smaller than its layout needs; each button whose caption names a key runs on
 // that key from every kind of field; Enter in a field presses no button;
 // after a dialog it opens closes, the focus is back where it was; its grids
 // cut no caption and no typical value; the dialogs its keys open stand on
@@ -13,6 +16,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -29,7 +33,9 @@
 #include "PrintFixtures.h"
 #include "ScriptedMessageBoxes.h"
 #include "TempDir.h"
+#include "WindowContractNames.h"
 #include "WindowProbe.h"
+#include "books/invoices/uSGSet.h"
 #include "common/AppContext.h"
 #include "common/WindowRules.h"
 #include "dispatch/callerid/CallerIdStation.h"
@@ -55,8 +61,8 @@ const char* pointName(Point p) {
   return "";
 }
 
-// The size a window's first frame has: of its client area, or of the whole
-// window with its frame and title bar.
+// The size a window's first frame is laid out at: of its client area, or of
+// the whole window with its frame and title bar.
 struct FirstSize {
   enum Extent { Client, Outer } extent;
   int width;
@@ -65,21 +71,37 @@ struct FirstSize {
 constexpr FirstSize clientSize(int w, int h) { return {FirstSize::Client, w, h}; }
 constexpr FirstSize outerSize(int w, int h) { return {FirstSize::Outer, w, h}; }
 
-// The frame this system draws is not the office's: a few pixels either way
-// of a given size are the same window to the operator.
+// The frame this system draws is not the office's: a few pixels less than a
+// laid-out size are the same window to the operator.
 constexpr int kSizeTolerance = 8;
 
+// A window opens at least at its laid-out size, or larger where the PC's
+// fonts need more room: its contents fit, whatever the fonts (the screen
+// and column points check it stands on the screen and cuts nothing).
 QStringList sizeFaults(QWidget* window, const FirstSize& want) {
   const QSize has = want.extent == FirstSize::Client ? window->size() : window->frameGeometry().size();
-  if (std::abs(has.width() - want.width) <= kSizeTolerance &&
-      std::abs(has.height() - want.height) <= kSizeTolerance)
+  if (has.width() >= want.width - kSizeTolerance && has.height() >= want.height - kSizeTolerance)
     return {};
-  return {QStringLiteral("%1 size %2 x %3, not %4 x %5")
+  return {QStringLiteral("%1 size %2 x %3, smaller than its laid-out %4 x %5")
               .arg(want.extent == FirstSize::Client ? QStringLiteral("client") : QStringLiteral("outer"))
               .arg(has.width())
               .arg(has.height())
               .arg(want.width)
               .arg(want.height)};
+}
+
+// A window whose layout needs more room than the window has squeezes its
+// controls: with another font a caption or a field comes out cut.
+QStringList squeezeFaults(QWidget* window) {
+  const QLayout* layout = window->layout();
+  if (!layout) return {};
+  const QSize needs = layout->totalMinimumSize();
+  if (window->width() >= needs.width() && window->height() >= needs.height()) return {};
+  return {QStringLiteral("client %1 x %2, its layout needs %3 x %4")
+              .arg(window->width())
+              .arg(window->height())
+              .arg(needs.width())
+              .arg(needs.height())};
 }
 
 // A place a little away from where `window` stands with all of it still on
@@ -348,6 +370,7 @@ TEST_P(WindowContract, KeepsTheContractOnTheOfficeScreen) {
   open([&](QWidget* window) {
     faults[Point::Screen] << probe::screenFaults(window);
     if (c.size) faults[Point::Size] << sizeFaults(window, *c.size);
+    faults[Point::Size] << squeezeFaults(window);
     faults[Point::Columns] << probe::columnFaults(window) + probe::editFaults(window);
     if (!probed) return;
     keys = probe::keyButtons(window);
@@ -417,29 +440,42 @@ TEST(WindowContractTable, ListsEveryRegisteredWindow) {
 
 namespace {
 
-// Dialogs a window opens behind a password or from a button that names no
-// key, which the walk over keys does not reach: they are opened here.
+// Dialogs a window opens behind a password, from a button that names no key
+// or deeper than one dialog, which the walk over keys does not reach: they
+// are opened here, and stand on the screen with nothing cut or squeezed.
 struct ReachedByHand {
   const char* name;
-  std::function<std::unique_ptr<QWidget>(const TempDir&)> make;
+  std::function<std::unique_ptr<QWidget>(const TempDir&, AppContext&)> make;
 };
 
 const ReachedByHand kReachedByHand[] = {
-    {"TFormDRDaySet", [](const TempDir& dir) {
-       return std::make_unique<TFormDRDaySet>(dir / "DRTYPE.INI");
-     }}};
+    {"TFormDRDaySet",
+     [](const TempDir& dir, AppContext&) { return std::make_unique<TFormDRDaySet>(dir / "DRTYPE.INI"); }},
+    // The invoice settings, five windows deep from the shop register.
+    {"TFormSGSet", [](const TempDir&, AppContext& context) { return std::make_unique<TFormSGSet>(context); }},
+};
 
 TEST(WindowContractByHand, DialogsBehindAPasswordStandOnTheOfficeScreen) {
   ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
   installWindowRules();
   for (const ReachedByHand& d : kReachedByHand) {
     TempDir dir;
-    std::unique_ptr<QWidget> dialog = d.make(dir);
+    ProgramFolderOverride program{dir.path()};
+    AppContext context{resolveAppFolders()};
+    std::unique_ptr<QWidget> dialog = d.make(dir, context);
     dialog->show();
     probe::waitUntilActive(dialog.get());
-    const QStringList faults = probe::screenFaults(dialog.get());
+    const QStringList faults = probe::screenFaults(dialog.get()) + probe::columnFaults(dialog.get()) +
+                               probe::editFaults(dialog.get()) + squeezeFaults(dialog.get());
     EXPECT_TRUE(faults.isEmpty()) << d.name << ":\n  " << faults.join("\n  ").toStdString();
   }
 }
 
 }  // namespace
+
+std::set<std::string> windowsTheContractOpens() {
+  std::set<std::string> names;
+  for (const WindowCase& c : kWindows) names.insert(c.name);
+  for (const ReachedByHand& d : kReachedByHand) names.insert(d.name);
+  return names;
+}

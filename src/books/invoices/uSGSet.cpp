@@ -115,9 +115,13 @@ TFormSGSet::TFormSGSet(AppContext& context, QWidget* parent)
   auto* buttons = okCancelButtons(this, [this] { Save(); });
   buttons->insertWidget(0, BitBtnSeal);
 
+  // The choices and the supplier side by side: one above the other they
+  // stand taller than the office's screen.
+  auto* groups = new QHBoxLayout;
+  groups->addWidget(options);
+  groups->addWidget(supplier);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(options);
-  layout->addWidget(supplier);
+  layout->addLayout(groups);
   layout->addLayout(footers);
   layout->addLayout(buttons);
   installKeyActions(this,

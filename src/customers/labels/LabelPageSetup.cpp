@@ -75,6 +75,13 @@ bool LabelPageSetup::save() {
   return ini.writeInteger("DMPRINT", "PRINTERINDEX", PrinterIndex) && orientation;
 }
 
+QString LabelPageSetup::noPrinterMessage() {
+  return QStringLiteral(
+      "현재 설치되어있는 프린터가 없거나, 설정된 프린터로 인쇄가 불가능합니다\n"
+      "설정된 프린터가 네트워크 프린터인 경우 다시 설정하시기 바랍니다.\n\n"
+      "라벨 인쇄는 미리보기가 없으므로 [프린터설정] 에서 인쇄할 프린터를 선택하십시오");
+}
+
 bool LabelPageSetup::usable() const {
   return page_.heightPx > 0 && page_.widthPx > 0 && page_.heightMM > 0 && page_.widthMM > 0 &&
          page_.dpiY > 0;

@@ -50,6 +50,9 @@ class LabelPageSetup {
   std::unique_ptr<QPrinter> createPrinter() const;
   // A printer was found and its page has a size to convert margins with.
   bool usable() const;
+  // What the operator is told when there is no usable printer: labels have
+  // no preview, so the way on is choosing a printer.
+  static QString noPrinterMessage();
   const LabelPage& page() const { return page_; }
   int dpiX() const { return dpiX_; }
 

@@ -26,7 +26,6 @@
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
-#include "print/PageSetupModel.h"
 #include "print/xPrtStat.h"
 
 namespace {
@@ -245,7 +244,7 @@ void TFormDM::print(const LabelPageSetup& setup,
                     const std::function<void(LabelPrinter&, TFormPrtStat&)>& body) {
   std::unique_ptr<QPrinter> printer = setup.usable() ? setup.createPrinter() : nullptr;
   if (!printer) {
-    ShowInfo(PageSetupModel::noPrinterMessage());
+    ShowInfo(LabelPageSetup::noPrinterMessage());
     return;
   }
   LabelPrinter labels(*printer, paper(), setup.page(), sender_);

@@ -12,7 +12,6 @@
 
 #include "common/KeyPreview.h"
 #include "platform/MessageBoxes.h"
-#include "print/PageSetupModel.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ TFormDMPageSetUp::TFormDMPageSetUp(const std::filesystem::path& programLog, QWid
   all->addLayout(buttons);
 
   connect(BitBtnPrtSetting, &QPushButton::clicked, this, &TFormDMPageSetUp::BitBtnPrtSettingClick);
-  connect(BitBtnPrint, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BitBtnPrint, &QPushButton::clicked, this, &TFormDMPageSetUp::BitBtnPrintClick);
   connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(CheckBoxLandScape, &QCheckBox::clicked, this, [this](bool ticked) {
     setup_.setLandscape(ticked);
@@ -85,7 +84,7 @@ void TFormDMPageSetUp::BitBtnPrtSettingClick() {
   setup_.resetToDefaultPrinter();
   std::unique_ptr<QPrinter> printer = setup_.createPrinter();
   if (!printer) {
-    ShowInfo(PageSetupModel::noPrinterMessage());
+    ShowInfo(LabelPageSetup::noPrinterMessage());
     showPage();
     return;
   }
@@ -96,9 +95,19 @@ void TFormDMPageSetUp::BitBtnPrtSettingClick() {
   showPage();
 }
 
+void TFormDMPageSetUp::BitBtnPrintClick() {
+  // Without a printer there is nothing to print on: the set-up stays open
+  // for the printer to be chosen.
+  if (!setup_.usable()) {
+    ShowInfo(LabelPageSetup::noPrinterMessage());
+    return;
+  }
+  accept();
+}
+
 void TFormDMPageSetUp::keyPressEvent(QKeyEvent* event) {
   if (!runKeyAction(
-          {{Qt::Key_F3, [this] { BitBtnPrtSettingClick(); }}, {Qt::Key_F5, [this] { accept(); }}},
+          {{Qt::Key_F3, [this] { BitBtnPrtSettingClick(); }}, {Qt::Key_F5, [this] { BitBtnPrintClick(); }}},
           event->key()))
     QDialog::keyPressEvent(event);
 }

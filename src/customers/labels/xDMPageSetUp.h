@@ -32,6 +32,8 @@ class TFormDMPageSetUp : public QDialog {
  public slots:
   // F3: the default printer first, then the platform's printer set-up.
   void BitBtnPrtSettingClick();
+  // F5: closes to print; without a usable printer says so and stays open.
+  void BitBtnPrintClick();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -54,12 +54,15 @@ xb::Status filterForPrint(xb::Table& drm, std::string_view token, const std::str
 xb::Status showSelection(xb::Table& drm, std::string_view token,
                          const std::function<bool(const QString&)>& ask) {
   drm.setOrder(0);
+  // The whole is the rows a list shows: deleted ones are not counted.
+  if (xb::Status s = drm.setFilter(""); !s) return s;
+  const uint32_t total = passing(drm);
   if (xb::Status s = drm.setFilter(selectedFilter(token)); !s) return s;
   const uint32_t selected = passing(drm);
   const QString question = QStringLiteral(
                                "전체 %1개중에\n%2개의 자료가 선택되었습니다.\n\n"
                                "선택된 자료만 보시겠습니까?")
-                               .arg(drm.recCount())
+                               .arg(total)
                                .arg(selected);
   if (selected == 0 || !ask(question))
     if (xb::Status s = drm.setFilter(""); !s) return s;

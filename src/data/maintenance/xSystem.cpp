@@ -52,6 +52,9 @@ TFormSystem::TFormSystem(AppContext& context, QWidget* parent)
     add(line);
   StaticTextBackUp = new QLabel(this);
   StaticTextBackUp->setObjectName(QStringLiteral("StaticTextBackUp"));
+  // Laid out with the folder it names and a stamp of the length showing
+  // puts there, so the window is sized for it whatever the folder's path.
+  showBackUpFolder(QStringLiteral("0000000000"));
   layout->addWidget(StaticTextBackUp);
   add("우편번호검사");
   add("우편번호 데이타베이스는 용량이 큰 관계로 검사에서 제외합");
@@ -87,14 +90,17 @@ TFormSystem::TFormSystem(AppContext& context, QWidget* parent)
 void TFormSystem::showEvent(QShowEvent* event) {
   MaintenanceDialog::showEvent(event);
   stamp_ = context_.now().toString(QStringLiteral("yyMMddHHmm"));
-  StaticTextBackUp->setText(QString::fromStdString((context_.dataFolder() / "OLD").string()) +
-                            stamp_);
+  showBackUpFolder(stamp_);
   ShowInfo(QStringLiteral(
       "1. 본 작업은 시스템 작업이므로 {환경정보}-{자료백업}을 필히 하십시오.\r2. 관리프로그램을 "
       "종료후, 실행하여 바로 본 작업을 진행하셔야 합니다.\r\r자료백업없이 문제발생시, 복구가 "
       "불가능하므로 A/S가 불가합니다.\r\r네트워크(서버/클라이언트)에서는 모든 컴퓨터의 관리 "
       "프로그램을 먼저 종료한후,\r서버(메인)에서만 프로그램을 다시 실행하여 본 작업을 "
       "진행하셔야 합니다."));
+}
+
+void TFormSystem::showBackUpFolder(const QString& stamp) {
+  StaticTextBackUp->setText(QString::fromStdString((context_.dataFolder() / "OLD").string()) + stamp);
 }
 
 QDateTime TFormSystem::stampTime() const {

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QTimer>
 #include <QWidget>
+#include <iostream>
 
 #include "common/AppContext.h"
 #include "common/LockWaitNotice.h"
@@ -18,6 +19,7 @@
 #include "platform/MemoFaultNotice.h"
 #include "platform/MessageBoxes.h"
 #include "platform/table/Table.h"
+#include "shell/startup/DataFolderReadiness.h"
 #include "shell/startup/QtTranslations.h"
 #include "shell/startup/uLogo.h"
 #include "shell/uMainZOR.h"
@@ -84,7 +86,7 @@ void Program::showLogWindow() {
   if (QWidget* log = windows_.longLived("TFormDRCIDLOG")) log->show();
 }
 
-int runProgram(QApplication& app) {
+int runProgram(QApplication& app, const std::filesystem::path& shippedTemplates) {
   app.setApplicationName(QStringLiteral("pelmor"));
   app.setFont(QFont(QStringLiteral("NanumGothic"), 9));
   // The long-lived windows stay hidden until asked for; closing the main
@@ -92,6 +94,13 @@ int runProgram(QApplication& app) {
   app.setQuitOnLastWindowClosed(false);
   installQtKoreanTranslations(app);
   installWindowRules();
+
+  const DataFolderReadiness folder = prepareDataFolder(shippedTemplates);
+  if (!folder.notice.isEmpty()) std::cerr << folder.notice.toStdString() << std::endl;
+  if (!folder.ready) {
+    ShowError(folder.notice);
+    return 1;
+  }
 
   auto* splash = new TFormLogo;
   splash->show();

@@ -1,6 +1,7 @@
 // The start-up sequence after the single-instance guard is taken.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,7 +48,9 @@ class Program {
   std::unique_ptr<TFormMain> main_;
 };
 
-// Shows the splash window, resolves the folders into the application
-// context, starts the program, hides the splash, shows the caller-ID log
-// window and runs the message loop; returns the exit code.
-int runProgram(QApplication& app);
+// Makes the data folder of a first start (or tells, in Korean, on the
+// standard error and in a box, where it looked and how to prepare one, and
+// answers 1), shows the splash window, resolves the folders into the
+// application context, starts the program, hides the splash, shows the
+// caller-ID log window and runs the message loop; returns the exit code.
+int runProgram(QApplication& app, const std::filesystem::path& shippedTemplates);

@@ -2,9 +2,11 @@
 #include "sms/selection/SelectionWindow.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -101,6 +103,12 @@ void SelectionWindow::build(const QString& title, const QStringList& notes,
   layout->addLayout(bar_);
   layout->addWidget(counter_);
   layout->addWidget(grid_);
+  // A list to choose from shows a page of rows, whatever the font's height,
+  // above the scroll bar its wide columns bring.
+  constexpr int kRowsInSight = 15;
+  grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height() +
+                          kRowsInSight * grid_->verticalHeader()->defaultSectionSize() +
+                          grid_->horizontalScrollBar()->sizeHint().height() + 2 * grid_->frameWidth());
   FormPositionLoad(this, positionKey_, defaultTop_, defaultLeft_);
   drawToken();
   if (table_->isOpen()) (void)table_->goBottom();
@@ -126,8 +134,9 @@ void SelectionWindow::refresh(uint32_t recNo) {
 }
 
 void SelectionWindow::showCounter() {
+  // The rows the grid lists: a deleted row is not counted.
   counter_->setText(QString::number(grid_->currentIndex().row() + 1) + QStringLiteral(" / ") +
-                    QString::number(table_->isOpen() ? table_->recCount() : 0));
+                    QString::number(model_->rowCount()));
 }
 
 void SelectionWindow::MarkCurrent() {

@@ -159,13 +159,24 @@ TEST_F(LabelPrinterWindow, CancelledSetUpOrNoPrinterPrintsNothing) {
   }
   EXPECT_FALSE(std::filesystem::exists(pdf));
   {
+    // F5 without a printer says so in the set-up, which stays open for a
+    // printer to be chosen, and points to no preview: labels have none.
     PrinterCatalogOverride none{std::make_unique<NoPrinterCatalog>()};
     TFormDM dm(context);
     openOn(dm);
-    answerPageSetUp(Qt::Key_F5);
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&stayedOpen] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog) return;
+      QTest::keyClick(dialog, Qt::Key_F5);
+      stayedOpen = dialog->isVisible();
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
     dm.PrintAll();
+    EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(boxes.texts().size(), 1);
-    EXPECT_EQ(boxes.texts()[0], PageSetupModel::noPrinterMessage());
+    EXPECT_EQ(boxes.texts()[0], LabelPageSetup::noPrinterMessage());
+    EXPECT_FALSE(boxes.texts()[0].contains(QStringLiteral("미리보기를 하세요")));
   }
   EXPECT_FALSE(std::filesystem::exists(pdf));
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -107,6 +108,39 @@ TEST_F(GuestSMSTest, ShowsStatisticsAndExcludesWithF8) {
   EXPECT_EQ(cell(window, kim, 1), QStringLiteral("전송제외"));
   QTest::keyClick(&window, Qt::Key_F8);
   EXPECT_EQ(cell(window, kim, 1), QString());
+}
+
+// A deleted customer is neither listed nor counted, in the counter as in
+// the multi-condition question's whole; the list shows a page of rows.
+TEST_F(GuestSMSTest, ADeletedCustomerIsNotCountedAndAPageOfRowsShows) {
+  {
+    xb::Table drm;
+    ASSERT_TRUE(drm.open(dir / "DATA" / "DRM.DBF"));
+    uint32_t deleted = 0;
+    ASSERT_TRUE(drm.deleteWhere("SLM01 = " + xb::quoteLiteral(cp("박민수")), &deleted).isOk());
+    ASSERT_EQ(deleted, 1u);
+  }
+  ScriptedMessageBoxes answers;
+  answers.answer(false);
+  TFormDRGuestSMS window(*context, link());
+  window.show();
+  QApplication::processEvents();
+  EXPECT_EQ(window.grid()->model()->rowCount(), 2);
+  EXPECT_EQ(window.counterLabel()->text(), QStringLiteral("2 / 2"));
+  EXPECT_GE(window.grid()->viewport()->height(),
+            15 * window.grid()->verticalHeader()->defaultSectionSize());
+
+  QTimer::singleShot(0, [] {
+    auto* scope = qobject_cast<TFormDRGuestScope*>(QApplication::activeModalWidget());
+    ASSERT_NE(scope, nullptr);
+    scope->tickBox(ScopeKey::SLM05)->setChecked(true);
+    scope->fromField(ScopeKey::SLM05)->SetText("1");
+    scope->toField(ScopeKey::SLM05)->SetText("3");
+    scope->Ok();
+  });
+  QTest::keyClick(&window, Qt::Key_F11);
+  ASSERT_EQ(answers.texts().size(), 1);
+  EXPECT_TRUE(answers.texts()[0].startsWith(QStringLiteral("전체 2개중에"))) << answers.texts()[0].toStdString();
 }
 
 TEST_F(GuestSMSTest, SendWithoutMarksAsksAndSendsToEveryMobileCustomer) {
