@@ -82,7 +82,8 @@ bool DeleteAllRun::ClearAll(const QDateTime& now) {
   reasons_.clear();
   logClearing(now);
   std::vector<fs::path> files = folderFiles();
-  int maximum = 99 + static_cast<int>(files.size());
+  // One step per table and file, so that a finished run fills the gauge.
+  int maximum = static_cast<int>(tables_.size() + files.size());
   int step = 0;
 
   // Every table and file held exclusively before anything changes: the

@@ -89,7 +89,9 @@ bool NormalCheck::run() {
   std::vector<fs::path> time = tablesIn(paths::resolve(data_, "TIME"));
   std::vector<fs::path> dataTables = tablesIn(paths::resolve(data_, "DATA"));
   std::vector<fs::path> month = tablesIn(paths::resolve(data_, "MONTH"));
-  maximum_ = 99 + static_cast<int>(coin.size() + time.size() + dataTables.size() + month.size()) +
+  // One step per table handled, so that a finished check fills the gauge.
+  maximum_ = static_cast<int>(tables_.size() + coin.size() + time.size() + dataTables.size() +
+                              month.size()) +
              (withPostcode_ ? 1 : 0);
 
   if (withPostcode_)

@@ -112,14 +112,14 @@ xb::Status RestoreRun::run(const fs::path& archive) {
   for (const RestoreItem& item : plan.items) needed += reader.members()[item.index].size;
   if (freeSpace_(data_) < needed)
     return refused(QStringLiteral("디스크 공간이 부족합니다 (필요: %1 바이트)").arg(needed));
-  RunMark running;  // a kill from here on is told at the next start
-  running.begin(data_, RunKind::Restore, archive.string());
 
   // The unpacked members are this run's while it holds the restore lock,
   // which lies among them and goes with them.
   FileHold restoring;
   if (xb::Status s = holdRestoreLock(data_, &restoring); !s)
     return refused(QStringLiteral("다른 컴퓨터에서 복구 작업중입니다"));
+  RunMark running;  // a kill from here on is told at the next start
+  running.begin(data_, RunKind::Restore, archive.string());
   fs::path staging = data_ / "TMP" / "RESTORE";
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(staging, ec))

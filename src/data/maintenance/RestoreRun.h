@@ -5,9 +5,11 @@
 // checked before anything is written; all members are extracted into
 // TMP/RESTORE (under the restore lock) with their CRC checked; every table
 // member must then open as a table of its name with its memo member
-// (TableMemberCheck.h); each table to be replaced, and each table of the
-// data folder, COIN, TIME and DATA that has an index file, is then held
-// exclusively (none held elsewhere, or nothing is replaced); the renames,
+// (TableMemberCheck.h), and every member's place judged (no folder of its
+// name, a name and path the file system holds); each table to be
+// replaced, and each table of the data folder, COIN, TIME and DATA that has
+// an index file, is then held exclusively (none held elsewhere, or nothing
+// is replaced); the renames,
 // and the removal of every index file of those folders and of a memo file
 // the archive does not pair with its table, go through the move list
 // (MoveList.h), so each table there builds its tags anew at its next open.

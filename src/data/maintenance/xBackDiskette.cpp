@@ -29,10 +29,10 @@ std::string ComputerName() {
 
 namespace {
 
-// The first two characters of the program's file name, which start every
-// proposed archive name.
+// The first two characters of the program's file name, upper-cased, which
+// start every proposed archive name and the window's promise of it.
 QString programPrefix() {
-  return QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(2);
+  return QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(2).toUpper();
 }
 
 std::optional<QString> runSaveDialog(QWidget* owner, const QString& folder, const QString& proposed,
@@ -62,11 +62,12 @@ TFormBackDiskette::TFormBackDiskette(AppContext& context, data::PasswordCheck ch
   auto* layout = new QVBoxLayout(this);
   for (const char* line :
        {"1.사용자가 지정한 드라이브 또는 폴더에 백업파일을 저장합니다.",
-        "2.고객자료와 관련된 모든 자료를 하나의 백업파일(SL년월일.Zip2)로 보관합니다.",
+        "2.고객자료와 관련된 모든 자료를 하나의 백업파일(%1년월일.ZIP2)로 보관합니다.",
         "3.사용상의 실수나 바이러스등으로 인하여 자료가 손상될 경우를 대비해,",
         "  수시로 보관(BackUp)작업을 하는게 좋습니다.",
         "4.본 작업시 모든 창이 닫혀있어야만 하며, 네트워크(LAN) 사용자가 있어서는 안됩니다."})
-    layout->addWidget(new QLabel(QString::fromUtf8(line), this));
+    layout->addWidget(
+        new QLabel(QString::fromUtf8(line).replace(QStringLiteral("%1"), programPrefix()), this));
   layout->addWidget(gOverall);
   layout->addWidget(lbFile);
   layout->addWidget(gFile);

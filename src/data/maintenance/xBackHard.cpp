@@ -115,7 +115,7 @@ bool TFormBackHard::ListArchive(const QString& archive) {
                         .toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")));
     row->setText(2, QString::number(m.size));
     row->setData(2, Qt::UserRole, QVariant::fromValue<qulonglong>(m.size));
-    row->setText(3, QString::asprintf("%f", m.ratio()) + QStringLiteral(" %"));
+    row->setText(3, QString::number(m.ratio(), 'f', 2) + QStringLiteral(" %"));
     row->setText(4, QString::number(m.packedSize));
     row->setData(4, Qt::UserRole, QVariant::fromValue<qulonglong>(m.packedSize));
     row->setText(5, QString::fromStdString(

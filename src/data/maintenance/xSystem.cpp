@@ -24,9 +24,15 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kSupportLine =
-    "압축한 화일을 고객 지원실(https://pelmor.example/support)로 보내 주십시오.";
+    "압축한 화일을 프로그램을 설치한 업체의 고객 지원 담당자에게 보내 주십시오.";
 
-QString folderText(const AppContext& context) { return cp949::toQString(context.dataFolderText()); }
+// The data folder as the office typed it, without a closing separator:
+// the boxes name it followed by " 폴더".
+QString folderText(const AppContext& context) {
+  QString text = cp949::toQString(context.dataFolderText());
+  while (text.size() > 1 && (text.endsWith('/') || text.endsWith('\\'))) text.chop(1);
+  return text;
+}
 
 }  // namespace
 

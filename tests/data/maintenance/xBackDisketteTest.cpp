@@ -50,6 +50,14 @@ TEST(TFormBackDiskette, F12MakesTheArchiveTellsItAndAddsAHistoryRow) {
   EXPECT_TRUE(proposed.endsWith(QStringLiteral("240515.ZIP2")));
   EXPECT_TRUE(filter.startsWith(QStringLiteral("백업화일(")));
   EXPECT_TRUE(filter.endsWith(QStringLiteral("년월일.ZIP2) (*.ZIP2)")));
+  // The window promises the name the dialog proposes.
+  const QString prefix = proposed.left(2);
+  EXPECT_EQ(prefix, prefix.toUpper());
+  EXPECT_TRUE(filter.startsWith(QStringLiteral("백업화일(") + prefix + QStringLiteral("년월일")));
+  bool promised = false;
+  for (QLabel* label : window.findChildren<QLabel*>())
+    promised |= label->text().contains(QStringLiteral("(") + prefix + QStringLiteral("년월일.ZIP2)"));
+  EXPECT_TRUE(promised);
   ASSERT_TRUE(fs::exists(archive));  // the default extension is added
   QString name = QString::fromStdString(archive.string());
   EXPECT_EQ(boxes.texts(),

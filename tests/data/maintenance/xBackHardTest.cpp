@@ -54,7 +54,8 @@ TEST(TFormBackHard, F5ListsTheArchiveAndF12RestoresIt) {
   QTreeWidgetItem* first = window.ListView->topLevelItem(0);
   EXPECT_EQ(first->text(0), QStringLiteral("DB202405.DBF"));  // sorted by file name
   EXPECT_EQ(first->text(5), QStringLiteral("COIN/"));
-  EXPECT_TRUE(first->text(3).endsWith(QStringLiteral(" %")));
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+\\.\\d{2} %$")).match(first->text(3)).hasMatch())
+      << first->text(3).toStdString();
   // Dates as the office writes them, and no column cut short.
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}\\.\\d{2}\\.\\d{2} \\d{2}:\\d{2}:\\d{2}$"))
                   .match(first->text(1))

@@ -119,6 +119,8 @@ TEST(TFormSystem, WrongOrNetworkDataFolderIsRefusedAtOnce) {
 
 TEST(TFormSystem, F12CopiesAsideRebuildsAndThenPacks) {
   CheckOffice office;
+  const QString folder = QString::fromStdString(office.folders.dataText);
+  office.folders.dataText += "/";  // as typed in the settings
   AppContext context(office.folders, [] { return QDateTime(QDate(2024, 5, 15), QTime(9, 5)); });
   ScriptedMessageBoxes boxes;
   TFormSystem window(context);
@@ -135,6 +137,10 @@ TEST(TFormSystem, F12CopiesAsideRebuildsAndThenPacks) {
   ASSERT_EQ(boxes.texts().size(), 2);
   EXPECT_TRUE(boxes.texts()[1].startsWith(
       QStringLiteral("시스템점검을 완료하였습니다.\r\r만약, 문제가 계속 발생한다면 더 이상")));
+  // The folder as the office knows it, and no address the office cannot reach.
+  EXPECT_TRUE(boxes.texts()[1].contains(folder + QStringLiteral(" 폴더를 압축하여")))
+      << boxes.texts()[1].toStdString();
+  EXPECT_FALSE(boxes.texts()[1].contains(QStringLiteral("://")));
   EXPECT_TRUE(fs::exists(office.folders.data / "OLD2405150905/DRM.DBF"));
   EXPECT_EQ(office.physicalRows("DRM.DBF"), live);
   EXPECT_TRUE(fs::exists(office.folders.data / "DRM.NSX"));
