@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -32,6 +33,9 @@ class WindowRules : public QObject {
           button->setAutoDefault(false);
           button->setDefault(false);
         }
+        // Tab moves on from a memo as from every other field: a memo keeps
+        // no tab characters the operator never meant to type.
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) memo->setTabChangesFocus(true);
         break;
       case QEvent::Show:
         if (isOwnWindow(widget) && !event->spontaneous()) {

@@ -1,5 +1,6 @@
 // The program-wide window rules: a window opens on the screen, Enter in a
-// field presses no button, and the focus comes back after a dialog.
+// field presses no button, Tab leaves a memo, and the focus comes back after
+// a dialog.
 #include "common/WindowRules.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -46,6 +48,31 @@ TEST_F(WindowRulesTest, EnterInAFieldPressesNoButton) {
   QTest::keyClick(field, Qt::Key_Return);
   EXPECT_EQ(pressed.count(), 0);
   EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(WindowRulesTest, TabAndShiftTabLeaveAMemoWithoutTypingIntoIt) {
+  QWidget window;
+  auto* before = new QLineEdit(&window);
+  auto* memo = new QPlainTextEdit(&window);
+  auto* after = new QLineEdit(&window);
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(before);
+  layout->addWidget(memo);
+  layout->addWidget(after);
+  memo->setPlainText(QStringLiteral("메모"));
+  window.show();
+  QApplication::setActiveWindow(&window);
+  const struct {
+    Qt::KeyboardModifiers modifiers;
+    QWidget* lands;
+  } cases[] = {{Qt::NoModifier, after}, {Qt::ShiftModifier, before}};
+  for (const auto& c : cases) {
+    memo->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), memo);
+    QTest::keyClick(memo, c.modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, c.modifiers);
+    EXPECT_EQ(QApplication::focusWidget(), c.lands) << int(c.modifiers);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("메모"));
+  }
 }
 
 TEST_F(WindowRulesTest, TheFocusComesBackWhereItWasAfterADialog) {
