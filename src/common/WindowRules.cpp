@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QMenuBar>
 #include <QPushButton>
@@ -58,6 +59,9 @@ class WindowRules : public QObject {
           button->setAutoDefault(false);
           button->setDefault(false);
         }
+        // Tab moves on from a memo as from every other field: a memo keeps
+        // no tab characters the operator never meant to type.
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) memo->setTabChangesFocus(true);
         break;
       case QEvent::Show:
         if (isOwnWindow(widget) && !event->spontaneous()) {

@@ -11,6 +11,8 @@ class QWidget;
 //   is brought back inside it when it grows past its edge;
 // - Enter belongs to the fields: no push button of ours is a default
 //   button (a message box's own buttons keep theirs);
+// - Tab and Shift+Tab move the focus out of a memo box, as out of every
+//   other field, instead of typing a tab into it;
 // - when a window closes, the window that was active before it opened is
 //   active again with the focus on the control that had it, so its keys
 //   work without a click;

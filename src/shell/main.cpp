@@ -7,6 +7,7 @@
 
 #include "common/KeyReleaseGuard.h"
 #include "platform/SingleInstance.h"
+#include "shell/startup/QtTranslations.h"
 #include "shell/startup/Startup.h"
 
 namespace {
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
     setenv("PELMOR_HOME", (std::string(user) + "/pelmor").c_str(), 1);
   SingleInstanceGuard guard("TOLBEK");
   if (guard.anotherHolds()) return 0;  // already running in this session: end silently
+  useKoreanSystemDates();
   QApplication app(argc, argv);
   installKeyReleaseGuard();
   return runProgram(app, PELMOR_SHIPPED_TEMPLATES);

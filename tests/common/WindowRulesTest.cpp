@@ -1,6 +1,6 @@
 // The program-wide window rules: a window opens on the screen, Enter in a
-// field presses no button, the focus comes back after a dialog, and a
-// window opened later stands in front.
+// field presses no button, Tab leaves a memo, the focus comes back after a
+// dialog, and a window opened later stands in front.
 #include "common/WindowRules.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -50,6 +51,31 @@ TEST_F(WindowRulesTest, EnterInAFieldPressesNoButton) {
   QTest::keyClick(field, Qt::Key_Return);
   EXPECT_EQ(pressed.count(), 0);
   EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(WindowRulesTest, TabAndShiftTabLeaveAMemoWithoutTypingIntoIt) {
+  QWidget window;
+  auto* before = new QLineEdit(&window);
+  auto* memo = new QPlainTextEdit(&window);
+  auto* after = new QLineEdit(&window);
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(before);
+  layout->addWidget(memo);
+  layout->addWidget(after);
+  memo->setPlainText(QStringLiteral("메모"));
+  window.show();
+  QApplication::setActiveWindow(&window);
+  const struct {
+    Qt::KeyboardModifiers modifiers;
+    QWidget* lands;
+  } cases[] = {{Qt::NoModifier, after}, {Qt::ShiftModifier, before}};
+  for (const auto& c : cases) {
+    memo->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), memo);
+    QTest::keyClick(memo, c.modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, c.modifiers);
+    EXPECT_EQ(QApplication::focusWidget(), c.lands) << int(c.modifiers);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("메모"));
+  }
 }
 
 TEST_F(WindowRulesTest, TheFocusComesBackWhereItWasAfterADialog) {

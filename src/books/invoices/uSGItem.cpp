@@ -210,12 +210,12 @@ void TFormSGItem::showCurrent() {
 
 books::ItemLineEntry TFormSGItem::typedLine() const {
   books::ItemLineEntry e;
-  e.number = edits_[kNumber]->Text();
-  e.year = edits_[kYear]->Text();
-  e.month = edits_[kMonth]->Text();
-  e.day = edits_[kDay]->Text();
-  e.item = edits_[kItem]->Text();
-  e.spec = edits_[kSpec]->Text();
+  e.number = edits_[kNumber]->StoredText();
+  e.year = edits_[kYear]->StoredText();
+  e.month = edits_[kMonth]->StoredText();
+  e.day = edits_[kDay]->StoredText();
+  e.item = edits_[kItem]->StoredText();
+  e.spec = edits_[kSpec]->StoredText();
   e.amounts = {books::typedAmount(edits_[kPrice]->Text()),
                books::typedAmount(edits_[kQuantity]->Text()),
                books::typedAmount(edits_[kSupply]->Text()),

@@ -225,7 +225,7 @@ void TFormMasterData::Save() {
   if (state_ != books::BookState::Add && state_ != books::BookState::Change) return;
   books::MasterFields fields;
   for (size_t i = 0; i < form_.fields.size(); ++i) {
-    fields.emplace_back(form_.fields[i].field, edits_[i]->Text());
+    fields.emplace_back(form_.fields[i].field, edits_[i]->StoredText());
   }
   const xb::Status saved = books::saveMasterRow(master_, fields, editing_);
   if (!saved) {

@@ -68,6 +68,9 @@ void TxEdit::SetTextFormat(std::string_view format) {
   }
   editor_ = MaskEditor(mode_ == Mode::Mask ? EditMask(format_) : EditMask());
   maxLength_ = mode_ == Mode::Mask ? editor_.mask().editLength() : 0;
+  digits_ = mode_ == Mode::Number ? int(std::count_if(format_.begin(), format_.end(),
+                                                      [](char c) { return c == '9' || c == '0'; }))
+                                  : 0;
   QLineEdit::setMaxLength(32767);
   setAcceptDrops(mode_ != Mode::Mask);
   updateGeometry();
@@ -83,8 +86,7 @@ int TxEdit::typicalWidth() const {
     case Mode::Mask:
       return typicalEditWidth(ValueKind::Text, int(format_.size()), fontMetrics());
     case Mode::Number:
-      return typicalEditWidth(ValueKind::Amount, int(std::count(format_.begin(), format_.end(), '9')),
-                              fontMetrics());
+      return typicalEditWidth(ValueKind::Amount, digits_, fontMetrics());
     case Mode::Plain:
       break;
   }
@@ -105,7 +107,11 @@ QSize TxEdit::sizeHint() const {
 }
 
 void TxEdit::SetMaxLength(int bytes) {
-  if (mode_ == Mode::Mask) return;
+  if (mode_ != Mode::Plain) {
+    // A number field keeps its format's digits; only a plain one takes a length.
+    if (mode_ == Mode::Number) maxLength_ = std::max(bytes, 0);
+    return;
+  }
   maxLength_ = std::max(bytes, 0);
   QLineEdit::setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
   updateGeometry();
@@ -114,6 +120,13 @@ void TxEdit::SetMaxLength(int bytes) {
 std::string TxEdit::Text() const {
   if (mode_ == Mode::Mask) return editor_.mask().valueOf(editor_.editText());
   return cp949::fromQStringLossy(QLineEdit::text());
+}
+
+std::string TxEdit::StoredText() const {
+  if (mode_ != Mode::Mask) return Text();
+  std::string stored = editor_.mask().storedValueOf(editor_.editText());
+  if (!stored.empty() && editor_.editText() == assignedEdit_) return assigned_;
+  return stored;
 }
 
 void TxEdit::SetText(std::string_view value) {
@@ -126,6 +139,8 @@ void TxEdit::SetText(std::string_view value) {
       break;
     case Mode::Mask: {
       const std::string edit = editor_.mask().editTextFor(value);
+      assigned_ = std::string(value);
+      assignedEdit_ = edit;
       if (edit != editor_.editText()) {
         editor_.setEditText(edit);
         render();
@@ -389,8 +404,11 @@ void TxEdit::focusInEvent(QFocusEvent* e) {
   returning_ = false;
   if (e->reason() != Qt::MouseFocusReason) {
     const int length = static_cast<int>(editor_.editText().size());
+    const bool tabbed = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
     if (entryLength_ > 0 && entryStart_ < length) {
       editor_.select(entryStart_, std::min(entryStart_ + entryLength_, length), false);
+    } else if (tabbed) {
+      editor_.select(0, length, false);  // typing replaces the whole value
     } else {
       editor_.fitCaret(0);
     }
@@ -437,8 +455,11 @@ bool TxEdit::validateEdit() {
 
 bool TxEdit::fits(const QString& text) const {
   std::string bytes;
-  return cp949::fromQString(text, &bytes) &&
-         (maxLength_ == 0 || static_cast<int>(bytes.size()) <= maxLength_);
+  if (!cp949::fromQString(text, &bytes)) return false;
+  if (mode_ == Mode::Number)
+    return int(std::count_if(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; })) <=
+           digits_;
+  return maxLength_ == 0 || static_cast<int>(bytes.size()) <= maxLength_;
 }
 
 void TxEdit::checkEdited(const QString& text) {

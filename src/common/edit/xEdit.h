@@ -9,6 +9,11 @@
 //                          editing, the caret always selects one position,
 //                          literals are skipped, Esc restores the text the field
 //                          had when the focus arrived.
+// A masked field entered by Tab or Shift+Tab selects its whole value (or the
+// entry selection), so that typing replaces it; a click selects the one
+// position under the caret.
+// Number mode holds as many digits as its format: a digit beyond is refused
+// as it is typed, and the value shown with separators is never cut.
 // In every mode Enter (on key release, KeyEnter) moves the focus to the next
 // control and Up/Down (KeyArrow) to the previous/next one; window event filters
 // see the keys first. Text the Korean code page cannot hold is refused with a
@@ -43,13 +48,19 @@ class TxEdit : public QLineEdit {
   // reads "    .  .  ").
   std::string Text() const;
   void SetText(std::string_view value);
+  // The value to store in a table. Mask mode: empty for a blank field; else
+  // the value last assigned, byte for byte, while the operator has not
+  // changed what it shows, or what he typed in the stored form
+  // (EditMask::storedValueOf). Plain and number mode: Text().
+  std::string StoredText() const;
   // Sets the value from Unicode; text without a CP949 form is refused with a
   // message and the field keeps its value.
   void setText(const QString& value);
   void Clear() { SetText({}); }
 
   // In CP949 bytes; 0 means no limit. In mask mode always the mask's edit
-  // length, whatever is assigned.
+  // length, whatever is assigned; in number mode the format's digits bound
+  // the value instead.
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int bytes);
 
@@ -111,6 +122,9 @@ class TxEdit : public QLineEdit {
   bool rendering_ = false;
   bool enterPressed_ = false;  // the Enter press reached this field and passed
   std::string entryText_;      // mask-mode edit text when the focus arrived
+  std::string assigned_;       // mask mode: the value last assigned
+  std::string assignedEdit_;   // and the edit text it showed
+  int digits_ = 0;             // number mode: the digits the format holds
   // Plain/number mode: the last shown text that fitted the field; a typed
   // character that does not fit brings it back.
   QString fitting_;

@@ -1,6 +1,8 @@
 // Input masks of the edit control: parsing and the value/edit-text rules.
 #include "common/edit/xEditLib.h"
 
+#include <algorithm>
+
 #include "common/xModuleText.h"
 #include "platform/CodePage.h"
 
@@ -179,6 +181,31 @@ std::string EditMask::valueOf(std::string_view editText) const {
   }
   raw = replaceBlanks(trimBlanks(raw, blank_, rightAligned_), blank_, ' ');
   return saveLiterals_ ? layCharacters(raw, ' ') : raw;
+}
+
+std::string EditMask::storedValueOf(std::string_view editText) const {
+  const int n = std::min(editLength(), static_cast<int>(editText.size()));
+  bool typed = false;
+  for (int i = 0; i < n && !typed; ++i)
+    typed = !isLiteral(i) && editText[i] != blank_ && editText[i] != ' ';
+  if (!typed) return {};
+  if (!saveLiterals_) return valueOf(editText);
+  std::string out;
+  std::string part;
+  auto endPart = [&] {
+    out += replaceBlanks(trimBlanks(part, blank_, rightAligned_), blank_, ' ');
+    part.clear();
+  };
+  for (int i = 0; i < n; ++i) {
+    if (isLiteral(i)) {
+      endPart();
+      out += positions_[i].literal;
+    } else {
+      part += editText[i];
+    }
+  }
+  endPart();
+  return out;
 }
 
 std::string EditMask::fitSubField(std::string_view part, size_t width) const {

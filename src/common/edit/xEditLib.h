@@ -54,6 +54,11 @@ class EditMask {
   // and with saved literals laid into the mask again, so that the value then
   // always has the mask's full length.
   std::string valueOf(std::string_view editText) const;
+  // The value as a table stores it: each literal-separated part without its
+  // trailing blanks (leading ones for a right-aligned mask), blanks as spaces,
+  // the literals in between when they are saved ("02  -555-1234" reads
+  // "02-555-1234"); empty when no editable position holds a character.
+  std::string storedValueOf(std::string_view editText) const;
   // The edit text for a value. With saved literals each literal of the mask is
   // looked for in the value and the part before it padded with blanks or cut to
   // its width, so "2024.3.5" shows a blank after the 3 and after the 5; without

@@ -501,26 +501,26 @@ void TFormDRGuest::drawLabels(const CardView& v) {
 
 CustomerEntry TFormDRGuest::entryFromFields() const {
   CustomerEntry e;
-  e.number = xEditSLM05->Text();
-  e.regDate = xEditSLM07->Text();
-  e.klass = xEditSLM04->Text();
-  e.name = xEditSLM01->Text();
-  e.vehicle = xEditSLM02->Text();
-  e.member = xEditDRM05->Text();
-  e.mobile = xEditSLM12->Text();
-  e.phone = xEditSLM27->Text();
-  e.addr1 = xEditSLM22->Text();
-  e.addr2 = xEditSLM23->Text();
-  e.postcode = xEditSLM21->Text();
-  e.mailUser = xEditSLM18->Text();
+  e.number = xEditSLM05->StoredText();
+  e.regDate = xEditSLM07->StoredText();
+  e.klass = xEditSLM04->StoredText();
+  e.name = xEditSLM01->StoredText();
+  e.vehicle = xEditSLM02->StoredText();
+  e.member = xEditDRM05->StoredText();
+  e.mobile = xEditSLM12->StoredText();
+  e.phone = xEditSLM27->StoredText();
+  e.addr1 = xEditSLM22->StoredText();
+  e.addr2 = xEditSLM23->StoredText();
+  e.postcode = xEditSLM21->StoredText();
+  e.mailUser = xEditSLM18->StoredText();
   e.mailSite = cp949::fromQStringLossy(ComboBoxMailSite->currentText());
-  e.anniv1 = xEditSLM51->Text();
-  e.anniv2 = xEditSLM52->Text();
-  e.anniv3 = xEditSLM53->Text();
-  e.origin = xEditDRD06->Text();
-  e.originNote = xEditDRM01->Text();
-  e.dest = xEditDRD08->Text();
-  e.destNote = xEditDRM02->Text();
+  e.anniv1 = xEditSLM51->StoredText();
+  e.anniv2 = xEditSLM52->StoredText();
+  e.anniv3 = xEditSLM53->StoredText();
+  e.origin = xEditDRD06->StoredText();
+  e.originNote = xEditDRM01->StoredText();
+  e.dest = xEditDRD08->StoredText();
+  e.destNote = xEditDRM02->StoredText();
   e.memo = cp949::fromQStringLossy(Memo88->toPlainText());
   return e;
 }
@@ -532,7 +532,7 @@ CustomerStats TFormDRGuest::statsFromFields() const {
   s.points = StrToInt64Loose(xEditDRS03->Text());
   s.referrals = StrToInt64Loose(xEditDRS04->Text());
   s.total = StrToInt64Loose(xEditDRS05->Text());
-  s.lastTrip = xEditDRS06->Text();
+  s.lastTrip = xEditDRS06->StoredText();
   s.trips = StrToInt64Loose(xEditDRS07->Text());
   s.amount = StrToInt64Loose(xEditDRS08->Text());
   return s;

@@ -246,7 +246,7 @@ void TFormLstMain::ChangeEntry() {
 void TFormLstMain::SaveEntry() {
   if (!editing_ || mode() == QStringLiteral("자료삭제")) return;
   LedgerEntry e;
-  e.date = xEditLST02->Text();
+  e.date = xEditLST02->StoredText();
   e.description = xEditLST03->Text();
   e.remarks = xEditLST09->Text();
   e.price = StrToInt64Loose(xEditLST04->Text());

@@ -418,7 +418,7 @@ void TFormCorpMain::fillFields(const ShopEntry& e) {
 
 ShopEntry TFormCorpMain::entryFromFields() const {
   ShopEntry e;
-  for (const auto& [field, member] : textEdits()) e.*member = field->Text();
+  for (const auto& [field, member] : textEdits()) e.*member = field->StoredText();
   e.sales = StrToInt64Loose(xEditSLC12->Text());
   e.staff = StrToInt64Loose(xEditSLC13->Text());
   e.amount = StrToInt64Loose(xEditSLM53->Text());

@@ -60,8 +60,8 @@ DeskEntryPanel::DeskEntryPanel(ReceptionEntryModel& model, Links links, QWidget*
   departureDetail_ = addEdit("xEditDRM01", 40);
   destination_ = addEdit("xEditDRD08", 12);
   destinationDetail_ = addEdit("xEditDRM02", 28);
-  fare_ = addEdit("xEditDRD11", 9);
-  deposit_ = addEdit("xEditDRD14", 9);
+  fare_ = addAmountEdit("xEditDRD11");
+  deposit_ = addAmountEdit("xEditDRD14");
   minutes_ = new QComboBox;
   minutes_->setObjectName(QStringLiteral("ComboBoxDRD44"));
   minutes_->setEditable(true);
@@ -76,10 +76,10 @@ DeskEntryPanel::DeskEntryPanel(ReceptionEntryModel& model, Links links, QWidget*
   via_->setEditable(true);
   via_->addItem(QStringLiteral("운행대기"));
   via_->lineEdit()->setMaxLength(28);
-  extraFare_ = addEdit("xEditDRD24", 9);
+  extraFare_ = addAmountEdit("xEditDRD24");
   remarks_ = addEdit("xEditDRD21", 100);
   shopName_ = addEdit("xEditDRD13", 24);
-  shopPay_ = addEdit("xEditDRD23", 9);
+  shopPay_ = addAmountEdit("xEditDRD23");
   freeService_ = new QCheckBox(QStringLiteral("서비스(무료)제공"));
   noSms_ = new QCheckBox(QStringLiteral(" 문자해피콜제외  "));
   points_ = addEdit("xEditDRS03", 10);
@@ -182,6 +182,12 @@ QLineEdit* DeskEntryPanel::addEdit(const char* name, int maxLength) {
   return bindEdit(e, name);
 }
 
+QLineEdit* DeskEntryPanel::addAmountEdit(const char* name) {
+  auto* e = new TxEdit;
+  e->SetTextFormat("999,999,999");
+  return bindEdit(e, name);
+}
+
 QLineEdit* DeskEntryPanel::bindEdit(QLineEdit* e, const char* name) {
   e->setObjectName(QString::fromUtf8(name));
   connect(e, &QLineEdit::editingFinished, this, [this, e] { left(e); });
@@ -247,7 +253,7 @@ void DeskEntryPanel::readEntry() {
   for (const AmountEdit& a : kAmountEdits) e.*a.field = panelAmountOf((this->*a.edit)->text());
   e.number = panelBytes(number_->text().trimmed().toUpper());
   e.memberNo = panelBytes(memberNo_->text().toUpper());
-  e.phone = phone_->Text();
+  e.phone = phone_->StoredText();
   e.minutes = panelAmountOf(minutes_->currentText());
   e.receptionTime = panelBytes(receptionTime_->displayText());
   e.reservationTime = panelBytes(reservation_->displayText());

@@ -62,6 +62,9 @@ class DeskEntryPanel : public QGroupBox {
 
  private:
   QLineEdit* addEdit(const char* name, int maxLength);
+  // An amount of a 10-digit field: up to 999,999,999, a digit beyond refused
+  // as it is typed, shown with its separators whole.
+  QLineEdit* addAmountEdit(const char* name);
   // Names `e` and runs its leaving step when its editing finishes.
   QLineEdit* bindEdit(QLineEdit* e, const char* name);
   // The field's leaving step; false when it refused the value (the field

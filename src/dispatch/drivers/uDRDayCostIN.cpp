@@ -117,7 +117,7 @@ void TFormDRDayCostIN::EnterDate() {
 }
 
 bool TFormDRDayCostIN::SaveDeposit() {
-  const xb::Status s = saveDeposit(drh_, row_, StrToInt64Loose(amount_->Text()), date_->Text());
+  const xb::Status s = saveDeposit(drh_, row_, StrToInt64Loose(amount_->Text()), date_->StoredText());
   QApplication::beep();
   if (!s) ShowError(s.message());
   return s.isOk();

@@ -279,7 +279,7 @@ void TFormDRDriver::putFields(const DriverFields& f) {
 
 DriverFields TFormDRDriver::takeFields() const {
   DriverFields f;
-  for (const auto& [field, member] : kDriverFieldMembers) f.*member = edits_.at(field)->Text();
+  for (const auto& [field, member] : kDriverFieldMembers) f.*member = edits_.at(field)->StoredText();
   f.memo = cp949::fromQStringLossy(memo_->toPlainText());
   return f;
 }

@@ -71,12 +71,15 @@ data::RowChange receptionFields(const ReceptionSettings& s, const ReceptionEntry
 }
 
 // The notice time to write, when the settings ask for one; fails for a
-// reservation time that is not a time, before anything is written.
+// reservation time that is not a time, whatever the settings, before
+// anything is written.
 xb::Status noticeFor(const ReceptionSettings& s, const ReceptionEntry& e,
                      std::optional<std::string>* notice) {
-  if (!s.notice || isNoReservation(e.reservationTime)) return xb::Status::ok();
-  *notice = noticeTime(e.reservationTime, s.noticeMinutes);
-  return *notice ? xb::Status::ok() : receptionRefusal(kBadReservationMessage);
+  if (isNoReservation(e.reservationTime)) return xb::Status::ok();
+  std::optional<std::string> at = noticeTime(e.reservationTime, s.notice ? s.noticeMinutes : 0);
+  if (!at) return receptionRefusal(kBadReservationMessage);
+  if (s.notice) *notice = std::move(at);
+  return xb::Status::ok();
 }
 
 // Whether the route step runs, and with which names.

@@ -13,8 +13,12 @@ namespace {
 struct NumberField {
   const char* name;
   int64_t limit;
+  const char* tooLarge;  // told for a value outside 0 .. limit
 };
-const NumberField kNumberFields[] = {{"DRC03", 999}, {"DRC04", 999}, {"DRC05", 999999}};
+const NumberField kNumberFields[] = {
+    {"DRC03", 999, "거리(Km)는 0 ~ 999 까지 입력할 수 있습니다.\r저장하지 않았습니다."},
+    {"DRC04", 999, "시간(분)은 0 ~ 999 까지 입력할 수 있습니다.\r저장하지 않았습니다."},
+    {"DRC05", 999999, "요금(원)은 0 ~ 999,999 까지 입력할 수 있습니다.\r저장하지 않았습니다."}};
 
 const NumberField* numberField(std::string_view field) {
   for (const NumberField& f : kNumberFields)
@@ -35,22 +39,18 @@ bool readNumber(std::string_view text, int64_t* value) {
 
 }  // namespace
 
-int64_t routeNumberOrZero(std::string_view field, int64_t value) {
-  const NumberField* f = numberField(field);
-  return f && (value < 0 || value > f->limit) ? 0 : value;
-}
-
 xb::Status setRouteCell(xb::Table& drc, uint32_t recNo, std::string_view field,
                         std::string_view value) {
   int64_t number = 0;
-  const bool numeric = numberField(field) != nullptr;
+  const NumberField* numeric = numberField(field);
   if (numeric && !readNumber(value, &number))
     return xb::Status::error(xb::StatusCode::InvalidArgument, QStringLiteral("숫자로 입력하세요."));
+  if (numeric && (number < 0 || number > numeric->limit))
+    return xb::Status::error(xb::StatusCode::InvalidArgument, QString::fromUtf8(numeric->tooLarge));
   if (xb::Status s = drc.goTo(recNo); !s.isOk()) return s;
   xb::RowEdit edit(drc);
   if (!edit.ok()) return edit.status();
-  xb::Status s = numeric ? drc.setInt(field, routeNumberOrZero(field, number))
-                         : drc.setString(field, TrimStr(value));
+  xb::Status s = numeric ? drc.setInt(field, number) : drc.setString(field, TrimStr(value));
   if (!s.isOk()) return s;
   return edit.commit();
 }

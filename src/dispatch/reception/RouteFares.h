@@ -1,5 +1,5 @@
 // The route fares window's rules on DRC: a cell written to its row (numbers
-// past their field's limit stored as 0), the delete question and the delete,
+// past their field's limit refused), the delete question and the delete,
 // the position label. Each write locks the row and re-reads it first; a row
 // deleted meanwhile is refused, never written.
 #pragma once
@@ -14,13 +14,11 @@ namespace xb {
 class Table;
 }
 
-// A typed number for DRC03 (km), DRC04 (minutes) or DRC05 (won): itself
-// within 0 .. the field's limit (999, 999, 999999), else 0.
-int64_t routeNumberOrZero(std::string_view field, int64_t value);
-
 // Writes `value` (CP949 text; digits for the number fields, "," allowed)
-// into `field` of row `recNo`. A number that does not read as one fails
-// with InvalidArgument and writes nothing.
+// into `field` of row `recNo`. A number that does not read as one, or lies
+// outside 0 .. its field's limit (DRC03 km and DRC04 minutes 999, DRC05 won
+// 999,999), fails with InvalidArgument and a Korean message, and writes
+// nothing.
 xb::Status setRouteCell(xb::Table& drc, uint32_t recNo, std::string_view field,
                         std::string_view value);
 

@@ -42,6 +42,33 @@ TEST(EditMask, ValueLaidInAndReadBack) {
   }
 }
 
+// What a table stores of an edit text: the operator's characters with the
+// padding of each part left out, and nothing at all for a blank field.
+TEST(EditMask, StoredValueLeavesOutThePaddingAndABlankStaysBlank) {
+  const struct {
+    const char* format;
+    const char* edit;
+    const char* stored;
+  } cases[] = {
+      {"####-#########", "02  -555-1234 ", "02-555-1234"},
+      {"####-#########", "    -         ", ""},
+      {"###-##########", "010-1234-5678 ", "010-1234-5678"},
+      {"999-999", "   -   ", ""},
+      {"999-999", "123-456", "123-456"},
+      {"9999.99.99", "    .  .  ", ""},
+      {"9999.99.99", "2024.05.15", "2024.05.15"},
+      {"9999.99.99", "2024.  .  ", "2024.."},
+      {"99:99", "  :  ", ""},
+      {"99", "7 ", "7"},
+      {"9999.99.99;0;_", "____.__.__", ""},
+      {"9999.99.99;0;_", "2024.03.15", "20240315"},
+      {"!9999;1;_", "__12", "12"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EditMask(c.format).storedValueOf(c.edit), c.stored) << c.format << " \"" << c.edit << "\"";
+  }
+}
+
 TEST(EditMask, SectionsAndLengths) {
   EXPECT_EQ(EditMask("9999.99.99").editLength(), 10);
   EXPECT_TRUE(EditMask("9999.99.99").saveLiterals());

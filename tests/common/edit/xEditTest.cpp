@@ -250,6 +250,97 @@ TEST_F(EditWindow, AFieldEnteredByTabOrEnterShowsWhatTypingReplaces) {
   }
 }
 
+// Entered by Tab or Shift+Tab a masked field selects its whole value, so a
+// day "13" typed over with "7" reads "7", never "73"; a click selects the
+// one position under it, shown as the selection.
+TEST_F(EditWindow, AFieldEnteredByTabOrShiftTabSelectsTheWholeValue) {
+  const struct {
+    const char* format;
+    const char* value;
+    const char* typed;
+    const char* text;
+  } cases[] = {{"99", "13", "7", "7 "},
+               {"9999.99.99", "2024.05.15", "2023", "2023.  .  "},
+               {"99:99", "09:30", "1", "1 :  "}};
+  for (const auto& c : cases) {
+    for (bool backwards : {false, true}) {
+      field->SetTextFormat(c.format);
+      field->SetText(c.value);
+      TxEdit* from = backwards ? after : before;
+      from->setFocus();
+      if (backwards) {
+        QTest::keyClick(from, Qt::Key_Backtab, Qt::ShiftModifier);
+      } else {
+        QTest::keyClick(from, Qt::Key_Tab);
+      }
+      ASSERT_TRUE(field->hasFocus()) << c.format << " backwards " << backwards;
+      EXPECT_EQ(field->selectedText(), shown()) << c.format << " backwards " << backwards;
+      QTest::keyClicks(field, QString::fromLatin1(c.typed));
+      EXPECT_EQ(field->Text(), c.text) << c.format << " backwards " << backwards;
+    }
+  }
+  field->SetTextFormat("9999.99.99");
+  field->SetText("2024.05.15");
+  after->setFocus();
+  QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 3, field->height() / 2));
+  ASSERT_TRUE(field->hasFocus());
+  EXPECT_EQ(field->selectedText().size(), 1);
+}
+
+// The stored form: an untouched field gives back what it was given byte for
+// byte; what the operator typed is stored without the mask's padding, and
+// a field he left blank is stored blank.
+TEST_F(EditWindow, StoredTextIsTheValueGivenOrWhatWasTyped) {
+  field->SetTextFormat("####-#########");
+  field->SetText("02-555-1234");
+  EXPECT_EQ(field->Text(), "02  -555-1234 ");
+  EXPECT_EQ(field->StoredText(), "02-555-1234");
+  field->SetText("0212345678");  // stored without its dash: kept whole while untouched
+  EXPECT_EQ(field->StoredText(), "0212345678");
+  field->SetText("");
+  EXPECT_EQ(field->StoredText(), "");
+  field->SetTextFormat("999-999");
+  after->setFocus();
+  field->setFocus();
+  QTest::keyClicks(field, QStringLiteral("12-3"));
+  EXPECT_EQ(field->Text(), "12 -3  ");
+  EXPECT_EQ(field->StoredText(), "12-3");
+  QTest::keyClick(field, Qt::Key_Home);
+  QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
+  QTest::keyClick(field, Qt::Key_Delete);
+  EXPECT_EQ(field->StoredText(), "");
+  field->SetTextFormat("");
+  field->SetText("as is ");
+  EXPECT_EQ(field->StoredText(), field->Text());
+}
+
+// A number field holds as many digits as its format: the widest value typed
+// is kept whole with its separators, one digit more is refused as typed.
+TEST_F(EditWindow, ANumberFieldHoldsTheDigitsOfItsFormat) {
+  const struct {
+    const char* format;
+    const char* widest;
+    const char* shown;
+  } cases[] = {{"999,999,999", "999999999", "999,999,999"},
+               {"9,999,999", "1234567", "1,234,567"},
+               {"99,999,999", "12345678", "12,345,678"}};
+  for (const auto& c : cases) {
+    field->SetTextFormat(c.format);
+    field->SetMaxLength(5);  // a designed length never cuts the number
+    field->Clear();
+    after->setFocus();
+    field->setFocus();
+    QTest::keyClicks(field, QString::fromLatin1(c.widest) + QLatin1Char('9'));
+    EXPECT_EQ(shown().trimmed(), QString::fromLatin1(c.widest)) << c.format;
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(shown().trimmed(), QString::fromLatin1(c.shown)) << c.format;
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, QStringLiteral("1"));
+    EXPECT_EQ(shown().trimmed(), QString::fromLatin1(c.shown)) << c.format << " one more digit";
+  }
+}
+
 // A masked field shows nothing selected while another field has the focus,
 // whether its value was set, its mask changed, or the operator left it.
 TEST_F(EditWindow, AMaskedFieldWithoutTheFocusShowsNoSelection) {

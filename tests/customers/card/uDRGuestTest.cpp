@@ -91,12 +91,13 @@ TEST_F(CardWindow, EnteringATelephoneSelectsTheNumberAfterItsAreaCode) {
     EXPECT_EQ(edit->selectionStart(), c.start);
     EXPECT_EQ(edit->selectedText().size(), c.length);
   }
-  // Any other masked field still starts on its first position.
+  // Any other masked field entered by Tab selects its whole value, which
+  // typing replaces.
   TxEdit* date = field("xEditSLM07");
   QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
   QApplication::sendEvent(date, &in);
   EXPECT_EQ(date->selectionStart(), 0);
-  EXPECT_EQ(date->selectedText().size(), 1);
+  EXPECT_EQ(date->selectedText().size(), 10);
 }
 
 TEST_F(CardWindow, AMemoOrMailDomainTheCodePageCannotHoldIsRefusedNotSaved) {

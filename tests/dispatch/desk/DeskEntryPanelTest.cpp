@@ -84,4 +84,37 @@ TEST_F(DeskEntryPanelTest, TypingStopsAtTheStoredWidthInBytes) {
   }
 }
 
+// Each amount holds what its field does: the widest value typed whole is
+// shown with its separators and read back whole, one more digit is refused
+// as it is typed.
+TEST_F(DeskEntryPanelTest, AmountsTypedWholeAreKeptWholeAndADigitMoreIsRefused) {
+  ReceptionEntryModel model{t, settings};
+  DeskEntryPanel panel(model, {});
+  panel.showEntry();
+  const struct {
+    const char* edit;
+    int64_t ReceptionEntry::*field;
+  } amounts[] = {{"xEditDRD11", &ReceptionEntry::fare},
+                 {"xEditDRD14", &ReceptionEntry::deposit},
+                 {"xEditDRD24", &ReceptionEntry::extraFare},
+                 {"xEditDRD23", &ReceptionEntry::shopPay}};
+  for (const auto& a : amounts) {
+    // The widest value, and with one digit more.
+    for (const char* typed : {"12345678", "999999999", "9999999999"}) {
+      SCOPED_TRACE(std::string(a.edit) + " " + typed);
+      auto* edit = panel.findChild<QLineEdit*>(QString::fromLatin1(a.edit));
+      ASSERT_NE(edit, nullptr);
+      edit->clear();
+      type(edit, QString::fromLatin1(typed));
+      if (std::string_view(typed).size() > 9) typed = "999999999";
+      panel.readEntry();
+      EXPECT_EQ(model.entry().*a.field, std::stoll(typed));
+      panel.showEntry();  // as shown after leaving the field
+      EXPECT_EQ(edit->text().trimmed().remove(QLatin1Char(',')), QString::fromLatin1(typed));
+      panel.readEntry();
+      EXPECT_EQ(model.entry().*a.field, std::stoll(typed));
+    }
+  }
+}
+
 }  // namespace

@@ -138,16 +138,23 @@ TEST_F(ReceptionSaveTest, RoutesAreLookedUpAgainAtSaveBothWays) {
 }
 
 TEST_F(ReceptionSaveTest, ABadReservationTimeWritesNothing) {
-  ReceptionSettings s = plain();
-  s.notice = true;
-  ReceptionEntry e = entry();
-  e.reservationTime = "25:70";
-  std::string number;
-  const xb::Status st = saveNewReception(t, s, kDate, e, {}, &number);
-  EXPECT_FALSE(st.isOk());
-  EXPECT_EQ(st.message(), QString::fromUtf8(kBadReservationMessage));
-  EXPECT_EQ(t.drd.recCount(), 0u);
-  EXPECT_EQ(counters(), (std::array<int64_t, 3>{0, 0, 0}));
+  // Checked whether or not the reservation notice is on.
+  const struct {
+    bool notice;
+    const char* time;
+  } cases[] = {{true, "25:70"}, {false, "25:99"}, {false, "12:60"}, {false, "1a:00"}};
+  for (const auto& c : cases) {
+    ReceptionSettings s = plain();
+    s.notice = c.notice;
+    ReceptionEntry e = entry();
+    e.reservationTime = c.time;
+    std::string number;
+    const xb::Status st = saveNewReception(t, s, kDate, e, {}, &number);
+    EXPECT_FALSE(st.isOk()) << c.time << " notice " << c.notice;
+    EXPECT_EQ(st.message(), QString::fromUtf8(kBadReservationMessage)) << c.time;
+    EXPECT_EQ(t.drd.recCount(), 0u) << c.time;
+    EXPECT_EQ(counters(), (std::array<int64_t, 3>{0, 0, 0})) << c.time;
+  }
 }
 
 TEST_F(ReceptionSaveTest, AChangeGoesToTheLoadedRowAndKeepsAnAssignedDriver) {

@@ -1,4 +1,4 @@
-// The route fares rules: limits to 0, the delete question and delete, the
+// The route fares rules: values past their limit refused, the delete question and delete, the
 // position label in either order, a row deleted meanwhile.
 #include "ReceptionFixture.h"
 #include "dispatch/reception/RouteFares.h"
@@ -20,16 +20,26 @@ struct CellCase {
   int64_t stored;
 };
 
-TEST_F(RouteFaresTest, NumbersPastTheirLimitAreStoredAsZero) {
-  const CellCase cases[] = {{"DRC03", "999", 999},      {"DRC03", "1000", 0},
-                            {"DRC04", "1000", 0},       {"DRC05", "999,999", 999999},
-                            {"DRC05", "1000000", 0},    {"DRC05", "12000", 12000},
-                            {"DRC05", "99999999999", 0}};
+TEST_F(RouteFaresTest, NumbersPastTheirLimitAreRefusedAndTheRowKeepsItsValue) {
+  // `stored` -1: refused with a message naming the column, the row unchanged.
+  const CellCase cases[] = {{"DRC03", "999", 999},     {"DRC03", "1000", -1},
+                            {"DRC04", "1000", -1},     {"DRC04", "-1", -1},
+                            {"DRC05", "999,999", 999999}, {"DRC05", "1000000", -1},
+                            {"DRC05", "12000", 12000}, {"DRC05", "99999999999", -1}};
   for (const CellCase& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " " + c.typed);
-    XB_ASSERT_OK(setRouteCell(t.drc, 2, c.field, c.typed));
     XB_ASSERT_OK(t.drc.goTo(2));
-    EXPECT_EQ(t.drc.getInt(c.field), c.stored);
+    const int64_t before = t.drc.getInt(c.field);
+    const xb::Status s = setRouteCell(t.drc, 2, c.field, c.typed);
+    XB_ASSERT_OK(t.drc.goTo(2));
+    if (c.stored >= 0) {
+      XB_EXPECT_OK(s);
+      EXPECT_EQ(t.drc.getInt(c.field), c.stored);
+    } else {
+      EXPECT_FALSE(s.isOk());
+      EXPECT_TRUE(s.message().contains(QStringLiteral("까지 입력할 수 있습니다"))) << s.message().toStdString();
+      EXPECT_EQ(t.drc.getInt(c.field), before);
+    }
   }
   EXPECT_FALSE(setRouteCell(t.drc, 2, "DRC05", "12a").isOk());
   XB_ASSERT_OK(setRouteCell(t.drc, 2, "DRC12", cp(" 공항 ")));

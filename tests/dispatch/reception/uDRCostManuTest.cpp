@@ -43,8 +43,13 @@ TEST_F(uDRCostManuTest, EnterWritesTheCellAndMovesRightOrDown) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   window.grid()->setFocus();
   window.grid()->setCurrentIndex(window.grid()->model()->index(0, 2));
-  type(window, "1000000");  // past the fare's limit: 0
-  EXPECT_EQ(fare(1), 0);
+  type(window, "1000000");  // past the fare's limit: refused and told
+  EXPECT_EQ(fare(1), 9000);
+  ASSERT_EQ(boxes.texts().size(), 1);
+  EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("요금(원)"))) << boxes.texts()[0].toStdString();
+  window.grid()->setCurrentIndex(window.grid()->model()->index(0, 2));
+  type(window, "20000");
+  EXPECT_EQ(fare(1), 20000);
   EXPECT_EQ(window.grid()->currentIndex().column(), 3);
   type(window, "12");
   EXPECT_EQ(fare(1, "DRC03"), 12);
@@ -54,7 +59,7 @@ TEST_F(uDRCostManuTest, EnterWritesTheCellAndMovesRightOrDown) {
   EXPECT_EQ(fare(1), 15000);
   EXPECT_EQ(window.grid()->currentIndex().row(), 1);
   EXPECT_EQ(window.grid()->currentIndex().column(), 2);
-  EXPECT_TRUE(boxes.texts().isEmpty());
+  EXPECT_EQ(boxes.texts().size(), 1);
 }
 
 TEST_F(uDRCostManuTest, ThePositionCountsInNameOrderWhenTheBoxIsTicked) {
