@@ -23,7 +23,9 @@ class GaugeRecord final : public data::RunProgress {
  public:
   void overall(int position, int maximum) override {
     EXPECT_LE(position, maximum);
-    if (maximum == maximum_) EXPECT_GE(position, position_) << "the gauge went back";
+    if (maximum == maximum_) {
+      EXPECT_GE(position, position_) << "the gauge went back";
+    }
     position_ = position;
     maximum_ = maximum;
   }
