@@ -33,15 +33,9 @@ struct PartialWorkbook {
     sheet = book ? workbook_add_worksheet(book, nullptr) : nullptr;
   }
   bool opened() const { return sheet != nullptr; }
-  // A text cell holds the value without the field's blank padding; a value
-  // of blanks leaves the cell empty.
   bool writeText(size_t row, size_t column, const std::string& cp949Text) {
-    const size_t first = cp949Text.find_first_not_of(' ');
-    if (first == std::string::npos) return true;
-    const std::string trimmed =
-        cp949Text.substr(first, cp949Text.find_last_not_of(' ') - first + 1);
     return worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column),
-                                  cp949::toUtf8(trimmed).c_str(), nullptr) == LXW_NO_ERROR;
+                                  cp949::toUtf8(cp949Text).c_str(), nullptr) == LXW_NO_ERROR;
   }
   bool finish(bool ok) {
     if (book && workbook_close(book) != LXW_NO_ERROR) ok = false;
@@ -62,7 +56,7 @@ bool WriteExcelRows(const std::vector<std::vector<std::string>>& rows,
   bool ok = workbook.opened();
   for (size_t r = 0; ok && r < rows.size(); ++r) {
     for (size_t c = 0; ok && c < rows[r].size(); ++c) {
-      ok = workbook.writeText(r, c, rows[r][c]);
+      if (!rows[r][c].empty()) ok = workbook.writeText(r, c, rows[r][c]);
     }
   }
   if (workbook.finish(ok)) return true;
@@ -112,7 +106,12 @@ bool WriteExcelFile(xb::Table& table, const std::vector<ExportColumn>& columns,
                LXW_NO_ERROR;
         }
       } else {
-        ok = workbook.writeText(row, c, value);
+        // A text cell holds the value without the field's blank padding; a
+        // value of blanks leaves the cell empty.
+        const size_t first = value.find_first_not_of(' ');
+        if (first != std::string::npos)
+          ok = workbook.writeText(row, c,
+                                  value.substr(first, value.find_last_not_of(' ') - first + 1));
       }
     }
     if (progress) progress(row, rows);

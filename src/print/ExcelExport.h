@@ -33,8 +33,9 @@ QString TooManyRecordsMessage(uint32_t count);
 // many rows as CountExportRecords gives (or the record count when that is
 // 0), rows past the table's end left empty. Number fields are written as
 // numbers unless `allText`; every other value as text without its leading
-// and trailing blanks (a value of blanks leaves its cell empty). `progress` is called
-// with each row written. The table is returned to the record it was on.
+// and trailing blanks (a value of blanks leaves its cell empty). `progress`
+// is called with each row written. The table is returned to the record it
+// was on.
 // False with *error set when the table cannot be read or the file cannot be
 // written (no partial file is left behind).
 bool WriteExcelFile(xb::Table& table, const std::vector<ExportColumn>& columns,
@@ -43,8 +44,7 @@ bool WriteExcelFile(xb::Table& table, const std::vector<ExportColumn>& columns,
                     QString* error);
 
 // Writes `rows` (CP949 texts, the first row the heading) to an .xlsx file,
-// every cell as text without leading and trailing blanks; a text of blanks
-// leaves its cell empty. False with
+// every cell as text; an empty text leaves its cell empty. False with
 // *error set when the file cannot be written (no partial file is left).
 bool WriteExcelRows(const std::vector<std::vector<std::string>>& rows,
                     const std::filesystem::path& file, QString* error);

@@ -1,9 +1,12 @@
-// pelmor-chartshot <picture.png> <bar|pie> [sales|shops]: a chart window
-// with sample figures in its opening 3D view, drawn offscreen into a
+// pelmor-chartshot <picture.png> <bar|pie> [sales|shops] [degrees]: a chart
+// window with sample figures in its opening 3D view, or turned by the
+// rotation bar to `degrees` (the elevation of a pie), drawn offscreen into a
 // picture for the README (scripts/screenshots.sh).
 #include <QApplication>
 #include <QPixmap>
+#include <QScrollBar>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -56,7 +59,7 @@ int main(int argc, char** argv) {
   const bool pie = argc >= 3 && std::strcmp(argv[2], "pie") == 0;
   const bool shops = argc >= 4 && std::strcmp(argv[3], "shops") == 0;
   if (argc < 3 || (!pie && std::strcmp(argv[2], "bar") != 0)) {
-    std::fprintf(stderr, "사용법: pelmor-chartshot <그림.png> <bar|pie> [sales|shops]\n");
+    std::fprintf(stderr, "사용법: pelmor-chartshot <그림.png> <bar|pie> [sales|shops] [각도]\n");
     return 2;
   }
   TDemoForm sales;
@@ -72,6 +75,7 @@ int main(int argc, char** argv) {
   }
   window->show();
   window->chooseType(pie ? reports::ChartType::Pie : reports::ChartType::Bar);
+  if (argc >= 5) window->rotationBar()->setValue(std::atoi(argv[4]));
   if (!window->grab().save(QString::fromLocal8Bit(argv[1]))) {
     std::fprintf(stderr, "%s: 그림을 저장할 수 없습니다.\n", argv[1]);
     return 1;

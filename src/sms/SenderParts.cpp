@@ -140,6 +140,7 @@ void colourAccountBoxes(QLineEdit* id, QLineEdit* password, bool loggedIn) {
 
 void makeAccountBox(QLineEdit* box, bool password) {
   box->setMaxLength(15);
+  limitBytes(box, 15);
   if (password) maskWithAsterisks(box);
   QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
     const QString lower = text.toLower();

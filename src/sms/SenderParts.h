@@ -66,7 +66,7 @@ void saveMessageCommand(const QPlainTextEdit* memo, const std::filesystem::path&
 
 // The account boxes while logged in (light blue) or out (normal).
 void colourAccountBoxes(QLineEdit* id, QLineEdit* password, bool loggedIn);
-// An account box: lower-case, at most 15 characters.
+// An account box: lower-case, at most 15 bytes.
 void makeAccountBox(QLineEdit* box, bool password);
 
 // A list build's progress on `bar`, keeping the window responsive; the

@@ -107,17 +107,6 @@ TEST_F(ExcelExportTest, TextCellsAreTrimmedAndNumbersStayNumbers) {
   EXPECT_EQ(cells.size(), 9u) << "the blank row leaves its cells empty";
 }
 
-// The message board's rows are trimmed alike.
-TEST_F(ExcelExportTest, RowsAreTrimmed) {
-  QString error;
-  ASSERT_TRUE(WriteExcelRows({{"NAME ", "  "}, {" 010-1234-5678 ", "x"}}, dir / "rows.xlsx",
-                             &error));
-  std::map<std::string, XlsxCell> cells = ReadXlsxCells(dir / "rows.xlsx");
-  EXPECT_EQ(cells.size(), 3u);
-  EXPECT_EQ(cells["A1"].text, QStringLiteral("NAME"));
-  EXPECT_EQ(cells["A2"].text, QStringLiteral("010-1234-5678"));
-}
-
 TEST_F(ExcelExportTest, EmptyTableGivesTheHeadingOnly) {
   xb::Table empty;
   MakePeopleTable(dir / "EMPTY.DBF", {}, &empty);

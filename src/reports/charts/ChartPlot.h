@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "reports/charts/ChartModel.h"
@@ -26,12 +27,14 @@ struct ChartSeries {
 };
 
 // Where a point's mark goes: at `point`, on the side `away` points to
-// (none: centred on it).
+// (none: centred on it); a line ties it to `tie` (its figure) when given,
+// else to `point` once the mark had to step aside.
 struct MarkAnchor {
   const ChartSeries* series;
   size_t index;
   QPointF point;
   QPointF away;
+  std::optional<QPointF> tie = std::nullopt;
 };
 
 // Where a category and a value land on the plot's front plane.
@@ -43,6 +46,17 @@ struct PlotBox {
   QPointF at(double category, double value) const;
   // The value bars and areas rise from: 0, held inside the view.
   double base() const;
+};
+
+// How an axis chart's room is shared: the plot box, its projection and the
+// value ticks; category labels turned upright when they do not fit across.
+struct PlotLayout {
+  PlotBox box;
+  ChartProjection projection;
+  std::vector<double> valueTicks;
+  bool upright = false;
+  double widest = 0;           // the widest category label
+  size_t first = 0, last = 0;  // the categories in view: [first, last)
 };
 
 // The value a bar shows: its own, or stacked to 100 % its share of the

@@ -64,14 +64,19 @@ PieDisc pieDisc(const ChartPage& page, const QRectF& room, bool circled) {
   const double squash = std::max(std::sin(e), 0.1);
   const double thickness = page.threeD ? 0.3 * std::cos(e) : 0;  // in radii at 100 percent
   double rx = room.width() / 2, r = room.height() / (2 * squash + thickness);
-  if (circled) rx = r = std::min(rx, r);
+  // The disc's height and rim never exceed a round disc's: seen from low,
+  // a pie is a thin ellipse on a thin rim, not a drum as tall as the room.
+  r = std::min(r, rx);
+  if (circled) rx = r;
   PieDisc disc;
   disc.rx = rx * page.zoom;
   disc.ry = r * squash * page.zoom;
   disc.rimMost = r * thickness * page.zoom;
   disc.rim = disc.rimMost * std::clamp(page.depth, 0, 100) / 100.0;
+  // Upright in the middle of the room when it is not filled.
+  const double top = room.top() + (room.height() - r * (2 * squash + thickness)) / 2;
   disc.centre = {room.center().x() - page.shiftH / 100 * room.width(),
-                 room.top() + r * squash + page.shiftV / 100 * room.height()};
+                 top + r * squash + page.shiftV / 100 * room.height()};
   return disc;
 }
 

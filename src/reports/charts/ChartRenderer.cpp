@@ -3,16 +3,20 @@
 #include "reports/charts/ChartRenderer.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/CodePage.h"
+#include "reports/charts/ChartFonts.h"
+#include "reports/charts/ChartMarkPlacement.h"
 #include "reports/charts/ChartPlot.h"
 #include "reports/charts/ChartProjection.h"
 #include "reports/charts/ChartScale.h"
 #include "reports/charts/ChartShapes.h"
+#include "reports/charts/ChartTurnedView.h"
 
 namespace reports {
 
@@ -24,18 +28,7 @@ QFont pixelFont(int pixels, const char* family = nullptr) {
   font.setPixelSize(pixels);
   return font;
 }
-// The drawing's fonts, sized in pixels so it keeps its proportions on paper.
-struct ChartFonts {
-  QFont title = pixelFont(21);               // 16 points
-  QFont caption = pixelFont(16);             // 12 points
-  QFont category = pixelFont(16, "굴림체");  // the category axis's caption
-  QFont label = pixelFont(12);
-  QFont mark = pixelFont(11);
-};
-const ChartFonts& fonts() {
-  static const ChartFonts f;
-  return f;
-}
+const ChartFonts& fonts() { return chartFonts(); }
 
 void paintWalls(QPainter& painter, const PlotBox& box, const ChartProjection& projection) {
   const QRectF& f = box.front;
@@ -55,7 +48,10 @@ void paintWalls(QPainter& painter, const PlotBox& box, const ChartProjection& pr
 
 std::vector<double> axisTicks(AxisRange range, double length, double spacing) {
   std::vector<double> out;
-  const double step = tickStep(range.max - range.min, std::max(1, int(length / spacing)));
+  // Values are whole numbers: a step below 1 would label one value twice
+  // (an empty chart's 0..1 read "1 1 1 1 1").
+  const double step =
+      std::max(1.0, tickStep(range.max - range.min, std::max(1, int(length / spacing))));
   for (double t = std::ceil(range.min / step) * step; t <= range.max + step * 1e-9; t += step)
     out.push_back(t);
   return out;
@@ -92,16 +88,11 @@ void paintRotated(QPainter& painter, QPointF at, double degrees, const QRectF& r
 
 }  // namespace
 
-// How an axis chart's room is shared: the plot box, its projection and the
-// value ticks; category labels turned upright when they do not fit across.
-struct PlotLayout {
-  PlotBox box;
-  ChartProjection projection;
-  std::vector<double> valueTicks;
-  bool upright = false;
-  double widest = 0;           // the widest category label
-  size_t first = 0, last = 0;  // the categories in view: [first, last)
-};
+const ChartFonts& chartFonts() {
+  static const ChartFonts f{pixelFont(21), pixelFont(16), pixelFont(16, "굴림체"), pixelFont(12),
+                            pixelFont(11)};
+  return f;
+}
 
 ChartRenderer::ChartRenderer(const ChartModel& model, ChartTexts texts)
     : model_(model), texts_(std::move(texts)) {
@@ -203,6 +194,20 @@ void ChartRenderer::paintAxesChart(QPainter& painter, const QRectF& room, ChartD
   const PlotLayout layout = layOut(room);
   const PlotBox& box = layout.box;
   if (box.front.width() < 10 || box.front.height() < 10) return;
+  const ChartPage& page = model_.page();
+  if (page.threeD && !page.orthogonal) {
+    // Turned, the whole box takes the room the upright box had with its
+    // depth; the labels go around it as they did.
+    std::vector<MarkAnchor> anchors;
+    const QRectF plot = box.front.united(box.front.translated(layout.projection.reserve()));
+    paintTurnedChart(painter,
+                     {layout, series_, labels_, model_.type, model_.arrangement, model_.stairs,
+                      page.depth, page.rotation},
+                     plot, room, out, &anchors);
+    paintCaptions(painter, room, box.front, box.horizontal);
+    paintMarks(painter, room.adjusted(-8, 0, 8, 4), std::move(anchors), out);
+    return;
+  }
   out->front = box.front;
   out->depth = layout.projection.offset();
   paintAxes(painter, room, layout, out);
@@ -241,6 +246,9 @@ PlotLayout ChartRenderer::layOut(const QRectF& room) const {
                                 model_.arrangement == BarArrangement::Stacked100);
   const bool percent = bars && model_.arrangement == BarArrangement::Stacked100;
   const size_t count = labels_.size();
+  // A turned chart keeps the room of the upright one.
+  ChartPage upright = page;
+  upright.orthogonal = true;
   PlotLayout layout;
   layout.box.horizontal = horizontal;
 
@@ -260,7 +268,7 @@ PlotLayout ChartRenderer::layOut(const QRectF& room) const {
   // Room for captions, labels and the largest depth, then the front plane.
   const QFontMetricsF labels(fonts().label), categories(fonts().category),
       captions(fonts().caption), marks(fonts().mark);
-  layout.projection = ChartProjection(page, std::min(room.width(), room.height()) * 0.15);
+  layout.projection = ChartProjection(upright, std::min(room.width(), room.height()) * 0.15);
   const QPointF reserve = layout.projection.reserve();
   for (const QString& l : labels_)
     layout.widest = std::max(layout.widest, labels.horizontalAdvance(l));
@@ -320,12 +328,14 @@ void ChartRenderer::paintAxes(QPainter& painter, const QRectF& room, const PlotL
   for (double t : layout.valueTicks) {
     const QPointF p = box.at(box.categories.min, t);
     const QString text = axisValueText(t);
-    if (horizontal)
-      painter.drawText(QRectF(p.x() - 60, front.bottom() + 4, 120, labels.height()),
-                       Qt::AlignHCenter | Qt::AlignTop, text);
-    else
-      painter.drawText(QRectF(front.left() - 204, p.y() - 10, 200, 20),
-                       Qt::AlignRight | Qt::AlignVCenter, text);
+    if (text.isEmpty()) continue;
+    const double width = labels.horizontalAdvance(text);
+    const QRectF rect =
+        horizontal ? QRectF(p.x() - width / 2, front.bottom() + 4, width, labels.height())
+                   : QRectF(front.left() - 4 - width, p.y() - labels.height() / 2, width,
+                            labels.height());
+    painter.drawText(rect.adjusted(-1, 0, 1, 0), Qt::AlignCenter, text);
+    out->valueLabels.push_back({text, rect});
   }
   // Category labels that would overlap the one before are left out.
   double taken = horizontal ? 1e9 : -1e9;  // where the last one drawn ends
@@ -360,7 +370,14 @@ void ChartRenderer::paintAxes(QPainter& painter, const QRectF& room, const PlotL
     }
     out->categoryLabels.push_back({text, rect});
   }
+  paintCaptions(painter, room, front, horizontal);
+}
+
+void ChartRenderer::paintCaptions(QPainter& painter, const QRectF& room, const QRectF& front,
+                                  bool horizontal) const {
+  const QFontMetricsF categories(fonts().category), captions(fonts().caption);
   painter.setFont(fonts().caption);
+  painter.setPen(Qt::black);
   if (horizontal) {
     painter.drawText(
         QRectF(front.left(), room.bottom() - captions.height(), front.width(), captions.height()),
@@ -424,10 +441,13 @@ void ChartRenderer::paintPieChart(QPainter& painter, const QRectF& room, ChartDr
   for (size_t i = 0; i < outer.size(); ++i) {
     if (outer[i].sweep == 0) continue;
     const double middle = outer[i].start + outer[i].sweep / 2;
-    QPointF edge = disc.edge(middle);
+    // A mark of the front half goes below the deepest rim, so the depth
+    // never moves it, and is tied to its slice's edge on the disc.
+    const QPointF onDisc = disc.edge(middle);
+    QPointF edge = onDisc;
     if (edge.y() > disc.centre.y()) edge.ry() += rimSpace;
     const double a = qDegreesToRadians(middle);
-    anchors.push_back({&own, i, edge, QPointF(std::cos(a), -std::sin(a))});
+    anchors.push_back({&own, i, edge, QPointF(std::cos(a), -std::sin(a)), onDisc});
   }
   for (size_t i = 0; i < inner.size(); ++i) {
     if (inner[i].sweep == 0) continue;
@@ -447,6 +467,13 @@ void ChartRenderer::paintMarks(QPainter& painter, const QRectF& area,
                    [](const MarkAnchor& a, const MarkAnchor& b) { return a.series < b.series; });
   painter.setFont(fonts().mark);
   const QFontMetricsF metrics(fonts().mark);
+  // What a mark must leave visible: the labels, the legend, the title and
+  // the marks placed before it.
+  std::vector<QRectF> taken;
+  for (const auto* labels : {&out->categoryLabels, &out->valueLabels, &out->legend, &out->marks})
+    for (const ChartMark& m : *labels) taken.push_back(m.rect);
+  if (!out->title.isEmpty()) taken.push_back(out->title);
+  const bool pie = model_.type == ChartType::Pie;
   for (const MarkAnchor& anchor : anchors) {
     const QString text = markText(*anchor.series, anchor.index);
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -457,11 +484,7 @@ void ChartRenderer::paintMarks(QPainter& painter, const QRectF& area,
     if (away.isNull()) {
       rect.moveCenter(anchor.point);
     } else {
-      const QPointF at = anchor.point + away * (model_.type == ChartType::Pie ? 14 : 5);
-      if (model_.type == ChartType::Pie) {
-        painter.setPen(QPen(Qt::black, 0));
-        painter.drawLine(anchor.point, at);
-      }
+      const QPointF at = anchor.point + away * (pie ? 14 : 5);
       if (std::abs(away.x()) >= std::abs(away.y()))
         rect.moveCenter(
             {away.x() > 0 ? at.x() + rect.width() / 2 : at.x() - rect.width() / 2, at.y()});
@@ -469,11 +492,17 @@ void ChartRenderer::paintMarks(QPainter& painter, const QRectF& area,
         rect.moveCenter(
             {at.x(), away.y() < 0 ? at.y() - rect.height() / 2 : at.y() + rect.height() / 2});
     }
-    // Marks stay readable inside the drawing.
-    rect.moveLeft(
-        std::clamp(rect.left(), area.left(), std::max(area.left(), area.right() - rect.width())));
-    rect.moveTop(
-        std::clamp(rect.top(), area.top(), std::max(area.top(), area.bottom() - rect.height())));
+    // Marks stay readable inside the drawing, clear of each other and the
+    // labels; one that had to step aside is tied to its point by a line.
+    rect = placeMark(rect, away, area, taken);
+    taken.push_back(rect.adjusted(-1, -1, 1, 1));
+    const QPointF tie = anchor.tie.value_or(anchor.point);
+    const QPointF nearest(std::clamp(tie.x(), rect.left(), rect.right()),
+                          std::clamp(tie.y(), rect.top(), rect.bottom()));
+    if (anchor.tie || QLineF(tie, nearest).length() > 8) {
+      painter.setPen(QPen(pie ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80), 0));
+      painter.drawLine(tie, nearest);
+    }
     painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
     painter.setBrush(QColor(0xFF, 0xFF, 0xE1));
     painter.drawRect(rect);

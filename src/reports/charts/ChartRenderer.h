@@ -37,6 +37,7 @@ struct ChartDrawing {
   std::vector<QRectF> faces;     // front faces of bars and point cubes, as painted
   std::vector<ChartMark> marks;  // series by series, the comparison first
   std::vector<ChartMark> categoryLabels;  // the category axis's labels drawn
+  std::vector<ChartMark> valueLabels;     // the value axis's labels drawn
   std::vector<ChartMark> legend;          // the legend's entries that fit its height
   QRectF title;
 };
@@ -54,6 +55,8 @@ class ChartRenderer {
   PlotLayout layOut(const QRectF& room) const;
   void paintAxes(QPainter& painter, const QRectF& room, const PlotLayout& layout,
                  ChartDrawing* out) const;
+  void paintCaptions(QPainter& painter, const QRectF& room, const QRectF& front,
+                     bool horizontal) const;
   void paintPieChart(QPainter& painter, const QRectF& room, ChartDrawing* out) const;
   void paintMarks(QPainter& painter, const QRectF& area, std::vector<MarkAnchor> anchors,
                   ChartDrawing* out) const;

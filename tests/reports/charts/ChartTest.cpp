@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <set>
 
 #include "platform/CodePage.h"
 #include "reports/charts/ChartCanvas.h"
@@ -327,27 +328,27 @@ TEST(ChartWindows, TheDepthChangesOnlyTheDrawingBehindTheFrontPlane) {
   }
 }
 
-double lightness(const QImage& image, QPointF at) {
-  return QColor(image.pixel(at.toPoint())).lightnessF();
-}
-
-TEST(ChartWindows, TheRotationBarTurnsTheDrawnSide) {
+// The rotation bar turns the whole scene about its vertical axis: seen
+// from the back (180) the first shop stands right of the last; side on (90,
+// 270) the shops stand one behind another; the box stays in the chart.
+TEST(ChartWindows, TheRotationBarTurnsTheWholeScene) {
   Windows w;
-  w.sales.chooseType(ChartType::Bar);
-  struct Case {
-    int rotation;
-    bool right;
+  w.shops.chooseType(ChartType::Bar);
+  auto spread = [&](int rotation) {
+    w.shops.rotationBar()->setValue(rotation);
+    const QImage image = drawn(&w.shops);
+    const reports::ChartDrawing& d = w.shops.canvas()->drawing();
+    EXPECT_TRUE(QRectF(image.rect()).contains(d.front)) << rotation;
+    EXPECT_EQ(d.faces.size(), 20u) << rotation;  // two bars a shop
+    return d.faces.back().center().x() - d.faces.front().center().x();
   };
-  for (const Case c : {Case{45, true}, Case{135, false}, Case{60, true}, Case{120, false}}) {
-    w.sales.rotationBar()->setValue(c.rotation);
-    const QImage image = drawn(&w.sales);
-    const QRectF face = w.sales.canvas()->drawing().faces.front();
-    const double inside = lightness(image, face.center());
-    const double right = lightness(image, {face.right() + 2, face.center().y()});
-    const double left = lightness(image, {face.left() - 2, face.center().y()});
-    EXPECT_EQ(right < inside, c.right) << c.rotation;
-    EXPECT_EQ(left < inside, !c.right) << c.rotation;
-  }
+  const double front = spread(0);
+  EXPECT_GT(front, 0);
+  EXPECT_LT(spread(180), -front * 0.8);
+  EXPECT_LT(std::abs(spread(90)), front * 0.6);
+  EXPECT_LT(std::abs(spread(270)), front * 0.6);
+  EXPECT_GT(spread(30), 0);
+  EXPECT_LT(spread(200), 0);
   w.sales.chooseType(ChartType::Pie);
   w.sales.rotationBar()->setValue(80);
   drawn(&w.sales);
@@ -355,6 +356,123 @@ TEST(ChartWindows, TheRotationBarTurnsTheDrawnSide) {
   w.sales.rotationBar()->setValue(20);
   drawn(&w.sales);
   EXPECT_LT(w.sales.canvas()->drawing().front.height(), tall);  // the disc tilts away
+}
+
+// Checks that no mark covers another mark or an axis label, that every mark
+// is drawn and inside the chart; `what` names the view.
+void expectMarksClear(ChartDialog* window, const QImage& image, const std::string& what) {
+  const reports::ChartDrawing& d = window->canvas()->drawing();
+  std::vector<std::string> texts;
+  for (const reports::ChartMark& m : d.marks) texts.push_back(m.text.toStdString());
+  EXPECT_EQ(texts, expectedMarks(window)) << what;
+  for (size_t i = 0; i < d.marks.size(); ++i) {
+    const QRectF& mark = d.marks[i].rect;
+    EXPECT_TRUE(QRectF(image.rect()).contains(mark)) << what << " " << texts[i];
+    for (size_t j = i + 1; j < d.marks.size(); ++j)
+      EXPECT_FALSE(mark.intersects(d.marks[j].rect)) << what << ": " << texts[i] << " / "
+                                                     << texts[j];
+    for (const auto* labels : {&d.categoryLabels, &d.valueLabels})
+      for (const reports::ChartMark& label : *labels)
+        EXPECT_FALSE(mark.intersects(label.rect))
+            << what << ": " << texts[i] << " covers " << label.text.toStdString();
+  }
+}
+
+// Turned through the whole circle, every type's scene keeps its marks clear
+// of each other and of the axis labels; ten shops with both periods' marks,
+// and a fortnight of daily sales.
+TEST(ChartWindows, NoMarkCoversAnotherOrAnAxisLabelAtAnyRotation) {
+  TDemoForm2 shops;
+  TDemoForm days;
+  for (int i = 0; i < 10; ++i) {
+    shops.Labels.push_back(cp949::fromUtf8Lossy("(주)한빛운수 강남지점 ") + std::to_string(i));
+    shops.PreviousValues.push_back(900000 - i * 61000 + (i % 3) * 90000);
+    shops.CurrentValues.push_back(1000000 - i * 73000 + (i % 4) * 55000);
+  }
+  for (int i = 0; i < 14; ++i) {
+    days.Labels.push_back("(05." + std::to_string(i + 1) + ")");
+    days.Values.push_back(380000 + (i * 7919 % 23) * 21000);
+  }
+  days.ShowAllPoints = true;
+  shops.show();
+  days.show();
+  for (ChartDialog* window : std::vector<ChartDialog*>{&shops, &days}) {
+    for (ChartType type : kAllTypes) {
+      window->chooseType(type);
+      const int last = type == ChartType::Pie ? 90 : 359;
+      for (int turn = 0; turn <= last; turn += type == ChartType::Pie ? 10 : 15) {
+        window->rotationBar()->setValue(turn);
+        for (QSize size : {QSize(), kSmall}) {
+          const QImage image = drawn(window, size);
+          expectMarksClear(window, image,
+                           window->objectName().toStdString() + " type " +
+                               std::to_string(int(type)) + " at " + std::to_string(turn) + " " +
+                               std::to_string(image.width()));
+        }
+      }
+    }
+  }
+}
+
+// However low the ten shops' pie is seen, its marks stand by the disc and
+// its rim, never off in the room below it.
+TEST(ChartWindows, PieMarksStayByTheDiscAtEveryElevation) {
+  Windows w;
+  for (ChartDialog* window : {static_cast<ChartDialog*>(&w.shops)}) {
+    window->chooseType(ChartType::Pie);
+    for (int elevation = 0; elevation <= 90; elevation += 10) {
+      window->rotationBar()->setValue(elevation);
+      for (QSize size : {QSize(), kSmall}) {
+        drawn(window, size);
+        const reports::ChartDrawing& d = window->canvas()->drawing();
+        const QRectF disc = d.front.united(d.front.translated(0, d.depth.y()));
+        for (const reports::ChartMark& m : d.marks) {
+          const double dx = std::max({0.0, disc.left() - m.rect.right(), m.rect.left() - disc.right()});
+          const double dy = std::max({0.0, disc.top() - m.rect.bottom(), m.rect.top() - disc.bottom()});
+          // Crowded marks step aside, at most a few marks' height.
+          EXPECT_LE(std::hypot(dx, dy), 3 * m.rect.height())
+              << m.text.toStdString() << " at " << elevation;
+        }
+      }
+    }
+  }
+}
+
+// The upright default views keep their marks clear too: the shop chart's
+// previous period is no longer hidden under this period's marks.
+TEST(ChartWindows, TheUprightViewsKeepMarksClear) {
+  Windows w;
+  for (ChartDialog* window : w.both()) {
+    for (ChartType type : kAllTypes) {
+      window->chooseType(type);
+      for (bool threeD : {true, false}) {
+        window->threeDBox()->setChecked(threeD);
+        const QImage image = drawn(window);
+        expectMarksClear(window, image, std::to_string(int(type)) + (threeD ? " 3D" : " flat"));
+      }
+    }
+  }
+}
+
+// An empty chart's value axis names no value twice.
+TEST(ChartWindows, AnEmptyChartsAxisNamesEachValueOnce) {
+  TDemoForm form;
+  form.show();
+  for (ChartType type : {ChartType::Bar, ChartType::HorizontalBar, ChartType::Line}) {
+    form.chooseType(type);
+    for (int turn : {45, 120}) {
+      form.rotationBar()->setValue(turn);
+      drawn(&form);
+      std::set<QString> seen;
+      for (const reports::ChartMark& label : form.canvas()->drawing().valueLabels)
+        EXPECT_TRUE(seen.insert(label.text).second) << label.text.toStdString();
+    }
+    form.threeDBox()->setChecked(false);
+    drawn(&form);
+    std::set<QString> seen;
+    for (const reports::ChartMark& label : form.canvas()->drawing().valueLabels)
+      EXPECT_TRUE(seen.insert(label.text).second) << label.text.toStdString();
+  }
 }
 
 TEST(ChartWindows, ZoomAndScrollWorkIn3DAsInTheFlatChart) {

@@ -144,6 +144,7 @@ void typeHangul(QLineEdit* box, const QString& text) {
 TEST_F(MemberWindowTest, MemberFieldsCountBytes) {
   TfmMemberJoin join(*context);
   TfmMemberSearch search(*context);
+  TfmMemberUpdate update(*context);
   struct Case {
     const char* name;
     QLineEdit* box;
@@ -154,7 +155,8 @@ TEST_F(MemberWindowTest, MemberFieldsCountBytes) {
                         {"join company", join.companyBox(), 30},
                         {"join address", join.addressBox(), 60},
                         {"join email", join.emailBox(), 40},
-                        {"search name", search.nameBox(), 15}};
+                        {"search name", search.nameBox(), 15},
+                        {"account id", update.idBox(), 15}};
   const QString hangul = QString(40, QChar(0xAC00));  // "가" x 40
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
