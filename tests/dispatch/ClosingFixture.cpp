@@ -1,6 +1,59 @@
 // The closing tests' data folder.
 #include "ClosingFixture.h"
 
+ReceptionSettings randomPointSettings(std::mt19937& rnd) {
+  auto pick = [&](int n) { return int(rnd() % uint32_t(n)); };
+  ReceptionSettings s;
+  s.pointType = std::string(1, "1239"[pick(4)]);
+  s.countPoints = pick(4);
+  s.ratioPoints = pick(11);
+  s.wonPerPoint = (int[]){0, 100, 1000}[pick(3)];
+  s.referrerPoints = pick(2) == 0;
+  s.referrerWonPerPoint = (int[]){0, 500, 1000}[pick(3)];
+  s.roundFare = pick(2) == 0;
+  s.noShopPoints = pick(2) == 0;
+  return s;
+}
+
+std::vector<std::string> ledgerRecountDifferences(ShopLedgers& l, xb::Table& drh) {
+  std::vector<std::string> out;
+  using PeriodFn = std::string (*)(std::string_view);
+  const std::pair<xb::Table*, PeriodFn> books[] = {
+      {&l.plmm, monthPeriod}, {&l.plyq, quarterPeriod}, {&l.plyh, halfPeriod}};
+  for (auto [book, periodOf] : books) {
+    std::map<std::string, int64_t> want;
+    drh.clearScope();
+    drh.setOrder(0);
+    for (xb::Status s = drh.goTop(); s && !drh.eof(); s = drh.skip()) {
+      const int64_t sales = shopSalesOf(drh.getString("DRH13C"), drh.getString("DRH20"),
+                                        drh.getInt("DRH11"), drh.getInt("DRH24"));
+      if (sales > 0) want[drh.getString("DRH13C") + periodOf(drh.getString("DRH04"))] += sales;
+    }
+    std::string shop;
+    int64_t before = 0;
+    book->clearScope();
+    book->setOrder("PL02");
+    for (xb::Status s = book->goTop(); s && !book->eof(); s = book->skip()) {
+      if (book->getString("PL02") != shop) before = 0;
+      shop = book->getString("PL02");
+      const std::string key = shop + book->getString("PL01");
+      const int64_t pl04 = book->getInt("PL04"), pl05 = book->getInt("PL05"),
+                    pl06 = book->getInt("PL06");
+      const auto it = want.find(key);
+      const int64_t sales = it == want.end() ? 0 : it->second;
+      if (it == want.end() || pl05 != sales || pl04 != before || pl06 != pl05 - before)
+        out.push_back("ledger " + key + ": " + std::to_string(pl04) + "/" + std::to_string(pl05) +
+                      "/" + std::to_string(pl06) + ", recount " + std::to_string(before) + "/" +
+                      std::to_string(sales) + (it == want.end() ? " (no such row)" : ""));
+      if (it != want.end()) want.erase(it);
+      before = pl05;
+    }
+    for (const auto& [key, sales] : want)
+      out.push_back("ledger " + key + " has no row for " + std::to_string(sales));
+  }
+  return out;
+}
+
 ReceptionSettings ClosingFixture::pointSettings() {
   ReceptionSettings s;
   s.pointType = "2";

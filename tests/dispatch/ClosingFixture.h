@@ -5,12 +5,23 @@
 
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "ReceptionFixture.h"
 #include "dispatch/closing/ShopLedgers.h"
 #include "dispatch/closing/TripClosing.h"
+
+// Point settings drawn at random: every points type, rates, referral
+// points, rounding and shop points.
+ReceptionSettings randomPointSettings(std::mt19937& rnd);
+
+// Every way the three ledgers of `l` differ from a recount of the closed
+// trips of `drh`: a row per shop and period with their sales, chained in
+// period order (PL04 the sales of the shop's row before, PL06 the change),
+// and no other row.
+std::vector<std::string> ledgerRecountDifferences(ShopLedgers& l, xb::Table& drh);
 
 class ClosingFixture : public ReceptionFixture {
  protected:

@@ -1,7 +1,8 @@
 // Posting a shop's sales into the period ledgers.
 #include "dispatch/closing/ShopLedgers.h"
 
-#include <tuple>
+#include <algorithm>
+#include <utility>
 
 #include "common/xModuleText.h"
 #include "data/units/RowChange.h"
@@ -40,17 +41,25 @@ xb::Status rechainFollowing(data::UnitOfWork& unit, xb::Table& ledger, const std
   return rechain(unit, ledger, shop, sales, true);
 }
 
-// Removes the period row of `shop` when its sales are 0, and chains the
+// Takes `amount` off period `period` of `shop` when it has a row (never
+// below 0), removing the row when its sales come to 0 and chaining the
 // shop's next row to the row before it.
-xb::Status removeEmptyPeriod(data::UnitOfWork& unit, xb::Table& ledger, std::string_view shop,
-                             std::string_view period) {
+xb::Status takeBackPeriod(data::UnitOfWork& unit, xb::Table& ledger, std::string_view shop,
+                          std::string_view period, int64_t amount) {
   const std::string owner = shopKey(shop);
   const std::string key = owner + std::string(period);
   ledger.clearScope();
   ledger.setOrder("PL02");
   if (xb::Status s = ledger.seek(key, false); !s || !ledger.found()) return s;
-  if (ledger.getInt("PL05") != 0) return xb::Status::ok();
+  const int64_t sales = std::max<int64_t>(0, ledger.getInt("PL05") - amount);
   const int64_t previous = ledger.getInt("PL04");  // the sales of the row before
+  if (sales > 0) {
+    if (xb::Status s = unit.update(
+            ledger, data::RowChange().setInt("PL05", sales).setInt("PL06", sales - previous));
+        !s)
+      return s;
+    return rechainFollowing(unit, ledger, owner, sales);
+  }
   if (xb::Status s = unit.remove(ledger); !s) return s;
   if (xb::Status s = ledger.seek(key, true); !s) return s;
   return rechain(unit, ledger, owner, previous, false);
@@ -92,43 +101,27 @@ std::string halfPeriod(std::string_view date) {
 }
 
 xb::Status postShopSales(data::UnitOfWork& unit, ShopLedgers& l, std::string_view shop,
-                         std::string_view date, int64_t delta, std::string_view shopName,
-                         LedgerRowsMade* made) {
-  LedgerRowsMade m;
-  if (xb::Status s =
-          updatePeriodLedger(unit, l.plmm, shop, monthPeriod(date), delta, shopName, &m.month);
+                         std::string_view date, int64_t delta, std::string_view shopName) {
+  if (xb::Status s = updatePeriodLedger(unit, l.plmm, shop, monthPeriod(date), delta, shopName); !s)
+    return s;
+  if (xb::Status s = updatePeriodLedger(unit, l.plyq, shop, quarterPeriod(date), delta, shopName);
       !s)
     return s;
-  if (xb::Status s = updatePeriodLedger(unit, l.plyq, shop, quarterPeriod(date), delta, shopName,
-                                        &m.quarter);
-      !s)
-    return s;
-  if (xb::Status s =
-          updatePeriodLedger(unit, l.plyh, shop, halfPeriod(date), delta, shopName, &m.half);
-      !s)
-    return s;
-  if (made) *made = m;
-  return xb::Status::ok();
+  return updatePeriodLedger(unit, l.plyh, shop, halfPeriod(date), delta, shopName);
 }
 
 xb::Status takeBackShopSales(data::UnitOfWork& unit, ShopLedgers& l, std::string_view shop,
-                             std::string_view date, int64_t amount, std::string_view shopName,
-                             const LedgerRowsMade& made) {
-  if (xb::Status s = postShopSales(unit, l, shop, date, -amount, shopName); !s) return s;
-  for (auto [wasMade, ledger, period] :
-       {std::tuple{made.month, &l.plmm, monthPeriod(date)},
-        std::tuple{made.quarter, &l.plyq, quarterPeriod(date)},
-        std::tuple{made.half, &l.plyh, halfPeriod(date)}}) {
-    if (!wasMade) continue;
-    if (xb::Status s = removeEmptyPeriod(unit, *ledger, shop, period); !s) return s;
+                             std::string_view date, int64_t amount) {
+  for (auto [ledger, period] : {std::pair{&l.plmm, monthPeriod(date)},
+                                std::pair{&l.plyq, quarterPeriod(date)},
+                                std::pair{&l.plyh, halfPeriod(date)}}) {
+    if (xb::Status s = takeBackPeriod(unit, *ledger, shop, period, amount); !s) return s;
   }
   return xb::Status::ok();
 }
 
 xb::Status updatePeriodLedger(data::UnitOfWork& unit, xb::Table& ledger, std::string_view shop,
-                              std::string_view period, int64_t delta, std::string_view shopName,
-                              bool* made) {
-  if (made) *made = false;
+                              std::string_view period, int64_t delta, std::string_view shopName) {
   const std::string owner = shopKey(shop);
   const std::string key = owner + std::string(period);
   ledger.clearScope();
@@ -155,7 +148,6 @@ xb::Status updatePeriodLedger(data::UnitOfWork& unit, xb::Table& ledger, std::st
   if (!ledger.bof() && !ledger.eof() && ledger.getString("PL02") == owner &&
       ledger.getString("PL01") < std::string(period))
     previous = ledger.getInt("PL05");
-  if (made) *made = true;
   if (xb::Status s = unit.append(ledger, data::RowChange()
                                              .setText("PL01", period)
                                              .setText("PL02", owner)

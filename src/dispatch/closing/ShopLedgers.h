@@ -30,35 +30,26 @@ std::string monthPeriod(std::string_view date);
 std::string quarterPeriod(std::string_view date);
 std::string halfPeriod(std::string_view date);
 
-// Which of the three ledgers got a new period row from one posting.
-struct LedgerRowsMade {
-  bool month = false, quarter = false, half = false;
-  bool operator==(const LedgerRowsMade&) const = default;
-};
-
-// Adds `delta` (negative: takes back) to the sales of `shop` (SLM05 as
-// stored) on `date` in all three ledgers. A period without a row gets one
-// named `shopName`, chained between the shop's neighbouring rows; *made
-// (may be null) tells which.
+// Adds `delta` (above 0) to the sales of `shop` (SLM05 as stored) on `date`
+// in all three ledgers. A period without a row gets one named `shopName`,
+// chained between the shop's neighbouring rows.
 // REQUIRES: the unit active with declareLocks() done. Fails with the unit's
 // error (the unit is then rolled back).
 xb::Status postShopSales(data::UnitOfWork& unit, ShopLedgers& l, std::string_view shop,
-                         std::string_view date, int64_t delta, std::string_view shopName,
-                         LedgerRowsMade* made = nullptr);
+                         std::string_view date, int64_t delta, std::string_view shopName);
 
-// Takes back `amount` that a posting added, and removes the period rows
-// that posting made (`made`) when their sales are back at 0, chaining the
-// shop's following row to the row before: the ledgers are then as before
-// the posting.
+// Takes back `amount` that a posting added: never below 0, never from a
+// period without a row (that posting is not in the ledger). A period row
+// whose sales come back to 0 is removed and the shop's following row chained
+// to the row before, as a recalculation from the remaining trips has it,
+// whatever order the postings are taken back in.
 xb::Status takeBackShopSales(data::UnitOfWork& unit, ShopLedgers& l, std::string_view shop,
-                             std::string_view date, int64_t amount, std::string_view shopName,
-                             const LedgerRowsMade& made);
+                             std::string_view date, int64_t amount);
 
-// The same for one ledger and one period key; *made (may be null) is set
-// when the period got a new row.
+// Adds `delta` to one ledger's period `period`; a period without a row gets
+// one.
 xb::Status updatePeriodLedger(data::UnitOfWork& unit, xb::Table& ledger, std::string_view shop,
-                              std::string_view period, int64_t delta, std::string_view shopName,
-                              bool* made = nullptr);
+                              std::string_view period, int64_t delta, std::string_view shopName);
 
 // The sales amount a closed trip counts for its shop: fare plus extra fare
 // when the trip has a shop, no cancel mark and the sum is above 0, else 0

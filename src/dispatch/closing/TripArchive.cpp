@@ -2,6 +2,7 @@
 #include "dispatch/closing/TripArchive.h"
 
 #include <QDate>
+#include <algorithm>
 #include <optional>
 
 #include "common/xModuleText.h"
@@ -28,39 +29,57 @@ xb::Status refusal(const char* message) {
 // `settings` (the referrer's points only when the referrer has a row).
 ClosingPosting postedBy(const xb::Table& drh, const ReceptionSettings& settings) {
   const int64_t fare = drh.getInt("DRH11");
-  if (std::optional<ClosingPosting> p = decodeClosingPosting(drh.getString("DRH31"), fare))
+  if (std::optional<ClosingPosting> p =
+          decodeClosingPosting(drh.getString("DRH31"), fare, drh.getString("DRH04")))
     return *p;
   const TripPoints pts = pointsForFare(settings, fare);
   const bool shopTrip = !TrimStr(drh.getString("DRH13C")).empty();
   ClosingPosting p;
   p.points = pts.points;
   p.remaining = settings.noShopPoints && shopTrip ? 0 : pts.points;
-  p.amount = fare;
+  p.amount = p.receptionFare = fare;
   p.referral = p.referralOwn = pts.referral;
+  p.early = true;
   return p;
 }
 
-// Takes the trip's shop sales back, when closing posted any, and the
-// ledger rows its closing made.
+// Takes the trip's shop sales back when its closing posted them (a trip
+// without a record: when its fields say it counts).
 xb::Status takeBackTripSales(data::UnitOfWork& unit, ShopLedgers& l, const xb::Table& drh,
-                             const LedgerRowsMade& made) {
+                             const ClosingPosting& posted) {
   const int64_t sales = shopSalesOf(drh.getString("DRH13C"), drh.getString("DRH20"),
                                     drh.getInt("DRH11"), drh.getInt("DRH24"));
-  if (sales <= 0) return xb::Status::ok();
-  return takeBackShopSales(unit, l, drh.getString("DRH13C"), drh.getString("DRH04"), sales,
-                           drh.getString("DRH13"), made);
+  if (sales <= 0 || (!posted.early && !posted.salesPosted)) return xb::Status::ok();
+  return takeBackShopSales(unit, l, drh.getString("DRH13C"), drh.getString("DRH04"), sales);
+}
+
+// `before` less `taken`, within the field's range and, from 0 or more,
+// never below 0.
+int64_t takenBack(const xb::Table& drs, const char* field, int64_t taken, const std::string& who,
+                  std::vector<QString>* notices) {
+  const int64_t before = drs.getInt(field);
+  const int64_t after = steppedCounter(drs, field, before, -taken, who, notices);
+  return before >= 0 && taken > 0 ? std::max<int64_t>(0, after) : after;
+}
+
+// Whether the current row of `drs` is the referrer who got `p`'s referral
+// points: the row the record names, still live and still holding his
+// number; for a record of an earlier build, whoever holds the number.
+bool seekReferrerRow(xb::Table& drs, const std::string& referrer, const ClosingPosting& p) {
+  if (TrimStr(referrer).empty() || (p.referral == 0 && p.referralOwn == 0)) return false;
+  if (p.early) return seekNumberRow(drs, referrer) && !drs.deleted();
+  return p.referrerRow != 0 && drs.goTo(p.referrerRow).isOk() && !drs.eof() && !drs.deleted() &&
+         drs.getString("SLM05") == referrer;
 }
 
 // Takes `p` back from the customer's statistics row and the referral points
-// from `referrer`'s. A customer or referrer without a row has nothing taken
-// back.
+// from the referrer's. A customer or referrer without a row has nothing taken
+// back, and nothing is taken from a row that got a number since.
 xb::Status takeBackStatistics(data::UnitOfWork& unit, xb::Table& drs, const std::string& customer,
                               const std::string& referrer, const ClosingPosting& p,
                               std::vector<QString>* notices) {
   if (seekNumberRow(drs, customer) && !drs.deleted()) {
-    auto back = [&](const char* f, int64_t v) {
-      return steppedCounter(drs, f, drs.getInt(f), -v, customer, notices);
-    };
+    auto back = [&](const char* f, int64_t v) { return takenBack(drs, f, v, customer, notices); };
     data::RowChange stat;
     stat.setInt("DRS03", back("DRS03", p.remaining))
         .setInt("DRS05", back("DRS05", p.points))
@@ -68,15 +87,11 @@ xb::Status takeBackStatistics(data::UnitOfWork& unit, xb::Table& drs, const std:
         .setInt("DRS08", back("DRS08", p.amount));
     if (xb::Status s = unit.update(drs, stat); !s) return s;
   }
-  if (TrimStr(referrer).empty() || (p.referral == 0 && p.referralOwn == 0) ||
-      !seekNumberRow(drs, referrer) || drs.deleted())
-    return xb::Status::ok();
+  if (!seekReferrerRow(drs, referrer, p)) return xb::Status::ok();
   const std::string who = drs.getString("SLM05");
   return unit.update(drs, data::RowChange()
-                              .setInt("DRS04", steppedCounter(drs, "DRS04", drs.getInt("DRS04"),
-                                                              -p.referralOwn, who, notices))
-                              .setInt("DRS05", steppedCounter(drs, "DRS05", drs.getInt("DRS05"),
-                                                              -p.referral, who, notices)));
+                              .setInt("DRS04", takenBack(drs, "DRS04", p.referralOwn, who, notices))
+                              .setInt("DRS05", takenBack(drs, "DRS05", p.referral, who, notices)));
 }
 
 bool isDate(std::string_view text) {
@@ -121,7 +136,7 @@ xb::Status uncloseTrip(ReceptionTables& t, ShopLedgers& l, const ReceptionSettin
       .setText("DRD08", raw("DRH08"))
       .setText("DRD09", raw("DRH09"))
       .setText("DRD10", raw("DRH10"))
-      .setInt("DRD11", drh.getInt("DRH11"))
+      .setInt("DRD11", posted.receptionFare)
       .setText("DRD12", raw("DRH12"))
       .setText("DRD13", raw("DRH13"))
       .setText("DRD13C", raw("DRH13C"))
@@ -136,12 +151,13 @@ xb::Status uncloseTrip(ReceptionTables& t, ShopLedgers& l, const ReceptionSettin
       .setText("DRD40", raw("DRH40"))
       .setText("DRD41", raw("DRH41"))
       .setText("CID12", raw("CID12"))
+      .setInt("DRD45", posted.postedStamp)
       .setBool("SMS_NO", noSms);
   if (const std::string m = drh.getMemo("DRH21"); !m.empty()) row.setMemo("DRD21", m);
   if (const std::string m = drh.getMemo("DRH25"); !m.empty()) row.setMemo("DRD25", m);
   if (xb::Status st = unit.append(t.drd, row); !st) return st;
   if (xb::Status st = drh.goTo(recNo); !st) return st;
-  if (xb::Status st = takeBackTripSales(unit, l, drh, posted.ledgerRows); !st) return st;
+  if (xb::Status st = takeBackTripSales(unit, l, drh, posted); !st) return st;
   if (xb::Status st = drh.goTo(recNo); !st) return st;
   if (xb::Status st = unit.remove(drh); !st) return st;
   return unit.commit();
@@ -155,10 +171,7 @@ xb::Status deleteClosedTrip(ReceptionTables& t, ShopLedgers& l, uint32_t recNo) 
   if (xb::Status st = unit.begin(); !st) return st;
   if (xb::Status st = drh.goTo(recNo); !st) return st;
   if (drh.eof() || drh.deleted()) return refusal(kTripGoneMessage);
-  const std::optional<ClosingPosting> posted =
-      decodeClosingPosting(drh.getString("DRH31"), drh.getInt("DRH11"));
-  if (xb::Status st = takeBackTripSales(unit, l, drh, posted ? posted->ledgerRows : LedgerRowsMade{});
-      !st)
+  if (xb::Status st = takeBackTripSales(unit, l, drh, postedBy(drh, ReceptionSettings())); !st)
     return st;
   if (xb::Status st = drh.goTo(recNo); !st) return st;
   if (xb::Status st = unit.remove(drh); !st) return st;

@@ -6,12 +6,15 @@
 //
 // Un-close takes back exactly what closing posted, as the closed trip
 // records it (ClosingRecord.h): the customer's points, trip and amount, the
-// referral points of the referrer the trip was closed with (DRH40) when it
-// got any, the shop's sales and the ledger rows the closing made. A trip
-// closed before records were kept gets back the fare as stored in DRH11 and
-// the points of the current settings. Nothing comes back from the
-// statistics for a cancelled trip; the last trip date (DRS06) and the card
-// stay as they are.
+// referral points of the referrer who got them (his statistics row, not
+// whoever holds his number now), the shop's sales when they were posted; no
+// counter or ledger row goes below 0. The reopened reception gets back the
+// fare it had before rounding and the driver's day its trip was posted to,
+// so a later cancel or re-assignment takes the trip off that day with that
+// fare. A trip closed before records were kept gets back the fare as stored
+// in DRH11 and the points of the current settings. Nothing comes back from
+// the statistics for a cancelled trip; the last trip date (DRS06) and the
+// card stay as they are.
 #pragma once
 
 #include <QString>
@@ -32,8 +35,9 @@
 xb::Status uncloseTrip(ReceptionTables& t, ShopLedgers& l, const ReceptionSettings& s,
                        uint32_t recNo, std::vector<QString>* notices);
 
-// Deletes closed trip `recNo`, taking its amount back from the shop's
-// ledgers; the customer's statistics stay. Fails like uncloseTrip.
+// Deletes closed trip `recNo`, taking back from the shop's ledgers what its
+// closing posted there (nothing when it posted nothing); the customer's
+// statistics stay. Fails like uncloseTrip.
 xb::Status deleteClosedTrip(ReceptionTables& t, ShopLedgers& l, uint32_t recNo);
 
 // The erase's dates: both valid "YYYY.MM.DD" and from <= to, else a Korean

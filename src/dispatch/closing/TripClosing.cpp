@@ -264,6 +264,8 @@ xb::Status TripClosing::closeReception(uint32_t recNo, CloseOutcome* out) {
   // Each counter moves by what it can hold; what it moved by is recorded
   // in the closed trip for un-closing.
   ClosingPosting posted;
+  posted.postedStamp = drd.getInt("DRD45");
+  posted.receptionFare = drd.getInt("DRD11");
   auto step = [&](const char* f, int64_t delta, int64_t* moved) {
     const int64_t before = hasStats ? t_.drs.getInt(f) : 0;
     const int64_t after = steppedCounter(t_.drs, f, before, delta, c.number, &out->notices);
@@ -284,6 +286,7 @@ xb::Status TripClosing::closeReception(uint32_t recNo, CloseOutcome* out) {
   if (!TrimStr(referrerNo).empty() && pts.referral != 0 && seekNumberRow(t_.drs, referrerNo) &&
       !t_.drs.deleted()) {
     const std::string who = t_.drs.getString("SLM05");
+    posted.referrerRow = t_.drs.recNo();
     auto referrerStep = [&](const char* f, int64_t* moved) {
       const int64_t before = t_.drs.getInt(f);
       const int64_t after = steppedCounter(t_.drs, f, before, pts.referral, who, &out->notices);
@@ -297,14 +300,13 @@ xb::Status TripClosing::closeReception(uint32_t recNo, CloseOutcome* out) {
   }
 
   if (const int64_t sales = shopSalesOf(shop, raw("DRD20"), fare, extra); sales > 0) {
-    if (xb::Status s =
-            postShopSales(unit, ledgers_, shop, date, sales, raw("DRD13"), &posted.ledgerRows);
-        !s)
+    if (xb::Status s = postShopSales(unit, ledgers_, shop, date, sales, raw("DRD13")); !s)
       return s;
+    posted.salesPosted = true;
   }
 
   // The closed trip, with the record of what was posted.
-  const std::optional<std::string> record = encodeClosingPosting(posted, fare);
+  const std::optional<std::string> record = encodeClosingPosting(posted, fare, date);
   if (!record) {
     return xb::Status::error(xb::StatusCode::InvalidArgument,
                              QString::fromUtf8(kPostingTooWideMessage).arg(shownValue(number)));

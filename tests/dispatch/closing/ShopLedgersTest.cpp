@@ -96,33 +96,8 @@ TEST_F(ShopLedgersTest, PropertyLedgersAlwaysEqualTheClosedTripsAndTheRecalculat
   auto pick = [&](int n) { return int(rng() % uint32_t(n)); };
   auto checkLedgers = [&](const std::string& when) {
     SCOPED_TRACE(when);
-    using PeriodFn = std::string (*)(std::string_view);
-    const std::pair<xb::Table*, PeriodFn> books[] = {
-        {&l.plmm, monthPeriod}, {&l.plyq, quarterPeriod}, {&l.plyh, halfPeriod}};
-    for (auto [book, periodOf] : books) {
-      std::map<std::string, int64_t> want;
-      t.drh.setOrder(0);
-      for (xb::Status s = t.drh.goTop(); s && !t.drh.eof(); s = t.drh.skip()) {
-        const int64_t sales = shopSalesOf(t.drh.getString("DRH13C"), t.drh.getString("DRH20"),
-                                          t.drh.getInt("DRH11"), t.drh.getInt("DRH24"));
-        if (sales > 0)
-          want[t.drh.getString("DRH13C") + periodOf(t.drh.getString("DRH04"))] += sales;
-      }
-      std::string shop;
-      int64_t before = 0;
-      book->setOrder("PL02");
-      for (xb::Status s = book->goTop(); s && !book->eof(); s = book->skip()) {
-        if (book->getString("PL02") != shop) before = 0;
-        shop = book->getString("PL02");
-        const std::string key = shop + book->getString("PL01");
-        ASSERT_EQ(book->getInt("PL04"), before) << key;
-        ASSERT_EQ(book->getInt("PL06"), book->getInt("PL05") - before) << key;
-        ASSERT_EQ(book->getInt("PL05"), want[key]) << key;
-        want.erase(key);
-        before = book->getInt("PL05");
-      }
-      for (const auto& [key, sales] : want) ASSERT_EQ(sales, 0) << key << " has no row";
-    }
+    const std::vector<std::string> wrong = ledgerRecountDifferences(l, t.drh);
+    ASSERT_TRUE(wrong.empty()) << wrong.front();
     RecalcCounts counts;
     XB_ASSERT_OK(recalculateShopLedgers(l, t.drh, &counts));
     ASSERT_EQ(counts.written, 0u);

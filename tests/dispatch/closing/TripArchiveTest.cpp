@@ -2,7 +2,14 @@
 // exactly what closing posted.
 #include "ClosingFixture.h"
 #include "common/xModuleText.h"
+#include "customers/card/CardTables.h"
+#include "customers/card/CustomerDelete.h"
+#include "data/tables/AttendanceTables.h"
+#include "data/tables/DriverTables.h"
 #include "dispatch/closing/TripArchive.h"
+#include "dispatch/reception/DriverAssignment.h"
+#include "dispatch/reception/MonthPosting.h"
+#include "dispatch/reception/ReceptionCancel.h"
 
 namespace {
 
@@ -80,7 +87,7 @@ TEST_P(UncloseRoundTrip, CloseThenUncloseRestoresStatisticsLedgersAndTheReceptio
   EXPECT_EQ(rows(t.drd, kCarried), before);
   XB_ASSERT_OK(t.drd.goTop());
   EXPECT_EQ(t.drd.getString("DRD01"), out.customerNo);
-  EXPECT_EQ(t.drd.getInt("DRD11"), c.roundFare ? 30000 : 25000);
+  EXPECT_EQ(t.drd.getInt("DRD11"), 25000);  // the fare before rounding
   EXPECT_EQ(liveCount(t.drh), 0);
   EXPECT_EQ(stats(customerNo()), customerBefore);
   EXPECT_EQ(stats(referrerNo()), referrerBefore);
@@ -166,6 +173,169 @@ TEST_F(TripArchiveTest, DeleteTakesTheShopSalesBackButLeavesTheStatistics) {
   EXPECT_EQ(ledger(closing->ledgers().plmm)[key][1], 25000);
   EXPECT_EQ(stats(customerNo()), closed);
   EXPECT_EQ(liveCount(t.drh), 0);
+}
+
+// The driver's day the reception's trip was posted to, and its fare before
+// rounding, come back with the reception: a cancel afterwards takes the
+// trip off that day with that fare, and a trip never posted off no day.
+struct PostedDayCase {
+  const char* label;
+  const char* receptionDate;
+  const char* operatingDate;
+  bool roundFare;
+};
+
+class UnclosePostedDay : public TripArchiveTest,
+                         public ::testing::WithParamInterface<PostedDayCase> {
+ protected:
+  // Trips and amount of 박기사's day `date`.
+  std::pair<int64_t, int64_t> driverDay(const char* date) {
+    xb::Table month;
+    EXPECT_TRUE(DRMONTableOpen(month, monthPeriod(date), dir.path()).isOk());
+    EXPECT_TRUE(month.goTop().isOk());
+    return {month.getInt(dayField(date, 'C')), month.getInt(dayField(date, 'D'))};
+  }
+};
+
+TEST_P(UnclosePostedDay, ACancelAfterUnclosingTakesTheTripOffTheDayItWasPostedTo) {
+  const PostedDayCase& c = GetParam();
+  xb::Table drn;
+  XB_ASSERT_OK(DRNTableOpen(drn, dir.path()));
+  addRow(drn, {{"DRN01", std::string("         1")}, {"DRN03", cp("박기사")}});
+  for (const char* month : {"202611", "202612"}) {
+    xb::Table m;
+    XB_ASSERT_OK(DRMONTableOpen(m, month, dir.path()));
+    addRow(m, {{"DRMON02", cp("박기사")}});
+  }
+  const uint32_t rec = addReception({{"DRD04", std::string(c.receptionDate)},
+                                     {"DRD10", std::string()},
+                                     {"DRD11", int64_t(15000)},
+                                     {"DRD12", std::string("010-1234-5678")},
+                                     {"DRD45", kNotPosted}});
+  XB_ASSERT_OK(t.drd.goTo(rec));
+  PickedDriver picked;
+  picked.name = cp("박기사");
+  picked.number = "         1";
+  AssignmentOutcome assigned;
+  XB_ASSERT_OK(assignDriver(t, drn, ReceptionSettings(), assignmentStartOf(t.drd), picked,
+                            c.operatingDate, "10:30", &assigned));
+  const int64_t stamp = drdInt(rec, "DRD45");
+  const std::pair<int64_t, int64_t> posted{1, 15000};
+  if (assigned.posted) {
+    EXPECT_EQ(driverDay(c.operatingDate), posted);
+  }
+
+  ReceptionSettings s = pointSettings();
+  s.roundFare = c.roundFare;
+  closing->setSettings(s);
+  CloseOutcome out;
+  XB_ASSERT_OK(closing->closeReception(rec, &out));
+  t.drh.setOrder(0);
+  XB_ASSERT_OK(t.drh.goBottom());
+  EXPECT_EQ(t.drh.getInt("DRH11"), c.roundFare ? 20000 : 15000);
+  XB_ASSERT_OK(uncloseTrip(t, closing->ledgers(), s, t.drh.recNo(), &notices));
+
+  t.drd.setOrder(0);
+  XB_ASSERT_OK(t.drd.goBottom());
+  EXPECT_EQ(t.drd.getInt("DRD11"), 15000);
+  EXPECT_EQ(postedDay(t.drd.getInt("DRD45"), c.receptionDate), postedDay(stamp, c.receptionDate));
+  XB_ASSERT_OK(cancelReception(t, assignmentStartOf(t.drd).loaded, cp("고객취소")));
+  for (const char* day : {c.receptionDate, c.operatingDate})
+    EXPECT_EQ(driverDay(day), (std::pair<int64_t, int64_t>{0, 0})) << day;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, UnclosePostedDay,
+    ::testing::Values(PostedDayCase{"anotherDay", "2026.12.09", "2026.12.10", false},
+                      PostedDayCase{"rounded", "2026.12.10", "2026.12.10", true},
+                      PostedDayCase{"anotherDayRounded", "2026.12.09", "2026.12.10", true},
+                      PostedDayCase{"anotherMonth", "2026.11.28", "2026.12.10", false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A referrer's number given again to a new caller: un-closing takes the
+// referral points from nobody, the newcomer keeps exactly his own.
+TEST_F(TripArchiveTest, ReferralPointsAreNeverTakenFromANewHolderOfTheNumber) {
+  CloseOutcome out;
+  const uint32_t rec = closeOne(
+      {{"DRD12", std::string("010-1234-5678")}, {"DRD40", std::string(referrerNo())}}, &out);
+  ASSERT_EQ(stats(referrerNo()).referral, 75);
+  CardTables cards;
+  XB_ASSERT_OK(cards.open(dir.path()));
+  ASSERT_TRUE(seekNumberRow(cards.drm, referrerNo()));
+  XB_ASSERT_OK(deleteCustomer(cards, cards.drm.recNo(), referrerNo(), TripHandling::Unlink,
+                              now()));
+  // Two new callers: the second gets the referrer's number again.
+  closeOne({{"DRD12", std::string("031-700-1111")}, {"DRD30", std::string("2612100002")}}, &out);
+  closeOne({{"DRD12", std::string("031-700-2222")}, {"DRD30", std::string("2612100003")}}, &out);
+  ASSERT_EQ(out.customerNo, referrerNo());
+  const Stats newcomer = stats(referrerNo());
+  EXPECT_EQ(newcomer, (Stats{1250, 0, 1250, 1, 25000}));
+  XB_ASSERT_OK(uncloseTrip(t, closing->ledgers(), pointSettings(), rec, &notices));
+  EXPECT_EQ(stats(referrerNo()), newcomer);
+  EXPECT_EQ(stats(customerNo()), (Stats{300, 0, 0, 0, 0}));
+}
+
+// Un-closed in any order, the trips leave the shop's ledgers as if they had
+// never been closed: no period row at 0 stays in the chain.
+TEST_F(TripArchiveTest, UnclosingInAnyOrderLeavesNoEmptyPeriodRow) {
+  CloseOutcome out;
+  const auto shopTrip = [&](const char* number, const char* date, int64_t fare) {
+    return closeOne({{"DRD30", std::string(number)},
+                     {"DRD04", std::string(date)},
+                     {"DRD12", std::string("010-1234-5678")},
+                     {"DRD13C", std::string(shopNo())},
+                     {"DRD11", fare}},
+                    &out);
+  };
+  shopTrip("2405100001", "2024.05.10", 5000);
+  shopTrip("2407100001", "2024.07.10", 9000);
+  const auto before = ledger(closing->ledgers().plmm);
+  for (bool firstClosedFirst : {true, false}) {
+    SCOPED_TRACE(firstClosedFirst);
+    const uint32_t a = shopTrip("2406100001", "2024.06.10", 10000);
+    const uint32_t b = shopTrip("2406100002", "2024.06.11", 20000);
+    for (uint32_t trip : firstClosedFirst ? std::vector{a, b} : std::vector{b, a})
+      XB_ASSERT_OK(uncloseTrip(t, closing->ledgers(), pointSettings(), trip, &notices));
+    EXPECT_EQ(ledger(closing->ledgers().plmm), before);
+    const std::string key = std::string(shopNo()) + "202407";
+    EXPECT_EQ(ledger(closing->ledgers().plmm)[key], (std::vector<int64_t>{5000, 9000, 4000}));
+    XB_ASSERT_OK(t.drd.lockTable());
+    uint32_t removed = 0;
+    XB_ASSERT_OK(t.drd.deleteWhere(".T.", &removed));
+    XB_ASSERT_OK(t.drd.unlock());
+  }
+}
+
+// Deleting a closed trip takes back from the ledgers what its closing
+// posted there: nothing for a trip the ledgers never counted.
+TEST_F(TripArchiveTest, DeletingATripTheLedgersNeverCountedTakesNothing) {
+  CloseOutcome out;
+  // Counted: another trip of the shop in the month.
+  closeOne({{"DRD12", std::string("010-1234-5678")}, {"DRD13C", std::string(shopNo())}}, &out);
+  // Closed without a shop, the shop entered in the closed trip afterwards.
+  const uint32_t noShop = closeOne(
+      {{"DRD12", std::string("010-1234-5678")}, {"DRD30", std::string("2612100002")}}, &out);
+  ASSERT_TRUE(t.drh.goTo(noShop).isOk());
+  XB_ASSERT_OK(t.drh.lock());
+  XB_ASSERT_OK(t.drh.setString("DRH13C", shopNo()));
+  XB_ASSERT_OK(t.drh.commit());
+  XB_ASSERT_OK(t.drh.unlock());
+  // A trip of a month whose ledgers never counted it, from before records.
+  addRow(t.drh, {{"DRH01", std::string(customerNo())},
+                 {"DRH04", std::string("2025.03.05")},
+                 {"DRH30", std::string("2503050001")},
+                 {"DRH13C", std::string(shopNo())},
+                 {"DRH11", int64_t(11000)}});
+  const uint32_t early = t.drh.recNo();
+  const std::vector<std::map<std::string, std::vector<int64_t>>> before = {
+      ledger(closing->ledgers().plmm), ledger(closing->ledgers().plyq),
+      ledger(closing->ledgers().plyh)};
+  XB_ASSERT_OK(deleteClosedTrip(t, closing->ledgers(), noShop));
+  XB_ASSERT_OK(deleteClosedTrip(t, closing->ledgers(), early));
+  EXPECT_EQ((std::vector<std::map<std::string, std::vector<int64_t>>>{
+                ledger(closing->ledgers().plmm), ledger(closing->ledgers().plyq),
+                ledger(closing->ledgers().plyh)}),
+            before);
 }
 
 struct RangeCase {

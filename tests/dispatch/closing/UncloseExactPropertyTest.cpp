@@ -18,20 +18,6 @@ constexpr uint32_t kUncloseFirstSeed = 41001;
 const char* const kReferred = "        20";
 const char* const kLateReferrer = "        21";
 
-ReceptionSettings randomSettings(std::mt19937& rnd) {
-  auto pick = [&](int n) { return int(rnd() % uint32_t(n)); };
-  ReceptionSettings s;
-  s.pointType = std::string(1, "1239"[pick(4)]);
-  s.countPoints = pick(4);
-  s.ratioPoints = pick(11);
-  s.wonPerPoint = (int[]){0, 100, 1000}[pick(3)];
-  s.referrerPoints = pick(2) == 0;
-  s.referrerWonPerPoint = (int[]){0, 500, 1000}[pick(3)];
-  s.roundFare = pick(2) == 0;
-  s.noShopPoints = pick(2) == 0;
-  return s;
-}
-
 }  // namespace
 
 class UncloseExactProperty : public ClosingFixture {
@@ -100,7 +86,7 @@ TEST_F(UncloseExactProperty, CloseThenUncloseRestoresEveryCounterAndLedgerRow) {
     std::vector<std::string> numbers;
     const int trips = 1 + pick(4);
     for (int i = 0; i < trips; ++i) {
-      closing->setSettings(randomSettings(rnd));
+      closing->setSettings(randomPointSettings(rnd));
       const std::string number = "N" + std::to_string(++serial);
       FieldValues fields = {{"DRD30", number},
                             {"DRD04", std::string(months[pick(4)])},
@@ -123,7 +109,7 @@ TEST_F(UncloseExactProperty, CloseThenUncloseRestoresEveryCounterAndLedgerRow) {
       const uint32_t trip = tripOf(number);
       ASSERT_NE(trip, 0u);
       std::vector<QString> notices;
-      XB_ASSERT_OK(uncloseTrip(t, closing->ledgers(), randomSettings(rnd), trip, &notices));
+      XB_ASSERT_OK(uncloseTrip(t, closing->ledgers(), randomPointSettings(rnd), trip, &notices));
     }
     EXPECT_EQ(allStats(), statsBefore);
     ASSERT_EQ(allLedgers(), ledgersBefore);

@@ -202,7 +202,9 @@ TEST_F(DriverWindowTest, TheHistoryListsTheWholeNameAndDeletesOnlyWithThePasswor
   EXPECT_EQ(history.rowCount(), 1);
   ASSERT_TRUE(drh.goTo(3).isOk());
   EXPECT_TRUE(drh.deleted());
-  EXPECT_EQ(monthSales(), 0);  // taken back as the archive's delete does
+  // Taken back as the archive's delete does: the month, with no sales left,
+  // has no row any more.
+  EXPECT_EQ(monthSales(), -1);
   EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("접수번호 : 3")));
 
   TFormDRDriverHistory empty(context, cp("없는기사"), [] { return true; });
