@@ -71,6 +71,7 @@ class NsxFile : public PageStore {
  private:
   uint64_t offsetOf(uint32_t address) const;
   bool validAddress(uint32_t address) const;
+  void keep(uint32_t address, const char* page);
   uint32_t pageStep() const { return header_.large ? 1 : uint32_t(kPageSize); }
 
   FileHandle file_;
