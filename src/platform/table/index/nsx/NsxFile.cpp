@@ -9,9 +9,9 @@ namespace xb::nsx {
 
 namespace {
 
-// Pages kept between refreshes: the upper levels of every tag and the
-// leaves of the last few seeks; beyond it the cache starts again.
-constexpr size_t kCachedPages = 512;
+// Pages kept between refreshes (2 MB): the upper levels of every tag and
+// the leaves of recent seeks; beyond it one page makes room for the next.
+constexpr size_t kCachedPages = 2048;
 
 }  // namespace
 
@@ -87,9 +87,13 @@ Status NsxFile::read(uint32_t address, char* page) {
   }
   Status s = file_.readAt(offsetOf(address), kPageSize, page);
   if (!s) return s.code() == StatusCode::Corrupt ? corruptNsx() : s;
-  if (cache_.size() >= kCachedPages) cache_.clear();
-  std::memcpy(cache_[address].data(), page, kPageSize);
+  keep(address, page);
   return Status::ok();
+}
+
+void NsxFile::keep(uint32_t address, const char* page) {
+  if (cache_.size() >= kCachedPages && !cache_.count(address)) cache_.erase(cache_.begin());
+  std::memcpy(cache_[address].data(), page, kPageSize);
 }
 
 Status NsxFile::write(uint32_t address, const char* page) {
@@ -99,8 +103,7 @@ Status NsxFile::write(uint32_t address, const char* page) {
     cache_.erase(address);
     return s;
   }
-  if (cache_.size() >= kCachedPages) cache_.clear();
-  std::memcpy(cache_[address].data(), page, kPageSize);
+  keep(address, page);
   dirty_ = true;
   return Status::ok();
 }

@@ -61,6 +61,8 @@ class NsxFile : public PageStore {
   Status commit();
   // Re-reads the header; *moved (optional) tells whether another writer
   // changed the file since we last looked (the cache is then emptied).
+  // REQUIRES: our own changes committed (their free head and file end are
+  // replaced by the file's).
   Status refresh(bool* moved = nullptr);
 
   // The file's lock byte, shared or exclusive, waiting up to `timeout`.
@@ -71,6 +73,7 @@ class NsxFile : public PageStore {
  private:
   uint64_t offsetOf(uint32_t address) const;
   bool validAddress(uint32_t address) const;
+  void keep(uint32_t address, const char* page);
   uint32_t pageStep() const { return header_.large ? 1 : uint32_t(kPageSize); }
 
   FileHandle file_;

@@ -8,28 +8,27 @@ namespace {
 constexpr uint8_t kRun = 0xFF;
 constexpr size_t kShortestRun = 4;
 
-// The run-length form of `bytes`: runs of four or more equal bytes (any run
-// of 0xFF, even one) as 0xFF, length, byte; everything else as it is.
-std::string compress(std::string_view bytes) {
-  std::string out;
+// Appends the run-length form of `bytes` to *out: runs of four or more
+// equal bytes (any run of 0xFF, even one) as 0xFF, length, byte; everything
+// else as it is.
+void compressInto(std::string_view bytes, std::string* out) {
   for (size_t i = 0; i < bytes.size();) {
     size_t run = 1;
     while (i + run < bytes.size() && bytes[i + run] == bytes[i]) ++run;
     const uint8_t b = uint8_t(bytes[i]);
     if (b == kRun) {
-      out.push_back(char(kRun));
-      out.push_back(char(run));
-      if (run != 1) out.push_back(char(kRun));
+      out->push_back(char(kRun));
+      out->push_back(char(run));
+      if (run != 1) out->push_back(char(kRun));
     } else if (run >= kShortestRun) {
-      out.push_back(char(kRun));
-      out.push_back(char(run));
-      out.push_back(char(b));
+      out->push_back(char(kRun));
+      out->push_back(char(run));
+      out->push_back(char(b));
     } else {
-      out.append(run, char(b));
+      out->append(run, char(b));
     }
     i += run;
   }
-  return out;
 }
 
 void putRecNo(std::string* out, uint32_t recNo, int width) {
@@ -44,13 +43,13 @@ int recordWidthFor(uint32_t recNo) {
   return 4;
 }
 
-void encodeLeafEntry(std::string_view key, const std::string* prev, uint32_t recNo, int recWidth,
+void encodeLeafEntry(std::string_view key, std::string_view prev, uint32_t recNo, int recWidth,
                      KeyFormat f, std::string* out) {
   putRecNo(out, recNo, recWidth);
   const size_t length = size_t(f.length);
   size_t shared = 0;
-  if (prev) {
-    while (shared < length && key[shared] == (*prev)[shared]) ++shared;
+  if (!prev.empty()) {
+    while (shared < length && key[shared] == prev[shared]) ++shared;
     if (shared == length) {
       out->push_back(char(recWidth + 1));
       return;
@@ -59,11 +58,18 @@ void encodeLeafEntry(std::string_view key, const std::string* prev, uint32_t rec
   std::string_view rest = key.substr(shared);
   std::string_view kept = rest;
   while (!kept.empty() && kept.back() == f.pad) kept.remove_suffix(1);
-  std::string data = compress(kept);
-  if (data.size() >= rest.size()) data.assign(rest);  // raw: shared + size == length
-  out->push_back(char(uint8_t(recWidth + 2 + data.size())));
-  out->push_back(char(shared));
-  out->append(data);
+  const size_t head = out->size();
+  out->append(2, '\0');
+  compressInto(kept, out);
+  size_t data = out->size() - head - 2;
+  if (data >= rest.size()) {
+    // Raw: shared + size == length tells it from the compressed form.
+    out->resize(head + 2);
+    out->append(rest);
+    data = rest.size();
+  }
+  (*out)[head] = char(uint8_t(recWidth + 2 + data));
+  (*out)[head + 1] = char(shared);
 }
 
 size_t decodeLeafEntry(const char* p, size_t avail, int recWidth, KeyFormat f, std::string* key,

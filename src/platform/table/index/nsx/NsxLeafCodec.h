@@ -17,9 +17,9 @@ namespace xb::nsx {
 int recordWidthFor(uint32_t recNo);
 
 // Appends the entry of (key, recNo) to *out, encoded against `prev` (the
-// key before it; nullptr when there is none, so the entry decodes whatever
+// key before it; empty when there is none, so the entry decodes whatever
 // precedes it). REQUIRES: key.size() == f.length, recNo fits recWidth.
-void encodeLeafEntry(std::string_view key, const std::string* prev, uint32_t recNo, int recWidth,
+void encodeLeafEntry(std::string_view key, std::string_view prev, uint32_t recNo, int recWidth,
                      KeyFormat f, std::string* out);
 
 // Decodes the entry at `p` (at most `avail` bytes) against *key, which holds

@@ -21,7 +21,8 @@ std::string leafEntries(const Node& leaf, KeyFormat f) {
   const int width = leafRecordWidth(leaf);
   std::string out;
   for (size_t i = 0; i < leaf.count(); ++i) {
-    encodeLeafEntry(leaf.keys[i], i == 0 ? nullptr : &leaf.keys[i - 1], leaf.recs[i], width, f, &out);
+    encodeLeafEntry(leaf.key(i), i == 0 ? std::string_view() : leaf.key(i - 1), leaf.recs[i], width, f,
+                    &out);
   }
   return out;
 }
@@ -31,11 +32,12 @@ Status decodeBranch(const char* page, KeyFormat f, Node* out) {
   if (count > size_t(branchCapacity(f.length))) return corruptNsx();
   out->children.assign(1, loadU32(page + 4));
   const size_t entry = size_t(f.length) + 8;
+  out->keyBytes.reserve(count * size_t(f.length));
   for (size_t i = 0; i < count; ++i) {
     const char* e = page + kBranchHeader + i * entry;
     out->children.push_back(loadU32(e));
     out->recs.push_back(loadU32(e + 4));
-    out->keys.emplace_back(e + 8, size_t(f.length));
+    out->keyBytes.append(e + 8, size_t(f.length));
   }
   for (uint32_t c : out->children) {
     if (c == 0) return corruptNsx();
@@ -43,21 +45,21 @@ Status decodeBranch(const char* page, KeyFormat f, Node* out) {
   return Status::ok();
 }
 
-Status decodeLeaf(const char* page, KeyFormat f, const std::string* prev, Node* out) {
+Status decodeLeaf(const char* page, KeyFormat f, std::string_view prev, Node* out) {
   const int width = uint8_t(page[1]);
   const size_t count = loadU16(page + 2);
   const size_t end = loadU16(page + 4);
   if (width < 1 || width > 4 || end < kLeafHeader || end > kPageSize) return corruptNsx();
-  std::string key = prev ? *prev : std::string();
+  std::string key(prev);
   size_t at = kLeafHeader;
-  out->keys.reserve(count);
+  out->keyBytes.reserve(count * size_t(f.length));
   out->recs.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     uint32_t recNo = 0;
     const size_t used = decodeLeafEntry(page + at, end - at, width, f, &key, &recNo);
     if (used == 0) return corruptNsx();
     at += used;
-    out->keys.push_back(key);
+    out->keyBytes.append(key);
     out->recs.push_back(recNo);
   }
   return at == end ? Status::ok() : corruptNsx();
@@ -65,10 +67,37 @@ Status decodeLeaf(const char* page, KeyFormat f, const std::string* prev, Node* 
 
 }  // namespace
 
-Status decodeNode(const char* page, KeyFormat f, const std::string* prev, Node* out) {
+void Node::insert(size_t i, std::string_view k, uint32_t recNo) {
+  if (width == 0) width = k.size();
+  keyBytes.insert(i * width, k.data(), width);
+  recs.insert(recs.begin() + long(i), recNo);
+}
+
+void Node::set(size_t i, std::string_view k, uint32_t recNo) {
+  keyBytes.replace(i * width, width, k.data(), width);
+  recs[i] = recNo;
+}
+
+void Node::erase(size_t i) {
+  keyBytes.erase(i * width, width);
+  recs.erase(recs.begin() + long(i));
+}
+
+Node Node::slice(size_t from, size_t to) const {
+  Node out;
+  out.leaf = leaf;
+  out.width = width;
+  out.keyBytes.assign(keyBytes, from * width, (to - from) * width);
+  out.recs.assign(recs.begin() + long(from), recs.begin() + long(to));
+  if (!leaf) out.children.assign(children.begin() + long(from), children.begin() + long(to) + 1);
+  return out;
+}
+
+Status decodeNode(const char* page, KeyFormat f, std::string_view prev, Node* out) {
   const uint8_t type = uint8_t(page[0]);
   if (type > (kRootBit | kLeafBit)) return corruptNsx();
   *out = Node{};
+  out->width = size_t(f.length);
   out->leaf = (type & kLeafBit) != 0;
   out->root = (type & kRootBit) != 0;
   return out->leaf ? decodeLeaf(page, f, prev, out) : decodeBranch(page, f, out);
@@ -99,7 +128,7 @@ void encodeNode(const Node& n, KeyFormat f, char* page) {
     char* e = page + kBranchHeader + i * entry;
     storeU32(e, n.children[i + 1]);
     storeU32(e + 4, n.recs[i]);
-    std::memcpy(e + 8, n.keys[i].data(), size_t(f.length));
+    std::memcpy(e + 8, n.key(i).data(), size_t(f.length));
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/table/index/nsx/NsxLayout.h"
@@ -16,18 +17,26 @@ namespace xb::nsx {
 struct Node {
   bool leaf = true;
   bool root = false;
-  std::vector<std::string> keys;
+  size_t width = 0;       // key length; set by the first key when 0
+  std::string keyBytes;   // the keys back to back, width bytes each
   std::vector<uint32_t> recs;
-  std::vector<uint32_t> children;  // branches only: keys.size() + 1, [0] is LeftChild
+  std::vector<uint32_t> children;  // branches only: count() + 1, [0] is LeftChild
 
-  size_t count() const { return keys.size(); }
+  size_t count() const { return recs.size(); }
+  std::string_view key(size_t i) const { return {keyBytes.data() + i * width, width}; }
+  // REQUIRES: `k` does not point into this node.
+  void insert(size_t i, std::string_view k, uint32_t recNo);
+  void set(size_t i, std::string_view k, uint32_t recNo);
+  void erase(size_t i);
+  // Entries [from, to), and for a branch the children around them.
+  Node slice(size_t from, size_t to) const;
 };
 
 // Decodes the tree page `page`. `prev` is the full key in tag order before
-// the page's first leaf entry (nullptr for the tag's first leaf). Fails with
+// the page's first leaf entry (empty for the tag's first leaf). Fails with
 // Corrupt on a free or unknown page kind, a count beyond the page, a zero
 // child address, or a leaf entry that does not decode exactly.
-Status decodeNode(const char* page, KeyFormat f, const std::string* prev, Node* out);
+Status decodeNode(const char* page, KeyFormat f, std::string_view prev, Node* out);
 
 // The bytes a leaf takes when encoded (header included): a leaf fits in a
 // page while this is at most kPageSize. The first entry is encoded against

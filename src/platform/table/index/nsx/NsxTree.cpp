@@ -21,7 +21,7 @@ size_t boundIn(const Node& n, std::string_view key, uint32_t recNo, bool after) 
   size_t lo = 0, hi = n.count();
   while (lo < hi) {
     size_t mid = (lo + hi) / 2;
-    int c = compareEntry(n.keys[mid], n.recs[mid], key, recNo);
+    int c = compareEntry(n.key(mid), n.recs[mid], key, recNo);
     if (c < 0 || (after && c == 0))
       lo = mid + 1;
     else
@@ -31,33 +31,12 @@ size_t boundIn(const Node& n, std::string_view key, uint32_t recNo, bool after) 
 }
 
 bool equalAt(const Node& n, size_t i, std::string_view key, uint32_t recNo) {
-  return i < n.count() && compareEntry(n.keys[i], n.recs[i], key, recNo) == 0;
+  return i < n.count() && compareEntry(n.key(i), n.recs[i], key, recNo) == 0;
 }
 
 // The key before child c of a branch whose own subtree follows `prev`.
 std::string prevOfChild(const Node& branch, const std::string& prev, size_t c) {
-  return c > 0 ? branch.keys[c - 1] : prev;
-}
-
-void eraseEntry(Node* n, size_t i) {
-  n->keys.erase(n->keys.begin() + long(i));
-  n->recs.erase(n->recs.begin() + long(i));
-}
-
-void insertEntry(Node* n, size_t i, std::string key, uint32_t recNo) {
-  n->keys.insert(n->keys.begin() + long(i), std::move(key));
-  n->recs.insert(n->recs.begin() + long(i), recNo);
-}
-
-// Entries [from, to) of `n` as a node of the same kind; a branch takes the
-// children around them.
-Node slice(const Node& n, size_t from, size_t to) {
-  Node out;
-  out.leaf = n.leaf;
-  out.keys.assign(n.keys.begin() + long(from), n.keys.begin() + long(to));
-  out.recs.assign(n.recs.begin() + long(from), n.recs.begin() + long(to));
-  if (!n.leaf) out.children.assign(n.children.begin() + long(from), n.children.begin() + long(to) + 1);
-  return out;
+  return c > 0 ? std::string(branch.key(c - 1)) : prev;
 }
 
 // Where an overfull leaf splits: entry s moves up, [0, s) and (s, n) stay
@@ -73,11 +52,11 @@ size_t leafSplit(const Node& n, KeyFormat f) {
       s = i;
       break;
     }
-    encodeLeafEntry(n.keys[i], i == 0 ? nullptr : &n.keys[i - 1], n.recs[i], width, f, &bytes);
+    encodeLeafEntry(n.key(i), i == 0 ? std::string_view() : n.key(i - 1), n.recs[i], width, f, &bytes);
   }
   s = std::clamp<size_t>(s, 1, n.count() - 2);
-  while (s > 1 && !fits(slice(n, 0, s), f)) --s;
-  while (s + 2 < n.count() && !fits(slice(n, s + 1, n.count()), f)) ++s;
+  while (s > 1 && !fits(n.slice(0, s), f)) --s;
+  while (s + 2 < n.count() && !fits(n.slice(s + 1, n.count()), f)) ++s;
   return s;
 }
 
@@ -97,7 +76,7 @@ Status Tree::load(uint32_t address, const std::string& prev, size_t depth, Frame
   out->address = address;
   out->prev = prev;
   out->at = 0;
-  s = decodeNode(page.data(), format(), prev.empty() ? nullptr : &out->prev, &out->node);
+  s = decodeNode(page.data(), format(), out->prev, &out->node);
   if (!s) return s;
   // Only the root carries the root bit: a child address leading back up
   // (a loop) is caught here at the latest.
@@ -150,7 +129,7 @@ Status Tree::insert(std::string_view key, uint32_t recNo) {
   Status s = descend(key, recNo, &path, &found);
   if (!s || found) return s;
   Frame& leaf = path.back();
-  insertEntry(&leaf.node, leaf.at, std::string(key), recNo);
+  leaf.node.insert(leaf.at, key, recNo);
   return splitUp(&path);
 }
 
@@ -161,11 +140,11 @@ Status Tree::splitUp(Path* path) {
     if (fits(frame.node, f)) return put(frame);
     const Node& n = frame.node;
     const size_t mid = n.leaf ? leafSplit(n, f) : n.count() / 2;
-    std::string upKey = n.keys[mid];
+    std::string upKey(n.key(mid));
     const uint32_t upRec = n.recs[mid];
     Frame right;
-    right.node = slice(n, mid + 1, n.count());
-    frame.node = slice(n, 0, mid);
+    right.node = n.slice(mid + 1, n.count());
+    frame.node = n.slice(0, mid);
     Status s = store_->allocate(&right.address);
     if (s) s = put(frame);
     if (s) s = put(right);
@@ -175,14 +154,14 @@ Status Tree::splitUp(Path* path) {
       root.node.leaf = false;
       root.node.root = true;
       root.node.children = {frame.address, right.address};
-      insertEntry(&root.node, 0, std::move(upKey), upRec);
+      root.node.insert(0, upKey, upRec);
       s = store_->allocate(&root.address);
       if (s) s = put(root);
       return s ? setRoot(root.address) : s;
     }
     Frame& parent = (*path)[d - 1];
     const size_t c = parent.at;
-    insertEntry(&parent.node, c, std::move(upKey), upRec);
+    parent.node.insert(c, upKey, upRec);
     parent.node.children.insert(parent.node.children.begin() + long(c) + 1, right.address);
   }
   return Status::ok();
@@ -203,7 +182,7 @@ Status Tree::erase(std::string_view key, uint32_t recNo) {
     const size_t i = path[d].at;
     path[d].at = i + 1;
     uint32_t address = path[d].node.children[i + 1];
-    std::string prev = path[d].node.keys[i];
+    std::string prev(path[d].node.key(i));
     for (;;) {
       Frame f;
       s = load(address, prev, path.size(), &f);
@@ -215,15 +194,14 @@ Status Tree::erase(std::string_view key, uint32_t recNo) {
     }
     Node& leaf = path.back().node;
     if (leaf.count() == 0) return corruptNsx();
-    path[d].node.keys[i] = leaf.keys[0];
-    path[d].node.recs[i] = leaf.recs[0];
-    afterKey = leaf.keys[0];
+    path[d].node.set(i, leaf.key(0), leaf.recs[0]);
+    afterKey = leaf.key(0);
     afterRec = leaf.recs[0];
-    eraseEntry(&leaf, 0);
+    leaf.erase(0);
     s = put(path[d]);
     if (!s) return s;
   } else {
-    eraseEntry(&path.back().node, path.back().at);
+    path.back().node.erase(path.back().at);
   }
   const Frame& leaf = path.back();
   s = put(leaf);
@@ -254,7 +232,7 @@ Status Tree::collapseRoot(Frame* root) {
   Frame child;
   Page page;
   Status s = store_->read(root->node.children[0], page.data());
-  if (s) s = decodeNode(page.data(), format(), nullptr, &child.node);
+  if (s) s = decodeNode(page.data(), format(), std::string_view(), &child.node);
   if (!s) return s;
   if (child.node.root) return corruptNsx();
   child.address = root->node.children[0];
@@ -289,15 +267,14 @@ Status Tree::mendLeaf(Path* path, size_t d, Neighbour* n) {
   Status s;
   Node merged = left ? x.node : leaf.node;
   const Node& from = left ? leaf.node : x.node;
-  merged.keys.push_back(up.keys[sep]);
-  merged.recs.push_back(up.recs[sep]);
-  merged.keys.insert(merged.keys.end(), from.keys.begin(), from.keys.end());
+  merged.insert(merged.count(), up.key(sep), up.recs[sep]);
+  merged.keyBytes += from.keyBytes;
   merged.recs.insert(merged.recs.end(), from.recs.begin(), from.recs.end());
   if (fits(merged, format())) {
     Frame& kept = left ? x : leaf;
     const uint32_t gone = up.children[j + (left ? 0 : 1)];
     kept.node = std::move(merged);
-    eraseEntry(&up, sep);
+    up.erase(sep);
     up.children.erase(up.children.begin() + long(left ? j : 1));
     s = put(kept);
     if (s) s = put(parent);
@@ -307,10 +284,9 @@ Status Tree::mendLeaf(Path* path, size_t d, Neighbour* n) {
   // The neighbour is full: the separator comes down into the empty leaf and
   // the neighbour's nearest entry takes its place.
   const size_t near = left ? x.node.count() - 1 : 0;
-  insertEntry(&leaf.node, 0, up.keys[sep], up.recs[sep]);
-  up.keys[sep] = x.node.keys[near];
-  up.recs[sep] = x.node.recs[near];
-  eraseEntry(&x.node, near);
+  leaf.node.insert(0, up.key(sep), up.recs[sep]);
+  up.set(sep, x.node.key(near), x.node.recs[near]);
+  x.node.erase(near);
   s = put(x);
   if (s) s = put(leaf);
   if (s) s = put(parent);
@@ -330,15 +306,14 @@ Status Tree::mendBranch(Path* path, size_t d, Neighbour* beside) {
   Status s;
   if (n.count() + 1 <= size_t(branchCapacity(format().length))) {
     if (left) {
-      n.keys.push_back(up.keys[sep]);
-      n.recs.push_back(up.recs[sep]);
+      n.insert(n.count(), up.key(sep), up.recs[sep]);
       n.children.push_back(b.children[0]);
     } else {
-      insertEntry(&n, 0, up.keys[sep], up.recs[sep]);
+      n.insert(0, up.key(sep), up.recs[sep]);
       n.children.insert(n.children.begin(), b.children[0]);
     }
     const uint32_t gone = branch.address;
-    eraseEntry(&up, sep);
+    up.erase(sep);
     up.children.erase(up.children.begin() + long(left ? j : 0));
     s = put(x);
     if (s) s = put(parent);
@@ -346,18 +321,16 @@ Status Tree::mendBranch(Path* path, size_t d, Neighbour* beside) {
     return s;
   }
   if (left) {
-    insertEntry(&b, 0, up.keys[sep], up.recs[sep]);
+    b.insert(0, up.key(sep), up.recs[sep]);
     b.children.insert(b.children.begin(), n.children.back());
-    up.keys[sep] = n.keys.back();
-    up.recs[sep] = n.recs.back();
-    eraseEntry(&n, n.count() - 1);
+    up.set(sep, n.key(n.count() - 1), n.recs.back());
+    n.erase(n.count() - 1);
     n.children.pop_back();
   } else {
-    insertEntry(&b, 0, up.keys[sep], up.recs[sep]);
+    b.insert(0, up.key(sep), up.recs[sep]);
     b.children.push_back(n.children[0]);
-    up.keys[sep] = n.keys[0];
-    up.recs[sep] = n.recs[0];
-    eraseEntry(&n, 0);
+    up.set(sep, n.key(0), n.recs[0]);
+    n.erase(0);
     n.children.erase(n.children.begin());
   }
   s = put(x);
@@ -380,7 +353,7 @@ Status Tree::pagesUnder(uint32_t root, std::vector<uint32_t>* out) const {
     out->push_back(address);
     if (uint8_t(page[0]) & kLeafBit) continue;
     Node n;
-    s = decodeNode(page.data(), format(), nullptr, &n);
+    s = decodeNode(page.data(), format(), std::string_view(), &n);
     if (!s) return s;
     for (uint32_t c : n.children) todo.emplace_back(c, depth + 1);
   }
@@ -409,8 +382,8 @@ Status Tree::writeTree(const std::vector<Entry>& sorted) {
     bytes.clear();
     while (j < sorted.size()) {
       const size_t before = bytes.size();
-      encodeLeafEntry(sorted[j].key, j == i ? nullptr : &sorted[j - 1].key, sorted[j].recNo, width,
-                      f, &bytes);
+      encodeLeafEntry(sorted[j].key, j == i ? std::string_view() : sorted[j - 1].key, sorted[j].recNo,
+                      width, f, &bytes);
       if (kLeafHeader + bytes.size() > kPageSize) {
         bytes.resize(before);
         break;
@@ -428,7 +401,8 @@ Status Tree::writeTree(const std::vector<Entry>& sorted) {
   for (const auto& [from, to] : leaves) {
     Frame leaf;
     leaf.node.root = leaves.size() == 1;
-    for (size_t k = from; k < to; ++k) insertEntry(&leaf.node, leaf.node.count(), sorted[k].key, sorted[k].recNo);
+    leaf.node.width = size_t(f.length);
+    for (size_t k = from; k < to; ++k) leaf.node.insert(leaf.node.count(), sorted[k].key, sorted[k].recNo);
     Status s = store_->allocate(&leaf.address);
     if (s) s = put(leaf);
     if (!s) return s;
@@ -448,7 +422,7 @@ Status Tree::writeTree(const std::vector<Entry>& sorted) {
       branch.node.root = top;
       branch.node.children.assign(kids.begin() + long(a), kids.begin() + long(a + take));
       for (size_t k = a; k + 1 < a + take; ++k) {
-        insertEntry(&branch.node, branch.node.count(), sorted[seps[k]].key, sorted[seps[k]].recNo);
+        branch.node.insert(branch.node.count(), sorted[seps[k]].key, sorted[seps[k]].recNo);
       }
       Status s = store_->allocate(&branch.address);
       if (s) s = put(branch);
@@ -554,7 +528,7 @@ Status Cursor::next() {
   Tree::Frame& t = path_.back();
   if (!t.node.leaf) {
     t.at += 1;
-    Status s = down(t.node.children[t.at], t.node.keys[t.at - 1], true);
+    Status s = down(t.node.children[t.at], std::string(t.node.key(t.at - 1)), true);
     if (!s) return s;
   } else if (t.at + 1 < t.node.count()) {
     ++t.at;

@@ -7,7 +7,9 @@
 // an operation keeps decoding against the same branch key before it.
 //
 // Damaged pages end an operation with Corrupt: paths are bounded in depth,
-// leaves must lie at one depth, and a walk that does not advance stops.
+// a child never carries the root bit, and a walk that does not advance
+// stops. A Tree keeps the tag header it was made with: once the file's
+// refresh() tells of another writer's changes, make it anew from the file.
 // Not thread-safe; one Tree and its cursors are used by one thread.
 #pragma once
 
@@ -106,7 +108,7 @@ class Cursor {
 
   bool valid() const { return !path_.empty(); }
   // REQUIRES: valid().
-  const std::string& key() const { return top().node.keys[top().at]; }
+  std::string_view key() const { return top().node.key(top().at); }
   uint32_t recNo() const { return top().node.recs[top().at]; }
 
  private:

@@ -57,10 +57,10 @@ TEST_P(NsxFixtureTest, BackwardWalksAndSeeksAgreeWithTheForwardWalk) {
     Cursor c(&tree);
     std::vector<Entry> forward;
     xb::Status s = c.first();
-    for (; s && c.valid(); s = c.next()) forward.push_back({c.key(), c.recNo()});
+    for (; s && c.valid(); s = c.next()) forward.push_back({std::string(c.key()), c.recNo()});
     XB_ASSERT_OK(s);
     std::vector<Entry> backward;
-    for (s = c.last(); s && c.valid(); s = c.prev()) backward.push_back({c.key(), c.recNo()});
+    for (s = c.last(); s && c.valid(); s = c.prev()) backward.push_back({std::string(c.key()), c.recNo()});
     XB_ASSERT_OK(s);
     std::reverse(backward.begin(), backward.end());
     ASSERT_EQ(backward.size(), forward.size()) << file.header().tags[i].name;

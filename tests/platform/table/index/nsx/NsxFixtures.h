@@ -43,7 +43,7 @@ inline fs::path copyFixture(const TempDir& dir, const std::string& name) {
 }
 
 // A key as the other engine's key dump shows it.
-inline std::string shownKey(const std::string& key, KeyType type) {
+inline std::string shownKey(std::string_view key, KeyType type) {
   char text[64];
   switch (type) {
     case KeyType::Character: {
@@ -69,9 +69,9 @@ inline std::string shownKey(const std::string& key, KeyType type) {
       return dateText(day) + text;
     }
     case KeyType::Logical:
-      return key;
+      break;
   }
-  return key;
+  return std::string(key);
 }
 
 // Every tag of the file in the key dump's format: a "#TAG" line, then one
@@ -136,7 +136,7 @@ inline std::string pageProblems(NsxFile& file, const fs::path& path) {
       if (!mark(address, "tree page") || !file.read(address, page.data())) continue;
       if (uint8_t(page[0]) & kLeafBit) continue;
       Node n;
-      if (!decodeNode(page.data(), tag.format(), nullptr, &n)) {
+      if (!decodeNode(page.data(), tag.format(), std::string_view(), &n)) {
         problems += "branch does not decode\n";
         continue;
       }

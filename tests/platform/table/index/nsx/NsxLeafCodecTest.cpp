@@ -78,7 +78,8 @@ TEST(NsxLeafCodecTest, RandomKeysRoundTripAgainstRandomPreviousKeys) {
         const uint32_t recNo = uint32_t(rng()) >> (rng() % 32);
         const int width = recordWidthFor(recNo) + int(rng() % 2 && recNo < 0x1000000u);
         std::string entry;
-        encodeLeafEntry(key, standAlone ? nullptr : &prev, recNo, width, f, &entry);
+        encodeLeafEntry(key, standAlone ? std::string_view() : std::string_view(prev), recNo, width, f,
+                        &entry);
         std::string decoded = standAlone ? std::string() : prev;
         uint32_t r = 0;
         ASSERT_EQ(decodeLeafEntry(entry.data(), entry.size(), width, f, &decoded, &r), entry.size())
