@@ -1,11 +1,15 @@
 // Flushing the files of committed units, alone or in batches.
 #include "data/units/DurableFiles.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 
 #include "data/units/IntentFile.h"
 #include "data/units/RowUndo.h"
+#include "platform/table/FileHandle.h"
 
 namespace fs = std::filesystem;
 
@@ -13,7 +17,7 @@ namespace data {
 
 namespace {
 
-constexpr int kUnitsPerFlush = 200;
+constexpr int kUnitsPerWriteStart = 200;
 
 std::atomic<uint64_t> gFlushes{0};
 FlushBatch* gBatch = nullptr;  // tables are used from one thread
@@ -29,6 +33,18 @@ xb::Status flushNow(const std::vector<DurableFile>& files, const std::vector<fs:
     flushFolder(folder);
   }
   return first;
+}
+
+// Has the system start writing the file's changed pages out, without
+// waiting: the flush at the batch's end then finds little left to write.
+void startWriting(const DurableFile& f) {
+  for (const fs::path& file : {f.dbf, xb::siblingFile(f.dbf, "SMT")}) {
+    if (file != f.dbf && !f.memos) continue;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+  }
 }
 
 }  // namespace
@@ -50,7 +66,10 @@ xb::Status makeDurable(const std::vector<DurableFile>& files, const fs::path& fo
   }
   if (std::find(b.folders_.begin(), b.folders_.end(), folder) == b.folders_.end())
     b.folders_.push_back(folder);
-  if (++b.units_ >= kUnitsPerFlush) b.flushOnTheWay();
+  if (++b.units_ >= kUnitsPerWriteStart) {
+    b.units_ = 0;
+    for (const DurableFile& f : b.files_) startWriting(f);
+  }
   return xb::Status::ok();
 }
 
@@ -64,18 +83,11 @@ FlushBatch::~FlushBatch() {
   gBatch = nullptr;
 }
 
-void FlushBatch::flushOnTheWay() {
+xb::Status FlushBatch::finish() {
   xb::Status s = flushNow(files_, folders_);
-  if (failed_ && !s) failed_ = s;
   files_.clear();
   folders_.clear();
   units_ = 0;
-}
-
-xb::Status FlushBatch::finish() {
-  flushOnTheWay();
-  xb::Status s = failed_;
-  failed_ = xb::Status::ok();
   return s;
 }
 

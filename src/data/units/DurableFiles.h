@@ -26,10 +26,10 @@ struct DurableFile {
 xb::Status makeDurable(const std::vector<DurableFile>& files, const std::filesystem::path& folder);
 
 // While one lives, makeDurable() of this process collects instead of
-// flushing, every file once, and answers ok; finish() (or the end, which
-// drops a failure) flushes them, as every 200th unit does on the way, and
-// answers the first failure since the last finish(). Batches do not nest:
-// an inner one leaves everything to the outer.
+// flushing, every file once, and answers ok; every 200th unit has the
+// system start writing them out without waiting. finish() (or the end,
+// which drops a failure) flushes them and answers the first failure.
+// Batches do not nest: an inner one leaves everything to the outer.
 class FlushBatch {
  public:
   FlushBatch();
@@ -41,14 +41,11 @@ class FlushBatch {
   xb::Status finish();
 
  private:
-  void flushOnTheWay();
-
   friend xb::Status makeDurable(const std::vector<DurableFile>&, const std::filesystem::path&);
   bool outer_ = false;
   int units_ = 0;
   std::vector<DurableFile> files_;
   std::vector<std::filesystem::path> folders_;
-  xb::Status failed_;  // of a flush on the way
 };
 
 // How many flushes to disk the units of work of this process made (tables,

@@ -112,6 +112,11 @@ xb::Status UnitOfWork::begin() {
   if (state_ != State::Declaring) return invalid(QStringLiteral("작업을 이미 시작했습니다."));
   state_ = State::Ended;
   const LockClock::time_point asked = LockClock::now();
+  // Dead units' files whose tables are free are taken back whole at once;
+  // what they wrote under busy tables waits for whoever locks it.
+  if (xb::Status s = recoverAbandonedUnits(folder_, false);
+      !s && s.code() != xb::StatusCode::LockBusy)
+    return s;
   for (Claim& c : claims_) {
     if (!c.table->isOpen()) return invalid(QStringLiteral("테이블이 열려 있지 않습니다."));
     if (!relativeName(folder_, c.table->path(), &c.name)) {

@@ -72,8 +72,9 @@ class UnitOfWork {
   // One row, by its record number.
   void lockRow(xb::Table& t, uint32_t recNo);
 
-  // Takes every declared lock (see above), then takes back what dead units
-  // wrote under them; rows are re-read under their locks. While another PC
+  // Takes back the files of dead units whose tables are free, takes every
+  // declared lock (see above), then takes back what dead units wrote under
+  // them; rows are re-read under their locks. While another PC
   // is taking a dead unit back, lets its locks go and tries again (that PC
   // may be waiting for them), up to the same deadline. Fails with the
   // recovery's error, InvalidArgument (a table outside the data folder, one

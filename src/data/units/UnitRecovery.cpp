@@ -99,10 +99,11 @@ class LockedTables {
   std::map<std::string, std::unique_ptr<xb::Table>> tables_;  // in the units' lock order
 };
 
-xb::Status recoverFile(const fs::path& folder, IntentFile& file) {
+xb::Status recoverFile(const fs::path& folder, IntentFile& file, bool waitForLocks) {
   std::vector<intent::Pending> pending;
   if (xb::Status s = readPending(file, &pending); !s) return s;
-  LockedTables tables(folder, LockClock::now() + xb::lockTimeout());
+  LockedTables tables(
+      folder, LockClock::now() + (waitForLocks ? xb::lockTimeout() : std::chrono::milliseconds(0)));
   // Every lock first, in the units' order, so that this never waits in a
   // circle with a unit taking its own.
   std::map<std::string, std::string> names;  // upper-cased: as written
@@ -172,14 +173,14 @@ xb::Status recoverHeldPart(IntentFile& file, const std::vector<HeldLock>& held, 
 
 }  // namespace
 
-xb::Status recoverAbandonedUnits(const fs::path& dataFolder) {
+xb::Status recoverAbandonedUnits(const fs::path& dataFolder, bool waitForLocks) {
   xb::Status first;
   for (const fs::path& path : intentFilesIn(undoFolderOf(dataFolder))) {
     IntentFile file;
     // A unit at work, a file gone at its commit point, or one another
     // recovery is taking back: nothing to do here.
     if (file.claimForRecovery(path) != IntentFile::Claim::Abandoned) continue;
-    xb::Status s = recoverFile(dataFolder, file);
+    xb::Status s = recoverFile(dataFolder, file, waitForLocks);
     if (first && !s) first = s;
   }
   return first;

@@ -3,8 +3,9 @@
 // begin() takes back, under the locks it just took, whatever a dead unit
 // wrote to the rows and tables those locks cover, so nobody reads or writes
 // a dead unit's row before its change is undone. The data layer's open
-// procedure takes back whole files as well, so rows nobody locks again
-// (appended receptions shown in the desk's list) do not stay.
+// procedure takes back whole files as well, and so does every begin() where
+// it finds the tables free, so rows nobody locks again (a reception a dead
+// closing removed) do not stay.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +29,9 @@ namespace data {
 // exclusively or locked past the deadline, an I/O error): that file stays
 // for the next try, the others are still recovered. A file that does not
 // decode is renamed to .BAD beside it, never applied, and reported as
-// Corrupt.
-xb::Status recoverAbandonedUnits(const std::filesystem::path& dataFolder);
+// Corrupt. Without `waitForLocks` each table lock is only tried: a file
+// whose tables are busy fails with LockBusy and stays for later.
+xb::Status recoverAbandonedUnits(const std::filesystem::path& dataFolder, bool waitForLocks = true);
 
 // One lock a unit holds: `table` whole, or its row `recNo`; `name` is the
 // table file relative to the data folder, as the intent files name it.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "TempDir.h"
 #include "UnitFixture.h"
 #include "WritePointKill.h"
@@ -108,6 +109,12 @@ TEST_F(DeadUnitFixture, UnitsTakingBackPartsOfADeadUnitUndoEachChangeOnce) {
   XB_ASSERT_OK(t.stat.open(dir.path() / "STAT.DBF"));
   XB_ASSERT_OK(t.trip.open(dir.path() / "TRIP.DBF"));
   XB_ASSERT_OK(t.recv.open(dir.path() / "RECV.DBF"));
+  // Another PC busy with TRIP keeps the dead unit from being taken back
+  // whole.
+  xb::Table busyTrip;
+  auto otherPc = std::make_unique<HeldByChild>(
+      [&] { return busyTrip.open(dir.path() / "TRIP.DBF").isOk() && busyTrip.lockTable().isOk(); });
+  ASSERT_TRUE(otherPc->held());
   int64_t seen = 0;
   XB_ASSERT_OK(addOne(t, &seen));  // takes back the STAT row only
   EXPECT_EQ(seen, 5);
@@ -123,6 +130,7 @@ TEST_F(DeadUnitFixture, UnitsTakingBackPartsOfADeadUnitUndoEachChangeOnce) {
     EXPECT_FALSE(t.recv.deleted());
     XB_ASSERT_OK(unit.commit());
   }
+  otherPc.reset();
   // The STAT row now holds 6 again, what the dead unit wrote: its change
   // was undone already and must not be undone twice.
   EXPECT_EQ(statCount(), 6);
