@@ -1,11 +1,16 @@
 // Filling the large tables the benchmarks measure on.
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/table/Table.h"
 
@@ -14,6 +19,42 @@ inline std::string key10(int n) {
   char text[16];
   std::snprintf(text, sizeof text, "%10d", n);
   return text;
+}
+
+// A mobile number as the desk stores it without dashes: "010" and eight digits.
+inline std::string mobile010(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "010%08d", n);
+  return text;
+}
+
+// Runs `body(id)` in `n` child processes at once (ids 0 .. n-1), as many
+// PCs, and waits until every one has ended.
+inline void inProcesses(int n, const std::function<int(int)>& body) {
+  std::vector<pid_t> children;
+  for (int id = 0; id < n; ++id) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body(id));
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) waitpid(pid, nullptr, 0);
+}
+
+// Where process `id` of a benchmark run over `folder` writes its figures,
+// one "<kind> <value>" a line.
+inline std::filesystem::path figuresFile(const std::filesystem::path& folder, int id) {
+  return folder / ("figures" + std::to_string(id));
+}
+
+// Hands every figure the `n` processes wrote to `take`.
+inline void readFigures(const std::filesystem::path& folder, int n,
+                        const std::function<void(char kind, long value)>& take) {
+  for (int id = 0; id < n; ++id) {
+    std::ifstream in(figuresFile(folder, id));
+    char kind = 0;
+    long value = 0;
+    while (in >> kind >> value) take(kind, value);
+  }
 }
 
 // Appends `rows` rows to `dbf` under one table lock, each filled by `row`.

@@ -2,8 +2,10 @@
 // callers) into a data folder of 100,000 customers, 1,000,000 closed trips
 // and the ledgers of 2,000 shops over 24 months; and the shop-sales
 // recalculation over those closed trips (300,000 of shops). Each close is
-// its own unit of work with its journal synced, as at the desk. Per-row
-// times are reported as counters (median and worst, milliseconds).
+// its own unit of work, as at the desk. Per-row times are reported as
+// counters (median and worst, milliseconds), with the flushes to disk the
+// units made per closing. Run it on two cores of a busy machine:
+//   taskset -c 0,1 ClosingBench --benchmark_filter=CloseAll
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 
 #include "BenchTables.h"
 #include "data/tables/DefaultDataFolder.h"
+#include "data/units/DurableFiles.h"
 #include "dispatch/closing/LedgerRecalc.h"
 #include "dispatch/closing/TripClosing.h"
 
@@ -28,11 +31,7 @@ constexpr int kShops = 2000;
 constexpr int kMonths = 24;
 constexpr int kReceptions = 1000;
 
-std::string phoneOf(int customer) {
-  char text[16];
-  std::snprintf(text, sizeof text, "010%08d", customer);
-  return text;
-}
+std::string phoneOf(int customer) { return mobile010(customer); }
 
 std::string dateOf(int month, int day) {
   char text[16];
@@ -129,6 +128,7 @@ void BM_CloseAllOfAThousand(benchmark::State& state) {
     ok(closing.open());
     std::vector<double> rows;
     Clock::time_point last = Clock::now();
+    const uint64_t flushes = data::unitFlushCount();
     state.ResumeTiming();
     const CloseAllReport r = closing.closeAll("2025.12.31", [&](int, int) {
       const Clock::time_point now = Clock::now();
@@ -140,6 +140,8 @@ void BM_CloseAllOfAThousand(benchmark::State& state) {
     std::sort(rows.begin(), rows.end());
     state.counters["median_row_ms"] = rows[rows.size() / 2];
     state.counters["worst_row_ms"] = rows.back();
+    state.counters["syncs_per_closing"] =
+        double(data::unitFlushCount() - flushes) / double(kReceptions);
     state.ResumeTiming();
   }
 }

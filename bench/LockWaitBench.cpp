@@ -6,7 +6,6 @@
 // and the 99th percentile, for the whole-table units and the row units.
 //
 //   LockWaitBench [seconds per run, default 8]
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchTables.h"
 #include "data/units/UnitOfWork.h"
 #include "platform/table/Table.h"
 
@@ -112,25 +112,15 @@ int main(int argc, char** argv) {
   const fs::path folder = base / ("pelmor-bench-lockwait-" + std::to_string(getpid()));
   makeTables(folder);
   const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
-  std::vector<pid_t> children;
-  for (int id = 0; id < kProcesses; ++id) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(runWriter(folder, id, end, folder / ("waits" + std::to_string(id))));
-    children.push_back(pid);
-  }
-  for (pid_t pid : children) waitpid(pid, nullptr, 0);
+  inProcesses(kProcesses,
+              [&](int id) { return runWriter(folder, id, end, figuresFile(folder, id)); });
   Figures table, rows;
   long failed = 0;
-  for (int id = 0; id < kProcesses; ++id) {
-    std::ifstream in(folder / ("waits" + std::to_string(id)));
-    char kind = 0;
-    long value = 0;
-    while (in >> kind >> value) {
-      if (kind == 'T') table.waits.push_back(value);
-      if (kind == 'R') rows.waits.push_back(value);
-      if (kind == 'F') failed += value;
-    }
-  }
+  readFigures(folder, kProcesses, [&](char kind, long value) {
+    if (kind == 'T') table.waits.push_back(value);
+    if (kind == 'R') rows.waits.push_back(value);
+    if (kind == 'F') failed += value;
+  });
   std::vector<long> all = table.waits;
   all.insert(all.end(), rows.waits.begin(), rows.waits.end());
   std::printf("%d processes, %d s, locks held %lld ms per unit, failed units %ld\n", kProcesses,

@@ -19,12 +19,8 @@ namespace data {
 
 namespace {
 
-void flushFolder(const fs::path& folder) {
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  ::fsync(dir);
-  ::close(dir);
-}
+constexpr uint64_t kOwnerByte = 0;
+constexpr uint64_t kRecoveryByte = 1;
 
 // Host, process, a counter and the clock: unique among the PCs sharing the
 // folder, and never reused by a process that later gets the same pid.
@@ -47,13 +43,19 @@ xb::Status writeAll(int fd, const fs::path& path, uint64_t offset, std::string_v
     if (n < 0) return xb::ioError(path, errno);
     done += size_t(n);
   }
-  if (::fdatasync(fd) != 0) return xb::ioError(path, errno);
   return xb::Status::ok();
 }
 
 }  // namespace
 
 fs::path undoFolderOf(const fs::path& dataFolder) { return dataFolder / "UNDO"; }
+
+void flushFolder(const fs::path& folder) {
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);
+  ::close(dir);
+}
 
 IntentFile::~IntentFile() { close(); }
 
@@ -64,9 +66,13 @@ void IntentFile::close() {
 }
 
 bool IntentFile::lockAndCheck(const fs::path& file) {
-  if (!xb::locks::tryLock(fd_, 0, 1, xb::locks::Kind::Exclusive)) return false;
-  // Whoever held the lock before us may have removed the file meanwhile:
-  // then our descriptor names a file nobody will ever see again.
+  if (!xb::locks::tryLock(fd_, kOwnerByte, 1, xb::locks::Kind::Exclusive)) return false;
+  return sameFile(file);
+}
+
+// Whoever held the lock before us may have removed the file meanwhile:
+// then our descriptor names a file nobody will ever see again.
+bool IntentFile::sameFile(const fs::path& file) const {
   struct stat byPath, byFd;
   return ::stat(file.c_str(), &byPath) == 0 && ::fstat(fd_, &byFd) == 0 &&
          byPath.st_ino == byFd.st_ino && byPath.st_dev == byFd.st_dev;
@@ -78,7 +84,8 @@ xb::Status IntentFile::create(const fs::path& dataFolder, const fs::path& savedT
   // A unit finishing elsewhere may remove the empty folder between our
   // making it and our file: then we make it again.
   for (int attempt = 0;; ++attempt) {
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return xb::ioError(savedTable, errno);
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+      return xb::ioError(savedTable, errno);
     const fs::path file = folder / uniqueName();
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0) {
@@ -105,20 +112,33 @@ xb::Status IntentFile::create(const fs::path& dataFolder, const fs::path& savedT
     return s;
   }
   size_ = header.size();
-  flushFolder(folder);
   return xb::Status::ok();
 }
 
-bool IntentFile::claim(const fs::path& file) {
+IntentFile::Claim IntentFile::claimForRecovery(const fs::path& file) {
   close();
   savedTable_.clear();
   fd_ = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd_ < 0 || !lockAndCheck(file)) {
+  if (fd_ < 0) {
     close();
-    return false;
+    return Claim::Live;
+  }
+  if (!xb::locks::tryLock(fd_, kRecoveryByte, 1, xb::locks::Kind::Exclusive)) {
+    close();
+    return Claim::Recovering;
+  }
+  if (!lockAndCheck(file)) {
+    close();
+    return Claim::Live;
+  }
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) {
+    close();
+    return Claim::Live;
   }
   path_ = file;
-  return true;
+  size_ = uint64_t(st.st_size);
+  return Claim::Abandoned;
 }
 
 xb::Status IntentFile::append(const intent::Record& record) {
@@ -126,6 +146,12 @@ xb::Status IntentFile::append(const intent::Record& record) {
   xb::Status s = writeAll(fd_, record.table, size_, bytes);
   if (s) size_ += bytes.size();
   return s;
+}
+
+xb::Status IntentFile::truncate(uint64_t size) {
+  if (::ftruncate(fd_, off_t(size)) != 0) return xb::ioError(path_, errno);
+  size_ = size;
+  return xb::Status::ok();
 }
 
 xb::Status IntentFile::readAll(std::string* bytes) const {
@@ -149,7 +175,6 @@ xb::Status IntentFile::remove() {
   // Gone already: a unit that lost its brand-new file to a recovery.
   if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
     return xb::ioError(savedTable_.empty() ? path_ : savedTable_, errno);
-  flushFolder(folder);
   close();
   ::rmdir(folder.c_str());  // refused while other units' files are there
   return xb::Status::ok();

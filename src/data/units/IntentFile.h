@@ -1,8 +1,14 @@
 // One intent file on disk (IntentFormat.h), held under an exclusive lock on
-// the file for as long as this object lives: the lock is how other PCs tell
-// a unit at work (lock refused) from one abandoned by a dead process (lock
-// granted). The lock is an open-file-description lock, so it dies with the
-// process, and two objects of one process exclude each other too.
+// the file's first byte for as long as this object lives: the lock is how
+// other PCs tell a unit at work (lock refused) from one abandoned by a dead
+// process (lock granted). A recovery takes the second byte first, so that
+// a unit at work and a file another recovery is taking back look
+// different. The locks are open-file-description locks, so they die with
+// the process, and two objects of one process exclude each other too.
+//
+// Records are written as the unit goes and not flushed one by one: a
+// process that dies leaves them with the system, which writes them out
+// (the office's failure is a PC switched off, not the folder's disk).
 //
 // Owns its descriptor; closing (or destroying) releases the lock and leaves
 // the file where it is.
@@ -20,6 +26,9 @@ namespace data {
 // <dataFolder>/UNDO, where intent files live. It exists only while one does.
 std::filesystem::path undoFolderOf(const std::filesystem::path& dataFolder);
 
+// Flushes the folder's names to disk (the files made and removed in it).
+void flushFolder(const std::filesystem::path& folder);
+
 class IntentFile {
  public:
   IntentFile() = default;
@@ -35,22 +44,28 @@ class IntentFile {
   xb::Status create(const std::filesystem::path& dataFolder,
                     const std::filesystem::path& savedTable);
 
-  // Takes the lock of an existing file. False when its owner still holds it,
-  // or when the file is gone or was replaced (its owner removed it at its
-  // commit point); nothing is then held.
-  bool claim(const std::filesystem::path& file);
+  // Takes an existing file for its recovery: Abandoned when its owner is
+  // gone (both locks are then held until close()); Live when its unit is at
+  // work, or the file is gone or was replaced (its owner removed it at its
+  // commit point); Recovering when another recovery holds it. Nothing is
+  // held but on Abandoned.
+  enum class Claim { Abandoned, Live, Recovering };
+  Claim claimForRecovery(const std::filesystem::path& file);
 
   bool isOpen() const { return fd_ >= 0; }
   const std::filesystem::path& path() const { return path_; }
 
-  // Appends one record and flushes it to disk; a failure names the record's
-  // table. REQUIRES: created.
+  // Appends one record; a failure names the record's table. REQUIRES:
+  // created or claimed.
   xb::Status append(const intent::Record& record);
+  // Cuts the file to its first `size` bytes (a torn last record dropped
+  // before anything is appended after it). REQUIRES: claimed.
+  xb::Status truncate(uint64_t size);
   // The whole file. REQUIRES: open.
   xb::Status readAll(std::string* bytes) const;
-  // Removes the file, flushes the folder (so the removal survives a crash),
-  // removes the UNDO folder when it is left empty, and releases the lock.
-  // For a unit this is the commit point.
+  // Removes the file, removes the UNDO folder when it is left empty, and
+  // releases the lock. For a unit this is the commit point; the folder is
+  // flushed by whoever makes the unit's files durable (flushFolder()).
   xb::Status remove();
   // Renames the file to <name>.BAD beside it, so it is never applied, and
   // releases the lock.
@@ -59,6 +74,7 @@ class IntentFile {
 
  private:
   bool lockAndCheck(const std::filesystem::path& file);
+  bool sameFile(const std::filesystem::path& file) const;
 
   int fd_ = -1;
   std::filesystem::path path_;

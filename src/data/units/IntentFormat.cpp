@@ -1,6 +1,8 @@
 // Encoding and bounds-checked decoding of the unit-of-work intent file.
 #include "data/units/IntentFormat.h"
 
+#include <algorithm>
+
 #include "platform/table/Coding.h"
 
 namespace data::intent {
@@ -36,8 +38,10 @@ bool decodePayload(std::string_view payload, Record* out) {
   out->before = std::string(in.bytes(in.u32()));
   out->after = std::string(in.bytes(in.u32()));
   if (in.failed() || in.remaining() != 0) return false;
-  if (kind < uint8_t(Kind::Update) || kind > uint8_t(Kind::Remove)) return false;
+  if (kind < uint8_t(Kind::Update) || kind > uint8_t(Kind::Undone)) return false;
   out->kind = Kind(kind);
+  if (out->kind == Kind::Undone)
+    return out->recNo != 0 && safeName(out->table) && out->before.empty() && out->after.empty();
   const bool appended = out->kind == Kind::Append;
   return out->recNo != 0 && safeName(out->table) && !out->after.empty() &&
          appended == out->before.empty();
@@ -61,6 +65,26 @@ std::string encodeRecord(const Record& r) {
   xb::putU32(&out, uint32_t(payload.size()));
   xb::putU32(&out, fnv1a(payload));
   return out + payload;
+}
+
+Record undoneMark(uint32_t index, const Record& undone) {
+  return {Kind::Undone, index, undone.table, {}, {}};
+}
+
+bool pendingChanges(const std::vector<Record>& records, std::vector<Pending>* pending) {
+  pending->clear();
+  uint32_t changes = 0;
+  for (const Record& r : records) {
+    if (r.kind != Kind::Undone) {
+      pending->push_back({++changes, r});
+      continue;
+    }
+    if (r.recNo > changes) return false;
+    auto named = std::find_if(pending->begin(), pending->end(),
+                              [&](const Pending& p) { return p.index == r.recNo; });
+    if (named != pending->end()) pending->erase(named);
+  }
+  return true;
 }
 
 Decoded decode(std::string_view file, std::vector<Record>* records, bool* tornTail) {

@@ -9,18 +9,23 @@
 //     0  4  payload length n (at most kMaxPayload)
 //     4  4  check: FNV-1a of the n payload bytes
 //     8  n  payload:
-//           1  kind (1 update, 2 append, 3 remove)
-//           4  row number
+//           1  kind (1 update, 2 append, 3 remove, 4 undone)
+//           4  row number; for an undone mark, which change record it
+//              marks (1 for the file's first change record)
 //           2  name length k, then k bytes: the table file, relative to the
 //              data folder ('/' between folders, no "..", not absolute)
 //           4  before length b, then b bytes (the row as stored; empty for
-//              an append)
-//           4  after length a, then a bytes (the row the unit writes)
+//              an append and an undone mark)
+//           4  after length a, then a bytes (the row the unit writes; empty
+//              for an undone mark)
 //
-// Records are appended one at a time and flushed; a record is written before
-// its row. So only the last record can be torn (a crash while writing it),
-// and its row was not yet written: a torn last record is ignored. Anything
-// else that does not decode is a foreign or damaged file and is never applied.
+// A change record is written before its row, and an undone mark after a
+// recovery put that change back (recoveries may take a dead unit's rows
+// back a few at a time, each under the locks of the rows it holds). So only
+// the last record can be torn (a process killed while writing it), and its
+// row was not yet written, or its undo is done again, finding the row as
+// it left it: a torn last record is ignored. Anything else that does not
+// decode is a foreign or damaged file and is never applied.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +38,9 @@ namespace data::intent {
 constexpr std::string_view kMagic = "PLMUOW01";
 constexpr uint32_t kMaxPayload = 1u << 20;
 
-enum class Kind : uint8_t { Update = 1, Append = 2, Remove = 3 };
+enum class Kind : uint8_t { Update = 1, Append = 2, Remove = 3, Undone = 4 };
 
-// One row change as the unit made it.
+// One row change as the unit made it, or the mark that one was put back.
 struct Record {
   Kind kind = Kind::Update;
   uint32_t recNo = 0;
@@ -49,6 +54,8 @@ struct Record {
 std::string encodeHeader();
 // One record, ready to be appended.
 std::string encodeRecord(const Record& record);
+// The mark that change record `index` (1-based) of the file was undone.
+Record undoneMark(uint32_t index, const Record& undone);
 
 enum class Decoded {
   Ok,       // every record decoded (torn tail aside)
@@ -60,5 +67,14 @@ enum class Decoded {
 // A file shorter than the magic is Ok with no records when it is a prefix of
 // the magic (a crash right after the file was made), else Foreign.
 Decoded decode(std::string_view file, std::vector<Record>* records, bool* tornTail);
+
+// A change record of a file not yet undone, and which it is.
+struct Pending {
+  uint32_t index = 0;  // 1 for the file's first change record
+  Record record;
+};
+// The change records of `records` (as decoded) that no undone mark names,
+// in the order written. False when a mark names no change record before it.
+bool pendingChanges(const std::vector<Record>& records, std::vector<Pending>* pending);
 
 }  // namespace data::intent

@@ -1,6 +1,8 @@
 // Applying one row's edit to a locked row buffer.
 #include "data/units/RowChange.h"
 
+#include <algorithm>
+
 #include "platform/CodePage.h"
 
 namespace data {
@@ -86,6 +88,10 @@ xb::Status RowChange::applyValues(xb::Table& t) const {
     if (!s) return s;
   }
   return xb::Status::ok();
+}
+
+bool RowChange::setsMemo() const {
+  return std::any_of(ops_.begin(), ops_.end(), [](const Item& i) { return i.op == Op::Memo; });
 }
 
 }  // namespace data

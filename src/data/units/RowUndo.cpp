@@ -1,6 +1,7 @@
 // Rolling one row back to its before-image, with or without the locks kept.
 #include "data/units/RowUndo.h"
 
+#include "data/units/DurableFiles.h"
 #include "platform/table/FileHandle.h"
 
 namespace fs = std::filesystem;
@@ -22,32 +23,77 @@ bool sameRowButMemos(const xb::Layout& layout, std::string_view a, std::string_v
   return offset == a.size();
 }
 
-xb::Status undoAppend(xb::Table& t, const intent::Record& r) {
-  if (r.recNo == t.recCount()) return t.dropLastRow(r.recNo);
+xb::Status undoAppend(xb::Table& t, const intent::Record& r, bool tableHeld) {
+  if (tableHeld && r.recNo == t.recCount()) return t.dropLastRow(r.recNo);
   std::string deleted = t.rowBytes();
   deleted[0] = '*';
   return t.restoreRow(deleted);
 }
 
+// One stretch of the row: the delete flag, or a field.
+struct Span {
+  size_t offset, width;
+  bool memo;
+};
+
+std::vector<Span> spansOf(const xb::Layout& layout) {
+  std::vector<Span> spans = {{0, 1, false}};
+  size_t offset = 1;
+  for (const xb::FieldDef& f : layout) {
+    spans.push_back({offset, size_t(f.width), f.type == 'M'});
+    offset += size_t(f.width);
+  }
+  return spans;
+}
+
+// `now` with the dead unit's writes taken back where they still stand.
+std::string withOurBytesBack(const xb::Layout& layout, const std::string& now,
+                             const intent::Record& r) {
+  std::string row = now;
+  bool wroteOther = false, otherStands = false;
+  for (const Span& s : spansOf(layout)) {
+    if (s.memo) continue;
+    const std::string_view before = std::string_view(r.before).substr(s.offset, s.width);
+    const std::string_view after = std::string_view(r.after).substr(s.offset, s.width);
+    if (before == after) continue;
+    wroteOther = true;
+    if (std::string_view(now).substr(s.offset, s.width) != after) continue;
+    otherStands = true;
+    row.replace(s.offset, s.width, before);
+  }
+  if (wroteOther && !otherStands) return row;
+  for (const Span& s : spansOf(layout)) {
+    if (s.memo) row.replace(s.offset, s.width, r.before.substr(s.offset, s.width));
+  }
+  return row;
+}
+
 }  // namespace
 
-xb::Status undoRecord(xb::Table& t, const intent::Record& r, UndoWhen when) {
+xb::Status undoRecord(xb::Table& t, const intent::Record& r, UndoWhen when, bool tableHeld) {
   if (r.recNo > t.recCount()) return xb::Status::ok();  // an append that never landed
   if (xb::Status s = t.goTo(r.recNo); !s) return s;
   const std::string now = t.rowBytes();
-  if (when == UndoWhen::StillOurs) {
-    if (!sameRowButMemos(t.layout(), now, r.after)) return xb::Status::ok();
+  if (r.kind == intent::Kind::Append) {
+    if (when == UndoWhen::StillOurs && !sameRowButMemos(t.layout(), now, r.after))
+      return xb::Status::ok();
+    return undoAppend(t, r, tableHeld);
   }
-  if (r.kind == intent::Kind::Append) return undoAppend(t, r);
-  if (now == r.before) return xb::Status::ok();
-  return t.restoreRow(r.before);
+  std::string back = r.before;
+  if (when == UndoWhen::StillOurs) {
+    if (now.size() != r.before.size() || r.after.size() != r.before.size()) return xb::Status::ok();
+    back = withOurBytesBack(t.layout(), now, r);
+  }
+  if (now == back) return xb::Status::ok();
+  return t.restoreRow(back);
 }
 
-xb::Status flushTableFiles(const fs::path& dbf) {
+xb::Status flushTableFiles(const fs::path& dbf, bool memos) {
   for (const fs::path& file : {dbf, xb::siblingFile(dbf, "SMT")}) {
-    if (file != dbf && !fs::exists(file)) continue;
+    if (file != dbf && (!memos || !fs::exists(file))) continue;
     xb::FileHandle h;
     if (xb::Status s = xb::FileHandle::open(file, false, &h); !s) return s;
+    countUnitFlush();
     if (xb::Status s = h.sync(); !s) return s;
   }
   return xb::Status::ok();

@@ -17,17 +17,21 @@ enum class UndoWhen {
 
 // Puts row `r.recNo` of `t` back as it was before the change `r`: an update
 // or removal gets its before-image written back; an appended row is dropped
-// when it is the table's last row, else marked deleted. With StillOurs only
-// a row that still holds the after-image is touched (memo block pointers
-// aside: a memo's block is known only once written); a row somebody changed
-// since is left alone, and so is an appended row that never reached the
-// file.
+// when it is the table's last row and `t` holds the table, else marked
+// deleted. With StillOurs only the bytes the dead unit wrote go back, and
+// only where the row still holds what it wrote there: a field somebody
+// changed since keeps his value, and so do the fields the unit never
+// touched. A memo's block is known only once written, so a memo field goes
+// back with the row's other written fields (or alone, when the unit wrote
+// no other). An appended row is dropped only while it still holds what the
+// unit wrote (memos aside), and one that never reached the file is left.
 // REQUIRES: `t` open on the record's table, holding its table lock (always
-// for an append) or the row's lock. Fails with the engine's error.
-xb::Status undoRecord(xb::Table& t, const intent::Record& r, UndoWhen when);
+// for an append with `tableHeld`) or the row's lock. Fails with the
+// engine's error.
+xb::Status undoRecord(xb::Table& t, const intent::Record& r, UndoWhen when, bool tableHeld = true);
 
-// Flushes the table file `dbf` and its memo file (when there is one) to
-// disk, so rows written before a commit point survive a power cut.
-xb::Status flushTableFiles(const std::filesystem::path& dbf);
+// Flushes the table file `dbf` and, when `memos`, its memo file (when there
+// is one) to disk, so rows written before survive a power cut.
+xb::Status flushTableFiles(const std::filesystem::path& dbf, bool memos = true);
 
 }  // namespace data

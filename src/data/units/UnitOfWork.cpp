@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <set>
+#include <thread>
 
+#include "data/units/DurableFiles.h"
 #include "data/units/LockDeadline.h"
 #include "data/units/NumberAllocator.h"
 #include "data/units/RowUndo.h"
@@ -19,12 +21,20 @@ namespace data {
 namespace {
 
 std::atomic<UnitOfWork::WritePointHook> gHook{nullptr};
+std::atomic<UnitOfWork::LockWaitHook> gWaitHook{nullptr};
 
 void reach(UnitOfWork::WritePoint point) {
   if (UnitOfWork::WritePointHook hook = gHook.load()) hook(point);
 }
 
 QString nameOf(const xb::Table& t) { return cp949::toQString(t.path().filename().string()); }
+
+xb::Status busy(const xb::Table& t) {
+  return xb::Status::error(
+      xb::StatusCode::LockBusy,
+      QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오. (%1)")
+          .arg(nameOf(t)));
+}
 
 xb::Status invalid(const QString& text) {
   return xb::Status::error(xb::StatusCode::InvalidArgument, text);
@@ -77,6 +87,7 @@ std::string pendingImage(const xb::Table& t, std::string_view stored) {
 }  // namespace
 
 void UnitOfWork::setWritePointHook(WritePointHook hook) { gHook = hook; }
+void UnitOfWork::setLockWaitHook(LockWaitHook hook) { gWaitHook = hook; }
 
 UnitOfWork::UnitOfWork(fs::path dataFolder) : folder_(std::move(dataFolder)) {}
 
@@ -100,7 +111,12 @@ void UnitOfWork::lockRow(xb::Table& t, uint32_t recNo) { declare({&t, {}, {}, fa
 xb::Status UnitOfWork::begin() {
   if (state_ != State::Declaring) return invalid(QStringLiteral("작업을 이미 시작했습니다."));
   state_ = State::Ended;
-  if (xb::Status s = recoverAbandonedUnits(folder_); !s) return s;
+  const LockClock::time_point asked = LockClock::now();
+  // Dead units' files whose tables are free are taken back whole at once;
+  // what they wrote under busy tables waits for whoever locks it.
+  if (xb::Status s = recoverAbandonedUnits(folder_, false);
+      !s && s.code() != xb::StatusCode::LockBusy)
+    return s;
   for (Claim& c : claims_) {
     if (!c.table->isOpen()) return invalid(QStringLiteral("테이블이 열려 있지 않습니다."));
     if (!relativeName(folder_, c.table->path(), &c.name)) {
@@ -121,7 +137,11 @@ xb::Status UnitOfWork::begin() {
           QStringLiteral("한 테이블을 두 커서로 잠글 수 없습니다: %1").arg(nameOf(*a.table)));
     }
   }
-  if (xb::Status s = takeLocks(); !s) {
+  xb::Status s = lockAndRecover(asked + xb::lockTimeout());
+  if (LockWaitHook hook = gWaitHook.load()) {
+    hook(std::chrono::duration_cast<std::chrono::microseconds>(LockClock::now() - asked));
+  }
+  if (!s) {
     releaseLocks();
     return s;
   }
@@ -129,8 +149,28 @@ xb::Status UnitOfWork::begin() {
   return xb::Status::ok();
 }
 
-xb::Status UnitOfWork::takeLocks() {
-  const LockClock::time_point deadline = LockClock::now() + xb::lockTimeout();
+xb::Status UnitOfWork::lockAndRecover(LockClock::time_point deadline) {
+  if (claims_.empty()) return xb::Status::ok();
+  std::vector<HeldLock> held;
+  for (const Claim& c : claims_) held.push_back({c.table, c.name, c.whole, c.recNo});
+  for (;;) {
+    if (xb::Status s = takeLocks(deadline); !s) return s;
+    bool recovering = false, moved = false;
+    if (xb::Status s = recoverUnderLocks(folder_, held, &recovering, &moved); !s) return s;
+    if (!recovering) {
+      for (const Claim& c : claims_) {
+        if (!moved || c.whole) continue;
+        if (xb::Status s = c.table->goTo(c.recNo); !s) return s;
+      }
+      return xb::Status::ok();
+    }
+    releaseLocks();
+    if (LockClock::now() >= deadline) return busy(*claims_.front().table);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+xb::Status UnitOfWork::takeLocks(LockClock::time_point deadline) {
   std::set<const xb::Table*> whole;
   for (const Claim& c : claims_) {
     xb::Table& t = *c.table;
@@ -140,12 +180,7 @@ xb::Status UnitOfWork::takeLocks() {
       if (xb::Status g = t.goTo(c.recNo); !g) return g;
       return t.lock();
     });
-    if (s.code() == xb::StatusCode::LockBusy) {
-      return xb::Status::error(
-          xb::StatusCode::LockBusy,
-          QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오. (%1)")
-              .arg(nameOf(t)));
-    }
+    if (s.code() == xb::StatusCode::LockBusy) return busy(t);
     if (!s) return s;
     if (c.whole) whole.insert(&t);
   }
@@ -191,7 +226,8 @@ xb::Status UnitOfWork::update(xb::Table& t, const RowChange& change) {
     return fail(s);
   }
   std::string after = pendingImage(t, before);
-  return writeRow(t, {intent::Kind::Update, t.recNo(), name, std::move(before), std::move(after)});
+  return writeRow(t, {intent::Kind::Update, t.recNo(), name, std::move(before), std::move(after)},
+                  change.setsMemo());
 }
 
 xb::Status UnitOfWork::append(xb::Table& t, const RowChange& change) {
@@ -204,7 +240,8 @@ xb::Status UnitOfWork::append(xb::Table& t, const RowChange& change) {
     t.discard();
     return fail(s);
   }
-  return writeRow(t, {intent::Kind::Append, t.recNo(), name, {}, pendingImage(t, t.rowBytes())});
+  return writeRow(t, {intent::Kind::Append, t.recNo(), name, {}, pendingImage(t, t.rowBytes())},
+                  change.setsMemo());
 }
 
 xb::Status UnitOfWork::appendNumbered(xb::Table& t, std::string_view keyField,
@@ -228,10 +265,11 @@ xb::Status UnitOfWork::remove(xb::Table& t) {
   std::string before = t.rowBytes();
   std::string after = before;
   after[0] = '*';
-  return writeRow(t, {intent::Kind::Remove, t.recNo(), name, std::move(before), std::move(after)});
+  return writeRow(t, {intent::Kind::Remove, t.recNo(), name, std::move(before), std::move(after)},
+                  false);
 }
 
-xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record) {
+xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record, bool memos) {
   xb::Status s = intent_.isOpen() ? xb::Status::ok() : intent_.create(folder_, record.table);
   if (s) {
     reach(WritePoint::BeforeUndoRecord);
@@ -243,7 +281,7 @@ xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record) {
   }
   reach(WritePoint::AfterUndoRecord);
   const bool removing = record.kind == intent::Kind::Remove;
-  written_.push_back({&t, std::move(record)});
+  written_.push_back({&t, std::move(record), memos});
   reach(WritePoint::BeforeRowWrite);
   s = removing ? t.deleteRecord() : t.commit();
   if (!s) {
@@ -256,20 +294,30 @@ xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record) {
 
 xb::Status UnitOfWork::commit() {
   if (xb::Status s = requireActive(); !s) return s;
+  std::vector<DurableFile> files;
   if (intent_.isOpen()) {
     reach(WritePoint::BeforeCommitPoint);
-    std::set<const xb::Table*> flushed;
-    for (const Written& w : written_) {
-      if (!flushed.insert(w.table).second) continue;
-      if (xb::Status s = flushTableFiles(w.table->path()); !s) return fail(s);
-    }
     if (xb::Status s = intent_.remove(); !s) return fail(s);
     reach(WritePoint::AfterCommitPoint);
+    for (const Written& w : written_) {
+      const DurableFile file{w.table->path(), w.memos};
+      auto same = std::find_if(files.begin(), files.end(),
+                               [&](const DurableFile& f) { return f.dbf == file.dbf; });
+      if (same == files.end()) {
+        files.push_back(file);
+      } else {
+        same->memos = same->memos || file.memos;
+      }
+    }
   }
   written_.clear();
   releaseLocks();
   state_ = State::Ended;
-  return xb::Status::ok();
+  if (files.empty()) return xb::Status::ok();
+  // The intent file's name went from UNDO, or UNDO itself from the folder.
+  std::error_code ec;
+  const fs::path undo = undoFolderOf(folder_);
+  return makeDurable(files, fs::is_directory(undo, ec) ? undo : folder_);
 }
 
 xb::Status UnitOfWork::fail(xb::Status cause) {

@@ -20,11 +20,14 @@
 // with nothing written and nothing held.
 //
 // Crash safety: before each row write, the row's before- and after-image go
-// to the unit's intent file <data folder>/UNDO/<unique>.UOW (IntentFormat.h),
-// flushed to disk; the rows are flushed before commit() removes the file,
-// which is the commit point. A unit whose process died leaves its file
-// behind; recoverAbandonedUnits() (UnitRecovery.h) rolls it back before the
-// tables are used again.
+// to the unit's intent file <data folder>/UNDO/<unique>.UOW (IntentFormat.h).
+// commit() removes the file, which is the commit point, lets the locks go,
+// and then flushes the files it wrote to disk (DurableFiles.h): the locks
+// are held from the first read to the commit point and never for the disk.
+// A unit whose process died leaves its file behind; begin() takes back what
+// such a unit wrote to the rows and tables it has just locked, before its
+// caller reads them (UnitRecovery.h), so nobody builds on a dead unit's
+// half-done change, and the open procedures take back the rest.
 //
 // Ownership: the unit borrows the Table objects it is given; they must stay
 // open until the unit is committed or destroyed. A table's cursor is used by
@@ -38,6 +41,7 @@
 // fails itself adds its error to the message.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -68,8 +72,11 @@ class UnitOfWork {
   // One row, by its record number.
   void lockRow(xb::Table& t, uint32_t recNo);
 
-  // Recovers abandoned units of the data folder, then takes every declared
-  // lock (see above); rows are re-read under their locks. Fails with the
+  // Takes back the files of dead units whose tables are free, takes every
+  // declared lock (see above), then takes back what dead units wrote under
+  // them; rows are re-read under their locks. While another PC
+  // is taking a dead unit back, lets its locks go and tries again (that PC
+  // may be waiting for them), up to the same deadline. Fails with the
   // recovery's error, InvalidArgument (a table outside the data folder, one
   // table file declared through two cursors, begin() twice), or LockBusy
   // naming the busy table; nothing is then held.
@@ -91,8 +98,10 @@ class UnitOfWork {
   // Marks the current row of `t` deleted. Fails like update().
   xb::Status remove(xb::Table& t);
 
-  // Makes every write durable and final, then releases the locks. A unit
-  // that wrote nothing just releases. On failure everything is rolled back.
+  // Makes every write final (the commit point), releases the locks, then
+  // flushes the files written to disk. A unit that wrote nothing just
+  // releases. A failure before the commit point rolls everything back; a
+  // flush that fails after it is returned with the change kept.
   xb::Status commit();
 
   // What the crash tests stop the process at; see setWritePointHook().
@@ -108,6 +117,10 @@ class UnitOfWork {
   // TEST HOOK, for the killed-writer tests only: every unit of the process
   // calls `hook` at each write point (nullptr: none).
   static void setWritePointHook(WritePointHook hook);
+  // For the lock-wait benchmark: every begin() of the process tells `hook`
+  // how long it took to get its locks (nullptr: none).
+  using LockWaitHook = void (*)(std::chrono::microseconds);
+  static void setLockWaitHook(LockWaitHook hook);
 
  private:
   struct Claim {
@@ -120,14 +133,16 @@ class UnitOfWork {
   struct Written {
     xb::Table* table;
     intent::Record record;
+    bool memos;  // the change wrote memo texts
   };
   enum class State { Declaring, Active, Ended };
 
   void declare(Claim claim);
   xb::Status requireActive() const;
   xb::Status requireHeld(xb::Table& t, bool whole, std::string* name) const;
-  xb::Status takeLocks();
-  xb::Status writeRow(xb::Table& t, intent::Record record);
+  xb::Status lockAndRecover(std::chrono::steady_clock::time_point deadline);
+  xb::Status takeLocks(std::chrono::steady_clock::time_point deadline);
+  xb::Status writeRow(xb::Table& t, intent::Record record, bool memos);
   xb::Status fail(xb::Status cause);
   xb::Status rollBack();
   void releaseLocks();

@@ -4,16 +4,15 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
-#include <vector>
 
 #include "data/units/IntentFile.h"
 #include "data/units/LockDeadline.h"
 #include "data/units/RowUndo.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
-#include "platform/table/Table.h"
 
 namespace fs = std::filesystem;
 
@@ -23,6 +22,8 @@ namespace {
 
 std::vector<fs::path> intentFilesIn(const fs::path& undo) {
   std::vector<fs::path> files;
+  struct stat st;
+  if (::stat(undo.c_str(), &st) != 0) return files;
   DIR* dir = ::opendir(undo.c_str());
   if (!dir) return files;
   while (const dirent* e = ::readdir(dir)) {
@@ -45,7 +46,23 @@ xb::Status setAside(IntentFile& file) {
           .arg(cp949::toQString(name)));
 }
 
-// The tables of one file, opened and locked on first use.
+// The changes of a claimed file not yet undone. A torn last record is cut
+// off, so that marks appended later follow whole records.
+xb::Status readPending(IntentFile& file, std::vector<intent::Pending>* pending) {
+  std::string bytes;
+  if (xb::Status s = file.readAll(&bytes); !s) return s;
+  std::vector<intent::Record> records;
+  bool torn = false;
+  if (intent::decode(bytes, &records, &torn) == intent::Decoded::Foreign ||
+      !intent::pendingChanges(records, pending))
+    return setAside(file);
+  if (!torn) return xb::Status::ok();
+  uint64_t whole = intent::kMagic.size();
+  for (const intent::Record& r : records) whole += intent::encodeRecord(r).size();
+  return file.truncate(std::min<uint64_t>(whole, bytes.size()));
+}
+
+// The tables of one file, opened and locked whole on first use.
 class LockedTables {
  public:
   LockedTables(fs::path folder, LockClock::time_point deadline)
@@ -53,7 +70,7 @@ class LockedTables {
 
   // *table is null when the table file no longer exists.
   xb::Status get(const std::string& name, xb::Table** table) {
-    auto& slot = tables_[name];
+    auto& slot = tables_[cp949::upperAscii(name)];
     if (!slot) {
       auto t = std::make_unique<xb::Table>();
       xb::Status s = t->open(paths::resolve(folder_, name));
@@ -79,37 +96,114 @@ class LockedTables {
  private:
   fs::path folder_;
   LockClock::time_point deadline_;
-  std::map<std::string, std::unique_ptr<xb::Table>> tables_;
+  std::map<std::string, std::unique_ptr<xb::Table>> tables_;  // in the units' lock order
 };
 
-xb::Status recoverFile(const fs::path& folder, IntentFile& file) {
-  std::string bytes;
-  if (xb::Status s = file.readAll(&bytes); !s) return s;
-  std::vector<intent::Record> records;
-  bool torn = false;
-  if (intent::decode(bytes, &records, &torn) == intent::Decoded::Foreign) return setAside(file);
-  LockedTables tables(folder, LockClock::now() + xb::lockTimeout());
-  for (auto r = records.rbegin(); r != records.rend(); ++r) {
+xb::Status recoverFile(const fs::path& folder, IntentFile& file, bool waitForLocks) {
+  std::vector<intent::Pending> pending;
+  if (xb::Status s = readPending(file, &pending); !s) return s;
+  LockedTables tables(
+      folder, LockClock::now() + (waitForLocks ? xb::lockTimeout() : std::chrono::milliseconds(0)));
+  // Every lock first, in the units' order, so that this never waits in a
+  // circle with a unit taking its own.
+  std::map<std::string, std::string> names;  // upper-cased: as written
+  for (const intent::Pending& p : pending)
+    names[cp949::upperAscii(p.record.table)] = p.record.table;
+  for (const auto& [order, name] : names) {
     xb::Table* t = nullptr;
-    xb::Status s = tables.get(r->table, &t);
-    if (s && t) s = undoRecord(*t, *r, UndoWhen::StillOurs);
+    if (xb::Status s = tables.get(name, &t); !s) return s;
+  }
+  for (auto p = pending.rbegin(); p != pending.rend(); ++p) {
+    xb::Table* t = nullptr;
+    xb::Status s = tables.get(p->record.table, &t);
+    if (s && t) s = undoRecord(*t, p->record, UndoWhen::StillOurs);
     if (!s) return s;
   }
   if (xb::Status s = tables.flush(); !s) return s;
   return file.remove();  // before the tables' locks go
 }
 
+// The lock of `held` covering row `recNo` of table `name`, or null.
+const HeldLock* covering(const std::vector<HeldLock>& held, const std::string& name,
+                         uint32_t recNo) {
+  const std::string upper = cp949::upperAscii(name);
+  for (const HeldLock& h : held) {
+    if (cp949::upperAscii(h.name) == upper && (h.whole || h.recNo == recNo)) return &h;
+  }
+  return nullptr;
+}
+
+bool holdsWhole(const std::vector<HeldLock>& held, const xb::Table* t) {
+  return std::any_of(held.begin(), held.end(),
+                     [&](const HeldLock& h) { return h.table == t && h.whole; });
+}
+
+xb::Status recoverHeldPart(IntentFile& file, const std::vector<HeldLock>& held, bool* changed) {
+  std::vector<intent::Pending> pending;
+  if (xb::Status s = readPending(file, &pending); !s) return s;
+  std::vector<const intent::Pending*> ours;
+  std::vector<xb::Table*> touched;
+  for (auto p = pending.rbegin(); p != pending.rend(); ++p) {
+    const HeldLock* h = covering(held, p->record.table, p->record.recNo);
+    if (!h) continue;
+    if (xb::Status s =
+            undoRecord(*h->table, p->record, UndoWhen::StillOurs, holdsWhole(held, h->table));
+        !s)
+      return s;
+    *changed = true;
+    ours.push_back(&*p);
+    if (std::find(touched.begin(), touched.end(), h->table) == touched.end())
+      touched.push_back(h->table);
+  }
+  if (ours.size() == pending.size()) {
+    for (xb::Table* t : touched) {
+      if (xb::Status s = flushTableFiles(t->path()); !s) return s;
+    }
+    return file.remove();
+  }
+  if (ours.empty()) return xb::Status::ok();
+  for (xb::Table* t : touched) {
+    if (xb::Status s = flushTableFiles(t->path()); !s) return s;
+  }
+  for (const intent::Pending* p : ours) {
+    if (xb::Status s = file.append(intent::undoneMark(p->index, p->record)); !s) return s;
+  }
+  return xb::Status::ok();
+}
+
 }  // namespace
 
-xb::Status recoverAbandonedUnits(const fs::path& dataFolder) {
-  const fs::path undo = undoFolderOf(dataFolder);
-  struct stat st;
-  if (::stat(undo.c_str(), &st) != 0) return xb::Status::ok();
+xb::Status recoverAbandonedUnits(const fs::path& dataFolder, bool waitForLocks) {
   xb::Status first;
-  for (const fs::path& path : intentFilesIn(undo)) {
+  for (const fs::path& path : intentFilesIn(undoFolderOf(dataFolder))) {
     IntentFile file;
-    if (!file.claim(path)) continue;  // its unit is at work, or just finished
-    xb::Status s = recoverFile(dataFolder, file);
+    // A unit at work, a file gone at its commit point, or one another
+    // recovery is taking back: nothing to do here.
+    if (file.claimForRecovery(path) != IntentFile::Claim::Abandoned) continue;
+    xb::Status s = recoverFile(dataFolder, file, waitForLocks);
+    if (first && !s) first = s;
+  }
+  return first;
+}
+
+xb::Status recoverUnderLocks(const fs::path& dataFolder, const std::vector<HeldLock>& held,
+                             bool* busy, bool* changed) {
+  *busy = false;
+  *changed = false;
+  xb::Status first;
+  for (const fs::path& path : intentFilesIn(undoFolderOf(dataFolder))) {
+    IntentFile file;
+    switch (file.claimForRecovery(path)) {
+      case IntentFile::Claim::Live:
+        // Its unit is at work: it cannot have written what we hold.
+        continue;
+      case IntentFile::Claim::Recovering:
+        *busy = true;
+        return xb::Status::ok();
+      case IntentFile::Claim::Abandoned:
+        break;
+    }
+    xb::Status s = recoverHeldPart(file, held, changed);
     if (first && !s) first = s;
   }
   return first;

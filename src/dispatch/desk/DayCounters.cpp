@@ -76,6 +76,14 @@ CounterStep cancelStep(bool hasDriver, bool undo) {
   return hasDriver ? CounterStep{0, -sign, sign} : CounterStep{-sign, 0, sign};
 }
 
+void declareDayRow(data::UnitOfWork& unit, xb::Table& drl, std::string_view date) {
+  if (seekDay(drl, date) && drl.found()) {
+    unit.lockRow(drl, drl.recNo());
+  } else {
+    unit.lockTable(drl);
+  }
+}
+
 xb::Status applyCounterStep(data::UnitOfWork& unit, xb::Table& drl, std::string_view date,
                             const CounterStep& step) {
   if (xb::Status s = seekDay(drl, date); !s) return s;

@@ -32,9 +32,17 @@ CounterStep assignStep();
 // has (`hasDriver`) a driver at that moment.
 CounterStep cancelStep(bool hasDriver, bool undo);
 
+// Declares in `unit` (not yet begun) the lock applyCounterStep() needs for
+// `date`: the date's live row, so that PCs moving other dates, or this one
+// in other units, do not wait for each other's whole table; the whole
+// table while the date has no row yet (a row made meanwhile is then held
+// too).
+void declareDayRow(data::UnitOfWork& unit, xb::Table& drl, std::string_view date);
+
 // Adds `step` to the live row of `date` inside `unit`; a date without a row
-// is left alone (the next display rebuilds it).
-// REQUIRES: `drl` is DRL.DBF with its table lock declared in the begun unit.
+// is left alone (the next display rebuilds it). A row set aside and made
+// again since declareDayRow() fails the unit (nothing is written).
+// REQUIRES: `drl` is DRL.DBF with declareDayRow() in the begun unit.
 xb::Status applyCounterStep(data::UnitOfWork& unit, xb::Table& drl, std::string_view date,
                             const CounterStep& step);
 

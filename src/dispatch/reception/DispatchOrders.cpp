@@ -13,7 +13,7 @@ xb::Status markOrderSent(ReceptionTables& t, const LoadedReception& loaded, bool
   *restored = false;
   data::UnitOfWork unit(t.folder);
   unit.lockRow(t.drd, loaded.recNo);
-  unit.lockTable(t.drl);
+  declareDayRow(unit, t.drl, loaded.date);
   if (xb::Status s = unit.begin(); !s) return s;
   if (!stillLoaded(t.drd, loaded)) return receptionRefusal(kReceptionGoneMessage);
   if (!TrimStr(t.drd.getString("DRD32")).empty()) return unit.commit();
@@ -36,7 +36,7 @@ xb::Status appendPriorityReception(ReceptionTables& t, xb::Table& drn, const Pri
                                    std::string* number) {
   data::UnitOfWork unit(t.folder);
   unit.lockTable(t.drd);
-  unit.lockTable(t.drl);
+  declareDayRow(unit, t.drl, date);
   unit.lockTable(drn);
   if (xb::Status s = unit.begin(); !s) return s;
   std::string claimed;

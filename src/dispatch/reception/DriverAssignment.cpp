@@ -91,7 +91,7 @@ xb::Status assignDriver(ReceptionTables& t, xb::Table& drn, const ReceptionSetti
 
   data::UnitOfWork unit(t.folder);
   unit.lockRow(t.drd, start.loaded.recNo);
-  unit.lockTable(t.drl);
+  declareDayRow(unit, t.drl, date);
   unit.lockTable(drn);
   if (postMonth) unit.lockTable(*postMonth);
   if (backMonth) unit.lockTable(*backMonth);

@@ -33,7 +33,7 @@ xb::Status cancelReception(ReceptionTables& t, const LoadedReception& loaded,
 
   data::UnitOfWork unit(t.folder);
   unit.lockRow(t.drd, loaded.recNo);
-  unit.lockTable(t.drl);
+  declareDayRow(unit, t.drl, loaded.date);
   if (hasMonth) unit.lockTable(month);
   if (xb::Status s = unit.begin(); !s) return s;
   if (!stillLoaded(t.drd, loaded)) return receptionRefusal(kReceptionGoneMessage);
@@ -69,7 +69,7 @@ xb::Status restoreReception(ReceptionTables& t, const LoadedReception& loaded,
                             std::string* newNumber) {
   data::UnitOfWork unit(t.folder);
   unit.lockTable(t.drd);
-  unit.lockTable(t.drl);
+  declareDayRow(unit, t.drl, loaded.date);
   if (xb::Status s = unit.begin(); !s) return s;
   if (!stillLoaded(t.drd, loaded)) return receptionRefusal(kReceptionGoneMessage);
   if (TrimStr(t.drd.getString("DRD20")).empty()) return receptionRefusal(kNotCancelledMessage);

@@ -110,20 +110,41 @@ xb::Status saveRoute(data::UnitOfWork& unit, xb::Table& drc, const ReceptionSett
   return unit.update(drc, data::RowChange().setInt("DRC05", fare));
 }
 
+// The customer's rows a save writes, found before the locks: his
+// statistics row (when the points moved) and his card; 0 for none.
+struct CustomerRows {
+  uint32_t drs = 0, drm = 0;
+};
+
+CustomerRows declareCustomerRows(data::UnitOfWork& unit, ReceptionTables& t,
+                                 const ReceptionEntry& e, const ReceptionPanel& p) {
+  CustomerRows rows;
+  if (TrimStr(p.customerNo).empty()) return rows;
+  if (e.points != p.loadedPoints && seekNumberRow(t.drs, p.customerNo)) rows.drs = t.drs.recNo();
+  if (seekNumberRow(t.drm, p.customerNo)) rows.drm = t.drm.recNo();
+  if (rows.drs) unit.lockRow(t.drs, rows.drs);
+  if (rows.drm) unit.lockRow(t.drm, rows.drm);
+  return rows;
+}
+
 // The customer's points, moved by what the operator changed in the edit
 // (another PC's closing may have added points meanwhile), and the card's
-// text-message flag.
+// text-message flag, on the rows declared; a row renumbered or deleted
+// meanwhile fails the save.
 xb::Status saveCustomer(data::UnitOfWork& unit, ReceptionTables& t, const ReceptionEntry& e,
-                        const ReceptionPanel& p) {
-  if (TrimStr(p.customerNo).empty()) return xb::Status::ok();
-  if (e.points != p.loadedPoints && seekNumberRow(t.drs, p.customerNo)) {
-    if (xb::Status s =
-            unit.update(t.drs, data::RowChange().add("DRS03", e.points - p.loadedPoints));
+                        const ReceptionPanel& p, const CustomerRows& rows) {
+  if (rows.drs) {
+    if (xb::Status s = t.drs.goTo(rows.drs); !s) return s;
+    if (xb::Status s = unit.update(t.drs, data::RowChange()
+                                              .expectText("SLM05", p.customerNo)
+                                              .add("DRS03", e.points - p.loadedPoints));
         !s)
       return s;
   }
-  if (!seekNumberRow(t.drm, p.customerNo)) return xb::Status::ok();
-  return unit.update(t.drm, data::RowChange().setBool("SMS_NO", e.noSms));
+  if (!rows.drm) return xb::Status::ok();
+  if (xb::Status s = t.drm.goTo(rows.drm); !s) return s;
+  return unit.update(
+      t.drm, data::RowChange().expectText("SLM05", p.customerNo).setBool("SMS_NO", e.noSms));
 }
 
 }  // namespace
@@ -161,12 +182,9 @@ xb::Status saveNewReception(ReceptionTables& t, const ReceptionSettings& s, std:
 
   data::UnitOfWork unit(t.folder);
   unit.lockTable(t.drd);
-  unit.lockTable(t.drl);
+  declareDayRow(unit, t.drl, date);
   if (route.run) unit.lockTable(t.drc);
-  if (!TrimStr(p.customerNo).empty()) {
-    unit.lockTable(t.drs);
-    unit.lockTable(t.drm);
-  }
+  const CustomerRows customer = declareCustomerRows(unit, t, e, p);
   if (xb::Status st = unit.begin(); !st) return st;
 
   std::string number;
@@ -176,7 +194,7 @@ xb::Status saveNewReception(ReceptionTables& t, const ReceptionSettings& s, std:
   if (!TrimStr(p.callerNo).empty()) row.setText("DRD31", p.callerNo);
   if (s.autoDrive) row.setText("DRD10", autoDriver());
   if (xb::Status st = unit.append(t.drd, row); !st) return st;
-  if (xb::Status st = saveCustomer(unit, t, e, p); !st) return st;
+  if (xb::Status st = saveCustomer(unit, t, e, p, customer); !st) return st;
   if (route.run) {
     if (xb::Status st = saveRoute(unit, t.drc, s, route, e.fare); !st) return st;
   }
@@ -221,12 +239,9 @@ xb::Status saveChangedReception(ReceptionTables& t, const ReceptionSettings& s,
 
   data::UnitOfWork unit(t.folder);
   unit.lockRow(t.drd, loaded.recNo);
-  unit.lockTable(t.drl);
+  declareDayRow(unit, t.drl, loaded.date);
   if (route.run) unit.lockTable(t.drc);
-  if (!TrimStr(p.customerNo).empty()) {
-    unit.lockTable(t.drs);
-    unit.lockTable(t.drm);
-  }
+  const CustomerRows customer = declareCustomerRows(unit, t, e, p);
   if (hasMonth) unit.lockTable(month);
   if (xb::Status st = unit.begin(); !st) return st;
 
@@ -249,11 +264,10 @@ xb::Status saveChangedReception(ReceptionTables& t, const ReceptionSettings& s,
     row.setText("DRD10", driver);
   }
   if (xb::Status st = unit.update(t.drd, row); !st) return st;
-  if (xb::Status st = saveCustomer(unit, t, e, p); !st) return st;
+  if (xb::Status st = saveCustomer(unit, t, e, p, customer); !st) return st;
   if (!driver.empty()) {
-    if (xb::Status st =
-            saveMonthActivity(unit, hasMonth ? &month : nullptr, driver, loaded.date, e,
-                              startsDriving ? std::string() : postedOn, amountChange);
+    if (xb::Status st = saveMonthActivity(unit, hasMonth ? &month : nullptr, driver, loaded.date, e,
+                                          startsDriving ? std::string() : postedOn, amountChange);
         !st)
       return st;
   }

@@ -78,6 +78,10 @@ TEST(IntentFormat, ForeignFilesAndUnsafeRecordsAreRefused) {
        encodeHeader() + encodeRecord({Kind::Append, 1, "DRD.DBF", "a", "b"})},
       {"an update without one",
        encodeHeader() + encodeRecord({Kind::Update, 1, "DRD.DBF", "", "b"})},
+      {"an undone mark with images",
+       encodeHeader() + encodeRecord({Kind::Undone, 1, "DRD.DBF", "a", "b"})},
+      {"an undone mark naming no record",
+       encodeHeader() + encodeRecord({Kind::Undone, 0, "DRD.DBF", "", ""})},
   };
   for (const auto& c : cases) {
     std::vector<Record> records;
@@ -85,6 +89,41 @@ TEST(IntentFormat, ForeignFilesAndUnsafeRecordsAreRefused) {
     // Followed by a good record, so a refused one is never the torn tail.
     EXPECT_EQ(decode(c.file + encodeRecord(sampleRecords()[0]), &records, &torn), Decoded::Foreign)
         << c.what;
+  }
+}
+
+// Recoveries take a dead unit's changes back a few at a time: what is left
+// is every change no mark names, in the order written.
+TEST(IntentFormat, UndoneMarksLeaveTheRestPendingInOrder) {
+  const std::vector<Record> changes = sampleRecords();
+  const struct {
+    const char* what;
+    std::vector<uint32_t> marks;  // after all the changes
+    std::vector<uint32_t> pending;
+    bool sound;
+  } cases[] = {
+      {"none undone", {}, {1, 2, 3}, true},
+      {"the middle one", {2}, {1, 3}, true},
+      {"first and last, twice over", {3, 1, 3}, {2}, true},
+      {"all", {1, 2, 3}, {}, true},
+      {"a mark naming a later record", {4}, {}, false},
+  };
+  for (const auto& c : cases) {
+    std::string file = encodeHeader();
+    for (const Record& r : changes) file += encodeRecord(r);
+    for (uint32_t m : c.marks) file += encodeRecord(undoneMark(m, changes[(m - 1) % 3]));
+    std::vector<Record> records;
+    bool torn = false;
+    ASSERT_EQ(decode(file, &records, &torn), Decoded::Ok) << c.what;
+    std::vector<Pending> pending;
+    ASSERT_EQ(pendingChanges(records, &pending), c.sound) << c.what;
+    if (!c.sound) continue;
+    std::vector<uint32_t> left;
+    for (const Pending& p : pending) {
+      left.push_back(p.index);
+      EXPECT_EQ(p.record, changes[p.index - 1]) << c.what;
+    }
+    EXPECT_EQ(left, c.pending) << c.what;
   }
 }
 

@@ -1,0 +1,187 @@
+// What a dead unit wrote is taken back before anybody builds on it: by the
+// next unit that locks its rows (also when the unit died while that one was
+// already waiting for the lock), only the bytes it wrote, and each change
+// once, however many PCs take back a part of it.
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "TempDir.h"
+#include "UnitFixture.h"
+#include "WritePointKill.h"
+#include "data/units/IntentFile.h"
+#include "data/units/RowUndo.h"
+#include "data/units/UnitOfWork.h"
+
+namespace fs = std::filesystem;
+using data::RowChange;
+using data::UnitOfWork;
+
+namespace {
+
+class DeadUnitFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { XB_ASSERT_OK(unitfx::makeTables(dir.path())); }
+  // A unit adding 1 to STAT row 1's CNT, in this process; the CNT it read
+  // under its lock goes to *seen.
+  xb::Status addOne(unitfx::Tables& t, int64_t* seen) {
+    UnitOfWork unit(dir.path());
+    unit.lockRow(t.stat, 1);
+    if (xb::Status s = unit.begin(); !s) return s;
+    if (xb::Status s = t.stat.goTo(1); !s) return s;
+    *seen = t.stat.getInt("CNT");
+    if (xb::Status s = unit.update(t.stat, RowChange().add("CNT", 1)); !s) return s;
+    return unit.commit();
+  }
+  int64_t statCount() {
+    unitfx::Tables t;  // the open procedure takes back what is left
+    EXPECT_TRUE(t.open(dir.path()).isOk());
+    EXPECT_TRUE(t.stat.goTo(1).isOk());
+    return t.stat.getInt("CNT");
+  }
+  TempDir dir;
+};
+
+class DeadUnitTakeBack : public DeadUnitFixture, public ::testing::WithParamInterface<Route> {
+ protected:
+  void SetUp() override {
+    DeadUnitFixture::SetUp();
+    routes = std::make_unique<TableRoutes>(GetParam(), dir.path(), unitfx::tableOpener());
+    ASSERT_TRUE(routes->ready());
+  }
+  std::unique_ptr<TableRoutes> routes;
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, DeadUnitTakeBack, ::testing::ValuesIn(kAllRoutes), routeName);
+
+TEST_P(DeadUnitTakeBack, AUnitWaitingForADyingWritersRowReadsItAsItWasBefore) {
+  int written[2];
+  ASSERT_EQ(pipe(written), 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a failed test
+    unitfx::Tables t;
+    if (!t.open(dir.path(), routes.get())) _exit(1);
+    UnitOfWork unit(dir.path());
+    unit.lockRow(t.stat, 1);
+    if (!unit.begin() || !t.stat.goTo(1) || !unit.update(t.stat, RowChange().add("CNT", 1)))
+      _exit(2);
+    if (write(written[1], "w", 1) != 1) _exit(3);
+    for (;;) pause();  // switched off before its commit
+  }
+  char c = 0;
+  const bool wrote = read(written[0], &c, 1) == 1;
+  // The writer dies while our unit waits for its row.
+  std::thread off([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(wrote ? 500 : 0));
+    kill(writer, SIGKILL);
+  });
+  unitfx::Tables t;
+  xb::Status s = t.open(dir.path(), routes.get());
+  int64_t seen = 0;
+  if (s && wrote) s = addOne(t, &seen);
+  off.join();
+  waitpid(writer, nullptr, 0);
+  ASSERT_TRUE(wrote);
+  XB_ASSERT_OK(s);
+  EXPECT_EQ(seen, 5);
+  EXPECT_EQ(statCount(), 6);
+  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+}
+
+TEST_F(DeadUnitFixture, UnitsTakingBackPartsOfADeadUnitUndoEachChangeOnce) {
+  // The dead unit removed RECV row 2, appended TRIP row 2 and added 1 to
+  // STAT row 1 (and 2000 to its AMT).
+  constexpr int kAfterLastRowWrite = 12;
+  ASSERT_EQ(unitfx::inChild([&] {
+              killAtWritePoint(kAfterLastRowWrite);
+              return unitfx::runThreeTableUnit(dir.path()).isOk() ? 0 : 1;
+            }),
+            128 + SIGKILL);
+  // Opened as at a PC that was running before the crash: no recovery on
+  // the way.
+  unitfx::Tables t;
+  XB_ASSERT_OK(t.stat.open(dir.path() / "STAT.DBF"));
+  XB_ASSERT_OK(t.trip.open(dir.path() / "TRIP.DBF"));
+  XB_ASSERT_OK(t.recv.open(dir.path() / "RECV.DBF"));
+  // Another PC busy with TRIP keeps the dead unit from being taken back
+  // whole.
+  xb::Table busyTrip;
+  auto otherPc = std::make_unique<HeldByChild>(
+      [&] { return busyTrip.open(dir.path() / "TRIP.DBF").isOk() && busyTrip.lockTable().isOk(); });
+  ASSERT_TRUE(otherPc->held());
+  int64_t seen = 0;
+  XB_ASSERT_OK(addOne(t, &seen));  // takes back the STAT row only
+  EXPECT_EQ(seen, 5);
+  XB_ASSERT_OK(t.stat.goTo(1));
+  EXPECT_EQ(t.stat.getInt("AMT"), 1000);
+  EXPECT_EQ(t.trip.recCount(), 2u);  // not this unit's to take back
+  ASSERT_TRUE(fs::exists(data::undoFolderOf(dir.path())));
+  {
+    UnitOfWork unit(dir.path());
+    unit.lockRow(t.recv, 2);  // takes back the removal
+    XB_ASSERT_OK(unit.begin());
+    XB_ASSERT_OK(t.recv.goTo(2));
+    EXPECT_FALSE(t.recv.deleted());
+    XB_ASSERT_OK(unit.commit());
+  }
+  otherPc.reset();
+  // The STAT row now holds 6 again, what the dead unit wrote: its change
+  // was undone already and must not be undone twice.
+  EXPECT_EQ(statCount(), 6);
+  unitfx::Tables after;
+  XB_ASSERT_OK(after.open(dir.path()));
+  EXPECT_EQ(after.trip.recCount(), 1u);
+  XB_ASSERT_OK(after.recv.goTo(2));
+  EXPECT_FALSE(after.recv.deleted());
+  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+}
+
+// Only the bytes the dead unit wrote go back, and only where they still
+// stand: what another user wrote since, and fields the unit never touched,
+// keep their values.
+TEST(DeadUnitUndo, OnlyTheBytesTheUnitWroteGoBackWhereTheyStillStand) {
+  struct Case {
+    const char* what;
+    int64_t cnt, amt;          // the row as found
+    int64_t wantCnt, wantAmt;  // after the undo
+  };
+  // Before the unit: CNT 5, AMT 1000; it wrote CNT 6, AMT 3000.
+  const Case cases[] = {
+      {"both still as written", 6, 3000, 5, 1000}, {"CNT changed since", 77, 3000, 77, 1000},
+      {"AMT changed since", 6, 4000, 5, 4000},     {"both changed since", 77, 4000, 77, 4000},
+      {"never written", 5, 1000, 5, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    XB_ASSERT_OK(unitfx::makeTables(dir.path()));
+    unitfx::Tables t;
+    XB_ASSERT_OK(t.open(dir.path()));
+    XB_ASSERT_OK(t.stat.goTo(1));
+    const std::string before = t.stat.rowBytes();
+    XB_ASSERT_OK(t.stat.lock());
+    XB_ASSERT_OK(t.stat.setInt("CNT", 6));
+    XB_ASSERT_OK(t.stat.setInt("AMT", 3000));
+    XB_ASSERT_OK(t.stat.commit());
+    const std::string after = t.stat.rowBytes();
+    XB_ASSERT_OK(t.stat.setString("NO", "1"));  // a field the unit never wrote
+    XB_ASSERT_OK(t.stat.setInt("CNT", c.cnt));
+    XB_ASSERT_OK(t.stat.setInt("AMT", c.amt));
+    XB_ASSERT_OK(t.stat.commit());
+    const data::intent::Record r{data::intent::Kind::Update, 1, "STAT.DBF", before, after};
+    XB_ASSERT_OK(data::undoRecord(t.stat, r, data::UndoWhen::StillOurs));
+    XB_ASSERT_OK(t.stat.goTo(1));
+    EXPECT_EQ(t.stat.getInt("CNT"), c.wantCnt);
+    EXPECT_EQ(t.stat.getInt("AMT"), c.wantAmt);
+    EXPECT_EQ(t.stat.getTrimmed("NO"), "1");
+    XB_ASSERT_OK(t.stat.unlock());
+  }
+}
+
+}  // namespace
