@@ -143,7 +143,7 @@ TEST(ServerProgram, AStopEndsAConnectionWaitingForALock) {
   server.process().terminate();
   EXPECT_TRUE(server.process().waitForFinished(20000)) << server.said().toStdString();
   waiter.join();
-  EXPECT_FALSE(waited.isOk());
+  EXPECT_FALSE(waited.isOk()) << server.said().toStdString();
   EXPECT_EQ(server.process().exitCode(), 0);
 }
 

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/table/TableImpl.h"

@@ -226,6 +226,12 @@ void TableServer::Impl::serve(ServedConnection* c) {
           waitUnlessStopping(holdBack);
         }
       }
+      // Stopping: nothing more is told, not even a lock granted because
+      // another connection's end released it a moment ago.
+      if (stopping) {
+        why = QStringLiteral("서버 종료");
+        break;
+      }
       if (end) why = reply.message;
       const QByteArray answer = served::encodeReply(reply);
       if (!served::sendFrame(fd, std::string_view(answer.constData(), size_t(answer.size())))) {
