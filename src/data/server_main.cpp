@@ -1,16 +1,18 @@
 // pelmor-server [--address A] [--port N] [--password W] <data folder>: serves
 // the tables of one data folder to the office's PCs in client/server mode,
 // each opened as a PC on the folder opens it. Runs until SIGINT or SIGTERM.
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "data/serving/FolderTableOpener.h"
+#include "data/serving/LinkSettings.h"
 #include "data/serving/ServerArguments.h"
 #include "platform/table/Table.h"
 #include "platform/table/served/TableServer.h"
@@ -47,6 +49,13 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "pelmor-server: %s 을(를) %s:%d 에서 제공합니다.\n",
                settings.folder.string().c_str(), settings.address.c_str(), server.port());
+  if (settings.password == data::kDefaultServerPassword) {
+    std::fputs(
+        "pelmor-server: 경고: 모든 사무실에 같은 기본 암호로 시작했습니다. 자료 폴더의 "
+        "LOG/SLUSER.INI [SERVER] LINKPASS 에 이 사무실만의 암호를 두고 서버를 다시 "
+        "시작하십시오.\n",
+        stderr);
+  }
 
   if (::pipe(signalPipe) != 0) return 1;
   QSocketNotifier stop(signalPipe[0], QSocketNotifier::Read);

@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <QStringDecoder>
 #include <array>
 #include <memory>
 
@@ -189,6 +190,12 @@ QString toQString(std::string_view bytes) {
   out.reserve(static_cast<qsizetype>(bytes.size()));
   decode(bytes, [&](char16_t u) { out.append(QChar(u)); });
   return out;
+}
+
+QString fileNameText(std::string_view bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+  return utf8.hasError() ? toQString(bytes) : text;
 }
 
 bool fromUtf8(std::string_view utf8, std::string* out) {

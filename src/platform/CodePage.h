@@ -20,6 +20,9 @@ inline bool isLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 // never fails.
 QString toQString(std::string_view bytes);
 std::string toUtf8(std::string_view bytes);
+// A file name as the operator reads it: names on disk are UTF-8 or, when
+// made by the office's older PCs or from a table name, CP949 bytes.
+QString fileNameText(std::string_view bytes);
 
 // Unicode to CP949. Returns false (and leaves *out empty) when a character
 // has no CP949 form; such text must be refused, not stored.

@@ -49,7 +49,8 @@ struct ServerModeRoad : ::testing::Test {
     setenv("PELMOR_NET_ROOT", net.path().c_str(), 1);
     XB_ASSERT_OK(data::makeDefaultDataFolder(data));
     server = std::make_unique<xb::TableServer>(
-        xb::TableServerSettings{data, "127.0.0.1", 0, data::kDefaultServerPassword},
+        xb::TableServerSettings{data, "127.0.0.1", 0,
+                                data::readLinkSettings(data / "LOG").password},
         data::folderTableOpener());
     XB_ASSERT_OK(server->start());
     IniFile(pc / "LOG" / "SLUSER.INI").writeString("SERVER", "ServerName", "\\\\127.0.0.1\\D\\DATA\\");

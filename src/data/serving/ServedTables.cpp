@@ -6,6 +6,7 @@
 #include "common/AppContext.h"
 #include "data/tables/TableProcedures.h"
 #include "platform/Paths.h"
+#include "platform/table/served/ServedCall.h"
 #include "platform/table/served/ServerLink.h"
 
 namespace data {
@@ -23,7 +24,11 @@ xb::Status OpenServerTable(xb::Table& table, const std::shared_ptr<xb::ServerLin
   }
   if (opened) return opened;
   table.close();
-  return xb::Status::error(opened.code(), QString::fromUtf8(kServerOpenError));
+  QString message = QString::fromUtf8(kServerOpenError);
+  // A connection that is gone stays gone: the operator is told what to do.
+  if (!link || !link->isOpen())
+    message += QStringLiteral("\r\r") + xb::ServedCall::lost().message();
+  return xb::Status::error(opened.code(), message);
 }
 
 TableSource::TableSource(std::filesystem::path folder, std::shared_ptr<xb::ServerLink> link,

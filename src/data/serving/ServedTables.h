@@ -31,7 +31,9 @@ extern const char kServerOpenError[];
 // the server runs the table's open procedure, so the table comes back in its
 // usual order. A failure (no link, the server refuses or cannot be reached)
 // leaves the table closed and answers a Status whose message is
-// kServerOpenError, for the caller to show as it shows its other open failures.
+// kServerOpenError, for the caller to show as it shows its other open
+// failures; when the connection is gone (or went during the open) the
+// message goes on to say so and that the program must be restarted.
 xb::Status OpenServerTable(xb::Table& table, const std::shared_ptr<xb::ServerLink>& link,
                            const std::filesystem::path& dbf);
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "data/serving/LinkSettings.h"
 #include "data/tables/AttendanceTables.h"
 #include "data/tables/BookTables.h"
 #include "data/tables/CodeTables.h"
@@ -38,6 +39,8 @@ xb::Status makeDefaultDataFolder(const fs::path& folder) {
                                    QString::fromStdString(path.string()));
     }
   }
+  // The table server of this folder and its PCs share a password of its own.
+  if (xb::Status s = giveOwnServerPassword(paths::resolve(folder, "LOG")); !s) return s;
   for (const TableEntry& e : systemCheckTables()) {
     if (xb::Status s = createMissing(folder, tableFileOf(e.fileText), e.create); !s) return s;
   }

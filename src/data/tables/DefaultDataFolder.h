@@ -11,7 +11,8 @@ namespace data {
 // Makes `folder` (when missing), its sub-folders COIN, TIME, MONTH, DATA,
 // IMAGE, LOG, sys, TMP and BackUp, every registered table, the postcode
 // directory and the templates of the attendance, cash-book and planner
-// tables that are missing. Existing files are never replaced. Fails with an
+// tables that are missing, and a random table-server password in
+// LOG/SLUSER.INI when it names none. Existing files are never replaced. Fails with an
 // IoError naming the folder or the engine's error naming the table; what
 // was made before the failure stays.
 xb::Status makeDefaultDataFolder(const std::filesystem::path& folder);

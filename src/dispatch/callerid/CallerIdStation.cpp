@@ -44,6 +44,13 @@ void CallerIdStation::HandleIncomingCall(const std::string& label, std::string_v
     ShowError(QStringLiteral("발신자 번호를 기록하지 못했습니다: %1\r\r%2")
                   .arg(cp949::toQString(result.number), result.status.message()));
   }
+  if (result.lookup.isOk()) {
+    lookupFailureShown_ = false;
+  } else if (!lookupFailureShown_) {
+    lookupFailureShown_ = true;
+    ShowError(QStringLiteral("%1\r\r발신 번호 %2 은(는) 기록되었으나 고객 정보는 보이지 않습니다.")
+                  .arg(lookupFailedText(result.lookup), cp949::toQString(result.number)));
+  }
   if (context_.popupEnabled() && !modalWindowActive() && showLastRow_) showLastRow_();
   if (context_.relayEnabled() && relayStarted_)
     sender_.relayCall(result.number, relayAddress_, relayPort_);

@@ -75,6 +75,9 @@ class CallerIdStation : public CallerIdLink {
   QHostAddress relayAddress_;
   quint16 relayPort_ = kCallRelayPort;
   std::string lastLabel_;
+  // A failed look-up was shown and no look-up has succeeded since: the
+  // operator is told once, not at every call.
+  bool lookupFailureShown_ = false;
   std::function<void()> showLastRow_, showOrRefresh_;
   AppContext& context_;
 };

@@ -39,51 +39,63 @@ std::string wholeKeyCondition(const DigitKeys& keys, const std::string& number) 
 
 // The slow way, for tables whose tags cannot answer: the first row meeting
 // the whole-key condition, walking the table under a filter.
-bool filterFirst(xb::Table& table, const DigitKeys& keys, const std::string& number) {
-  bool found = table.setFilter(wholeKeyCondition(keys, number)).isOk() && table.goTop().isOk() &&
-               !table.eof();
-  (void)table.setFilter("");
-  return found;
+xb::Status filterFirst(xb::Table& table, const DigitKeys& keys, const std::string& number,
+                       bool* found) {
+  xb::Status s = table.setFilter(wholeKeyCondition(keys, number));
+  if (s) s = table.goTop();
+  *found = s && !table.eof();
+  xb::Status cleared = table.setFilter("");
+  return s ? cleared : s;
 }
 
 // Lowers *lowest (0: nothing found yet) to the record number of each row
-// whose `field` holds exactly `number`, seeking the field's tag. False when
-// the tag cannot answer.
-bool seekWholeKey(xb::Table& table, const char* field, const std::string& number,
-                  uint32_t* lowest) {
-  if (!table.setOrder(field)) return false;
+// whose `field` holds exactly `number`, seeking the field's tag. *answered
+// false when the table has no such tag; a failed seek or step is answered.
+xb::Status seekWholeKey(xb::Table& table, const char* field, const std::string& number,
+                        uint32_t* lowest, bool* answered) {
+  *answered = table.setOrder(field);
+  if (!*answered) return xb::Status::ok();
   const int width = table.layout()[table.fieldIndex(field)].width;
-  if (number.size() > size_t(width)) return true;  // no key holds it
+  if (number.size() > size_t(width)) return xb::Status::ok();  // no key holds it
   std::string key = number;
   key.resize(width, ' ');  // the whole key: a longer number does not match
-  if (!table.seek(key, false).isOk()) return false;
+  xb::Status s = table.seek(key, false);
   // Equal keys stand together in the tag.
-  for (; table.found() && !table.eof() && table.getString(field) == key; (void)table.skip()) {
+  for (; s && table.found() && !table.eof() && table.getString(field) == key; s = table.skip()) {
     if (*lowest == 0 || table.recNo() < *lowest) *lowest = table.recNo();
   }
-  return true;
+  return s;
 }
 
 // Puts `table` on its first row, in natural order, whose digit keys hold the
-// whole number; false when none does or the look-up fails. The order the
-// table had is kept.
-bool findFirst(xb::Table& table, const DigitKeys& keys, const std::string& number) {
+// whole number; *found false when none does. A failed look-up (the table's
+// server gone) is answered, never taken for an unknown caller. The order
+// the table had is kept.
+xb::Status findFirst(xb::Table& table, const DigitKeys& keys, const std::string& number,
+                     bool* found) {
+  *found = false;
   const int order = table.order();
   uint32_t lowest = 0;
   bool answered = number.size() >= keys.shortestIndexed;
+  xb::Status s;
   for (const char* field : keys.fields) {
-    if (!answered) break;
-    answered = seekWholeKey(table, field, number, &lowest);
+    if (!answered || !s) break;
+    s = seekWholeKey(table, field, number, &lowest, &answered);
   }
   table.setOrder(order);
-  if (!answered) return filterFirst(table, keys, number);
-  return lowest != 0 && table.goTo(lowest).isOk();
+  if (!s) return s;
+  if (!answered) return filterFirst(table, keys, number, found);
+  if (lowest == 0) return s;
+  s = table.goTo(lowest);
+  *found = s.isOk();
+  return s;
 }
 
 CustomerCallStats readAndCountStats(xb::Table& drs, const std::string& code,
-                                    const IncomingCallContext& context) {
+                                    const IncomingCallContext& context, xb::Status* failed) {
   CustomerCallStats stats;
-  if (!drs.seek(code, false).isOk() || !drs.found()) return stats;
+  *failed = drs.seek(code, false);
+  if (!failed->isOk() || !drs.found()) return stats;
   stats.lastTrip = drs.getString("DRS06");
   stats.points = drs.getInt("DRS03");
   stats.amount = drs.getInt("DRS08");
@@ -99,6 +111,10 @@ CustomerCallStats readAndCountStats(xb::Table& drs, const std::string& code,
 }
 
 }  // namespace
+
+QString lookupFailedText(const xb::Status& failure) {
+  return QStringLiteral("발신자 조회 실패: ") + failure.message();
+}
 
 xb::Status CidTables::open(const data::TableSource& source) {
   xb::Status first;
@@ -132,14 +148,18 @@ IncomingCallResult logIncomingCall(CidTables& tables, const IncomingCallContext&
   std::string departure;
 
   if (!result.number.empty()) {
-    if (findFirst(tables.SLC, kShopKeys, result.number)) {
+    bool found = false;
+    result.lookup = findFirst(tables.SLC, kShopKeys, result.number, &found);
+    if (found) {
       result.dbName = "SLC";
       result.code = tables.SLC.getString("SLM05");
       result.card = shopCardText(tables.SLC);
-    } else if (findFirst(tables.DRM, kCustomerKeys, result.number)) {
+    } else if (result.lookup &&
+               (result.lookup = findFirst(tables.DRM, kCustomerKeys, result.number, &found)) &&
+               found) {
       result.dbName = "DRM";
       result.code = tables.DRM.getString("SLM05");
-      CustomerCallStats stats = readAndCountStats(tables.DRS, result.code, context);
+      CustomerCallStats stats = readAndCountStats(tables.DRS, result.code, context, &result.lookup);
       result.card = customerCardText(tables.DRM, stats);
       departure = customerDepartureText(tables.DRM);
     }
@@ -164,6 +184,9 @@ IncomingCallResult logIncomingCall(CidTables& tables, const IncomingCallContext&
     set(log.setMemo("MEMO2", departure));
     set(log.setString("DBNAME", result.dbName));
     set(log.setString("CODE", result.code));
+  } else if (!result.lookup) {
+    // Not an unknown caller: the row says the look-up failed, and why.
+    set(log.setMemo("MEMO", cp949::fromQStringLossy(lookupFailedText(result.lookup))));
   }
   // What could be set is kept: a row with the date, time and number is
   // worth more than no row.

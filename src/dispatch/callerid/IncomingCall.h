@@ -40,6 +40,9 @@ struct IncomingCallContext {
 
 struct IncomingCallResult {
   xb::Status status;   // failure: the log row could not be written
+  // Failure: the caller could not be looked up (a table's server gone, a
+  // damaged table); the card may be missing or incomplete.
+  xb::Status lookup;
   std::string number;  // the number as logged (trailing blanks removed)
   std::string dbName;  // "SLC", "DRM" or empty
   std::string code;    // SLM05 as stored, or empty
@@ -55,6 +58,10 @@ struct IncomingCallResult {
 //   DRS06 := operating date and DRS07 + 1;
 // - an empty number is a withheld call: NULL true, STAT "미표시".
 // A look-up that fails does not lose the call: the row is written without
-// a card. REQUIRES: the tables open.
+// a card, its MEMO saying that the look-up failed and why (lookupFailedText),
+// and the failure is answered in `lookup`. REQUIRES: the tables open.
+// The text of a failed look-up, for the log row and the operator.
+QString lookupFailedText(const xb::Status& failure);
+
 IncomingCallResult logIncomingCall(CidTables& tables, const IncomingCallContext& context,
                                    std::string_view number);

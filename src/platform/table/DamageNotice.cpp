@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/CodePage.h"
 #include "platform/table/Table.h"
 
 namespace xb {
@@ -36,7 +37,7 @@ void tellIfCutShort(const TableState& table) {
       QStringLiteral("%1 화일의 끝이 잘려 있습니다. 화일 머리에는 %2행으로 되어 있으나 "
                      "온전한 행은 %3행뿐이므로 %3행까지만 읽습니다.\r"
                      "시스템점검의 [일반검사]를 실행하여 고치십시오.")
-          .arg(QString::fromStdString(table.dbfPath().filename().string()))
+          .arg(cp949::fileNameText(table.dbfPath().filename().string()))
           .arg(claimed)
           .arg(whole)));
 }

@@ -42,7 +42,8 @@ void putText(char* row, uint32_t offset, const FieldDef& f, std::string_view tex
 }
 
 Status putNumber(char* row, uint32_t offset, const FieldDef& f, double value) {
-  if (!std::isfinite(value)) return doesNotFit(f, "NaN");
+  if (!std::isfinite(value))
+    return doesNotFit(f, std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity");
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", f.decimals, value);
   std::string text = buf;

@@ -146,12 +146,12 @@ uint64_t FileHandle::inode() const {
 }
 
 QString shownName(const std::filesystem::path& path) {
-  return QString::fromStdString(path.filename().string());
+  return cp949::fileNameText(path.filename().string());
 }
 
 Status namingFile(Status s, const std::filesystem::path& path) {
   if (s.isOk()) return s;  // every positioning call passes here
-  QString stem = QString::fromStdString(path.stem().string()) + QLatin1Char('.');
+  QString stem = cp949::fileNameText(path.stem().string()) + QLatin1Char('.');
   if (s.isOk() || path.empty() || s.message().contains(stem, Qt::CaseInsensitive)) return s;
   return Status::error(s.code(), QStringLiteral("%1 (%2)").arg(s.message(), shownName(path)));
 }

@@ -40,9 +40,7 @@ Registry* registry() {
   return tRegistry;
 }
 
-QString shown(const std::filesystem::path& p) {
-  return QString::fromStdString(p.filename().string());
-}
+QString shown(const std::filesystem::path& p) { return cp949::fileNameText(p.filename().string()); }
 
 // Runs work(i) for i in [0, n), on several threads when n > 1.
 template <typename F>

@@ -15,8 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The connection's time-out: the log-in and every later reply.
-constexpr std::chrono::milliseconds kServerTimeout{120000};
+// The connection's time-out: the log-in and every later reply (a request
+// that may wait for a lock waits the lock time-out besides). A server that
+// hangs holds a PC no longer than this; a connection that passes it is
+// given up, and every later call is told at once.
+constexpr std::chrono::milliseconds kServerTimeout{20000};
 
 }  // namespace
 

@@ -37,7 +37,7 @@ class ServerConnector {
   virtual void disconnect() = 0;
 };
 
-// The connector to pelmor-server: logs in within two minutes and keeps the
+// The connector to pelmor-server: logs in within 20 seconds and keeps the
 // connection in the application context, where the served tables find it.
 class TableServerConnector : public ServerConnector {
  public:

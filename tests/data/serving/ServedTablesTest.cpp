@@ -73,18 +73,22 @@ TEST_F(ServedTables, AFailureLeavesTheTableClosedWithTheOneText) {
     const char* name;
     std::shared_ptr<xb::ServerLink> link;
     const char* file;
+    bool gone;  // the connection is gone: the text goes on with what to do
   } cases[] = {
-      {"missing table", link, "NOPE.DBF"},
-      {"closed connection", closed, "DRM.DBF"},
-      {"no connection", nullptr, "DRM.DBF"},
+      {"missing table", link, "NOPE.DBF", false},
+      {"closed connection", closed, "DRM.DBF", true},
+      {"no connection", nullptr, "DRM.DBF", true},
   };
+  const QString restart = QStringLiteral("프로그램을 다시 시작하십시오.");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     xb::Table table;
     XB_ASSERT_OK(DRMTableOpen(table, folder.path()));  // closed first, whatever it held
     const xb::Status s = data::OpenServerTable(table, c.link, folder / c.file);
     EXPECT_FALSE(s.isOk());
-    EXPECT_EQ(s.message(), QString::fromUtf8(data::kServerOpenError));
+    EXPECT_TRUE(s.message().startsWith(QString::fromUtf8(data::kServerOpenError)))
+        << s.message().toStdString();
+    EXPECT_EQ(s.message().contains(restart), c.gone) << s.message().toStdString();
     EXPECT_FALSE(table.isOpen());
   }
   // The connection that was refused a table still serves.

@@ -9,6 +9,7 @@
 #include "TempDir.h"
 #include "data/serving/LinkSettings.h"
 #include "data/serving/ServerArguments.h"
+#include "data/tables/DefaultDataFolder.h"
 #include "platform/IniFile.h"
 
 namespace {
@@ -79,6 +80,32 @@ TEST_F(ServerArguments, ACommandLineItCannotServeIsRefused) {
     EXPECT_EQ(status.code(), xb::StatusCode::InvalidArgument) << ::testing::PrintToString(args);
     EXPECT_FALSE(status.message().isEmpty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OwnServerPassword, APreparedFolderGetsItsOwnRandomPasswordAndKeepsOneSet) {
+  TempDir first, second, set;
+  XB_ASSERT_OK(data::makeDefaultDataFolder(first.path()));
+  XB_ASSERT_OK(data::giveOwnServerPassword(second / "LOG"));
+  IniFile(set / "LOG" / "SLUSER.INI").writeString("SERVER", "LINKPASS", "office");
+  XB_ASSERT_OK(data::giveOwnServerPassword(set / "LOG"));
+  const std::string a = data::readLinkSettings(first / "LOG").password;
+  const std::string b = data::readLinkSettings(second / "LOG").password;
+  for (const std::string& p : {a, b}) {
+    EXPECT_EQ(p.size(), 24u) << p;
+    EXPECT_EQ(p.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"),
+              std::string::npos)
+        << p;
+    EXPECT_NE(p, data::kDefaultServerPassword);
+  }
+  EXPECT_NE(a, b);
+  // Prepared again, a folder keeps the password its PCs already use.
+  XB_ASSERT_OK(data::makeDefaultDataFolder(first.path()));
+  EXPECT_EQ(data::readLinkSettings(first / "LOG").password, a);
+  EXPECT_EQ(data::readLinkSettings(set / "LOG").password, "office");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "TableRows.h"
 #include "TempDir.h"
 #include "common/AppContext.h"
+#include "data/serving/FolderTableOpener.h"
 #include "data/tables/CustomerTables.h"
 #include "data/tables/ShopSalesTables.h"
 #include "data/tables/ShopTables.h"
@@ -20,6 +21,8 @@
 #include "dispatch/callerid/uDRCIDLOG.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
+#include "platform/table/served/ServerLink.h"
+#include "platform/table/served/TableServer.h"
 
 namespace {
 
@@ -230,6 +233,29 @@ TEST_F(Station, ANumberEndingInA2E8IsLoggedShownAndShownAgainAfterARestart) {
   ASSERT_TRUE(window.isVisible());
   EXPECT_EQ(window.grid()->model()->rowCount(), 2);
   EXPECT_TRUE(gridShows(window, shown));
+}
+
+TEST_F(Station, AServerGoneIsToldOnceWhileEveryCallIsStillLogged) {
+  xb::TableServer server(xb::TableServerSettings{dir.path(), "127.0.0.1", 0, "pw"},
+                         data::folderTableOpener());
+  ASSERT_TRUE(server.start().isOk());
+  std::shared_ptr<xb::ServerLink> link;
+  ASSERT_TRUE(xb::ServerLink::connect("127.0.0.1", server.port(), "SYSDBA", "pw",
+                                      std::chrono::seconds(10), &link)
+                  .isOk());
+  context.setServerLink(link);
+  context.setServerMode(true);
+  station.HandleIncomingCall("TEL1", "0311234567");
+  EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join("|").toStdString();
+  server.stop();
+  for (const char* number : {"0311234567", "0319998888", "0317776666"})
+    station.HandleIncomingCall("TEL1", number);
+  ASSERT_EQ(boxes.texts().size(), 1) << boxes.texts().join("|").toStdString();
+  EXPECT_TRUE(boxes.texts()[0].startsWith(
+      QStringLiteral("발신자 조회 실패: 데이타베이스 서버와의 연결이 끊어졌습니다.")))
+      << boxes.texts()[0].toStdString();
+  EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("0311234567")));
+  EXPECT_EQ(logRows(), 4u);
 }
 
 }  // namespace

@@ -5,14 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "StatusAssertions.h"
 #include "TableRows.h"
 #include "TempDir.h"
+#include "TestText.h"
+#include "data/serving/FolderTableOpener.h"
 #include "data/tables/CustomerTables.h"
 #include "data/tables/ShopSalesTables.h"
 #include "data/tables/ShopTables.h"
 #include "dispatch/callerid/IncomingCall.h"
-#include "TestText.h"
 #include "platform/CodePage.h"
+#include "platform/table/served/ServerLink.h"
+#include "platform/table/served/TableServer.h"
 
 namespace {
 
@@ -120,6 +124,35 @@ TEST_F(Fixture, CustomerCardShowsStatisticsBeforeTheCall) {
   EXPECT_EQ(log.getMemo("MEMO2"), cp("수원역 3번 출구"));
   EXPECT_EQ(trips(), 43);
   EXPECT_EQ(tables.DRS.getTrimmed("DRS06"), "2024.05.06");
+}
+
+TEST_F(Fixture, ALookUpThroughAServerThatWentAwayIsToldAndTheCallStillLogged) {
+  xb::TableServer server(xb::TableServerSettings{dir.path(), "127.0.0.1", 0, "pw"},
+                         data::folderTableOpener());
+  XB_ASSERT_OK(server.start());
+  std::shared_ptr<xb::ServerLink> link;
+  XB_ASSERT_OK(xb::ServerLink::connect("127.0.0.1", server.port(), "SYSDBA", "pw",
+                                       std::chrono::seconds(10), &link));
+  CidTables served;
+  XB_ASSERT_OK(served.open(data::TableSource(dir.path(), link, true)));
+  ASSERT_TRUE(served.DRM.isServed());
+  EXPECT_EQ(logIncomingCall(served, context, "0311234567").dbName, "DRM");
+  server.stop();
+  for (const char* number : {"0311234567", "025556666"}) {
+    SCOPED_TRACE(number);
+    IncomingCallResult r = logIncomingCall(served, context, number);
+    XB_EXPECT_OK(r.status);  // the call is logged all the same
+    EXPECT_FALSE(r.lookup.isOk());
+    EXPECT_TRUE(r.lookup.message().contains(QStringLiteral("다시 시작하십시오")))
+        << r.lookup.message().toStdString();
+    EXPECT_EQ(r.dbName, "");
+    xb::Table& log = served.CIDLOG;
+    ASSERT_TRUE(log.goBottom().isOk());
+    EXPECT_EQ(log.getTrimmed("TEL"), number);
+    EXPECT_EQ(log.getTrimmed("CODE"), "");
+    EXPECT_EQ(cp949::toQString(log.getMemo("MEMO")), lookupFailedText(r.lookup));
+    EXPECT_TRUE(lookupFailedText(r.lookup).startsWith(QStringLiteral("발신자 조회 실패: ")));
+  }
 }
 
 TEST_F(Fixture, CallsAreNotCountedWhenSwitchedOff) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <limits>
 #include <memory>
 
 #include "ServedFolder.h"
@@ -88,6 +89,18 @@ TEST_F(TableWrites, NumbersThatDoNotFitAreRefused) {
       want.insert(0, 7 - want.size(), ' ');
       EXPECT_EQ(t.getString("FARE"), want) << c.value;
     }
+  }
+  // A value that is no number is told as what it is.
+  const std::pair<double, const char*> notNumbers[] = {
+      {std::numeric_limits<double>::infinity(), "Infinity"},
+      {-std::numeric_limits<double>::infinity(), "-Infinity"},
+      {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+  };
+  for (const auto& [value, told] : notNumbers) {
+    xb::Status s = t.setDouble("FARE", value);
+    EXPECT_EQ(s.code(), StatusCode::InvalidArgument) << told;
+    EXPECT_TRUE(s.message().startsWith(QStringLiteral("값 %1 은(는)").arg(QLatin1String(told))))
+        << s.message().toStdString();
   }
   EXPECT_FALSE(t.setInt("FARE", 123456789).isOk());
   EXPECT_EQ(t.getInt("FARE"), 0);  // the last value that fitted

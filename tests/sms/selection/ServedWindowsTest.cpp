@@ -67,8 +67,12 @@ TEST_F(ServedWindows, TheirTablesComeFromTheServerAndItsLossIsTold) {
       SCOPED_TRACE(std::string(name) + (running ? ", server running" : ", server gone"));
       ScriptedMessageBoxes boxes;
       EXPECT_EQ(show(*context), running);
-      EXPECT_EQ(boxes.texts().contains(QString::fromUtf8(data::kServerOpenError)), !running)
-          << boxes.texts().join("|").toStdString();
+      // A server gone is told with what to do about it.
+      const QString told = boxes.texts().join("|");
+      EXPECT_EQ(told.contains(QString::fromUtf8(data::kServerOpenError)), !running)
+          << told.toStdString();
+      EXPECT_EQ(told.contains(QStringLiteral("프로그램을 다시 시작하십시오.")), !running)
+          << told.toStdString();
     }
   }
 }

@@ -15,6 +15,9 @@ class LockWaitWatcher {
   virtual void stillWaiting(std::chrono::milliseconds waited) = 0;
   // Once, when a wait that was told by stillWaiting() ends (granted or not).
   virtual void waitEnded() = 0;
+  // Asked between the slices of a wait: true ends it at once, not granted,
+  // as if its time-out had passed (a server stopping, or whose client left).
+  virtual bool giveUp() { return false; }
 };
 
 // Installs `watcher` (nullptr: none) for the calling thread's lock waits and
@@ -31,6 +34,8 @@ class LockWaitTelling {
   LockWaitTelling& operator=(const LockWaitTelling&) = delete;
   // Tells the watcher how long the wait has gone on.
   void stillWaiting();
+  // Whether the watcher wants the wait ended now.
+  bool givingUp() const;
 
  private:
   std::chrono::steady_clock::time_point start_;

@@ -47,6 +47,8 @@ void LockWaitTelling::stillWaiting() {
   tInsideWatcher = false;
 }
 
+bool LockWaitTelling::givingUp() const { return tWatcher && !tInsideWatcher && tWatcher->giveUp(); }
+
 namespace locks {
 
 namespace {
@@ -103,6 +105,7 @@ bool TimedLockWait::until(int fd, uint64_t offset, uint64_t length, Kind kind) {
     const auto slice = std::min<std::chrono::nanoseconds>(kSlice, deadline_ - now);
     if (blockOneSlice(fd, offset, length, kind, slice)) return true;
     telling_.stillWaiting();
+    if (telling_.givingUp()) return false;
   }
 }
 

@@ -19,7 +19,8 @@ class TimedLockWait {
   TimedLockWait(const TimedLockWait&) = delete;
   TimedLockWait& operator=(const TimedLockWait&) = delete;
 
-  // Takes the lock, waiting until the deadline; false when it passed.
+  // Takes the lock, waiting until the deadline; false when it passed or
+  // the thread's watcher gave the wait up.
   bool until(int fd, uint64_t offset, uint64_t length, Kind kind);
 
  private:

@@ -5,7 +5,10 @@
 #include <QCborMap>
 #include <QCborStreamReader>
 #include <QCborValue>
+#include <QMessageAuthenticationCode>
 #include <limits>
+
+#include "platform/CodePage.h"
 
 namespace xb::served {
 
@@ -63,6 +66,7 @@ constexpr OpInfo kOps[] = {
     {"Pack", ""},
     {"RecCount", ""},
     {"SetLockWait", "i"},
+    {"Challenge", "i"},
 };
 static_assert(std::size(kOps) == size_t(Op::Last) + 1);
 
@@ -279,6 +283,26 @@ std::string_view argumentKinds(Op op) {
 const char* opName(Op op) {
   const auto n = size_t(op);
   return n >= 1 && n < std::size(kOps) ? kOps[n].name : "?";
+}
+
+std::string logInProof(std::string_view password, std::string_view challenge,
+                       std::string_view user) {
+  QMessageAuthenticationCode mac(QCryptographicHash::Sha256,
+                                 QByteArray(password.data(), qsizetype(password.size())));
+  static constexpr std::string_view kPurpose = "pelmor log-in\n";
+  mac.addData(kPurpose.data(), qsizetype(kPurpose.size()));
+  mac.addData(challenge.data(), qsizetype(challenge.size()));
+  const std::string upper = cp949::upperAscii(user);
+  mac.addData(upper.data(), qsizetype(upper.size()));
+  const QByteArray proof = mac.result();
+  return std::string(proof.constData(), size_t(proof.size()));
+}
+
+bool sameProof(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char differ = 0;
+  for (size_t i = 0; i < a.size(); ++i) differ |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return differ == 0;
 }
 
 QByteArray encodeRequest(const Request& request) {

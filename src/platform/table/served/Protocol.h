@@ -35,6 +35,18 @@ constexpr int64_t kMaxLockWaitMs = 10 * 60 * 1000;
 inline constexpr std::string_view kFolderAlias = "PELMOR";
 inline constexpr std::string_view kServerUser = "SYSDBA";
 
+// Bytes of the challenge a server sends before a log-in.
+constexpr size_t kChallengeBytes = 32;
+
+// What a client sends to log in instead of its password: HMAC-SHA-256 keyed
+// with the password over the server's challenge and the user (upper case),
+// so no password byte crosses the network and an answer seen once opens no
+// later connection.
+std::string logInProof(std::string_view password, std::string_view challenge,
+                       std::string_view user);
+// Compares two proofs in a time that does not tell where they differ.
+bool sameProof(std::string_view a, std::string_view b);
+
 // The four length bytes in front of a body.
 std::string frameHeader(uint32_t bodyBytes);
 uint32_t frameLength(const char header[kFrameHeaderBytes]);
@@ -84,7 +96,8 @@ enum class Op : uint8_t {
   Pack,
   RecCount,
   SetLockWait,
-  Last = SetLockWait
+  Challenge,
+  Last = Challenge
 };
 
 using RowValues = std::vector<std::pair<uint32_t, int64_t>>;

@@ -1,7 +1,13 @@
 // The table server's handling of one connection's requests.
 #include "platform/table/served/ServedSession.h"
 
+#include <sys/stat.h>
+
+#include <QRandomGenerator>
+#include <algorithm>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/table/TableImpl.h"
@@ -25,6 +31,56 @@ Reply ofCount(Status s, uint64_t n) {
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return cp949::upperAscii(a) == cp949::upperAscii(b);
+}
+
+// The name before the extension, as the engine matches a table's companion
+// files (any case).
+std::string stemOf(const std::string& fileName) {
+  return cp949::upperAscii(std::string_view(fileName).substr(0, fileName.rfind('.')));
+}
+
+// Whether every file of the table `dbf` (each name in its folder with the
+// table's stem) may be opened on the server's behalf: a regular file that
+// is no link, and whose every name lies in the folder. A link or a second
+// name elsewhere could make a write through the server land outside it.
+bool staysInFolder(const std::filesystem::path& dbf, std::string* offender) {
+  namespace fs = std::filesystem;
+  const fs::path folder = dbf.parent_path();
+  const std::string stem = stemOf(dbf.filename().string());
+  struct Member {
+    std::string name;
+    dev_t device;
+    ino_t inode;
+    nlink_t links;
+  };
+  std::vector<Member> members;
+  std::vector<std::pair<dev_t, ino_t>> everyFile;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    struct stat st;
+    if (::lstat(it->path().c_str(), &st) != 0) continue;
+    everyFile.emplace_back(st.st_dev, st.st_ino);
+    const std::string name = it->path().filename().string();
+    if (stemOf(name) != stem) continue;
+    if (!S_ISREG(st.st_mode)) {
+      *offender = name;
+      return false;
+    }
+    members.push_back({name, st.st_dev, st.st_ino, st.st_nlink});
+  }
+  if (ec) {
+    *offender = dbf.filename().string();
+    return false;
+  }
+  for (const Member& m : members) {
+    const auto namesHere =
+        std::count(everyFile.begin(), everyFile.end(), std::pair(m.device, m.inode));
+    if (nlink_t(namesHere) < m.links) {
+      *offender = m.name;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -59,12 +115,20 @@ Status ServedSession::tablePath(const std::filesystem::path& folder, std::string
     return Status::error(StatusCode::NotFound,
                          QStringLiteral("서버의 자료 폴더에 그런 테이블이 없습니다: %1").arg(shown));
   }
+  if (std::string offender; !staysInFolder(path, &offender)) {
+    return Status::error(
+        StatusCode::InvalidArgument,
+        QStringLiteral("자료 폴더 밖의 파일과 이어진 테이블은 서버에서 열지 않습니다: %1")
+            .arg(cp949::fileNameText(offender)));
+  }
   *dbf = std::move(path);
   return Status::ok();
 }
 
 Reply ServedSession::handle(const Request& request, bool* end) {
   *end = false;
+  refusedLogIn_ = false;
+  if (request.op == Op::Challenge) return challenge(request, end);
   if (request.op == Op::LogIn) return logIn(request, end);
   if (!loggedIn_) {
     *end = true;
@@ -96,20 +160,46 @@ Reply ServedSession::handle(const Request& request, bool* end) {
   return reply;
 }
 
+namespace {
+
+Reply otherVersion(int64_t theirs) {
+  return refusal(StatusCode::InvalidArgument,
+                 QStringLiteral("서버와 프로그램의 통신 규약 판이 다릅니다 (서버 %1, 프로그램 %2). "
+                                "같은 판의 프로그램을 설치하십시오.")
+                     .arg(kServerProtocolVersion)
+                     .arg(theirs));
+}
+
+}  // namespace
+
+Reply ServedSession::challenge(const Request& request, bool* end) {
+  *end = true;
+  if (loggedIn_ || !challenge_.empty()) {
+    return refusal(StatusCode::InvalidArgument, QStringLiteral("이미 로그인한 연결입니다."));
+  }
+  if (request.integer(0) != kServerProtocolVersion) return otherVersion(request.integer(0));
+  challenge_.resize(served::kChallengeBytes);
+  QRandomGenerator::system()->generate(challenge_.begin(), challenge_.end());
+  *end = false;
+  Reply reply;
+  reply.bytes = challenge_;
+  return reply;
+}
+
 Reply ServedSession::logIn(const Request& request, bool* end) {
   *end = true;
   if (loggedIn_) {
     return refusal(StatusCode::InvalidArgument, QStringLiteral("이미 로그인한 연결입니다."));
   }
-  if (request.integer(0) != kServerProtocolVersion) {
-    return refusal(StatusCode::InvalidArgument,
-                   QStringLiteral("서버와 프로그램의 통신 규약 판이 다릅니다 (서버 %1, 프로그램 %2). "
-                                  "같은 판의 프로그램을 설치하십시오.")
-                       .arg(kServerProtocolVersion)
-                       .arg(request.integer(0)));
-  }
-  if (!equalsIgnoringCase(request.bytes(1), served::kServerUser) ||
-      request.bytes(2) != settings_.password) {
+  // An older program sends its log-in first: it is told to update.
+  if (request.integer(0) != kServerProtocolVersion) return otherVersion(request.integer(0));
+  user_ = request.bytes(1);
+  // Without a challenge of this connection no proof can be right.
+  const bool right = !challenge_.empty() && equalsIgnoringCase(user_, served::kServerUser) &&
+                     served::sameProof(request.bytes(2),
+                                       served::logInProof(settings_.password, challenge_, user_));
+  if (!right) {
+    refusedLogIn_ = true;
     return refusal(StatusCode::InvalidArgument,
                    QStringLiteral("데이타베이스 서버의 사용자 또는 암호가 맞지 않습니다."));
   }
@@ -119,6 +209,12 @@ Reply ServedSession::logIn(const Request& request, bool* end) {
 }
 
 Reply ServedSession::open(const Request& request) {
+  const int most = settings_.limits.cursorsPerConnection;
+  if (cursors_.size() >= size_t(std::max(most, 0))) {
+    return refusal(
+        StatusCode::InvalidArgument,
+        QStringLiteral("한 연결에서 열 수 있는 테이블이 너무 많습니다 (%1개).").arg(most));
+  }
   std::filesystem::path dbf;
   Status s = tablePath(settings_.folder, request.bytes(0), request.bytes(1), &dbf);
   if (!s) return Reply::of(s);
@@ -296,6 +392,7 @@ Reply ServedSession::onCursor(Table& t, const Request& q) {
       return withTags(t, Reply::of(t.pack()));
     case Op::RecCount:
       return Reply();  // the state has it
+    case Op::Challenge:
     case Op::LogIn:
     case Op::Open:
     case Op::Close:

@@ -28,12 +28,22 @@ class ServedSession {
   // closes after the reply: a refused log-in, or any request before it.
   served::Reply handle(const served::Request& request, bool* end);
 
+  bool loggedIn() const { return loggedIn_; }
+  // Whether the last request was a log-in refused for its user or password.
+  bool refusedLogIn() const { return refusedLogIn_; }
+  // The user of the log-in, as sent (CP949 bytes); empty before one.
+  const std::string& user() const { return user_; }
+  size_t cursorCount() const { return cursors_.size(); }
+
   // The path of table `name` (no folder part) of the data folder behind
-  // `alias`; a Korean refusal for any other name.
+  // `alias`; a Korean refusal for any other name, and for a table one of
+  // whose files (the .DBF, its memo, its index, any file of its name) is a
+  // link, not a regular file, or has a name outside the folder.
   static Status tablePath(const std::filesystem::path& folder, std::string_view alias,
                           std::string_view name, std::filesystem::path* dbf);
 
  private:
+  served::Reply challenge(const served::Request& request, bool* end);
   served::Reply logIn(const served::Request& request, bool* end);
   served::Reply open(const served::Request& request);
   served::Reply onCursor(Table& table, const served::Request& request);
@@ -44,6 +54,9 @@ class ServedSession {
   TableServerSettings settings_;
   ServedTableOpener opener_;
   bool loggedIn_ = false;
+  bool refusedLogIn_ = false;
+  std::string user_;
+  std::string challenge_;  // sent to the client; empty before
   // The client's own lock wait (SetLockWait), applied on the serving thread
   // to each of its later requests; none: the server's.
   std::optional<std::chrono::milliseconds> lockWait_;

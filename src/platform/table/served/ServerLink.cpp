@@ -38,6 +38,39 @@ bool mayWaitForLock(served::Op op) {
   return op == served::Op::Lock || op == served::Op::LockTable || op == served::Op::AppendBlank;
 }
 
+// Requests that only read or move a cursor: the server never waits for a
+// lock in them, so their reply is waited for the link's time-out alone.
+bool onlyReads(served::Op op) {
+  switch (op) {
+    case served::Op::SetOrder:
+    case served::Op::GoTop:
+    case served::Op::GoBottom:
+    case served::Op::Skip:
+    case served::Op::GoTo:
+    case served::Op::Walk:
+    case served::Op::KeyPosition:
+    case served::Op::KeyCount:
+    case served::Op::Seek:
+    case served::Op::SetFilter:
+    case served::Op::SetRowSet:
+    case served::Op::ClearRowSet:
+    case served::Op::SetScope:
+    case served::Op::ClearScope:
+    case served::Op::ScopeRows:
+    case served::Op::CountWhere:
+    case served::Op::ReadMemo:
+    case served::Op::RowBytes:
+    case served::Op::RecCount:
+    case served::Op::Close:
+    case served::Op::Challenge:
+    case served::Op::LogIn:
+    case served::Op::SetLockWait:
+      return true;
+    default:
+      return false;
+  }
+}
+
 Status unreachable(const std::string& host, int port, const QString& why) {
   return Status::error(StatusCode::IoError,
                        QStringLiteral("데이타베이스 서버(%1:%2)에 연결할 수 없습니다: %3")
@@ -100,9 +133,20 @@ Status ServerLink::connect(const std::string& host, int port, const std::string&
   impl->socket = served::Socket(fd);
   impl->timeout = timeout;
   std::shared_ptr<ServerLink> made(new ServerLink(std::move(impl)));
-  served::Request logIn{served::Op::LogIn, 0, 0, {int64_t(kServerProtocolVersion), user, password}};
+  // The password itself never crosses the network: only a proof over the
+  // server's challenge for this connection.
+  served::Request challenge{served::Op::Challenge, 0, 0, {int64_t(kServerProtocolVersion)}};
   served::Reply reply;
-  Status s = ServedCall::exchange(*made, logIn, &reply);
+  Status s = ServedCall::exchange(*made, challenge, &reply);
+  if (s) s = reply.status();
+  if (!s) return s;
+  if (reply.bytes.size() != served::kChallengeBytes) return ServedCall::lost();
+  served::Request logIn{
+      served::Op::LogIn,
+      0,
+      0,
+      {int64_t(kServerProtocolVersion), user, served::logInProof(password, reply.bytes, user)}};
+  s = ServedCall::exchange(*made, logIn, &reply);
   if (s) s = reply.status();
   if (!s) return s;
   *link = std::move(made);
@@ -132,8 +176,8 @@ namespace {
 bool roundTrip(ServerLink::Impl& d, const served::Request& request, served::Reply* reply) {
   const QByteArray body = served::encodeRequest(request);
   std::string answer;
-  // A lock the server waits for counts besides the link's own time-out.
-  const auto wait = d.timeout + lockTimeout();
+  // A lock the server may wait for counts besides the link's own time-out.
+  const auto wait = onlyReads(request.op) ? d.timeout : d.timeout + lockTimeout();
   const auto deadline = std::chrono::steady_clock::now() + wait;
   FrameRead r = FrameRead::Failed;
   if (served::sendFrame(d.socket.fd(), std::string_view(body.constData(), size_t(body.size())))) {
@@ -175,7 +219,8 @@ Status ServedCall::exchange(ServerLink& link, const served::Request& request,
   ServerLink::Impl& d = *link.d_;
   std::lock_guard<std::mutex> hold(d.mutex);
   if (!d.socket.isOpen()) return lost();
-  if ((request.op == served::Op::LogIn || sendLockWait(d)) && roundTrip(d, request, reply)) {
+  const bool loggingIn = request.op == served::Op::Challenge || request.op == served::Op::LogIn;
+  if ((loggingIn || sendLockWait(d)) && roundTrip(d, request, reply)) {
     return Status::ok();
   }
   d.socket.close();

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/table/served/Protocol.h"
@@ -103,16 +104,50 @@ bool sendFrame(int fd, std::string_view body) {
   return true;
 }
 
-FrameRead readFrame(int fd, uint32_t limit, std::chrono::milliseconds timeout, std::string* body) {
+bool FrameMemory::take(uint64_t bytes) {
+  int64_t left = left_.load();
+  do {
+    if (left < int64_t(bytes)) return false;
+  } while (!left_.compare_exchange_weak(left, left - int64_t(bytes)));
+  return true;
+}
+
+void FrameMemory::give(uint64_t bytes) { left_ += int64_t(bytes); }
+
+bool FrameShare::growTo(uint64_t bytes) {
+  if (bytes <= held_) return true;
+  if (memory_ && !memory_->take(bytes - held_)) return false;
+  held_ = bytes;
+  return true;
+}
+
+void FrameShare::clear() {
+  if (memory_) memory_->give(held_);
+  held_ = 0;
+}
+
+FrameRead readFrame(int fd, uint32_t limit, std::chrono::milliseconds timeout, std::string* body,
+                    FrameShare* share) {
+  // The first part of a body a frame may make us hold before its bytes come.
+  constexpr size_t kFirstPart = 64 * 1024;
   const bool bounded = timeout.count() >= 0;
   const auto deadline = Clock::now() + timeout;
   char header[kFrameHeaderBytes];
   FrameRead r = readExactly(fd, header, sizeof header, bounded, deadline);
   if (r != FrameRead::Ok) return r;
-  const uint32_t size = frameLength(header);
+  const size_t size = frameLength(header);
   if (size > limit) return FrameRead::TooLong;
-  body->resize(size);
-  return readExactly(fd, body->data(), size, bounded, deadline);
+  size_t got = 0;
+  body->clear();
+  while (got < size) {
+    const size_t part = std::min(size, std::max(kFirstPart, 2 * got));
+    if (share && !share->growTo(part)) return FrameRead::NoMemory;
+    body->resize(part);
+    r = readExactly(fd, body->data() + got, part - got, bounded, deadline);
+    if (r != FrameRead::Ok) return r;
+    got = part;
+  }
+  return FrameRead::Ok;
 }
 
 }  // namespace xb::served

@@ -2,6 +2,7 @@
 // out of a socket, and the socket options both ends use.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -39,9 +40,40 @@ bool sendFrame(int fd, std::string_view body);
 // Whether data (or the end of the connection) arrives on `fd` within `wait`.
 bool readableWithin(int fd, std::chrono::milliseconds wait);
 
-enum class FrameRead { Ok, Closed, TooLong, TimedOut, Failed };
+// The memory that the requests of all a server's connections may hold at
+// once while they are read and handled.
+class FrameMemory {
+ public:
+  explicit FrameMemory(uint64_t bytes) : left_(int64_t(bytes)) {}
+  bool take(uint64_t bytes);  // false (nothing taken) when that much is not left
+  void give(uint64_t bytes);
+
+ private:
+  std::atomic<int64_t> left_;
+};
+
+// One connection's part of a FrameMemory: what its current request holds.
+class FrameShare {
+ public:
+  explicit FrameShare(FrameMemory* memory) : memory_(memory) {}
+  ~FrameShare() { clear(); }
+  FrameShare(const FrameShare&) = delete;
+  FrameShare& operator=(const FrameShare&) = delete;
+  // Holds `bytes` in all; false when the memory has not that much left.
+  bool growTo(uint64_t bytes);
+  void clear();  // gives back all it holds
+
+ private:
+  FrameMemory* memory_;
+  uint64_t held_ = 0;
+};
+
+enum class FrameRead { Ok, Closed, TooLong, TimedOut, Failed, NoMemory };
 // Reads one frame's body of at most `limit` bytes. `timeout` bounds the
-// whole read; a negative one waits as long as the connection lives.
-FrameRead readFrame(int fd, uint32_t limit, std::chrono::milliseconds timeout, std::string* body);
+// whole read; a negative one waits as long as the connection lives. The
+// body grows as its bytes arrive, never by what the header announces alone;
+// with a `share`, each growth is taken from it first (NoMemory when refused).
+FrameRead readFrame(int fd, uint32_t limit, std::chrono::milliseconds timeout, std::string* body,
+                    FrameShare* share = nullptr);
 
 }  // namespace xb::served

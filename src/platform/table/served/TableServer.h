@@ -2,6 +2,9 @@
 // each client cursor a real Table in this process.
 #pragma once
 
+#include <QString>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,11 +16,30 @@
 
 namespace xb {
 
+// What one server lets its connections hold, so that nobody on the network
+// (logged in or not) can shut the others out.
+struct TableServerLimits {
+  // Connections at once. Fewer when the descriptor limit allows fewer.
+  int connections = 200;
+  // Of those, at most half wait for their log-in, and at most this many
+  // from one address: the other half is kept for the office's PCs.
+  int waitingPerAddress = 4;
+  // A connection that has not logged in by then is closed.
+  std::chrono::milliseconds logInWithin{5000};
+  // Tables one connection may hold open.
+  int cursorsPerConnection = 64;
+  // Bytes the requests of all connections may hold at once.
+  uint64_t requestMemory = uint64_t(256) << 20;
+};
+
 struct TableServerSettings {
   std::filesystem::path folder;  // the data folder it serves
   std::string address = "0.0.0.0";
   int port = kDefaultServerPort;  // 0: any free port (tests), see port()
   std::string password;           // SYSDBA's password
+  TableServerLimits limits = {};
+  // Where the server's log lines go (one per line, no newline); none: stderr.
+  std::function<void(const QString&)> log = {};
 };
 
 // How the server opens a table a client asks for (the program passes the
@@ -33,11 +55,12 @@ class TableServer {
   TableServer& operator=(const TableServer&) = delete;
 
   // Binds and listens; serves on its own threads (one per connection).
+  // Raises the process's descriptor limit as far as it may go first.
   Status start();
   int port() const;  // the bound port
   // Drops every connection (their tables closed, their locks released).
-  // A request in progress is finished first: a lock wait lasts at most the
-  // lock time-out.
+  // A request in progress is finished first; one waiting for a lock gives
+  // the wait up within a moment.
   void stop();
 
   struct Impl;

@@ -33,6 +33,7 @@ constexpr int kRows = 40;
 struct LockCall {
   int64_t asked = 0;
   int64_t granted = 0;
+  bool lineSeen = false;  // someone waited in the table's line when it asked
 };
 
 int64_t nowNs() {
@@ -56,11 +57,14 @@ class LockLine : public ::testing::TestWithParam<Route> {
   // True once some process waits in the table's line.
   bool someoneInLine() const {
     const int fd = ::open(path.c_str(), O_RDWR);
-    const bool waiting = xb::locks::heldByOther(
-        fd, xb::locks::kLineBase, uint64_t(xb::locks::kLineSlots) * xb::locks::kPlaceSpan,
-        xb::locks::Kind::Exclusive);
+    const bool waiting = someoneInLine(fd);
     ::close(fd);
     return waiting;
+  }
+  static bool someoneInLine(int fd) {
+    return xb::locks::heldByOther(fd, xb::locks::kLineBase,
+                                  uint64_t(xb::locks::kLineSlots) * xb::locks::kPlaceSpan,
+                                  xb::locks::Kind::Exclusive);
   }
   bool waitUntilSomeoneInLine() const {
     for (int i = 0; i < 500 && !someoneInLine(); ++i)
@@ -94,8 +98,10 @@ INSTANTIATE_TEST_SUITE_P(Routes, LockLine, ::testing::ValuesIn(kAllRoutes), rout
 
 // Three busy writers keep rows locked without a gap: each holds its row 3 ms
 // and asks for the next at once. A whole-table lock asked for meanwhile is
-// granted before any writer's call that asked after it, but for at most one
-// call per writer that was already on its way into the line.
+// granted before every writer's call that asked once it stood in the line.
+// (When it asked is not the measure: through the server its request may
+// take many writer calls' time to reach the line on a loaded machine; who
+// asks while it waits in line must not pass it.)
 TEST_P(LockLine, AWholeTableWaiterIsNotOvertakenByLaterRowLockers) {
   constexpr int kWriters = 3;
   const int64_t end = nowNs() + 1'500'000'000;
@@ -105,10 +111,12 @@ TEST_P(LockLine, AWholeTableWaiterIsNotOvertakenByLaterRowLockers) {
     if (pid == 0) {
       Table t;
       if (!routes->open(t, path)) _exit(3);
+      const int line = ::open(path.c_str(), O_RDWR);
       std::vector<LockCall> calls;
       for (int i = 0; nowNs() < end; ++i) {
         LockCall call;
         if (!t.goTo(uint32_t(1 + id * 10 + i % 10))) _exit(4);
+        call.lineSeen = someoneInLine(line);
         call.asked = nowNs();
         if (!t.lock()) _exit(5);
         call.granted = nowNs();
@@ -133,18 +141,21 @@ TEST_P(LockLine, AWholeTableWaiterIsNotOvertakenByLaterRowLockers) {
   XB_EXPECT_OK(s);
   XB_EXPECT_OK(whole.unlock());
   int overtaken = 0;
-  size_t calls = 0;
+  size_t calls = 0, behind = 0;
   for (int id = 0; id < kWriters; ++id) {
     EXPECT_EQ(exitCodeOf(writers[size_t(id)]), 0) << "writer " << id;
     std::ifstream in(dir.path() / ("calls" + std::to_string(id)), std::ios::binary);
     LockCall call;
     while (in.read(reinterpret_cast<char*>(&call), sizeof call)) {
       ++calls;
-      if (call.asked > mine.asked && call.granted < mine.granted) ++overtaken;
+      if (!call.lineSeen || call.asked < mine.asked) continue;
+      ++behind;
+      if (call.granted < mine.granted) ++overtaken;
     }
   }
   EXPECT_GT(calls, 100u);  // the writers were busy throughout
-  EXPECT_LE(overtaken, kWriters);
+  EXPECT_GT(behind, 0u);   // and some asked while the waiter stood in line
+  EXPECT_EQ(overtaken, 0);
 }
 
 // Waiting for row 5, held elsewhere, holds up nobody who wants row 7; who

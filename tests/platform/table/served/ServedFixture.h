@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "StatusAssertions.h"
@@ -19,7 +20,8 @@ inline constexpr char kTrips[] = "TRIPS.DBF";
 
 class ServedFolder {
  public:
-  explicit ServedFolder(xb::ServedTableOpener opener = nullptr) : opener_(std::move(opener)) {
+  explicit ServedFolder(xb::ServedTableOpener opener = nullptr, xb::TableServerLimits limits = {})
+      : opener_(std::move(opener)), limits_(limits) {
     start();
   }
 
@@ -35,12 +37,22 @@ class ServedFolder {
     settings.address = "127.0.0.1";
     settings.port = port_;
     settings.password = kPassword;
+    settings.limits = limits_;
+    settings.log = [this](const QString& line) {
+      std::lock_guard<std::mutex> hold(logMutex_);
+      log_ += line + QLatin1Char('\n');
+    };
     server_ = std::make_unique<xb::TableServer>(settings, opener_);
     xb::Status s = server_->start();
     ASSERT_TRUE(s.isOk()) << s.message().toStdString();
     port_ = server_->port();
   }
   void stop() { server_->stop(); }
+  // Every line the server logged so far, one a line.
+  QString log() const {
+    std::lock_guard<std::mutex> hold(logMutex_);
+    return log_;
+  }
 
   std::shared_ptr<xb::ServerLink> link() const {
     std::shared_ptr<xb::ServerLink> made;
@@ -52,6 +64,9 @@ class ServedFolder {
 
  private:
   xb::ServedTableOpener opener_;
+  xb::TableServerLimits limits_;
+  mutable std::mutex logMutex_;
+  QString log_;
   TempDir dir_;
   int port_ = 0;
   std::unique_ptr<xb::TableServer> server_;

@@ -2,13 +2,8 @@
 // a bad request closes only its own connection, a dropped client's locks
 // go at once, and a server that went away is told at the next call.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <arpa/inet.h>
-
+#include "RawClient.h"
 #include "ServedFixture.h"
 #include "platform/table/served/Protocol.h"
 #include "platform/table/served/ServedSession.h"
@@ -17,6 +12,9 @@
 
 namespace servedrefusaltest {
 
+using servedtest::frame;
+using servedtest::RawClient;
+using servedtest::request;
 using servedtest::ServedFolder;
 using xb::served::Op;
 
@@ -28,61 +26,11 @@ void makeShortTrips(const std::filesystem::path& path, int rows) {
   tabletest::makeTrips(path, {{"NO", "NO", "", false, false}}, trips);
 }
 
-std::string frame(const QByteArray& body) {
-  return xb::served::frameHeader(uint32_t(body.size())) + body.toStdString();
+// A log-in as an older program sends it, the password in clear.
+std::string oldLogIn() {
+  return request(Op::LogIn,
+                 {int64_t(1), std::string("SYSDBA"), std::string(servedtest::kPassword)});
 }
-
-std::string request(Op op, std::vector<xb::served::Arg> args, uint32_t cursor = 0) {
-  return frame(xb::served::encodeRequest({op, cursor, 0, std::move(args)}));
-}
-
-std::string logIn(const std::string& password = servedtest::kPassword, int64_t version = 1) {
-  return request(Op::LogIn, {version, std::string("SYSDBA"), password});
-}
-
-// A connection that speaks raw frames.
-class RawClient {
- public:
-  explicit RawClient(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::connect(socket_.fd(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  }
-  void send(const std::string& bytes) {
-    ASSERT_EQ(::send(socket_.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
-  }
-  void endWriting() { ::shutdown(socket_.fd(), SHUT_WR); }
-  // The next reply; nullopt when the server closed instead.
-  std::optional<xb::served::Reply> reply() {
-    std::string body;
-    if (xb::served::readFrame(socket_.fd(), xb::served::kMaxFrameBytes, std::chrono::seconds(5),
-                              &body) != xb::served::FrameRead::Ok) {
-      return std::nullopt;
-    }
-    xb::served::Reply r;
-    std::string why;
-    EXPECT_TRUE(xb::served::decodeReply(body, &r, &why)) << why;
-    return r;
-  }
-  // The server closed its end (within a few seconds).
-  bool closedByServer() {
-    pollfd p{socket_.fd(), POLLIN, 0};
-    if (::poll(&p, 1, 5000) != 1) return false;
-    char c;
-    return ::recv(socket_.fd(), &c, 1, 0) <= 0;
-  }
-  // Ends the connection with a reset, as a crashed PC's stack would.
-  void reset() {
-    linger l{1, 0};
-    ::setsockopt(socket_.fd(), SOL_SOCKET, SO_LINGER, &l, sizeof l);
-    socket_.close();
-  }
-
- private:
-  xb::served::Socket socket_;
-};
 
 class ServedRefusalTest : public ::testing::Test {
  protected:
@@ -102,38 +50,75 @@ TEST_F(ServedRefusalTest, EachBadRequestIsRefusedOnItsOwnConnection) {
   XB_ASSERT_OK(working.openServed(served_.link(), served_ / kTrips));
 
   std::string oversized = xb::served::frameHeader(1u << 20) + std::string(64, 'x');
-  std::string truncated = logIn().substr(0, 9);
+  std::string truncated = oldLogIn().substr(0, 9);
+  const std::string challenge = request(Op::Challenge, {int64_t(xb::kServerProtocolVersion)});
+  const std::string inClear =
+      request(Op::LogIn, {int64_t(xb::kServerProtocolVersion), std::string("SYSDBA"),
+                          std::string(servedtest::kPassword)});
+  enum class First { Nothing, WrongPassword, WrongUser, LogIn };
   struct Case {
     const char* name;
+    First first;
     std::vector<std::string> sent;  // after which the connection must close
     const char* told;               // the refusal's words; "" none sent
   };
   const Case cases[] = {
-      {"wrong password", {logIn("guess")}, "사용자 또는 암호가 맞지 않습니다"},
-      {"wrong user", {request(Op::LogIn, {int64_t(1), std::string("ADMIN"), std::string(servedtest::kPassword)})},
+      {"wrong password", First::WrongPassword, {}, "사용자 또는 암호가 맞지 않습니다"},
+      {"wrong user", First::WrongUser, {}, "사용자 또는 암호가 맞지 않습니다"},
+      {"the password in clear",
+       First::Nothing,
+       {challenge, inClear},
        "사용자 또는 암호가 맞지 않습니다"},
-      {"other protocol version", {logIn(servedtest::kPassword, 2)}, "통신 규약 판이 다릅니다"},
-      {"work before log-in", {request(Op::GoTop, {}, 1)}, "로그인하지 않았습니다"},
-      {"unknown operation", {logIn(), frame(QByteArray::fromHex("8318630000"))}, "잘못된 요청입니다"},
-      {"a missing argument", {logIn(), request(Op::LogIn, {int64_t(1)})}, "잘못된 요청입니다"},
-      {"an argument of another kind", {logIn(), frame(QByteArray::fromHex("860200006341424340f4"))}, "잘못된 요청입니다"},
-      {"not CBOR", {logIn(), frame("\xff\xff\xff")}, "잘못된 요청입니다"},
-      {"a lock wait below zero", {logIn(), request(Op::SetLockWait, {int64_t(-1)})}, "잘못된 요청입니다"},
-      {"a lock wait over ten minutes", {logIn(), request(Op::SetLockWait, {int64_t(600001)})},
+      {"a log-in without a challenge",
+       First::Nothing,
+       {inClear},
+       "사용자 또는 암호가 맞지 않습니다"},
+      {"an older program", First::Nothing, {oldLogIn()}, "통신 규약 판이 다릅니다"},
+      {"a challenge of another version",
+       First::Nothing,
+       {request(Op::Challenge, {int64_t(1)})},
+       "통신 규약 판이 다릅니다"},
+      {"work before log-in", First::Nothing, {request(Op::GoTop, {}, 1)}, "로그인하지 않았습니다"},
+      {"a challenge after log-in", First::LogIn, {challenge}, "이미 로그인한 연결입니다"},
+      {"unknown operation",
+       First::LogIn,
+       {frame(QByteArray::fromHex("8318630000"))},
        "잘못된 요청입니다"},
-      {"bytes after the body", {logIn(), frame(xb::served::encodeRequest({Op::GoTop, 1, 0, {}}) + "x")},
+      {"a missing argument", First::LogIn, {request(Op::LogIn, {int64_t(1)})}, "잘못된 요청입니다"},
+      {"an argument of another kind",
+       First::LogIn,
+       {frame(QByteArray::fromHex("860200006341424340f4"))},
        "잘못된 요청입니다"},
-      {"oversized frame", {oversized}, "요청이 너무 큽니다"},
-      {"oversized before log-in", {xb::served::frameHeader(5000)}, "요청이 너무 큽니다"},
-      {"truncated frame", {truncated}, ""},
+      {"not CBOR", First::LogIn, {frame("\xff\xff\xff")}, "잘못된 요청입니다"},
+      {"a lock wait below zero",
+       First::LogIn,
+       {request(Op::SetLockWait, {int64_t(-1)})},
+       "잘못된 요청입니다"},
+      {"a lock wait over ten minutes",
+       First::LogIn,
+       {request(Op::SetLockWait, {int64_t(600001)})},
+       "잘못된 요청입니다"},
+      {"bytes after the body",
+       First::LogIn,
+       {frame(xb::served::encodeRequest({Op::GoTop, 1, 0, {}}) + "x")},
+       "잘못된 요청입니다"},
+      {"oversized frame", First::Nothing, {oversized}, "요청이 너무 큽니다"},
+      {"oversized before log-in",
+       First::Nothing,
+       {xb::served::frameHeader(5000)},
+       "요청이 너무 큽니다"},
+      {"truncated frame", First::Nothing, {truncated}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RawClient client(served_.port());
+    if (c.first == First::LogIn) client.logInRight();
+    if (c.first == First::WrongPassword) client.logIn("guess");
+    if (c.first == First::WrongUser) client.logIn(servedtest::kPassword, "ADMIN");
     for (const std::string& bytes : c.sent) client.send(bytes);
     if (std::string(c.name) == "truncated frame") client.endWriting();
     std::optional<xb::served::Reply> r = client.reply();
-    if (r && r->code == xb::StatusCode::Ok) r = client.reply();  // the log-in's
+    if (r && r->code == xb::StatusCode::Ok) r = client.reply();  // the challenge's
     if (*c.told) {
       ASSERT_TRUE(r.has_value());
       EXPECT_NE(r->code, xb::StatusCode::Ok);
@@ -195,10 +180,10 @@ TEST_F(ServedRefusalTest, ADroppedClientsLocksGoAtOnce) {
   // lock on a connection that is reset.
   {
     RawClient crashed(served_.port());
-    crashed.send(logIn());
+    crashed.logInRight();
     crashed.send(request(Op::Open, {std::string("PELMOR"), std::string(kTrips), false}));
     crashed.send(request(Op::LockTable, {}, 1));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
       auto r = crashed.reply();
       ASSERT_TRUE(r && r->code == xb::StatusCode::Ok) << i;
     }
