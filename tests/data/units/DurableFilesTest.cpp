@@ -25,7 +25,9 @@ uint64_t runUnits(const std::filesystem::path& folder, unitfx::Tables& t, bool b
       EXPECT_TRUE(unit.update(t.stat, data::RowChange().add("CNT", 1)).isOk());
       EXPECT_TRUE(unit.commit().isOk());
     }
-    if (batch) EXPECT_TRUE(batch->finish().isOk());
+    if (batch) {
+      EXPECT_TRUE(batch->finish().isOk());
+    }
   }
   return data::unitFlushCount() - before;
 }
