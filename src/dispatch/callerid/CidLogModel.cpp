@@ -15,15 +15,9 @@ TableColumn stored(const char* field, const QString& caption) {
   return {field, caption, 0, WidthUnit::Characters, Qt::AlignLeft | Qt::AlignVCenter, formatRaw};
 }
 
-// A calculated column as wide as the characters it holds: narrower, its
-// text would wrap to a second line the row has no room for.
-TableColumn computed(const QString& caption, int characters, CellFormat format) {
-  return {"",
-          caption,
-          characters,
-          WidthUnit::Characters,
-          Qt::AlignLeft | Qt::AlignVCenter,
-          std::move(format)};
+TableColumn computed(const QString& caption, CellFormat format) {
+  return {
+      "", caption, 0, WidthUnit::Characters, Qt::AlignLeft | Qt::AlignVCenter, std::move(format)};
 }
 
 QString departure(std::string_view, const xb::Table& log) {
@@ -45,8 +39,8 @@ std::vector<TableColumn> cidLogColumns() {
           stored("TIME", QStringLiteral("발신시간")),
           stored("COM", QStringLiteral("채널")),
           stored("TEL", QStringLiteral("발신번호")),
-          computed(QStringLiteral("출발지 정보"), 30, departure),
-          computed(QStringLiteral("고객성명"), 10, callerName),
+          computed(QStringLiteral("출발지 정보"), departure),
+          computed(QStringLiteral("고객성명"), callerName),
           stored("STAT", QStringLiteral("처리상태")),
           stored("OPNAME", QStringLiteral("처리담당"))};
 }

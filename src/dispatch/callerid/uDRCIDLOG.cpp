@@ -194,10 +194,6 @@ void TFormDRCIDLOG::ShowLastRow() {
     show();  // showing moves to the last row
   else
     GotoLastRow();
-  // The call comes to the front, over the windows opened since; the keys
-  // stay with a question or dialog the operator is answering.
-  raise();
-  if (!QApplication::activeModalWidget()) activateWindow();
 }
 
 void TFormDRCIDLOG::LoadCidLogSettings(bool write) {
