@@ -183,13 +183,17 @@ TEST_P(DeskKilledWriters, EveryCounterEqualsARecountAfterPcsDieMidSave) {
 
     const Tally c = count(folder, kDate, customerNo());
     const int64_t receptions = c.open + c.closed;
+    // The points field holds six digits: a busy round fills it, and a counter
+    // at its widest stays there (every step here adds).
+    const int64_t pointsRecount =
+        std::min<int64_t>(startPoints + receptions + per.points * c.closed, 999999);
     const bool whole = c.waiting == receptions && c.driving == 0 && c.cancelled == 0 &&
-                       c.points == startPoints + receptions + per.points * c.closed &&
+                       c.points == pointsRecount &&
                        c.trips == c.closed && c.amount == per.fare * c.closed;
     EXPECT_TRUE(whole) << "seed " << seed << ": " << c.open << " open and " << c.closed
                        << " closed; DRL " << c.waiting << "/" << c.driving << "/" << c.cancelled
-                       << "; DRS points " << c.points << " (recount "
-                       << startPoints + receptions + per.points * c.closed << "), trips " << c.trips
+                       << "; DRS points " << c.points << " (recount " << pointsRecount
+                       << "), trips " << c.trips
                        << ", amount " << c.amount << " (recount " << per.fare * c.closed << ")";
     faults += whole ? 0 : 1;
     EXPECT_GT(receptions, 0) << "seed " << seed << ": nothing landed";
