@@ -519,7 +519,7 @@ Status Table::lockTable() {
   }
   d_->tableLocked = true;
   d_->locked.clear();
-  Status s = d_->st->refresh();
+  Status s = d_->st->refreshWithCount();
   if (s && !d_->eof && d_->recNo >= 1 && d_->recNo <= d_->st->rowCount()) s = d_->land(d_->recNo);
   return namingFile(s, d_->path);
 }

@@ -450,6 +450,11 @@ Status TableState::refresh() {
   return maybeCompact();
 }
 
+Status TableState::refreshWithCount() {
+  Status s = refresh();
+  return s ? takeInAppended() : s;
+}
+
 Status TableState::catchUpRows(uint32_t count) {
   // Rows vanish when an append is dropped again (or a header is damaged).
   forgetRowsAfter(count);

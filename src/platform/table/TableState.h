@@ -58,6 +58,10 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
   // process's own writes reach every cursor at once, as ever. Without an
   // .NSX (no journal to tell changes) it is refresh().
   Status refreshWalking();
+  // refresh(), and the rows the header counts that no journal entry named:
+  // a writer killed between its append's count and its entry left them.
+  // For whoever took the whole table, who must see every row.
+  Status refreshWithCount();
   static constexpr uint32_t kWalkBatch = 64;
   static constexpr std::chrono::microseconds kWalkPause{1000};
   // The row count in the .DBF header now, but never more than the whole
