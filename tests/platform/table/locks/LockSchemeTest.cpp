@@ -101,10 +101,12 @@ INSTANTIATE_TEST_SUITE_P(Routes, LockLine, ::testing::ValuesIn(kAllRoutes), rout
 // granted before every writer's call that asked once it stood in the line.
 // (When it asked is not the measure: through the server its request may
 // take many writer calls' time to reach the line on a loaded machine; who
-// asks while it waits in line must not pass it.)
+// asks while it waits in line must not pass it.) A fourth process holds a
+// row none of them uses for half a second, so the waiter surely stands in
+// line while the writers keep asking, however the machine schedules them.
 TEST_P(LockLine, AWholeTableWaiterIsNotOvertakenByLaterRowLockers) {
   constexpr int kWriters = 3;
-  const int64_t end = nowNs() + 1'500'000'000;
+  const int64_t end = nowNs() + 2'500'000'000;
   std::vector<pid_t> writers;
   for (int id = 0; id < kWriters; ++id) {
     const pid_t pid = fork();
@@ -132,6 +134,20 @@ TEST_P(LockLine, AWholeTableWaiterIsNotOvertakenByLaterRowLockers) {
     writers.push_back(pid);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int held[2];
+  ASSERT_EQ(pipe(held), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    Table t;
+    if (!routes->open(t, path) || !t.goTo(kRows - 5) || !t.lock()) _exit(3);
+    if (write(held[1], "h", 1) != 1) _exit(4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    _exit(t.unlock() ? 0 : 5);
+  }
+  close(held[1]);
+  char c = 0;
+  ASSERT_EQ(read(held[0], &c, 1), 1) << "the holder could not lock its row";
+  close(held[0]);
   Table whole;
   XB_ASSERT_OK(routes->open(whole, path));
   LockCall mine;
@@ -140,6 +156,7 @@ TEST_P(LockLine, AWholeTableWaiterIsNotOvertakenByLaterRowLockers) {
   mine.granted = nowNs();
   XB_EXPECT_OK(s);
   XB_EXPECT_OK(whole.unlock());
+  EXPECT_EQ(exitCodeOf(holder), 0) << "holder";
   int overtaken = 0;
   size_t calls = 0, behind = 0;
   for (int id = 0; id < kWriters; ++id) {
