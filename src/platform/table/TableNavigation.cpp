@@ -385,6 +385,10 @@ Status Table::goTo(uint32_t recNo) {
   Status s = d_->sync();
   if (!s) return s;
   d_->bof = false;
+  // A row asked for by number beyond the rows known here may be one only the
+  // file's count shows (see refreshWithCount()).
+  if (recNo > d_->st->rowCount()) s = d_->st->refreshWithCount();
+  if (!s) return namingFile(s, d_->path);
   if (recNo == 0 || recNo > d_->st->rowCount()) {
     d_->toEof();
     return Status::ok();

@@ -240,33 +240,47 @@ TEST_P(KilledWriter, CommittedAppendsSurvive) {
 }
 
 // A writer killed after its append's row count and before its journal entry
-// leaves a row that only the count shows; whoever takes the whole table
-// (to roll that writer's unit back, say) must see it, not take it for an
-// append that never landed. The dead writer's leavings are made by hand.
+// leaves a row that only the count shows (made here by hand). Whoever takes
+// the whole table (to roll that writer's unit back, say), or asks for that
+// row by its number, must see it, not take it for an append that never
+// landed.
+void leaveARowOnlyTheCountShows(const std::filesystem::path& path, int row, int count) {
+  std::string dbf = readFile(path);
+  const auto u16 = [&](size_t at) {
+    return size_t(uint8_t(dbf[at])) | size_t(uint8_t(dbf[at + 1])) << 8;
+  };
+  const size_t headerLength = u16(8), rowLength = u16(10);
+  std::string bytes = dbf.substr(headerLength + size_t(count - 1) * rowLength, rowLength);
+  bytes.replace(1, 10, numberKey(row));
+  dbf.resize(headerLength + size_t(count) * rowLength);
+  dbf += bytes + '\x1a';
+  dbf[4] = char(count + 1);  // the count, little-endian: it fits its first byte
+  writeFile(path, dbf);
+}
+
 TEST_F(IndexFile, ARowOnlyTheCountShowsIsSeenUnderTheTableLock) {
   Table t;
   XB_ASSERT_OK(t.open(path));
   t.setOrder(1);
   XB_ASSERT_OK(t.goTop());
-  {
-    std::string dbf = readFile(path);
-    const auto u16 = [&](size_t at) { return size_t(uint8_t(dbf[at])) | size_t(uint8_t(dbf[at + 1])) << 8; };
-    const size_t headerLength = u16(8), rowLength = u16(10);
-    std::string row = dbf.substr(headerLength + 49 * rowLength, rowLength);  // row 50
-    row.replace(1, 10, numberKey(51));
-    dbf.resize(headerLength + 50 * rowLength);
-    dbf += row + '\x1a';
-    dbf[4] = char(51);  // the count, little-endian: 51 fits its first byte
-    writeFile(path, dbf);
-  }
+  leaveARowOnlyTheCountShows(path, 51, 50);
   XB_ASSERT_OK(t.lockTable());
-  EXPECT_EQ(t.recCount(), 51u);
+  XB_ASSERT_OK(t.seek(numberKey(51)));
+  EXPECT_TRUE(t.found());
+  EXPECT_EQ(t.recNo(), 51u);
+  XB_ASSERT_OK(t.unlock());
+}
+
+TEST_F(IndexFile, ARowOnlyTheCountShowsIsFoundByItsNumber) {
+  Table t;
+  XB_ASSERT_OK(t.open(path));
+  XB_ASSERT_OK(t.goTop());
+  leaveARowOnlyTheCountShows(path, 51, 50);
   XB_ASSERT_OK(t.goTo(51));
   ASSERT_FALSE(t.eof());
   EXPECT_EQ(t.getString("NO"), numberKey(51));
-  XB_ASSERT_OK(t.seek(numberKey(51)));
-  EXPECT_TRUE(t.found());
-  XB_ASSERT_OK(t.unlock());
+  XB_ASSERT_OK(t.goTo(52));
+  EXPECT_TRUE(t.eof());
 }
 
 // Every tag walked top to bottom equals the order a full scan of the live
