@@ -14,4 +14,8 @@ QT_QPA_PLATFORM="offscreen:configfile=$root/tests/windows/OfficeScreen.json" \
 for kind in bar pie; do
   QT_QPA_PLATFORM=offscreen "$build/pelmor-chartshot" "$root/docs/chart-3d-$kind.png" "$kind" sales
 done
+# Ten shops' chart turned by the rotation bar: the bars by 30 degrees, the
+# pie seen from 20 degrees above.
+QT_QPA_PLATFORM=offscreen "$build/pelmor-chartshot" "$root/docs/chart-3d-bar-turned.png" bar shops 30
+QT_QPA_PLATFORM=offscreen "$build/pelmor-chartshot" "$root/docs/chart-3d-pie-turned.png" pie shops 20
 ls -l "$root"/docs/*.png

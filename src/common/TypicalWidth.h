@@ -15,9 +15,12 @@ struct FieldDef;
 }
 
 // Texts longer than this many bytes (addresses, notes) are shown by their
-// start; shorter ones (names, numbers, dates, times, telephone numbers,
-// places) are shown whole.
+// start in an edit; shorter ones (names, numbers, dates, times, telephone
+// numbers, places) are shown whole.
 constexpr int kWholeTextBytes = 30;
+// A grid column, which scrolls sideways, shows texts up to an address of
+// 40 bytes whole; longer ones (notes, search keys) by their start.
+constexpr int kWholeColumnBytes = 40;
 
 // What a value of a field of `chars` characters is drawn as.
 enum class ValueKind { Text, Amount, Date, Phone };
@@ -29,8 +32,8 @@ enum class ValueKind { Text, Amount, Date, Phone };
 QString widestTypicalText(ValueKind kind, int chars, const QFontMetrics& metrics);
 
 // The characters column `column` shows whole: its field's width when the
-// field is known and not a long text, else the width the column asks for;
-// -1 for a long text shown by its start.
+// field is known and not longer than kWholeColumnBytes, else the width the
+// column asks for; -1 for a long text shown by its start.
 int shownCharacters(const TableColumn& column, const xb::FieldDef* field);
 
 // The kind a column's cell format draws.

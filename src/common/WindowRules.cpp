@@ -3,16 +3,21 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -38,6 +43,47 @@ void standInFront(QWidget* window) {
   QWindow* handle = window->windowHandle();
   if (handle && !(handle->flags() & Qt::WindowStaysOnTopHint))
     handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+}
+
+// The pixels of `grid`'s columns that lie beyond its right edge.
+int columnsBeyondEdge(const QTableView& grid) {
+  const QHeaderView* header = grid.horizontalHeader();
+  int total = 0;
+  for (int column = 0; column < header->count(); ++column)
+    if (!header->isSectionHidden(column)) total += header->sectionSize(column);
+  return total - grid.viewport()->width();
+}
+
+// Widens `window`, as far as its screen has room, until every column of its
+// grids shows: a balance standing beyond the grid's right edge is a value
+// the operator never sees. A grid whose columns would not fit even if it
+// had all the screen's spare width keeps scrolling in a window left as it
+// was.
+void widenForColumns(QWidget* window) {
+  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen || !window->layout()) return;
+  const auto spare = [&] { return screen->availableGeometry().width() - window->frameGeometry().width(); };
+  std::vector<const QTableView*> grids;
+  for (const QTableView* grid : window->findChildren<QTableView*>()) {
+    if (grid->window() != window || !grid->isVisibleTo(window) || !grid->model()) continue;
+    const int beyond = columnsBeyondEdge(*grid);
+    if (beyond > 0 && beyond <= spare()) grids.push_back(grid);
+  }
+  // The grids get a share of what the window gains, measured at each step.
+  double share = 1.0;
+  for (int step = 0; step < 6 && spare() > 0; ++step) {
+    int beyond = 0;
+    for (const QTableView* grid : grids) beyond = std::max(beyond, columnsBeyondEdge(*grid));
+    if (beyond <= 0) return;
+    const int before = window->width();
+    window->resize(before + std::min(int(std::ceil(beyond / share)), spare()), window->height());
+    window->layout()->activate();
+    int after = 0;
+    for (const QTableView* grid : grids) after = std::max(after, columnsBeyondEdge(*grid));
+    const int gained = window->width() - before;
+    if (gained <= 0) return;
+    share = std::clamp(double(beyond - after) / gained, 0.05, 1.0);
+  }
 }
 
 bool isOwnWindow(const QWidget* w) {
@@ -73,12 +119,21 @@ class WindowRules : public QObject {
           // first active.
           widget->setProperty(kSettling, true);
           QTimer::singleShot(0, widget, [widget] {
+            widenForColumns(widget);
             keepOnScreen(widget);
             notePlaced(widget);
           });
           QWidget* active = QApplication::activeWindow();
           if (active && active != widget)
             before_[widget] = {active, active->focusWidget()};
+        }
+        break;
+      case QEvent::ShowToParent:
+        // The window has shown and filled its grids: it widens for their
+        // columns before anything reads or draws it.
+        if (isOwnWindow(widget)) {
+          widenForColumns(widget);
+          keepOnScreen(widget);
         }
         break;
       case QEvent::Move:

@@ -9,6 +9,8 @@ class QWidget;
 // Installs, once, the rules on every window shown from now on:
 // - a window opens inside the screen's free area where it fits there, and
 //   is brought back inside it when it grows past its edge;
+// - a window opens wide enough to show every column of its grids, where
+//   its screen has room for them all;
 // - Enter belongs to the fields: no push button of ours is a default
 //   button (a message box's own buttons keep theirs);
 // - Tab and Shift+Tab move the focus out of a memo box, as out of every

@@ -14,8 +14,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -35,6 +38,38 @@ TEST_F(WindowRulesTest, AWindowOpeningPastTheEdgeIsMovedOntoTheScreen) {
   QApplication::processEvents();
   EXPECT_TRUE(area.contains(window.frameGeometry()))
       << window.frameGeometry().x() << "," << window.frameGeometry().y() << " " << area.width();
+}
+
+// A window opens wide enough for its grid's last column where the screen
+// has room; a grid wider than the screen scrolls in a window left as it was.
+TEST_F(WindowRulesTest, AWindowWidensToShowItsGridsLastColumn) {
+  const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+  const struct {
+    int columns;
+    bool shown;
+  } cases[] = {{4, true}, {40, false}};
+  for (const auto& c : cases) {
+    QWidget window;
+    QStandardItemModel model(3, c.columns);
+    auto* grid = new QTableView;
+    grid->setModel(&model);
+    for (int column = 0; column < c.columns; ++column) grid->setColumnWidth(column, 90);
+    auto* side = new QLineEdit;
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(grid, 3);
+    layout->addWidget(side, 2);
+    window.resize(400, 300);
+    window.move(0, 0);
+    window.show();
+    QApplication::processEvents();
+    const int total = c.columns * 90;
+    EXPECT_EQ(grid->viewport()->width() >= total, c.shown)
+        << c.columns << " columns in " << grid->viewport()->width() << " px";
+    EXPECT_LE(window.frameGeometry().width(), screen);
+    if (!c.shown) {
+      EXPECT_EQ(window.width(), 400);
+    }
+  }
 }
 
 TEST_F(WindowRulesTest, EnterInAFieldPressesNoButton) {

@@ -9,6 +9,7 @@
 #include "data/tables/CustomerTables.h"
 #include "data/tables/DefaultDataFolder.h"
 #include "data/tables/DriverTables.h"
+#include "data/tables/ShopSalesTables.h"
 #include "data/tables/ShopTables.h"
 #include "data/tables/TripTables.h"
 #include "platform/CodePage.h"
@@ -151,6 +152,15 @@ xb::Status buildWideSampleDataFolder(const std::filesystem::path& folder) {
     s = fill(folder, SLWITHTableOpen,
              {{{"SLM04", cp("우수고객")}, {"SLM042", cp("일반고객")}, {"SLM51", wide.substr(0, 8)},
                {"SLB0211", cp("국민은행본점")}, {"SLB022", cp("보통예금통장")}}});
+  }
+  if (s) {
+    // A known caller's call: the departure fills its 30 bytes, the name its
+    // 10 bytes after the card's 11-byte label.
+    s = fill(folder, CIDLOGTableOpen,
+             {{{"DATE", "2024.05.15"}, {"TIME", "23:59:59"}, {"COM", "TEL4"}, {"TEL", "03198765432"},
+               {"DBNAME", "DRM"}, {"CODE", wide}, {"STAT", cp("운행지시")}, {"OPNAME", cp("접수담당자")},
+               {"MEMO", cp("고객성명 : ") + name + "\r"},
+               {"MEMO2", cp("서울특별시 종로구 세종대로이백")}}});
   }
   if (s) {
     s = fill(folder, SLBANKTableOpen,

@@ -34,7 +34,9 @@ xb::Status buildSampleDataFolder(const std::filesystem::path& folder);
 // - partner shop "1234567890"; driver "1234567890" 제갈기사님;
 // - an open reception of 2024.05.15 at 23:59 for that customer and driver,
 //   fare 999,999,999; a closed trip of 2024.05.14;
-// - code-list entries; a deposit-book row of 2024.09.01.
+// - code-list entries; a deposit-book row of 2024.09.01;
+// - a caller-ID log row of that customer's call on 2024.05.15 at 23:59:59,
+//   its departure 30 bytes long.
 xb::Status buildWideSampleDataFolder(const std::filesystem::path& folder);
 
 // Korean literals as stored (CP949).

@@ -310,7 +310,7 @@ class WindowContract : public ::testing::TestWithParam<WindowCase> {
   // screen, cuts no column and, one level deep, runs its key buttons' keys.
   void noteDialog(QWidget* window, QWidget* other) {
     if (other == window || !dialogsSeen.insert(other->windowTitle()).second) return;
-    for (const QString& f : probe::screenFaults(other) + probe::columnFaults(other) + probe::editFaults(other))
+    for (const QString& f : probe::screenFaults(other) + probe::columnFaults(other) + probe::editFaults(other) + probe::sideFaults(other))
       faults[Point::Dialogs] << other->windowTitle() + QStringLiteral(": ") + f;
     if (probingDialog || !probes(Point::Dialogs)) return;
     probingDialog = true;
@@ -371,7 +371,7 @@ TEST_P(WindowContract, KeepsTheContractOnTheOfficeScreen) {
     faults[Point::Screen] << probe::screenFaults(window);
     if (c.size) faults[Point::Size] << sizeFaults(window, *c.size);
     faults[Point::Size] << squeezeFaults(window);
-    faults[Point::Columns] << probe::columnFaults(window) + probe::editFaults(window);
+    faults[Point::Columns] << probe::columnFaults(window) + probe::editFaults(window) + probe::sideFaults(window);
     if (!probed) return;
     keys = probe::keyButtons(window);
     kinds = int(probe::fieldsOfEachKind(window).size());

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "common/AppContext.h"
 #include "common/WindowRules.h"
 #include "data/tables/ShippedTemplates.h"
+#include "data/tables/ShopSalesTables.h"
 #include "data/tables/TripTables.h"
 #include "dispatch/callerid/CallerIdStation.h"
 #include "print/PageSetupModel.h"
@@ -65,6 +67,37 @@ xb::Status addMonthOfTrips(const std::filesystem::path& folder) {
   return xb::Status::ok();
 }
 
+// The morning's calls in the caller-ID log: known customers with their
+// place of departure, and a caller in neither table, as the log shows them.
+xb::Status addCallsOfTheDay(const std::filesystem::path& folder) {
+  xb::Table log;
+  if (xb::Status s = CIDLOGTableOpen(log, folder); !s) return s;
+  const struct {
+    const char *time, *line, *tel, *code, *name, *departure, *state, *taker;
+  } calls[] = {
+      {"09:02:11", "TEL1", "01012345678", "         1", "김철수", "역전 버스정류장 앞", "운행지시", "접수자"},
+      {"09:15:40", "TEL2", "025551234", "         2", "이영희", "시청 정문", "접수입력", "접수자"},
+      {"10:04:52", "TEL2", "0327776666", "", "", "", "", ""},
+      {"10:29:48", "TEL1", "01012345678", "         1", "김철수", "역전 버스정류장 앞", "", ""},
+  };
+  for (const auto& c : calls) {
+    const bool known = *c.code != '\0';
+    if (xb::Status s = tryAddRow(log, {{"DATE", std::string("2024.05.15")},
+                                      {"TIME", std::string(c.time)},
+                                      {"COM", std::string(c.line)},
+                                      {"TEL", std::string(c.tel)},
+                                      {"DBNAME", std::string(known ? "DRM" : "")},
+                                      {"CODE", std::string(c.code)},
+                                      {"MEMO", known ? cp("고객성명 : ") + cp(c.name) + "\r" : std::string()},
+                                      {"MEMO2", cp(c.departure)},
+                                      {"STAT", cp(c.state)},
+                                      {"OPNAME", cp(c.taker)}});
+        !s)
+      return s;
+  }
+  return xb::Status::ok();
+}
+
 // The print dialog answered "screen", and the preview window itself drawn
 // into a picture.
 class PicturePrintUi : public PrintUi {
@@ -94,6 +127,7 @@ class WindowPictures : public ::testing::Test {
     ASSERT_TRUE(fixture::buildSampleDataFolder(dir.path()).isOk());
     ASSERT_TRUE(data::installShippedTemplates(PELMOR_SHIPPED_SYS, dir.path()).isOk());
     ASSERT_TRUE(addMonthOfTrips(dir.path()).isOk());
+    ASSERT_TRUE(addCallsOfTheDay(dir.path()).isOk());
     installWindowRules();
     // The sample folder's day, when its receptions are open.
     context = std::make_unique<AppContext>(resolveAppFolders(), [] {
@@ -109,9 +143,20 @@ class WindowPictures : public ::testing::Test {
     for (const std::string& n : registry.longLivedNames()) delete registry.longLived(n);
   }
 
+  // Saves the picture of `window` as `file`; drawn elsewhere than docs/,
+  // it is compared with the README's picture, which a changed window leaves
+  // behind (on another PC, its fonts differ too).
   void save(QWidget* window, const char* file) {
     QTest::qWait(300);  // windows fill their grids once shown
-    EXPECT_TRUE(window->grab().save(QString::fromStdString((out / file).string())));
+    const QImage picture = window->grab().toImage();
+    EXPECT_TRUE(picture.save(QString::fromStdString((out / file).string())));
+    const std::filesystem::path readme = std::filesystem::path(PELMOR_DOCS_DIR) / file;
+    std::error_code sameFolder;
+    if (std::filesystem::equivalent(out, PELMOR_DOCS_DIR, sameFolder)) return;
+    const QImage shown(QString::fromStdString(readme.string()));
+    EXPECT_FALSE(shown.isNull()) << readme << " is missing: run scripts/screenshots.sh";
+    EXPECT_TRUE(shown.convertToFormat(QImage::Format_ARGB32) == picture.convertToFormat(QImage::Format_ARGB32))
+        << readme << " differs from what the window draws now: run scripts/screenshots.sh";
   }
 
   // Shows the long-lived window `name` and saves its picture.

@@ -61,6 +61,25 @@ QString widestOfKind(const QString& text, int digits) {
   return text;
 }
 
+// The widths the grid layer's rule gives the columns of `grid` in its fonts,
+// when the grid shows a table model: a grid built without the rule keeps
+// the view's default widths, whatever its rows hold. Empty for other models.
+std::vector<int> ruleWidths(const QTableView& grid) {
+  const auto* model = qobject_cast<const TableModel*>(grid.model());
+  if (!model) return {};
+  QTableView sized;
+  sized.setFont(grid.font());
+  sized.horizontalHeader()->setFont(grid.horizontalHeader()->font());
+  // A column the rule leaves alone is held to nothing.
+  sized.horizontalHeader()->setDefaultSectionSize(sized.horizontalHeader()->minimumSectionSize());
+  sized.setModel(const_cast<TableModel*>(model));
+  model->applyColumnWidths(sized);
+  std::vector<int> widths;
+  for (int col = 0; col < model->columnCount(); ++col)
+    widths.push_back(sized.horizontalHeader()->sectionSize(col));
+  return widths;
+}
+
 // A button in a scrolling area is brought on the screen by scrolling.
 bool insideScrolledArea(const QWidget* w, const QWidget* window) {
   for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
@@ -106,9 +125,17 @@ QStringList columnFaults(QWidget* window) {
     const QFontMetrics cellFont(grid->font());
     const QFontMetrics headFont(header->font());
     const int rows = std::min(model->rowCount(), 40);
+    const std::vector<int> rule = ruleWidths(*grid);
     for (int col = 0; col < model->columnCount(); ++col) {
       if (grid->isColumnHidden(col) || header->sectionSize(col) <= 0) continue;
       const int width = header->sectionSize(col);
+      if (!rule.empty() && width < rule[size_t(col)])
+        faults << QStringLiteral("%1 column %2 \"%3\" (%4 px) is narrower than its field's widest value (%5 px)")
+                      .arg(nameOf(grid))
+                      .arg(col)
+                      .arg(model->headerData(col, Qt::Horizontal).toString())
+                      .arg(width)
+                      .arg(rule[size_t(col)]);
       const QString caption = model->headerData(col, Qt::Horizontal).toString();
       for (const QString& line : caption.split(QLatin1Char('\n')))
         if (headFont.horizontalAdvance(line.trimmed()) + headerPad > width) {
@@ -136,6 +163,22 @@ QStringList columnFaults(QWidget* window) {
                       .arg(width)
                       .arg(widest);
     }
+  }
+  return faults;
+}
+
+QStringList sideFaults(QWidget* window) {
+  QStringList faults;
+  for (QTableView* grid : window->findChildren<QTableView*>()) {
+    if (!shownIn(grid, window) || !grid->model()) continue;
+    const QHeaderView* header = grid->horizontalHeader();
+    int total = 0;
+    for (int col = 0; col < header->count(); ++col)
+      if (!header->isSectionHidden(col)) total += header->sectionSize(col);
+    const int room = grid->viewport()->width();
+    const int spare = screenArea().width() - window->frameGeometry().width();
+    if (total > room && total <= room + spare)
+      faults << QStringLiteral("%1 shows %2 of its columns' %3 px").arg(nameOf(grid)).arg(room).arg(total);
   }
   return faults;
 }

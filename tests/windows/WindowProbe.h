@@ -26,7 +26,13 @@ QStringList screenFaults(QWidget* window);
 // amounts to as many digits as their field holds, at most 999,999,999,
 // telephone numbers to 010-9876-5432, dates to 2024.09.01, times to 23:59).
 // A column the model says shows a long text by its start is not measured.
+// A grid over a table model is, column by column, at least as wide as the
+// grid layer's width rule makes it in the grid's fonts.
 QStringList columnFaults(QWidget* window);
+
+// Grids whose last columns lie beyond their right edge although the window,
+// widened to the screen's width, would show them all.
+QStringList sideFaults(QWidget* window);
 
 // Single-line fields of up to 30 bytes too narrow for the widest value
 // their length holds (as many digits or half as many Hangul syllables) or

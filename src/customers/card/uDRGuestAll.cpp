@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 #include "common/AppContext.h"
 #include "common/KeyPreview.h"
 #include "common/grids/HighlightModel.h"
+#include "common/grids/RowGrid.h"
 #include "common/xModuleDataset.h"
 #include "common/xModuleSettings.h"
 #include "customers/card/CardTables.h"
@@ -44,12 +44,8 @@ TFormDRGuestAll::TFormDRGuestAll(AppContext& context, CardTables& tables, QWidge
   StaticTextRec = new QLabel;
   StaticTextRec->setObjectName(QStringLiteral("StaticTextRec"));
   model_ = new HighlightModel(tables_.drm, customerListColumns(true), this);
-  DBGridDRM = new QTableView;
+  DBGridDRM = makeRowGrid(model_);
   DBGridDRM->setObjectName(QStringLiteral("DBGridDRM"));
-  DBGridDRM->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridDRM->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridDRM->verticalHeader()->hide();
-  DBGridDRM->setModel(model_);
   connect(DBGridDRM, &QTableView::clicked, this, &TFormDRGuestAll::drawPosition);
   connect(DBGridDRM, &QTableView::doubleClicked, this, &QDialog::accept);
   QPushButton* ok = allButton("확인", "BitBtnOK", "");

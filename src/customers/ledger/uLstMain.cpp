@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include "common/calendar/xCalendar.h"
 #include "common/edit/xEdit.h"
 #include "common/grids/HighlightModel.h"
+#include "common/grids/RowGrid.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "common/xTable.h"
@@ -72,12 +72,8 @@ TFormLstMain::TFormLstMain(AppContext& context, QWidget* parent)
   StaticTextRec->setObjectName(QStringLiteral("StaticTextRec"));
   model_ = new HighlightModel(sllst_, ledgerColumns(), this);
   model_->setHighlightedColumn(0);
-  DBGridSLLST = new QTableView;
+  DBGridSLLST = makeRowGrid(model_);
   DBGridSLLST->setObjectName(QStringLiteral("DBGridSLLST"));
-  DBGridSLLST->setModel(model_);
-  DBGridSLLST->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGridSLLST->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGridSLLST->verticalHeader()->hide();
   connect(DBGridSLLST, &QTableView::clicked, this, &TFormLstMain::showEntry);
 
   xEditLST02 = ledgerEdit("xEditLST02", "9999.99.99", 10);

@@ -15,13 +15,21 @@ TableColumn stored(const char* field, const QString& caption) {
   return {field, caption, 0, WidthUnit::Characters, Qt::AlignLeft | Qt::AlignVCenter, formatRaw};
 }
 
-TableColumn computed(const QString& caption, CellFormat format) {
-  return {
-      "", caption, 0, WidthUnit::Characters, Qt::AlignLeft | Qt::AlignVCenter, std::move(format)};
+// A calculated column is as wide as the bytes it shows: narrower, its text
+// would wrap to a second line the row has no room for.
+TableColumn computed(const QString& caption, int bytes, CellFormat format) {
+  return {"",
+          caption,
+          bytes,
+          WidthUnit::Characters,
+          Qt::AlignLeft | Qt::AlignVCenter,
+          std::move(format)};
 }
 
+constexpr int kDepartureBytes = 30;
+
 QString departure(std::string_view, const xb::Table& log) {
-  return cp949::toQString(cp949::leftBytes(log.getMemo("MEMO2"), 30));
+  return cp949::toQString(cp949::leftBytes(log.getMemo("MEMO2"), kDepartureBytes));
 }
 
 QString callerName(std::string_view, const xb::Table& log) {
@@ -39,8 +47,8 @@ std::vector<TableColumn> cidLogColumns() {
           stored("TIME", QStringLiteral("발신시간")),
           stored("COM", QStringLiteral("채널")),
           stored("TEL", QStringLiteral("발신번호")),
-          computed(QStringLiteral("출발지 정보"), departure),
-          computed(QStringLiteral("고객성명"), callerName),
+          computed(QStringLiteral("출발지 정보"), kDepartureBytes, departure),
+          computed(QStringLiteral("고객성명"), kCidLogNameBytes, callerName),
           stored("STAT", QStringLiteral("처리상태")),
           stored("OPNAME", QStringLiteral("처리담당"))};
 }

@@ -26,7 +26,7 @@ CidLogRow readCidLogRow(const xb::Table& log) {
 std::string cidLogNameColumn(const CidLogRow& row) {
   if (TrimStr(row.code).empty()) return cp949::fromUtf8Lossy("？");
   std::string first = row.memo.substr(0, row.memo.find('\r'));
-  return cp949::leftBytes(first.size() > 11 ? first.substr(11) : std::string(), 10);
+  return cp949::leftBytes(first.size() > 11 ? first.substr(11) : std::string(), kCidLogNameBytes);
 }
 
 bool isDirectoryLandline(const std::string& tel) {

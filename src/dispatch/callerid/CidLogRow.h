@@ -26,8 +26,9 @@ struct CidLogRow {
 CidLogRow readCidLogRow(const xb::Table& log);
 
 // The name column: the value after the 11-byte label of the card's first
-// line (a customer's name, a shop's number), cut to 10 bytes; "？" when the
-// caller is in neither table.
+// line (a customer's name, a shop's number), cut to kCidLogNameBytes; "？"
+// when the caller is in neither table.
+constexpr int kCidLogNameBytes = 10;
 std::string cidLogNameColumn(const CidLogRow& row);
 
 // Numbers whose area code is 02 to 06 are asked of the directory; mobile

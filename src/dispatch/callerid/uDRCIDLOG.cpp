@@ -8,7 +8,6 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLCDNumber>
 #include <QLineEdit>
@@ -23,6 +22,7 @@
 #include <optional>
 
 #include "common/AppContext.h"
+#include "common/grids/RowGrid.h"
 #include "common/xModuleSettings.h"
 #include "common/xModuleText.h"
 #include "data/tables/ShopSalesTables.h"
@@ -75,13 +75,8 @@ TFormDRCIDLOG::TFormDRCIDLOG(AppContext& context, CidLogLinks links, QWidget* pa
   setWindowTitle(QStringLiteral("발신자번호(Caller ID) 현황 - 인터넷 １１４ 전화번호부 제공"));
 
   model_ = new CidLogModel(log_, this);
-  grid_ = new QTableView;
-  grid_->setModel(model_);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_ = makeRowGrid(model_);
   grid_->setToolTip(QStringLiteral("Ctrl+PageDown키 - 마지막 자료로 이동"));
-  grid_->verticalHeader()->hide();
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   grid_->installEventFilter(this);
   connect(grid_, &QWidget::customContextMenuRequested, this, &TFormDRCIDLOG::showContextMenu);
@@ -194,6 +189,10 @@ void TFormDRCIDLOG::ShowLastRow() {
     show();  // showing moves to the last row
   else
     GotoLastRow();
+  // The call comes to the front, over the windows opened since; the keys
+  // stay with a question or dialog the operator is answering.
+  raise();
+  if (!QApplication::activeModalWidget()) activateWindow();
 }
 
 void TFormDRCIDLOG::LoadCidLogSettings(bool write) {

@@ -54,7 +54,8 @@ class TFormDRCIDLOG : public QWidget {
   // Shown by the relay listener: refreshes to the last row when already
   // showing, else shows.
   void ShowOrRefresh();
-  // Shown by an incoming call: shows and moves to the last row.
+  // Shown by an incoming call: shows, comes to the front over the windows
+  // opened since, and moves to the last row.
   void ShowLastRow();
   // Reads (false) or writes (true) DRS_CIDORD and DRS_OPNAME.
   void LoadCidLogSettings(bool write);

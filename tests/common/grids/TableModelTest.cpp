@@ -263,6 +263,38 @@ TEST_F(TableModelTest, ColumnsGiveCaptionsAlignmentsWidthsAndRowFormats) {
   EXPECT_GT(view.columnWidth(1), metrics.horizontalAdvance(QStringLiteral("999,999,999")));
 }
 
+// A text column shows its field whole up to an address of 40 bytes, as
+// digits or as Hangul, whichever is wider; a longer text shows its start
+// at the width the column asks for.
+TEST(TextColumnWidths, AddressesShowWholeLongerTextsTheirStart) {
+  TempDir dir;
+  const xb::Layout layout = {{"NAME", 'C', 10}, {"ADDRESS", 'C', 40}, {"KEYS", 'C', 70}};
+  ASSERT_TRUE(xb::createTable(dir / "A.DBF", layout, 3).isOk());
+  xb::Table table;
+  ASSERT_TRUE(table.open(dir / "A.DBF").isOk());
+  TableModel model(table, {{"NAME", QStringLiteral("이름")},
+                           {"ADDRESS", QStringLiteral("주소")},
+                           {"KEYS", QStringLiteral("검색어"), 12}});
+  model.refresh();
+  QTableView view;
+  view.setModel(&model);
+  model.applyColumnWidths(view);
+  const QFontMetrics metrics(view.font());
+  const struct {
+    int column, shown;
+    QString widest;
+  } cases[] = {{0, 10, QString(5, QChar(0xD55C))},
+               {1, 40, QString(20, QChar(0xD55C))},
+               {1, 40, QString(40, QLatin1Char('8'))},
+               {2, -1, QString(6, QChar(0xD55C))}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(model.headerData(c.column, Qt::Horizontal, kShownCharactersRole).toInt(), c.shown)
+        << c.column;
+    EXPECT_GT(view.columnWidth(c.column), metrics.horizontalAdvance(c.widest)) << c.column;
+  }
+  EXPECT_LT(view.columnWidth(2), metrics.horizontalAdvance(QString(35, QChar(0xD55C))));
+}
+
 TEST(CellFormats, TurnStoredTextIntoDisplayedText) {
   xb::Table none;
   struct Case {

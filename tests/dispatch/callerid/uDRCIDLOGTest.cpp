@@ -220,6 +220,49 @@ TEST_F(LogWindow, ComingForwardMovesToTheNewestCall) {
   EXPECT_EQ(form->numberText(), "032-777-6666");
 }
 
+// An incoming call brings the log in front of a window opened over it,
+// active, with the call's row whole in the grid, however many calls the
+// day has had.
+TEST_F(LogWindow, AnIncomingCallBringsTheCoveredLogForwardWithItsRowWhole) {
+  for (int i = 0; i < 40; ++i)
+    addRow(dir / "CIDLOG.DBF", {{"DATE", "2024.05.06"}, {"TIME", "09:01:00"}, {"COM", "TEL1"},
+                                {"TEL", "0101234" + std::to_string(1000 + i)}});
+  open(links());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QWidget over;  // a window the operator opened since
+  over.resize(form->size());
+  over.show();
+  QApplication::setActiveWindow(&over);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&over));
+  // A known caller whose departure fills its 30 bytes.
+  addRow(dir / "CIDLOG.DBF", {{"DATE", "2024.05.06"},
+                              {"TIME", "09:02:00"},
+                              {"COM", "TEL2"},
+                              {"TEL", "0327776666"},
+                              {"DBNAME", "DRM"},
+                              {"CODE", "         8"},
+                              {"MEMO", cp("고객성명 : 남궁민수씨  \r")},
+                              {"MEMO2", cp("수원시 팔달구 매산로1가 18-45")}});
+
+  form->ShowLastRow();  // as an incoming call does
+  EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QApplication::processEvents();
+  const int last = form->grid()->model()->rowCount() - 1;
+  EXPECT_EQ(form->grid()->currentIndex().row(), last);
+  const QRect row = form->grid()->visualRect(form->grid()->model()->index(last, 3));
+  EXPECT_TRUE(form->grid()->viewport()->rect().contains(row))
+      << "row at " << row.y() << ".." << row.bottom() << ", grid "
+      << form->grid()->viewport()->height() << " high";
+  EXPECT_GE(row.height(), form->grid()->fontMetrics().height());
+  // Its texts stand on one line: a column narrower than its text wraps it
+  // to a second line the row cuts off.
+  for (int column = 0; column < form->grid()->model()->columnCount(); ++column) {
+    const QString text = cell(last, column);
+    EXPECT_LT(form->grid()->fontMetrics().horizontalAdvance(text), form->grid()->columnWidth(column))
+        << "column " << column << ": " << text.toStdString();
+  }
+}
+
 TEST_F(LogWindow, AnotherOperatingDateJudgesTheSelectedCallAnew) {
   open(links());
   select(0);  // the caller has a reception on 2024.05.06 only
