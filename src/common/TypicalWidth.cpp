@@ -46,6 +46,7 @@ QString widestTypicalText(ValueKind kind, int chars, const QFontMetrics& metrics
 
 int shownCharacters(const TableColumn& column, const xb::FieldDef* field) {
   const int declared = column.unit == WidthUnit::Characters ? column.width : 0;
+  if (column.byItsStart) return -1;
   if (!field || (field->type != 'C' && field->type != 'N')) return declared;
   if (field->type == 'C' && field->width > kWholeColumnBytes) return -1;
   // A date or time kept in a wider field is still a date or time.

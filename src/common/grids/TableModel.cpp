@@ -54,6 +54,11 @@ TableColumn textColumn(const char* field, const char* utf8Caption, int width) {
   return {field, QString::fromUtf8(utf8Caption), width};
 }
 
+TableColumn shownByItsStart(TableColumn column) {
+  column.byItsStart = true;
+  return column;
+}
+
 QString formatNumber(std::string_view raw, const xb::Table& row) {
   std::string_view t = trimmedView(raw);
   bool negative = t.starts_with('-');

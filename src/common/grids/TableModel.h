@@ -59,6 +59,7 @@ struct TableColumn {
   WidthUnit unit = WidthUnit::Characters;
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
   CellFormat format = formatTrimmed;
+  bool byItsStart = false;  // a note shown by its start at `width`, however wide its field
 };
 
 // A right-aligned column of amounts grouped by thousands, `width` characters.
@@ -66,6 +67,9 @@ TableColumn amountColumn(std::string field, QString caption, int width);
 // A left-aligned column of the field's text, trailing blanks cut, `width`
 // characters; the caption is UTF-8.
 TableColumn textColumn(const char* field, const char* utf8Caption, int width);
+// `column` shown by its start at its own width: a note that would push the
+// columns after it out of sight.
+TableColumn shownByItsStart(TableColumn column);
 
 // headerData(column, Qt::Horizontal, kShownCharactersRole): the characters
 // of its field the column shows whole, the width it is sized for; -1 for a

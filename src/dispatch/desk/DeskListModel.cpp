@@ -26,7 +26,8 @@ std::vector<TableColumn> deskColumns() {
       textColumn("DRD32", "지시", 4),
       textColumn("DRD34", "확인", 4),
       textColumn("DRD06", "출발지", 10),
-      textColumn("DRM01", "출발 위치", 16),
+      // The fare and destination stay in sight on the desk's screen.
+      shownByItsStart(textColumn("DRM01", "출발 위치", 16)),
       textColumn("DRD08", "도착지", 10),
       amountColumn("DRD11", QStringLiteral("운행요금"), 9),
       textColumn("DRD41", "서비스", 4),

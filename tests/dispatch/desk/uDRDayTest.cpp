@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -492,3 +493,18 @@ TEST_F(uDRDayTest, TheCommandButtonsCarryTheirHints) {
 }
 
 }  // namespace
+
+// The list's wide note column is shown by its start: the destination keeps
+// its place in sight at the desk's own size, as the operator reads a row.
+TEST_F(uDRDayTest, TheDestinationStaysInSightBesideTheDepartureNote) {
+  QTableView* grid = desk->grid();
+  int destination = -1;
+  for (int c = 0; c < grid->model()->columnCount(); ++c) {
+    if (grid->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("도착지"))
+      destination = c;
+  }
+  ASSERT_GE(destination, 0);
+  QHeaderView* header = grid->horizontalHeader();
+  EXPECT_LE(header->sectionViewportPosition(destination) + header->sectionSize(destination),
+            grid->viewport()->width());
+}
