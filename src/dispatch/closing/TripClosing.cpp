@@ -132,10 +132,11 @@ bool TripClosing::sameTripClosed(const std::string& customerNo, const std::strin
 // tables as they are: before the locks to declare them, and again under
 // them to see that nobody changed what they were found by.
 struct TripClosing::LockPlan {
-  bool trip = false;  // a trip to close, not a row to remove only
+  bool trip = false;         // a trip to close, not a row to remove only
   bool newCustomer = false;  // a number to allocate: the card and statistics tables whole
   uint32_t card = 0, stats = 0, referrerStats = 0;  // rows; 0 for none
-  bool shopSales = false;                           // the three ledgers whole
+  bool shopSales = false;
+  LedgerRows ledgers;        // what the shop's sales are posted to
   bool wholeTables = false;  // everything whole, as the last try
   bool operator==(const LockPlan&) const = default;
 };
@@ -154,6 +155,7 @@ TripClosing::LockPlan TripClosing::planLocks(uint32_t recNo) {
   Customer c;
   (void)identify(DigitsOnly(drd.getString("DRD12")), drd.getString("DRD01"), &c);
   plan.shopSales = shopSalesOf(shop, mark, fare, extra) > 0;
+  if (plan.shopSales) plan.ledgers = ledgerRowsOf(ledgers_, shop, drd.getString("DRD04"));
   plan.newCustomer = c.isNew;
   if (c.isNew) return plan;
   if (seekNumberRow(t_.drm, c.number)) plan.card = t_.drm.recNo();
@@ -206,7 +208,11 @@ xb::Status TripClosing::closeUnder(uint32_t recNo, const LockPlan& plan, LockPla
     }
     unit.lockAppends(t_.drh);
     unit.lockAppends(slevent_);
-    if (plan.wholeTables || plan.shopSales) ledgers_.declareLocks(unit);
+    if (plan.wholeTables) {
+      ledgers_.declareLocks(unit);
+    } else if (plan.shopSales) {
+      declareLedgerRows(unit, ledgers_, plan.ledgers);
+    }
   }
   if (xb::Status s = unit.begin(); !s) return s;
   *found = planLocks(recNo);

@@ -10,8 +10,9 @@
 // only the rows it writes (the customer's card and statistics rows, the
 // referrer's), found before the locks and found again under them, and
 // appends closed trips and change-log rows without their tables' locks;
-// whole tables only where a new customer takes a number or gets his first
-// statistics row, and for the shop ledgers a trip posts to. So closings on
+// whole tables only where a new customer takes a number, a customer gets
+// his first statistics row or a shop ledger the first row of a period (the
+// shop's period rows otherwise, and the later ones it rechains). So closings on
 // several PCs, and the saves beside them, do not wait for each other. A closed
 // trip equal to the one the reception makes in every field it carries
 // (customer, date, number, times, places, amounts, remarks) was written by
