@@ -7,6 +7,8 @@
 // units made per closing. Run it on two cores of a busy machine:
 //   taskset -c 0,1 ClosingBench --benchmark_filter=CloseAll
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -87,10 +89,19 @@ const fs::path& bigFolder() {
   return dir;
 }
 
+// A copy of the big folder, on disk before the clock starts: the closings'
+// flushes then write what the closings wrote, not the copy.
 fs::path workingCopy() {
   const fs::path copy = fs::temp_directory_path() / "pelmor-bench-closing-run";
   fs::remove_all(copy);
   fs::copy(bigFolder(), copy, fs::copy_options::recursive);
+  for (const auto& e : fs::recursive_directory_iterator(copy)) {
+    if (!e.is_regular_file()) continue;
+    const int fd = ::open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    (void)::fdatasync(fd);
+    ::close(fd);
+  }
   return copy;
 }
 

@@ -1,8 +1,9 @@
 // Four PCs at the desk on one data folder: each runs the desk's own units
 // (new reception, change, cancel, close) for a minute, on the disk the
 // folder lies on. Prints the units per second, how long begin() waited for
-// its locks (median, p99, longest) and how long a whole save took, with the
-// machine's load before and after.
+// its locks (median, p99, longest; also per kind of unit and per table
+// waited for longest) and how long a whole save took, with the machine's
+// load before and after.
 //
 //   DeskLoadBench [seconds, default 60] [folder to make the data folder in]
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,8 +62,17 @@ void makeFolder(const fs::path& folder) {
   ok(readDayCounters(t.drl, t.drd, t.drh, kDate, &counts));
 }
 
-std::vector<long>* gWaits = nullptr;
-void noteWait(std::chrono::microseconds waited) { gWaits->push_back(long(waited.count())); }
+const char* const kKinds[] = {"new", "change", "cancel", "close"};
+
+// One begin()'s wait: the kind of unit and the table it waited for longest.
+struct Wait {
+  long micros = 0;
+  std::string table;
+};
+std::vector<Wait>* gWaits = nullptr;
+void noteWait(std::chrono::microseconds waited, std::string_view table) {
+  gWaits->push_back({long(waited.count()), std::string(table)});
+}
 
 // A live reception of the day, tried at a few random rows; 0 for none.
 uint32_t someReception(ReceptionTables& t, std::mt19937& random, LoadedReception* loaded) {
@@ -97,7 +108,9 @@ int runDesk(const fs::path& folder, int id, SteadyClock::time_point end, const f
   settings.autoDrive = id % 2 == 0;
   TripClosing closing(t, settings, [] { return QDateTime::currentDateTime(); });
   if (!closing.open()) return 1;
-  std::vector<long> waits, saves;
+  std::vector<Wait> waits;
+  std::vector<int> kinds;  // per wait
+  std::vector<long> saves;
   gWaits = &waits;
   data::UnitOfWork::setLockWaitHook(noteWait);
   std::mt19937 random(unsigned(id) * 7919u + 17u);
@@ -125,6 +138,7 @@ int runDesk(const fs::path& folder, int id, SteadyClock::time_point end, const f
       s = closing.closeReception(loaded.recNo, &outcome);
     }
     if (waits.size() == units) continue;  // refused before its unit began
+    kinds.push_back(kind < 4 ? 0 : kind < 6 ? 1 : kind < 7 ? 2 : 3);
     saves.push_back(
         long(std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - started)
                  .count()));
@@ -133,19 +147,52 @@ int runDesk(const fs::path& folder, int id, SteadyClock::time_point end, const f
     if (s.code() == xb::StatusCode::LockBusy) ++failed;
   }
   std::ofstream log(out);
-  for (long w : waits) log << "W " << w << '\n';
+  for (size_t i = 0; i < waits.size() && i < kinds.size(); ++i)
+    log << "W " << waits[i].micros << ' ' << kinds[i] << ' ' << waits[i].table << '\n';
   for (long w : saves) log << "S " << w << '\n';
   log << "F " << failed << '\n';
   return 0;
 }
 
-void print(const char* what, std::vector<long> w) {
+void print(const std::string& what, std::vector<long> w) {
   if (w.empty()) return;
   std::sort(w.begin(), w.end());
   const auto at = [&](double q) { return double(w[size_t(q * double(w.size() - 1))]) / 1000.0; };
-  const long over = long(std::count_if(w.begin(), w.end(), [](long v) { return v >= 100000; }));
-  std::printf("%-12s %7zu  median %7.2f ms  p99 %8.2f ms  longest %8.2f ms  >=100 ms %ld\n", what,
-              w.size(), at(0.5), at(0.99), double(w.back()) / 1000.0, over);
+  const auto over = [&](long ms) {
+    return long(std::count_if(w.begin(), w.end(), [&](long v) { return v >= ms * 1000; }));
+  };
+  std::printf(
+      "%-18s %7zu  median %7.2f ms  p99 %8.2f ms  longest %8.2f ms  >=10 ms %ld  >=50 ms %ld  "
+      ">=100 ms %ld\n",
+      what.c_str(), w.size(), at(0.5), at(0.99), double(w.back()) / 1000.0, over(10), over(50),
+      over(100));
+}
+
+// Every process's figures file: "W micros kind table", "S micros", "F count".
+void readDeskFigures(const fs::path& folder, std::vector<long>* waits,
+                     std::map<std::string, std::vector<long>>* byKind,
+                     std::map<std::string, std::vector<long>>* byTable, std::vector<long>* saves,
+                     long* failed) {
+  for (int id = 0; id < kProcesses; ++id) {
+    std::ifstream in(figuresFile(folder, id));
+    std::string line;
+    while (std::getline(in, line)) {
+      char tag = 0;
+      long value = 0;
+      int kind = 0;
+      char table[256] = "";
+      const int got = std::sscanf(line.c_str(), "%c %ld %d %255s", &tag, &value, &kind, table);
+      if (tag == 'W' && got >= 3) {
+        waits->push_back(value);
+        (*byKind)[kKinds[kind & 3]].push_back(value);
+        (*byTable)[got == 4 ? table : "-"].push_back(value);
+      } else if (tag == 'S' && got >= 2) {
+        saves->push_back(value);
+      } else if (tag == 'F' && got >= 2) {
+        *failed += value;
+      }
+    }
+  }
 }
 
 std::string loadAverage() {
@@ -167,16 +214,15 @@ int main(int argc, char** argv) {
   inProcesses(kProcesses,
               [&](int id) { return runDesk(folder, id, end, figuresFile(folder, id)); });
   std::vector<long> waits, saves;
+  std::map<std::string, std::vector<long>> byKind, byTable;
   long failed = 0;
-  readFigures(folder, kProcesses, [&](char kind, long value) {
-    if (kind == 'W') waits.push_back(value);
-    if (kind == 'S') saves.push_back(value);
-    if (kind == 'F') failed += value;
-  });
+  readDeskFigures(folder, &waits, &byKind, &byTable, &saves, &failed);
   std::printf("%d processes, %d s on %s, load %s -> %s, lock time-outs %ld\n", kProcesses, seconds,
               base.c_str(), loadBefore.c_str(), loadAverage().c_str(), failed);
   std::printf("units per second %.1f\n", double(waits.size()) / seconds);
   print("lock wait", waits);
+  for (const auto& [kind, w] : byKind) print("  unit " + kind, w);
+  for (const auto& [table, w] : byTable) print("  longest on " + table, w);
   print("whole save", saves);
   fs::remove_all(folder);
   return 0;

@@ -107,6 +107,7 @@ void UnitOfWork::declare(Claim claim) {
 
 void UnitOfWork::lockTable(xb::Table& t) { declare({&t, {}, {}, true, 0}); }
 void UnitOfWork::lockRow(xb::Table& t, uint32_t recNo) { declare({&t, {}, {}, false, recNo}); }
+void UnitOfWork::lockAppends(xb::Table& t) { declare({&t, {}, {}, false, 0, true}); }
 
 xb::Status UnitOfWork::begin() {
   if (state_ != State::Declaring) return invalid(QStringLiteral("작업을 이미 시작했습니다."));
@@ -139,7 +140,8 @@ xb::Status UnitOfWork::begin() {
   }
   xb::Status s = lockAndRecover(asked + xb::lockTimeout());
   if (LockWaitHook hook = gWaitHook.load()) {
-    hook(std::chrono::duration_cast<std::chrono::microseconds>(LockClock::now() - asked));
+    hook(std::chrono::duration_cast<std::chrono::microseconds>(LockClock::now() - asked),
+         slowestLock_);
   }
   if (!s) {
     releaseLocks();
@@ -152,14 +154,14 @@ xb::Status UnitOfWork::begin() {
 xb::Status UnitOfWork::lockAndRecover(LockClock::time_point deadline) {
   if (claims_.empty()) return xb::Status::ok();
   std::vector<HeldLock> held;
-  for (const Claim& c : claims_) held.push_back({c.table, c.name, c.whole, c.recNo});
+  for (const Claim& c : claims_) held.push_back({c.table, c.name, c.whole, c.recNo, c.appends});
   for (;;) {
     if (xb::Status s = takeLocks(deadline); !s) return s;
     bool recovering = false, moved = false;
     if (xb::Status s = recoverUnderLocks(folder_, held, &recovering, &moved); !s) return s;
     if (!recovering) {
       for (const Claim& c : claims_) {
-        if (!moved || c.whole) continue;
+        if (!moved || c.whole || c.appends) continue;
         if (xb::Status s = c.table->goTo(c.recNo); !s) return s;
       }
       return xb::Status::ok();
@@ -172,19 +174,30 @@ xb::Status UnitOfWork::lockAndRecover(LockClock::time_point deadline) {
 
 xb::Status UnitOfWork::takeLocks(LockClock::time_point deadline) {
   std::set<const xb::Table*> whole;
+  LockClock::duration longest{};
   for (const Claim& c : claims_) {
     xb::Table& t = *c.table;
-    if (whole.count(&t)) continue;  // its rows come with the table
+    if (whole.count(&t) || c.appends) continue;  // its rows come with the table
+    const LockClock::time_point asked = LockClock::now();
     xb::Status s = lockBy(deadline, [&]() -> xb::Status {
       if (c.whole) return t.lockTable();
       if (xb::Status g = t.goTo(c.recNo); !g) return g;
       return t.lock();
     });
+    if (LockClock::now() - asked >= longest) {
+      longest = LockClock::now() - asked;
+      slowestLock_ = c.name;
+    }
     if (s.code() == xb::StatusCode::LockBusy) return busy(t);
     if (!s) return s;
     if (c.whole) whole.insert(&t);
   }
   return xb::Status::ok();
+}
+
+bool UnitOfWork::holdsWhole(const xb::Table& t) const {
+  return std::any_of(claims_.begin(), claims_.end(),
+                     [&](const Claim& c) { return c.table == &t && c.whole; });
 }
 
 void UnitOfWork::releaseLocks() {
@@ -206,7 +219,8 @@ xb::Status UnitOfWork::requireHeld(xb::Table& t, bool whole, std::string* name) 
   for (const Claim& c : claims_) {
     if (c.table != &t) continue;
     *name = c.name;
-    if (c.whole || (!whole && c.recNo == t.recNo())) return xb::Status::ok();
+    if (c.whole || (whole && c.appends) || (!whole && !c.appends && c.recNo == t.recNo()))
+      return xb::Status::ok();
   }
   return invalid(whole
                      ? QStringLiteral("테이블을 잠그지 않고 추가할 수 없습니다: %1").arg(nameOf(t))
@@ -335,7 +349,7 @@ xb::Status UnitOfWork::rollBack() {
   std::set<const xb::Table*> touched;
   for (auto w = written_.rbegin(); w != written_.rend(); ++w) {
     touched.insert(w->table);
-    xb::Status s = undoRecord(*w->table, w->record, UndoWhen::Always);
+    xb::Status s = undoRecord(*w->table, w->record, UndoWhen::Always, holdsWhole(*w->table));
     if (first && !s) first = s;
   }
   for (const xb::Table* t : touched) {

@@ -71,6 +71,12 @@ class UnitOfWork {
   void lockTable(xb::Table& t);
   // One row, by its record number.
   void lockRow(xb::Table& t, uint32_t recNo);
+  // Appends to `t` without its table lock, for rows no rule requires to be
+  // unique (closed trips, change-log rows): the engine's short append lock
+  // gives each new row its own number and row lock, so the unit does not
+  // wait for other PCs' rows of the table nor they for it. A dead unit's
+  // row appended there is taken back by begin() when nobody holds its row.
+  void lockAppends(xb::Table& t);
 
   // Takes back the files of dead units whose tables are free, takes every
   // declared lock (see above), then takes back what dead units wrote under
@@ -89,7 +95,8 @@ class UnitOfWork {
   // row was deleted meanwhile or a guard of `change` fails.
   xb::Status update(xb::Table& t, const RowChange& change);
   // Appends a row holding `change` (guards are not checked on a new row);
-  // it becomes the current row. REQUIRES: the table lock declared.
+  // it becomes the current row. REQUIRES: the table lock or lockAppends()
+  // declared.
   xb::Status append(xb::Table& t, const RowChange& change);
   // Appends with the next free number in `keyField` (NumberAllocator.h),
   // written into *number (padded, as stored). REQUIRES: the table lock.
@@ -118,8 +125,9 @@ class UnitOfWork {
   // calls `hook` at each write point (nullptr: none).
   static void setWritePointHook(WritePointHook hook);
   // For the lock-wait benchmark: every begin() of the process tells `hook`
-  // how long it took to get its locks (nullptr: none).
-  using LockWaitHook = void (*)(std::chrono::microseconds);
+  // how long it took to get its locks and which table (as declared, relative
+  // to the data folder) it waited for longest (nullptr: none).
+  using LockWaitHook = void (*)(std::chrono::microseconds, std::string_view);
   static void setLockWaitHook(LockWaitHook hook);
 
  private:
@@ -129,6 +137,7 @@ class UnitOfWork {
     std::string order;  // the name upper-cased: the lock order
     bool whole;
     uint32_t recNo;
+    bool appends = false;  // lockAppends(): nothing locked in begin()
   };
   struct Written {
     xb::Table* table;
@@ -145,12 +154,14 @@ class UnitOfWork {
   xb::Status writeRow(xb::Table& t, intent::Record record, bool memos);
   xb::Status fail(xb::Status cause);
   xb::Status rollBack();
+  bool holdsWhole(const xb::Table& t) const;
   void releaseLocks();
 
   std::filesystem::path folder_;
   std::vector<Claim> claims_;
   std::vector<Written> written_;
   IntentFile intent_;
+  std::string slowestLock_;  // the claim begin() waited for longest
   State state_ = State::Declaring;
 };
 

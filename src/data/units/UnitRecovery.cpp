@@ -123,12 +123,20 @@ xb::Status recoverFile(const fs::path& folder, IntentFile& file, bool waitForLoc
   return file.remove();  // before the tables' locks go
 }
 
-// The lock of `held` covering row `recNo` of table `name`, or null.
-const HeldLock* covering(const std::vector<HeldLock>& held, const std::string& name,
-                         uint32_t recNo) {
-  const std::string upper = cp949::upperAscii(name);
+// The lock of `held` covering the row `r` changed, or null. A dead unit's
+// appended row in a table held for appends is covered once its row lock is
+// taken, without waiting: a row somebody holds is his to take back.
+const HeldLock* covering(const std::vector<HeldLock>& held, const intent::Record& r) {
+  const std::string upper = cp949::upperAscii(r.table);
   for (const HeldLock& h : held) {
-    if (cp949::upperAscii(h.name) == upper && (h.whole || h.recNo == recNo)) return &h;
+    if (cp949::upperAscii(h.name) != upper) continue;
+    if (h.whole || (!h.appends && h.recNo == r.recNo)) return &h;
+    if (h.appends && r.kind == intent::Kind::Append &&
+        lockBy(LockClock::now(), [&]() -> xb::Status {
+          if (xb::Status s = h.table->goTo(r.recNo); !s) return s;
+          return h.table->lock();
+        }))
+      return &h;
   }
   return nullptr;
 }
@@ -144,7 +152,7 @@ xb::Status recoverHeldPart(IntentFile& file, const std::vector<HeldLock>& held, 
   std::vector<const intent::Pending*> ours;
   std::vector<xb::Table*> touched;
   for (auto p = pending.rbegin(); p != pending.rend(); ++p) {
-    const HeldLock* h = covering(held, p->record.table, p->record.recNo);
+    const HeldLock* h = covering(held, p->record);
     if (!h) continue;
     if (xb::Status s =
             undoRecord(*h->table, p->record, UndoWhen::StillOurs, holdsWhole(held, h->table));

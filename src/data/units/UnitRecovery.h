@@ -35,11 +35,15 @@ xb::Status recoverAbandonedUnits(const std::filesystem::path& dataFolder, bool w
 
 // One lock a unit holds: `table` whole, or its row `recNo`; `name` is the
 // table file relative to the data folder, as the intent files name it.
+// With `appends` nothing is held yet: the unit appends to the table under
+// the engine's append lock, and a dead unit's appended row is taken back
+// when its row lock can be had at once (then it stays held).
 struct HeldLock {
   xb::Table* table;
   std::string name;
   bool whole;
   uint32_t recNo;
+  bool appends = false;
 };
 
 // Takes back, through the cursors of `held`, the changes of dead units to

@@ -84,6 +84,34 @@ void ShopLedgers::declareLocks(data::UnitOfWork& unit) {
   unit.lockTable(plyh);
 }
 
+LedgerRows ledgerRowsOf(ShopLedgers& l, std::string_view shop, std::string_view date) {
+  LedgerRows out;
+  const std::string owner = shopKey(shop);
+  const std::array<std::pair<xb::Table*, std::string>, 3> periods = {
+      std::pair{&l.plmm, monthPeriod(date)}, std::pair{&l.plyq, quarterPeriod(date)},
+      std::pair{&l.plyh, halfPeriod(date)}};
+  for (size_t i = 0; i < periods.size(); ++i) {
+    xb::Table& ledger = *periods[i].first;
+    ledger.clearScope();
+    ledger.setOrder("PL02");
+    if (!ledger.seek(owner + periods[i].second, false).isOk() || !ledger.found()) {
+      out.whole[i] = true;
+      continue;
+    }
+    for (; !ledger.eof() && ledger.getString("PL02") == owner; (void)ledger.skip())
+      out.rows[i].push_back(ledger.recNo());
+  }
+  return out;
+}
+
+void declareLedgerRows(data::UnitOfWork& unit, ShopLedgers& l, const LedgerRows& rows) {
+  xb::Table* const ledgers[] = {&l.plmm, &l.plyq, &l.plyh};
+  for (size_t i = 0; i < rows.rows.size(); ++i) {
+    if (rows.whole[i]) unit.lockTable(*ledgers[i]);
+    for (uint32_t r : rows.rows[i]) unit.lockRow(*ledgers[i], r);
+  }
+}
+
 std::string monthPeriod(std::string_view date) { return SubStr(date, 1, 4) + SubStr(date, 6, 2); }
 
 std::string quarterPeriod(std::string_view date) {

@@ -6,10 +6,12 @@
 // archive's delete take it back, all inside the caller's unit of work.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/units/UnitOfWork.h"
 #include "platform/table/Status.h"
@@ -23,6 +25,20 @@ struct ShopLedgers {
   // Declares the three table locks in `unit`: one posting writes all three.
   void declareLocks(data::UnitOfWork& unit);
 };
+
+// The rows a posting of `shop` (SLM05 as stored) on `date` writes in each
+// ledger (PLMM, PLYQ, PLYH), found as the ledgers are: the period's row and
+// the shop's rows after it, which take its sales on; a ledger whose period
+// has no row yet is needed whole, since the row it gets must be the only
+// one of its period.
+struct LedgerRows {
+  std::array<std::vector<uint32_t>, 3> rows;
+  std::array<bool, 3> whole{};
+  bool operator==(const LedgerRows&) const = default;
+};
+LedgerRows ledgerRowsOf(ShopLedgers& l, std::string_view shop, std::string_view date);
+// Declares the locks of `rows` in `unit`.
+void declareLedgerRows(data::UnitOfWork& unit, ShopLedgers& l, const LedgerRows& rows);
 
 // Period keys of a date "YYYY.MM.DD": "YYYYMM", the quarter "YYYY01".."04"
 // and the half "YYYY01"/"YYYY02".

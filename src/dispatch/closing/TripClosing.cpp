@@ -128,17 +128,96 @@ bool TripClosing::sameTripClosed(const std::string& customerNo, const std::strin
   return false;
 }
 
+// What a closing of one reception locks besides its row, found from the
+// tables as they are: before the locks to declare them, and again under
+// them to see that nobody changed what they were found by.
+struct TripClosing::LockPlan {
+  bool trip = false;         // a trip to close, not a row to remove only
+  bool newCustomer = false;  // a number to allocate: the card and statistics tables whole
+  uint32_t card = 0, stats = 0, referrerStats = 0;  // rows; 0 for none
+  bool shopSales = false;
+  LedgerRows ledgers;        // what the shop's sales are posted to
+  bool wholeTables = false;  // everything whole, as the last try
+  bool operator==(const LockPlan&) const = default;
+};
+
+TripClosing::LockPlan TripClosing::planLocks(uint32_t recNo) {
+  LockPlan plan;
+  xb::Table& drd = t_.drd;
+  if (!drd.goTo(recNo).isOk() || drd.eof() || drd.deleted() ||
+      TrimStr(drd.getString("DRD20")) == "Y")
+    return plan;  // only the reception row is written
+  plan.trip = true;
+  const std::string shop = drd.getString("DRD13C"), mark = drd.getString("DRD20");
+  const int64_t fare = closingFare(settings_, drd.getInt("DRD11"));
+  const int64_t extra = drd.getInt("DRD24");
+  std::string referrer = drd.getString("DRD40");
+  Customer c;
+  (void)identify(DigitsOnly(drd.getString("DRD12")), drd.getString("DRD01"), &c);
+  plan.shopSales = shopSalesOf(shop, mark, fare, extra) > 0;
+  if (plan.shopSales) plan.ledgers = ledgerRowsOf(ledgers_, shop, drd.getString("DRD04"));
+  plan.newCustomer = c.isNew;
+  if (c.isNew) return plan;
+  if (seekNumberRow(t_.drm, c.number)) plan.card = t_.drm.recNo();
+  if (seekNumberRow(t_.drs, c.number) && !t_.drs.deleted()) {
+    plan.stats = t_.drs.recNo();
+    if (TrimStr(referrer).empty()) referrer = t_.drs.getString("DRS01");
+  }
+  if (!TrimStr(referrer).empty() && pointsForFare(settings_, fare).referral != 0 &&
+      seekNumberRow(t_.drs, referrer) && !t_.drs.deleted())
+    plan.referrerStats = t_.drs.recNo();
+  return plan;
+}
+
 xb::Status TripClosing::closeReception(uint32_t recNo, CloseOutcome* out) {
+  // A plan another PC changed between the look and the locks is declared
+  // anew; the last try locks the tables whole, whatever they hold.
+  constexpr int kTries = 3;
+  LockPlan plan = planLocks(recNo);
+  for (int attempt = 1;; ++attempt) {
+    plan.wholeTables = attempt == kTries;
+    LockPlan found;
+    xb::Status s = closeUnder(recNo, plan, &found, out);
+    if (!s || plan.wholeTables || found == plan) return s;
+    plan = found;
+  }
+}
+
+// One try of closeReception() with the locks of `plan`. When the tables no
+// longer match it, nothing is written, *found is what they hold now and
+// the answer is ok.
+xb::Status TripClosing::closeUnder(uint32_t recNo, const LockPlan& plan, LockPlan* found,
+                                   CloseOutcome* out) {
   *out = CloseOutcome();
   xb::Table& drd = t_.drd;
   data::UnitOfWork unit(t_.folder);
   unit.lockRow(drd, recNo);
-  unit.lockTable(t_.drm);
-  unit.lockTable(t_.drs);
-  unit.lockTable(t_.drh);
-  unit.lockTable(slevent_);
-  ledgers_.declareLocks(unit);
+  // A row only removed (cancelled, or gone meanwhile) needs nothing else.
+  if (plan.trip || plan.wholeTables) {
+    if (plan.wholeTables || plan.newCustomer) {
+      unit.lockTable(t_.drm);
+      unit.lockTable(t_.drs);
+    } else {
+      if (plan.card) unit.lockRow(t_.drm, plan.card);
+      if (plan.stats) {
+        unit.lockRow(t_.drs, plan.stats);
+      } else {
+        unit.lockTable(t_.drs);  // his first statistics row must be his only one
+      }
+      if (plan.referrerStats) unit.lockRow(t_.drs, plan.referrerStats);
+    }
+    unit.lockAppends(t_.drh);
+    unit.lockAppends(slevent_);
+    if (plan.wholeTables) {
+      ledgers_.declareLocks(unit);
+    } else if (plan.shopSales) {
+      declareLedgerRows(unit, ledgers_, plan.ledgers);
+    }
+  }
   if (xb::Status s = unit.begin(); !s) return s;
+  *found = planLocks(recNo);
+  found->wholeTables = plan.wholeTables;
+  if (!plan.wholeTables && !(*found == plan)) return xb::Status::ok();
 
   // The row as it is now, under its lock.
   if (xb::Status s = drd.goTo(recNo); !s) return s;

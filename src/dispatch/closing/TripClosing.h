@@ -6,7 +6,14 @@
 // out. Plain class: the desk's buttons call it through ClosingCommands.h.
 //
 // Every close locks the reception row first and re-reads it: a row closed or
-// removed by another PC meanwhile is skipped, never closed twice. A closed
+// removed by another PC meanwhile is skipped, never closed twice. It locks
+// only the rows it writes (the customer's card and statistics rows, the
+// referrer's), found before the locks and found again under them, and
+// appends closed trips and change-log rows without their tables' locks;
+// whole tables only where a new customer takes a number, a customer gets
+// his first statistics row or a shop ledger the first row of a period (the
+// shop's period rows otherwise, and the later ones it rechains). So closings on
+// several PCs, and the saves beside them, do not wait for each other. A closed
 // trip equal to the one the reception makes in every field it carries
 // (customer, date, number, times, places, amounts, remarks) was written by
 // a closing that stopped before removing the reception (a program without
@@ -94,6 +101,9 @@ class TripClosing {
 
  private:
   struct Customer;
+  struct LockPlan;
+  LockPlan planLocks(uint32_t recNo);
+  xb::Status closeUnder(uint32_t recNo, const LockPlan& plan, LockPlan* found, CloseOutcome* out);
   xb::Status identify(const std::string& digits, const std::string& givenNo, Customer* c);
   bool sameTripClosed(const std::string& customerNo, const std::string& date,
                       const std::string& number, const TripFields& trip);

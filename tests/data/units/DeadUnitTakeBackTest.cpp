@@ -142,6 +142,66 @@ TEST_F(DeadUnitFixture, UnitsTakingBackPartsOfADeadUnitUndoEachChangeOnce) {
   EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
 }
 
+// Appending without the table lock: another PC's row does not stop the
+// unit, a dead appender's row is taken back by the next unit appending
+// there (also while the table is too busy to take the dead unit back
+// whole), and a unit left without commit marks its own row deleted, never
+// cutting the table short under another PC's append.
+TEST_F(DeadUnitFixture, AppendsPassRowHoldersAndADeadAppendersRowGoesBackFirst) {
+  int written[2];
+  ASSERT_EQ(pipe(written), 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    unitfx::Tables t;
+    if (!t.open(dir.path())) _exit(1);
+    UnitOfWork unit(dir.path());
+    unit.lockAppends(t.trip);
+    if (!unit.begin() || !unit.append(t.trip, RowChange().setText("NO", "77").setInt("FARE", 777)))
+      _exit(2);
+    if (write(written[1], "w", 1) != 1) _exit(3);
+    for (;;) pause();  // switched off before its commit
+  }
+  char c = 0;
+  const bool wrote = read(written[0], &c, 1) == 1;
+  kill(writer, SIGKILL);
+  waitpid(writer, nullptr, 0);
+  ASSERT_TRUE(wrote);
+  xb::Table busyTrip;
+  HeldByChild otherPc([&] {
+    return busyTrip.open(dir.path() / "TRIP.DBF").isOk() && busyTrip.goTo(1).isOk() &&
+           busyTrip.lock().isOk();
+  });
+  ASSERT_TRUE(otherPc.held());
+  xb::setLockTimeout(std::chrono::milliseconds(300));
+  xb::Table trip;
+  XB_ASSERT_OK(trip.open(dir.path() / "TRIP.DBF"));  // no recovery on the way
+  {
+    UnitOfWork unit(dir.path());
+    unit.lockAppends(trip);
+    xb::Status s = unit.begin();
+    if (s) s = unit.append(trip, RowChange().setText("NO", "88").setInt("FARE", 888));
+    if (s) s = unit.commit();
+    XB_EXPECT_OK(s);
+  }
+  {
+    UnitOfWork unit(dir.path());
+    unit.lockAppends(trip);
+    XB_ASSERT_OK(unit.begin());
+    XB_ASSERT_OK(unit.append(trip, RowChange().setText("NO", "99").setInt("FARE", 999)));
+  }
+  xb::setLockTimeout(std::chrono::seconds(60));
+  ASSERT_EQ(trip.recCount(), 4u);
+  const std::pair<int64_t, bool> want[] = {{9000, false}, {777, true}, {888, false}, {999, true}};
+  for (uint32_t r = 1; r <= 4; ++r) {
+    SCOPED_TRACE(r);
+    XB_ASSERT_OK(trip.goTo(r));
+    EXPECT_EQ(trip.getInt("FARE"), want[r - 1].first);
+    EXPECT_EQ(trip.deleted(), want[r - 1].second);
+  }
+  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+}
+
 // Only the bytes the dead unit wrote go back, and only where they still
 // stand: what another user wrote since, and fields the unit never touched,
 // keep their values.

@@ -141,27 +141,59 @@ TEST_F(ClosingCrashTest, KilledAtEveryWritePointARerunEndsAsACleanRun) {
   EXPECT_GT(kills, 70);
 }
 
+// A lock held elsewhere stops every closing that writes under it, whole,
+// and no other: the reception rows whole stop all of them and change
+// nothing; the referrer's statistics row stops the closings that post to
+// it and those that take a new customer number, while the known caller's
+// own closings and the cancelled rows go through. A rerun then closes the
+// rest; after the first, it ends with the tables of a clean run.
 TEST_F(ClosingCrashTest, ALockHeldElsewhereClosesNothingAndARerunEndsAsACleanRun) {
   const fs::path clean = copyOf("clean");
   closeDay(clean);
   const std::vector<std::string> want = dump(clean);
   const std::vector<std::string> before = dump(dir.path());
-
-  const fs::path run = copyOf("run");
-  ReceptionTables other;
-  XB_ASSERT_OK(other.open(run));
-  ASSERT_TRUE(seekNumberRow(other.drs, referrerNo()));
-  XB_ASSERT_OK(other.drs.lock());
-  xb::setLockTimeout(std::chrono::milliseconds(20));
-  const CloseAllReport blocked = closeDay(run);
-  xb::setLockTimeout(std::chrono::seconds(60));
-  (void)other.drs.unlock();
-  EXPECT_EQ(blocked.closed, 0);
-  EXPECT_EQ(blocked.failed(), kRows);
-  std::vector<std::string> now = dump(run);
-  EXPECT_EQ(now, before);
-  closeDay(run);
-  EXPECT_EQ(dump(run), want);
+  // The known caller's rows without a referrer, neither cancelled nor too wide.
+  int knownOwn = 0, cancelled = 0;
+  for (int i = 1; i <= kRows; ++i) {
+    cancelled += i % 7 == 0;
+    knownOwn += i % 7 != 0 && i % 5 == 0 && i % 3 != 1 && i != kTooWideRow;
+  }
+  struct Case {
+    const char* held;
+    int closed, removed;
+  };
+  const Case cases[] = {{"reception rows", 0, 0}, {"referrer statistics", knownOwn, cancelled}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    const fs::path run = copyOf(std::string("run") + (c.closed ? "-row" : "-table"));
+    ReceptionTables other;
+    XB_ASSERT_OK(other.open(run));
+    if (c.closed == 0) {
+      XB_ASSERT_OK(other.drd.lockTable());
+    } else {
+      ASSERT_TRUE(seekNumberRow(other.drs, referrerNo()));
+      XB_ASSERT_OK(other.drs.lock());
+    }
+    xb::setLockTimeout(std::chrono::milliseconds(20));
+    const CloseAllReport blocked = closeDay(run);
+    xb::setLockTimeout(std::chrono::seconds(60));
+    (void)other.drd.unlock();
+    (void)other.drs.unlock();
+    EXPECT_EQ(blocked.closed, c.closed);
+    EXPECT_EQ(blocked.removed, c.removed);
+    EXPECT_EQ(blocked.failed(), kRows - c.closed - c.removed);
+    if (c.closed == 0) {
+      EXPECT_EQ(dump(run), before);
+      closeDay(run);
+      EXPECT_EQ(dump(run), want);
+    } else {
+      // Closed in another order than the clean run, the referrer's points
+      // differ from it; every row but the one too wide still closes once.
+      const CloseAllReport rerun = closeDay(run);
+      EXPECT_EQ(rerun.closed + rerun.removed, kRows - c.closed - c.removed - 1);
+      EXPECT_EQ(rerun.failed(), 1);
+    }
+  }
 }
 
 TEST_F(ClosingCrashTest, TwoPcsClosingTheSameDayCloseEachReceptionOnce) {

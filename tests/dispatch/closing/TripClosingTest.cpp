@@ -256,6 +256,67 @@ TEST_F(TripClosingTest, CloseAllLeavesTodaysWaitingRowsAndListsWhatFailed) {
                                       "DRH30=2612100006|DRH10=" + cp("박기사") + "|"}));
 }
 
+// A known customer's close locks his own rows and appends its trip: another
+// PC holding the referrer's card and statistics, a closed trip and a shop
+// ledger does not keep it waiting.
+TEST_F(TripClosingTest, AKnownCallersCloseWaitsForNoOtherCustomersRows) {
+  addRow(t.drh, {{"DRH30", std::string("2612090001")}, {"DRH04", std::string("2026.12.09")}});
+  const uint32_t rec = addReception({{"DRD12", std::string("010-1234-5678")}});
+  ReceptionTables other;
+  reopen(other);
+  ShopLedgers otherLedgers;
+  XB_ASSERT_OK(otherLedgers.open(dir.path()));
+  XB_ASSERT_OK(otherLedgers.plmm.lockTable());
+  ASSERT_TRUE(seekNumberRow(other.drm, referrerNo()));
+  XB_ASSERT_OK(other.drm.lock());
+  ASSERT_TRUE(seekNumberRow(other.drs, referrerNo()));
+  XB_ASSERT_OK(other.drs.lock());
+  XB_ASSERT_OK(other.drh.goTo(1));
+  XB_ASSERT_OK(other.drh.lock());
+  xb::setLockTimeout(std::chrono::milliseconds(200));
+  CloseOutcome out;
+  const xb::Status s = closing->closeReception(rec, &out);
+  xb::setLockTimeout(std::chrono::seconds(60));
+  XB_ASSERT_OK(s);
+  EXPECT_EQ(out.result, CloseResult::Closed);
+  EXPECT_EQ(stats(customerNo()).trips, 1);
+  EXPECT_EQ(liveCount(t.drh), 2);
+  EXPECT_EQ(liveCount(t.drd), 0);
+}
+
+// A shop trip whose periods have their rows posts under those rows and the
+// shop's later ones: another shop's ledger rows, held elsewhere, do not
+// keep it waiting.
+TEST_F(TripClosingTest, AShopTripPostsUnderItsOwnLedgerRows) {
+  FieldValues shopTrip = {{"DRD12", std::string("010-1234-5678")},
+                          {"DRD13C", std::string(shopNo())},
+                          {"DRD13", cp("한빛호텔")},
+                          {"DRD30", std::string("2612100001")}};
+  CloseOutcome out;
+  XB_ASSERT_OK(closing->closeReception(addReception(shopTrip), &out));  // the periods' rows
+  shopTrip.back().second = std::string("2612100002");
+  ShopLedgers& mine = closing->ledgers();
+  const std::string otherShop = "         4";
+  for (xb::Table* l : {&mine.plmm, &mine.plyq, &mine.plyh})
+    addRow(*l, {{"PL02", otherShop}, {"PL01", std::string("202612")}, {"PL05", int64_t(100)}});
+  ShopLedgers other;
+  XB_ASSERT_OK(other.open(dir.path()));
+  for (xb::Table* l : {&other.plmm, &other.plyq, &other.plyh}) {
+    l->setOrder("PL02");
+    ASSERT_TRUE(l->seek(otherShop, true).isOk() && l->found());
+    XB_ASSERT_OK(l->lock());
+  }
+  xb::setLockTimeout(std::chrono::milliseconds(200));
+  const xb::Status s = closing->closeReception(addReception(shopTrip), &out);
+  xb::setLockTimeout(std::chrono::seconds(60));
+  XB_ASSERT_OK(s);
+  EXPECT_EQ(out.result, CloseResult::Closed);
+  EXPECT_EQ(ledger(mine.plmm)[std::string(shopNo()) + "202612"],
+            (std::vector<int64_t>{0, 50000, 50000}));
+  EXPECT_EQ(ledger(mine.plyh)[std::string(shopNo()) + "202602"],
+            (std::vector<int64_t>{0, 50000, 50000}));
+}
+
 TEST_F(TripClosingTest, ARowLockedElsewhereStaysOpenAndTheRunGoesOn) {
   xb::setLockTimeout(std::chrono::milliseconds(200));
   const uint32_t first = addReception({{"DRD30", std::string("2612100001")}});
