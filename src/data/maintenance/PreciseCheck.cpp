@@ -192,7 +192,8 @@ bool PreciseCheck::rebuild(const Item& item) {
     });
     xb::Table newTable, oldTable;
     s = newTable.open(fresh, xb::OpenMode::Exclusive);
-    if (s) s = oldTable.open(copied);
+    // The copy is this run's own: read without watching for other writers.
+    if (s) s = oldTable.open(copied, xb::OpenMode::Exclusive);
     if (s) s = item.copy(newTable, oldTable);
     // Every row the copier is meant to carry must have come over.
     uint32_t expected = s ? rowsToCarry(item.def, oldTable) : 0;
