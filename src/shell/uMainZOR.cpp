@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "common/AppContext.h"
 #include "common/WindowRules.h"
@@ -42,12 +43,16 @@ fs::path backgroundPicture(const fs::path& folder) {
 }  // namespace
 
 TFormMain::TFormMain(MainWindowContext context, QWidget* parent)
-    : QMainWindow(parent), context_(std::move(context)), app_(*context_.app) {
+    : QMainWindow(parent),
+      context_(std::move(context)),
+      app_(*context_.app),
+      finishedRestore_(app_.dataFolder()) {
   if (!context_.server) {
     ownConnector_ = std::make_unique<TableServerConnector>(app_);
     context_.server = ownConnector_.get();
   }
   FormCreate();
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { tellFinishedRestore(); });
 }
 
 TFormMain::~TFormMain() = default;
@@ -124,7 +129,16 @@ bool TFormMain::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
-void TFormMain::FormActivate() { StartupChecked = true; }
+void TFormMain::FormActivate() {
+  StartupChecked = true;
+  tellFinishedRestore();
+}
+
+void TFormMain::tellFinishedRestore() {
+  // Told after the activation, not inside it: the box takes the focus.
+  if (QString notice = finishedRestore_.takeNotice(); !notice.isEmpty())
+    QTimer::singleShot(0, this, [notice] { ShowInfo(notice); });
+}
 
 void TFormMain::SettleStartDate() {
   if (startDateSettled_) return;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/PcRole.h"
+#include "data/maintenance/FinishedRestoreMark.h"
 #include "shell/startup/OperatingDate.h"
 #include "shell/startup/ReceptionPrecondition.h"
 
@@ -59,6 +60,7 @@ class TFormMain : public QMainWindow {
   // Window handlers, public so the start-up sequence and tests can drive
   // them in the order the platform would.
   void FormShow();
+  // Also tells of a finished restore (tellFinishedRestore()).
   void FormActivate();
   // The start-up sequence's step right after the first showing: a start
   // before "06:00" moves the operating date to yesterday. It runs once, at
@@ -77,6 +79,9 @@ class TFormMain : public QMainWindow {
 
  private:
   void FormCreate();
+  // Tells, once, of a cut-off restore another PC's start finished under
+  // this one; asked whenever a window of the program comes to the front.
+  void tellFinishedRestore();
   void buildMenu();
   void buildToolBar();
   QAction* addItem(QMenu* menu, const char* objectName, const QString& caption, bool available,
@@ -103,6 +108,7 @@ class TFormMain : public QMainWindow {
   MainWindowContext context_;
   AppContext& app_;
   std::unique_ptr<ServerConnector> ownConnector_;
+  data::FinishedRestoreWatch finishedRestore_;
   QLabel* Image1 = nullptr;
   bool shown_ = false;
   bool startDateSettled_ = false;

@@ -269,7 +269,7 @@ void TFormMain::MenuSysTemClick() {
   if (!receptionPreconditionHolds(app_.dataFolder(), context_.openReceptionTable)) {
     ShowInfo(
         QStringLiteral("시스템 점검을 정상적으로 실행할수 없습니다.\r고객 지원실"
-                       "(https://pelmor.example/support)로 문의 바랍니다.\r\r"
+                       "(프로그램을 설치한 업체)로 문의 바랍니다.\r\r"
                        "프로그램을 자동 종료합니다. 에러코드 999"));
     endProgram();
     return;

@@ -23,6 +23,7 @@
 #include "TableRows.h"
 #include "TempDir.h"
 #include "common/AppContext.h"
+#include "data/maintenance/FinishedRestoreMark.h"
 #include "data/tables/ShopSalesTables.h"
 #include "data/tables/TripTables.h"
 #include "dispatch/callerid/CallerIdStation.h"
@@ -308,6 +309,21 @@ TEST_F(MainWindow, SystemCheckRunsWhenTheReceptionTableIsMissing) {
   main->menuItem("MenuSysTem")->trigger();
   EXPECT_FALSE(ended);
   EXPECT_EQ(opened, std::vector<std::string>{"TFormSystem"});
+}
+
+TEST_F(MainWindow, ARestoreFinishedByAnotherStartIsToldOnceAtTheNextActivation) {
+  auto main = create();
+  main->FormActivate();
+  QApplication::processEvents();
+  const size_t before = boxes.texts().size();
+  data::markRestoreFinished(app->dataFolder());  // another PC's start
+  main->FormActivate();
+  QApplication::processEvents();
+  ASSERT_EQ(boxes.texts().size(), before + 1);
+  EXPECT_TRUE(boxes.texts().back().contains(QStringLiteral("자료 복구를 마저 끝냈습니다")));
+  main->FormActivate();
+  QApplication::processEvents();
+  EXPECT_EQ(boxes.texts().size(), before + 1);
 }
 
 TEST_F(MainWindow, ReceptionWithoutAttendanceTableOpensAttendanceFirst) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/maintenance/FinishedRestoreMark.h"
 #include "data/maintenance/RunPoint.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
@@ -94,6 +95,8 @@ xb::Status finishInterruptedRestore(const fs::path& dataFolder, QString* notice)
     if (xb::Status s = runStep(step); !s) failed += QStringLiteral("\r") + s.message();
   std::error_code ec;
   fs::remove(list, ec);
+  // The PCs already running read tables that changed under them.
+  markRestoreFinished(dataFolder);
   if (!failed.isEmpty())
     return xb::Status::error(
         xb::StatusCode::IoError,

@@ -33,7 +33,8 @@ xb::Status carryOutMoves(const std::filesystem::path& dataFolder,
 // restore left (nothing when there is none) and removes it. `notice` (when
 // given) gets what to tell the office of a list that was finished. A step
 // that cannot be done is passed over and the list removed all the same:
-// the failure, naming every such file and what to do, is told once.
+// the failure, naming every such file and what to do, is told once. Either
+// way the finished-restore mark tells the PCs already running.
 xb::Status finishInterruptedRestore(const std::filesystem::path& dataFolder,
                                     QString* notice = nullptr);
 

@@ -186,14 +186,18 @@ bool PreciseCheck::rebuild(const Item& item) {
   if (s && item.exists) {
     const QString label = QStringLiteral("추가: ") + shown;
     progress_.file(label, 0);
-    // The copier's walk over a large old table keeps the gauge moving.
-    xb::ScanProgressScope scanning([&](uint32_t done, uint32_t total) {
-      progress_.file(label, int(uint64_t(done) * 100 / total));
-    });
     xb::Table newTable, oldTable;
     s = newTable.open(fresh, xb::OpenMode::Exclusive);
-    if (s) s = oldTable.open(copied);
-    if (s) s = item.copy(newTable, oldTable);
+    // The copy is this run's own: read without watching for other writers.
+    if (s) s = oldTable.open(copied, xb::OpenMode::Exclusive);
+    if (s) {
+      // The copier's walk over a large old table keeps the gauge moving
+      // (the opens' own passes over the rows stay out of it).
+      xb::ScanProgressScope scanning([&](uint32_t done, uint32_t total) {
+        progress_.file(label, int(uint64_t(done) * 100 / total));
+      });
+      s = item.copy(newTable, oldTable);
+    }
     // Every row the copier is meant to carry must have come over.
     uint32_t expected = s ? rowsToCarry(item.def, oldTable) : 0;
     if (s && newTable.keyCount() != expected)
@@ -201,6 +205,7 @@ bool PreciseCheck::rebuild(const Item& item) {
           xb::StatusCode::Corrupt,
           QStringLiteral("옮긴 자료의 건수가 맞지 않습니다: ") + shown +
               QStringLiteral(" (%1 / %2)").arg(newTable.keyCount()).arg(expected));
+    if (s) progress_.file(label, 100);
   }
   if (!s) {
     fail(name, s.message());

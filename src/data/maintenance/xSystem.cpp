@@ -58,9 +58,9 @@ TFormSystem::TFormSystem(AppContext& context, QWidget* parent)
     add(line);
   StaticTextBackUp = new QLabel(this);
   StaticTextBackUp->setObjectName(QStringLiteral("StaticTextBackUp"));
-  // Laid out with the folder it names and a stamp of the length showing
-  // puts there, so the window is sized for it whatever the folder's path.
-  showBackUpFolder(QStringLiteral("0000000000"));
+  // Laid out with the folder it names and a stamp of the length a run puts
+  // there, so the window is sized for it whatever the folder's path.
+  showBackUpFolder(context_.dataFolder() / "OLD0000000000");
   layout->addWidget(StaticTextBackUp);
   add("우편번호검사");
   add("우편번호 데이타베이스는 용량이 큰 관계로 검사에서 제외합");
@@ -91,12 +91,13 @@ TFormSystem::TFormSystem(AppContext& context, QWidget* parent)
   // whatever shows it first.
   layout->setSizeConstraint(QLayout::SetMinimumSize);
   resize(sizeHint());
+  // The copy folder is named once a run has made it.
+  StaticTextBackUp->clear();
 }
 
 void TFormSystem::showEvent(QShowEvent* event) {
   MaintenanceDialog::showEvent(event);
   stamp_ = context_.now().toString(QStringLiteral("yyMMddHHmm"));
-  showBackUpFolder(stamp_);
   ShowInfo(QStringLiteral(
       "1. 본 작업은 시스템 작업이므로 {환경정보}-{자료백업}을 필히 하십시오.\r2. 관리프로그램을 "
       "종료후, 실행하여 바로 본 작업을 진행하셔야 합니다.\r\r자료백업없이 문제발생시, 복구가 "
@@ -105,8 +106,8 @@ void TFormSystem::showEvent(QShowEvent* event) {
       "진행하셔야 합니다."));
 }
 
-void TFormSystem::showBackUpFolder(const QString& stamp) {
-  StaticTextBackUp->setText(QString::fromStdString((context_.dataFolder() / "OLD").string()) + stamp);
+void TFormSystem::showBackUpFolder(const fs::path& folder) {
+  StaticTextBackUp->setText(QString::fromStdString(folder.string()));
 }
 
 QDateTime TFormSystem::stampTime() const {
@@ -152,7 +153,8 @@ void TFormSystem::RunCheck(bool precise) {
     ok = preciseOk = !precise || detail.run(stamp_.isEmpty() ? context_.now() : stampTime());
     if (precise) {
       setWindowTitle(windowTitle() + detail.captionNote());
-      StaticTextBackUp->setText(QString::fromStdString(detail.copyFolder().string()));
+      std::error_code missing;
+      if (fs::exists(detail.copyFolder(), missing)) showBackUpFolder(detail.copyFolder());
     }
     if (ok) ok = normal.run();
   });

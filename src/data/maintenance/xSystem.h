@@ -44,8 +44,8 @@ class TFormSystem : public data::MaintenanceDialog {
  private:
   // The moment of BackupStamp, which names the precise check's copy folder.
   QDateTime stampTime() const;
-  // Shows the precise check's copy folder with `stamp`.
-  void showBackUpFolder(const QString& stamp);
+  // Shows the precise check's copy folder.
+  void showBackUpFolder(const std::filesystem::path& folder);
   void report(bool ok, bool precise, const std::vector<std::string>& problems,
               const QString& failure);
 

@@ -16,8 +16,9 @@
 #include "data/units/UnitRecovery.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "platform/table/BulkAppend.h"
 #include "platform/table/FileHandle.h"
-#include "platform/table/RowEdit.h"
+#include "platform/table/ScanProgress.h"
 
 namespace fs = std::filesystem;
 
@@ -210,6 +211,12 @@ xb::Status carry(const Carried& f, xb::Table& newTable, xb::Table& oldTable) {
 
 }  // namespace
 
+namespace {
+
+constexpr uint32_t kRowsPerReport = 4096;
+
+}  // namespace
+
 xb::Status copyTable(const TableDef& def, xb::Table& newTable, xb::Table& oldTable) {
   const CopyPlan& plan = def.copy;
   if (plan.startsEmpty) return xb::Status::ok();
@@ -242,20 +249,30 @@ xb::Status copyTable(const TableDef& def, xb::Table& newTable, xb::Table& oldTab
               }};
   oldTable.setOrder(0);
   uint32_t rows = 0;
-  xb::Status moved = oldTable.goTop();
-  for (; moved && !oldTable.eof(); moved = oldTable.skip(1)) {
-    xb::RowEdit edit = xb::RowEdit::append(newTable);
-    if (!edit.ok()) return edit.status();
-    for (const Carried& f : carried) {
-      if (xb::Status c = carry(f, newTable, oldTable); !c) return c;
+  xb::BulkAppend rowsIn(newTable);
+  auto carryRows = [&]() -> xb::Status {
+    xb::Status moved = oldTable.goTop();
+    for (; moved && !oldTable.eof(); moved = oldTable.skip(1)) {
+      if (xb::Status s = rowsIn.stage(); !s) return s;
+      for (const Carried& f : carried) {
+        if (xb::Status c = carry(f, newTable, oldTable); !c) return c;
+      }
+      if (plan.derive) {
+        if (xb::Status d = plan.derive(row); !d) return d;
+      }
+      if (xb::Status c = rowsIn.add(); !c) return c;
+      // The gauge of a window that shows the copy keeps moving.
+      if (++rows % kRowsPerReport == 0)
+        xb::reportScanProgress(oldTable.recNo(), oldTable.recCount());
     }
-    if (plan.derive) {
-      if (xb::Status d = plan.derive(row); !d) return d;
-    }
-    if (xb::Status c = edit.commit(); !c) return c;
-    ++rows;
-  }
-  if (!moved) return moved;
+    return moved;
+  };
+  // The rows carried before a failure stay, as when each was committed on
+  // its own; the row it failed on is not among them.
+  xb::Status carriedAll = carryRows();
+  xb::Status kept = rowsIn.finish();
+  if (!carriedAll) return carriedAll;
+  if (!kept) return kept;
   if (memoLost && rows > 0) {
     ShowMemoLossNotice(plan.memoLossLabel + oldTable.path().filename().string() + ")",
                        copyFolderOf(oldTable.path()));

@@ -49,7 +49,9 @@ xb::Status openFromTemplate(const TableDef& def, xb::Table& table,
 // deleted rows skipped), converted by the description's copy plan.
 // REQUIRES: both open; `newTable` has the description's layout.
 // A value that does not fit its new field fails the copy with the engine's
-// error (the caller keeps the old table's copy).
+// error (the caller keeps the old table's copy); the rows before it stay.
+// A new table held exclusively without tags takes the rows in blocks
+// (xb::BulkAppend), to the same bytes.
 xb::Status copyTable(const TableDef& def, xb::Table& newTable, xb::Table& oldTable);
 
 // The folder to name in the memo-loss notice for an old table: the nearest

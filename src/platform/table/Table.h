@@ -332,6 +332,8 @@ class Table {
   // The row guard asks whether the cursor already held the row, so that it
   // gives back only the lock it took.
   friend class RowEdit;
+  // The bulk append stages its rows in the row buffer and writes them itself.
+  friend class BulkAppend;
   // The server's side of a served cursor sends its row buffer and lock state.
   friend class ServedSession;
   std::unique_ptr<Impl> d_;

@@ -12,8 +12,14 @@
 #include "data/maintenance/MemoLossNotice.h"
 #include "data/maintenance/NormalCheck.h"
 #include "data/maintenance/PreciseCheck.h"
+#include "data/tables/AttendanceTables.h"
+#include "data/tables/BookTables.h"
+#include "data/tables/CodeTables.h"
+#include "data/tables/LedgerTables.h"
 #include "data/tables/TableRegistry.h"
+#include "platform/table/DbfFormat.h"
 #include "platform/table/Table.h"
+#include "platform/table/memo/MemoFormat.h"
 
 namespace fs = std::filesystem;
 
@@ -231,4 +237,66 @@ TEST(PreciseCheck, AMissingPostcodeTableIsRecordedWhenTicked) {
   data::PreciseCheck check(data, data::systemCheckTables(), false, quiet, true);
   EXPECT_FALSE(check.run(kNow));
   EXPECT_EQ(check.problems(), std::vector<std::string>{"POSTCODE.DBF"});
+}
+
+namespace {
+
+// The same bytes but for the stamp every table (and its memo file) gets
+// when it is made, at the same place in both headers.
+bool madeAlike(const fs::path& a, const fs::path& b) {
+  static_assert(xb::kDbfStampOffset == xb::kMemoStampOffset);
+  std::string x = readFile(a), y = readFile(b);
+  for (std::string* bytes : {&x, &y})
+    if (bytes->size() >= xb::kDbfStampOffset + 8) bytes->replace(xb::kDbfStampOffset, 8, 8, '\0');
+  return x == y;
+}
+
+}  // namespace
+
+// The tables the check leaves are, byte for byte, what each copier leaves
+// taking the rows one by one (into a table open shared, where every row is
+// committed on its own), for every table of a folder where each holds rows.
+TEST(PreciseCheck, LeavesTheBytesOfARowByRowCopy) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildFilledDataFolder(data);
+  ScriptedMessageBoxes boxes;
+  data::SilentProgress quiet;
+  data::PreciseCheck check(data, data::systemCheckTables(), true, quiet, true);
+  ASSERT_TRUE(check.run(kNow)) << check.failure().toStdString();
+
+  struct Copied {
+    std::string file;
+    data::TableCreator create;
+    data::TableCopier copy;
+  };
+  std::vector<Copied> tables = {{"POSTCODE.DBF", POSTCODETableCreate, POSTCODETableCopy},
+                                {"COIN/DB202405.DBF", SLCOINTableCreate, SLCOINTableCopy},
+                                {"TIME/SL2024.DBF", SLTIMETableCreate, SLTIMETableCopy},
+                                {"MONTH/M202405.DBF", DRMONTableCreate, DRMONTableCopy}};
+  for (const data::TableEntry& e : data::systemCheckTables())
+    tables.push_back({data::tableFileOf(e.fileText), e.create, e.copy});
+  uint32_t rows = 0;
+  for (const Copied& c : tables) {
+    SCOPED_TRACE(c.file);
+    const fs::path one = dir / "one" / c.file;
+    fs::create_directories(one.parent_path());
+    ASSERT_TRUE(c.create(one));
+    {
+      xb::Table fresh, old;
+      ASSERT_TRUE(fresh.open(one));
+      ASSERT_TRUE(old.open(check.copyFolder() / c.file));
+      ASSERT_TRUE(c.copy(fresh, old));
+      rows += fresh.keyCount();
+    }
+    EXPECT_TRUE(madeAlike(data / c.file, one));
+    fs::path memo = one, placed = data / c.file;
+    memo.replace_extension(".SMT");
+    placed.replace_extension(".SMT");
+    EXPECT_EQ(fs::exists(memo), fs::exists(placed));
+    if (fs::exists(memo)) {
+      EXPECT_TRUE(madeAlike(placed, memo));
+    }
+  }
+  EXPECT_GT(rows, uint32_t(tables.size()));  // the folder's rows were there to copy
 }

@@ -1,8 +1,12 @@
 // Every maintenance run that finishes well leaves its overall gauge full,
-// and never moves it back or past its end on the way.
+// and never moves it back or past its end on the way; the precise check's
+// file gauge moves through a long table and ends full for each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "DataFolderFixture.h"
 #include "MaintenanceFolder.h"
@@ -14,6 +18,8 @@
 #include "data/maintenance/PreciseCheck.h"
 #include "data/maintenance/RestoreRun.h"
 #include "data/tables/TableRegistry.h"
+#include "platform/table/BulkAppend.h"
+#include "platform/table/Table.h"
 
 namespace fs = std::filesystem;
 
@@ -35,11 +41,16 @@ class GaugeRecord final : public data::RunProgress {
 
 }  // namespace
 
-TEST(RunGauge, AFinishedRunLeavesItsGaugeFull) {
+// The sample folder, with no box left unanswered.
+class RunGauge : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(fixture::buildSampleDataFolder(data)); }
   ScriptedMessageBoxes boxes;
   TempDir dir;
   fs::path data = dir / "data";
-  ASSERT_TRUE(fixture::buildSampleDataFolder(data));
+};
+
+TEST_F(RunGauge, AFinishedRunLeavesItsGaugeFull) {
   const fs::path archive = dir / "SL.ZIP2";
   struct Case {
     const char* what;
@@ -76,4 +87,44 @@ TEST(RunGauge, AFinishedRunLeavesItsGaugeFull) {
     EXPECT_GT(gauge.maximum_, 0);
     EXPECT_EQ(gauge.position_, gauge.maximum_);
   }
+}
+
+namespace {
+
+// The file gauge of each "추가: " label, in order.
+class FileGauges final : public data::RunProgress {
+ public:
+  void overall(int, int) override {}
+  void file(const QString& label, int percent) override {
+    if (label.startsWith(QStringLiteral("추가: "))) seen[label].push_back(percent);
+  }
+  std::map<QString, std::vector<int>> seen;
+};
+
+}  // namespace
+
+TEST_F(RunGauge, ThePreciseChecksFileGaugeMovesThroughATableAndEndsFull) {
+  fs::remove(data / "DRH.NSX");
+  {
+    xb::Table trips;  // enough closed trips for the gauge to move on the way
+    ASSERT_TRUE(trips.open(data / "DRH.DBF", xb::OpenMode::Exclusive));
+    xb::BulkAppend rows(trips);
+    for (int i = 0; i < 20000; ++i) {
+      ASSERT_TRUE(rows.stage());
+      ASSERT_TRUE(trips.setString("DRH01", std::to_string(i)));
+      ASSERT_TRUE(rows.add());
+    }
+    ASSERT_TRUE(rows.finish());
+  }
+  FileGauges gauges;
+  ASSERT_TRUE(data::PreciseCheck(data, data::systemCheckTables(), true, gauges)
+                  .run(QDateTime(QDate(2024, 5, 15), QTime(10, 20))));
+  ASSERT_FALSE(gauges.seen.empty());
+  for (const auto& [label, percents] : gauges.seen) {
+    SCOPED_TRACE(label.toStdString());
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end())) << ::testing::PrintToString(percents);
+    EXPECT_EQ(percents.back(), 100);
+  }
+  const std::vector<int>& trips = gauges.seen[QStringLiteral("추가: DRH.DBF")];
+  EXPECT_TRUE(std::any_of(trips.begin(), trips.end(), [](int p) { return p > 0 && p < 100; }));
 }

@@ -13,7 +13,9 @@
 #include "ScriptedMessageBoxes.h"
 #include "TempDir.h"
 #include "data/maintenance/BackupRun.h"
+#include "data/maintenance/FinishedRestoreMark.h"
 #include "data/maintenance/Leftovers.h"
+#include "data/maintenance/MoveList.h"
 #include "data/maintenance/PreciseCheck.h"
 #include "data/maintenance/RestoreRun.h"
 #include "data/maintenance/RunMark.h"
@@ -151,4 +153,50 @@ TEST(UnfinishedRuns, ARunStillGoingIsNeitherToldNorSwept) {
   EXPECT_TRUE(fs::exists(data / "TMP/NEW/DRH.DBF"));
   running.end();
   EXPECT_TRUE(data::takeKilledRuns(data).empty());  // ended by itself: nothing to tell
+}
+
+// A PC running all along learns, once, that another PC's start finished a
+// restore killed half-way under it; the start that finished it is told by
+// the finishing itself, not again by the mark.
+TEST(UnfinishedRuns, APcAlreadyRunningLearnsOfARestoreAnotherStartFinished) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  fs::path archive = dir / "SL.ZIP2";
+  {
+    data::SilentProgress quiet;
+    ASSERT_TRUE(data::BackupRun(data, fixture::maintenanceTableNames(), quiet).run(archive));
+  }
+  writeFile(data / "DRM.DBF", "rows written after the backup");
+  data::FinishedRestoreWatch running(data);  // this PC
+
+  ASSERT_TRUE(killedIn([&] {
+    gUnfinishedAt = data::RunPoint::MoveDone;
+    data::setRunPointHook(killAtPoint);
+    data::SilentProgress quiet;
+    (void)data::RestoreRun(data, fixture::maintenanceTableNames(), quiet).run(archive);
+  }));
+  ASSERT_TRUE(fs::exists(data::moveListPath(data)));
+  EXPECT_TRUE(running.takeNotice().isEmpty());  // nothing finished yet
+
+  // Another PC starts and finishes the move list.
+  pid_t start = fork();
+  if (start == 0) {
+    QString finished;
+    if (!data::finishInterruptedRestore(data, &finished) || finished.isEmpty()) _exit(1);
+    _exit(data::FinishedRestoreWatch(data).takeNotice().isEmpty() ? 0 : 2);
+  }
+  int status = 0;
+  waitpid(start, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(fs::exists(data::moveListPath(data)));
+
+  QString notice = running.takeNotice();
+  EXPECT_TRUE(notice.contains(QStringLiteral("자료 복구를 마저 끝냈습니다"))) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QStringLiteral("다시 시작하십시오")));
+  EXPECT_TRUE(running.takeNotice().isEmpty());  // told once
+  // A start with no list to finish changes nothing under anybody.
+  ASSERT_TRUE(data::finishInterruptedRestore(data));
+  EXPECT_TRUE(running.takeNotice().isEmpty());
 }

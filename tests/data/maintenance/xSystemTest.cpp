@@ -56,7 +56,7 @@ TEST(TFormSystem, ShowingWarnsAndF11PacksEveryTable) {
   ASSERT_EQ(boxes.texts().size(), 1);
   EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("1. 본 작업은 시스템 작업이므로")));
   EXPECT_EQ(window.BackupStamp(), QStringLiteral("2405150905"));
-  EXPECT_TRUE(window.StaticTextBackUp->text().endsWith(QStringLiteral("OLD2405150905")));
+  EXPECT_TRUE(window.StaticTextBackUp->text().isEmpty());  // no copy folder yet
   uint32_t before = office.physicalRows("DRM.DBF");
 
   QTest::keyRelease(&window, Qt::Key_F11);
@@ -65,6 +65,7 @@ TEST(TFormSystem, ShowingWarnsAndF11PacksEveryTable) {
             QStringLiteral("시스템점검을 완료하였습니다.\r\r만약, 문제가 계속 발생한다면 "
                            "[정밀검사]를 체크하고\r다시 한번 실행하십시요.\r\r손상된 자료가 "
                            "발견될 경우 삭제하므로 자료보관(BackUp)\r작업을 먼저 하십시요."));
+  EXPECT_TRUE(window.StaticTextBackUp->text().isEmpty());  // the normal check copies nothing
   EXPECT_EQ(office.physicalRows("DRM.DBF"), before - 1);
   EXPECT_TRUE(fs::exists(office.folders.data / "DRM.NSX"));
   EXPECT_TRUE(fs::exists(office.folders.data / "DRD.NSX"));
@@ -142,6 +143,8 @@ TEST(TFormSystem, F12CopiesAsideRebuildsAndThenPacks) {
       << boxes.texts()[1].toStdString();
   EXPECT_FALSE(boxes.texts()[1].contains(QStringLiteral("://")));
   EXPECT_TRUE(fs::exists(office.folders.data / "OLD2405150905/DRM.DBF"));
+  EXPECT_EQ(window.StaticTextBackUp->text(),
+            QString::fromStdString((office.folders.data / "OLD2405150905").string()));
   EXPECT_EQ(office.physicalRows("DRM.DBF"), live);
   EXPECT_TRUE(fs::exists(office.folders.data / "DRM.NSX"));
 }
