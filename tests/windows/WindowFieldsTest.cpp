@@ -4,7 +4,8 @@
 //   stand: no value the operator sees changes on the way, and no stored byte
 //   of any table changes (a memo takes no tab, a masked field stores the
 //   value it was given, a blank one stays blank);
-// - each amount field takes its widest value whole and refuses a digit more.
+// - each amount field takes its widest value whole and refuses a digit more;
+// - on a folder the program cannot write, a save writes nothing.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -258,6 +259,36 @@ TEST_P(EveryWindow, TabRoundAndAnUnchangedSaveChangeNothing) {
   });
   for (const auto& [name, changed] : changes)
     EXPECT_TRUE(changed.isEmpty()) << name << " stored: " << changed.join("; ").toStdString();
+}
+
+// On a folder the program cannot write (its tables open read-only), every
+// window opens, and a change typed and saved writes nothing: no stored value
+// changes, and no box tells of a write the disk refused or of a lock waited
+// for in vain. (The refusals themselves: ReadOnlyFolderTest.)
+TEST_P(EveryWindow, OnAReadOnlyFolderASaveWritesNothingAndWaitsForNothing) {
+  xb::setFolderReadOnly(dir.path(), true);
+  forEachWindow([this](QWidget* shown, const std::string&) {
+    QPointer<QWidget> window = shown;
+    if (QAbstractButton* change = keyButton(window, QStringLiteral("수정"))) {
+      change->click();
+      QApplication::processEvents();
+    }
+    if (!window || !window->isVisible()) return;
+    if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+      if (field->window() == window && !field->isReadOnly()) QTest::keyClicks(field, QStringLiteral("1"));
+    if (QAbstractButton* save = keyButton(window, QStringLiteral("저장"))) {
+      for (int i = 0; i < 3; ++i) boxes.answer(true);
+      save->click();
+      QApplication::processEvents();
+    }
+  });
+  xb::setFolderReadOnly(dir.path(), false);
+  for (const auto& [name, changed] : changes)
+    EXPECT_TRUE(changed.isEmpty()) << name << " stored: " << changed.join("; ").toStdString();
+  for (const QString& text : boxes.texts())
+    EXPECT_FALSE(text.contains(QStringLiteral("파일을 읽거나 쓸 수 없습니다")) ||
+                 text.contains(QStringLiteral("다른 사용자가 사용 중")))
+        << text.toStdString();
 }
 
 // Every amount field a window lets the operator type into (in change mode

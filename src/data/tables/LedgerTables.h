@@ -4,7 +4,7 @@
 // TIME\SL<yyyy>.DBF made from the template TIME\SLTIME.DBF.
 // Contracts as in CustomerTables.h, except: SLCOMTableOpen and SLDMTableOpen
 // open exclusively and stay exclusive (they fail while anybody else has the
-// table open); SLMSTableOpen ends on tag 2 (SLMS02M).
+// table open; a table that opens read-only is shared); SLMSTableOpen ends on tag 2 (SLMS02M).
 #pragma once
 
 #include <filesystem>

@@ -60,15 +60,16 @@ xb::Status openSharedAfterTags(const TableDef& def, xb::Table& table, const fs::
     if (!def.tags.empty() && !fileExists(indexPathOf(dbf))) {
       s = table.open(dbf, xb::OpenMode::Exclusive);
       if (s) {
-        s = buildTags(def, table, dbf);
+        // A table that can only be read gets no index: it is read in file order.
+        if (!table.isReadOnly()) s = buildTags(def, table, dbf);
         table.close();
         if (!s) return s;
       }
     }
     if (s) s = table.open(dbf, xb::OpenMode::Shared);
     // An index file of another engine was dropped by the open: build ours.
-    if (s && !def.tags.empty() && !table.hasIndexFile() && !fileExists(indexPathOf(dbf)) &&
-        tries < 100) {
+    if (s && !def.tags.empty() && !table.hasIndexFile() && !table.isReadOnly() &&
+        !fileExists(indexPathOf(dbf)) && tries < 100) {
       table.close();
       continue;
     }
@@ -93,7 +94,7 @@ xb::Status openTableFile(const TableDef& def, xb::Table& table, const fs::path& 
     case OpenUse::Exclusive:
       if (xb::Status s = table.open(dbf, xb::OpenMode::Exclusive); !s) return s;
       // (An index file of another engine is dropped by the open.)
-      if (needsTags || (!def.tags.empty() && !table.hasIndexFile())) {
+      if (!table.isReadOnly() && (needsTags || (!def.tags.empty() && !table.hasIndexFile()))) {
         if (xb::Status s = buildTags(def, table, dbf); !s) return s;
       }
       break;

@@ -29,6 +29,8 @@ std::filesystem::path indexPathOf(const std::filesystem::path& dbf);
 // - Exclusive use: opens exclusively, builds the tags when the index file is
 //   missing, selects the order and stays exclusive.
 // - Plain: opens shared in natural order; builds nothing.
+// A table that opens read-only (Table::isReadOnly()) builds no tags either:
+// without its index file it is read in natural order.
 // Fails with the engine's error (missing file, table held by another user
 // while tags must be built). A tag build that fails removes the half-built
 // index file, so the next open builds it again.

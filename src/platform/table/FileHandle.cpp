@@ -15,25 +15,15 @@ namespace xb {
 
 namespace {
 
-Status openWith(const std::filesystem::path& path, int flags, FileHandle* out, int* fd) {
-  *fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
-  if (*fd < 0) {
-    if (errno == ENOENT) {
-      return Status::error(StatusCode::NotFound,
-                           QStringLiteral("파일이 없습니다: %1").arg(shownName(path)));
-    }
-    return ioError(path, errno);
-  }
-  (void)out;
-  return Status::ok();
-}
+// A file the system lets this process read but not write.
+bool writingDenied(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
 }  // namespace
 
 FileHandle::~FileHandle() { close(); }
 
 FileHandle::FileHandle(FileHandle&& other) noexcept
-    : fd_(other.fd_), path_(std::move(other.path_)) {
+    : fd_(other.fd_), readOnly_(other.readOnly_), path_(std::move(other.path_)) {
   other.fd_ = -1;
 }
 
@@ -41,30 +31,46 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = other.fd_;
+    readOnly_ = other.readOnly_;
     path_ = std::move(other.path_);
     other.fd_ = -1;
   }
   return *this;
 }
 
-Status FileHandle::open(const std::filesystem::path& path, bool create, FileHandle* out) {
-  int fd = -1;
-  Status s = openWith(path, O_RDWR | (create ? O_CREAT | O_TRUNC : 0), out, &fd);
-  if (!s) return s;
+Status FileHandle::openAs(const std::filesystem::path& path, int flags, bool orReading,
+                          FileHandle* out) {
+  bool reading = (flags & O_ACCMODE) == O_RDONLY;
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0 && orReading && !reading && writingDenied(errno)) {
+    reading = true;
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (fd < 0) {
+    if (errno == ENOENT) {
+      return Status::error(StatusCode::NotFound,
+                           QStringLiteral("파일이 없습니다: %1").arg(shownName(path)));
+    }
+    return ioError(path, errno);
+  }
   out->close();
   out->fd_ = fd;
+  out->readOnly_ = reading;
   out->path_ = path;
-  return s;
+  return Status::ok();
+}
+
+Status FileHandle::open(const std::filesystem::path& path, bool create, FileHandle* out) {
+  return openAs(path, O_RDWR | (create ? O_CREAT | O_TRUNC : 0), false, out);
+}
+
+Status FileHandle::openExisting(const std::filesystem::path& path, bool readOnly,
+                                FileHandle* out) {
+  return openAs(path, readOnly ? O_RDONLY : O_RDWR, true, out);
 }
 
 Status FileHandle::openAppending(const std::filesystem::path& path, FileHandle* out) {
-  int fd = -1;
-  Status s = openWith(path, O_RDWR | O_APPEND, out, &fd);
-  if (!s) return s;
-  out->close();
-  out->fd_ = fd;
-  out->path_ = path;
-  return s;
+  return openAs(path, O_RDWR | O_APPEND, true, out);
 }
 
 void FileHandle::close() {

@@ -24,10 +24,18 @@ class FileHandle {
   // Opens for reading and writing; `create` makes a missing file (and
   // truncates an existing one). Fails with NotFound or IoError.
   static Status open(const std::filesystem::path& path, bool create, FileHandle* out);
-  // Opens an existing file whose every write goes to its end (journals).
+  // Opens an existing file for reading and writing or, when `readOnly` is
+  // asked or the file cannot be opened for writing (no write permission, a
+  // read-only disk), for reading only; readOnly() tells which. Fails with
+  // NotFound or IoError.
+  static Status openExisting(const std::filesystem::path& path, bool readOnly, FileHandle* out);
+  // Opens an existing file whose every write goes to its end (journals);
+  // one that cannot be opened for writing is opened for reading only.
   static Status openAppending(const std::filesystem::path& path, FileHandle* out);
 
   bool isOpen() const { return fd_ >= 0; }
+  // Opened for reading only: every write fails.
+  bool readOnly() const { return readOnly_; }
   int fd() const { return fd_; }
   const std::filesystem::path& path() const { return path_; }
   void close();
@@ -59,7 +67,13 @@ class FileHandle {
   uint64_t inode() const;
 
  private:
+  // Opens with `flags`, or for reading only when writing is denied and
+  // `orReading` allows it.
+  static Status openAs(const std::filesystem::path& path, int flags, bool orReading,
+                       FileHandle* out);
+
   int fd_ = -1;
+  bool readOnly_ = false;
   std::filesystem::path path_;
 };
 

@@ -159,10 +159,21 @@ void Table::Impl::toEof() {
 }
 
 bool Table::Impl::canWrite() const {
+  if (readOnly) return false;
   return mode == OpenMode::Exclusive || tableLocked || locked.count(recNo) != 0;
 }
 
+Status Table::Impl::refuseReadOnly() const {
+  if (!readOnly) return Status::ok();
+  return Status::error(
+      StatusCode::IoError,
+      QStringLiteral("자료 폴더나 파일에 쓸 수 없어 읽기 전용으로 연 테이블입니다. "
+                     "저장할 수 없습니다: %1")
+          .arg(shownName(path)));
+}
+
 Status Table::Impl::requireWritable() const {
+  if (Status s = refuseReadOnly(); !s) return s;
   if (eof || recNo == 0 || (recNo > st->rowCount() && recNo != reserved)) return noRow();
   if (!canWrite()) {
     return Status::error(
@@ -307,6 +318,7 @@ void Table::Impl::closeFiles() {
   releaseLocks();
   own.close();  // drops the open lock too
   st.reset();
+  readOnly = false;
   fieldByName.clear();
   givenNames.clear();
   filter = Expression();
@@ -332,12 +344,16 @@ Table::~Table() { close(); }
 
 Status Table::open(const std::filesystem::path& dbf, OpenMode mode) {
   close();
+  const bool markedReadOnly = isFolderReadOnly(dbf.parent_path());
   // Data folders of earlier builds keep their memos: converted once, here.
-  Status s = convertEarlierMemoLayout(dbf);
+  Status s = markedReadOnly ? Status::ok() : convertEarlierMemoLayout(dbf);
   if (!s) return s;
   for (int attempt = 0;; ++attempt) {
-    s = FileHandle::open(dbf, false, &d_->own);
+    s = FileHandle::openExisting(dbf, markedReadOnly, &d_->own);
     if (!s) return s;
+    // A file that can only be read is never held alone: an exclusive lock
+    // needs a descriptor open for writing.
+    if (d_->own.readOnly()) mode = OpenMode::Shared;
     auto kind = mode == OpenMode::Exclusive ? locks::Kind::Exclusive : locks::Kind::Shared;
     if (!locks::tryLock(d_->own.fd(), locks::kOpenLock, 1, kind)) {
       d_->own.close();
@@ -352,7 +368,8 @@ Status Table::open(const std::filesystem::path& dbf, OpenMode mode) {
   }
   d_->path = dbf;
   d_->mode = mode;
-  s = TableState::acquire(dbf, d_->own, &d_->st);
+  d_->readOnly = d_->own.readOnly();
+  s = TableState::acquire(dbf, d_->own, d_->readOnly, &d_->st);
   if (s) s = d_->st->refresh();
   if (!s) {
     d_->closeFiles();
@@ -381,6 +398,7 @@ void Table::close() {
 }
 
 bool Table::isOpen() const { return d_->own.isOpen() || d_->remote; }
+bool Table::isReadOnly() const { return d_->remote ? d_->remote->readOnly() : d_->readOnly; }
 OpenMode Table::mode() const { return d_->mode; }
 const std::filesystem::path& Table::path() const { return d_->path; }
 bool Table::hasIndexFile() const {
@@ -470,6 +488,7 @@ Status Table::readMemo(std::string_view name, std::string* text) const {
 Status Table::appendBlank() {
   if (d_->remote) return d_->remote->call(served::Op::AppendBlank);
   if (!isOpen()) return d_->notOpen();
+  if (Status refused = d_->refuseReadOnly(); !refused) return refused;
   Status s = d_->sync();
   if (!s) return s;
   uint32_t r = 0;
@@ -488,6 +507,7 @@ Status Table::appendBlank() {
 Status Table::lock() {
   if (d_->remote) return d_->remote->call(served::Op::Lock);
   if (!isOpen()) return d_->notOpen();
+  if (Status refused = d_->refuseReadOnly(); !refused) return refused;
   if (d_->eof || d_->recNo == 0) return d_->noRow();
   if (d_->canWrite() && d_->mode == OpenMode::Shared) return Status::ok();
   if (d_->mode == OpenMode::Exclusive) return Status::ok();
@@ -506,6 +526,7 @@ Status Table::lock() {
 Status Table::lockTable() {
   if (d_->remote) return d_->remote->call(served::Op::LockTable);
   if (!isOpen()) return d_->notOpen();
+  if (Status refused = d_->refuseReadOnly(); !refused) return refused;
   if (d_->mode == OpenMode::Exclusive || d_->tableLocked) return Status::ok();
   // A reserved row holds the append lock, under which nobody waits for rows.
   if (d_->reserved != 0) {

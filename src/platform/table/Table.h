@@ -101,6 +101,14 @@ void reportMemoFault(const Status& failure);
 // message. Without a notice nothing is told.
 void setDamageNotice(std::function<void(const Status&)> notice);
 
+// Folders whose tables this process opens read-only (Table::isReadOnly()),
+// whatever their files' permissions say: the program marks a data folder
+// it found it cannot write into, so that no table there is half written.
+// A table in another folder opens read-only only when its file cannot be
+// opened for writing. Any thread.
+void setFolderReadOnly(const std::filesystem::path& folder, bool readOnly);
+bool isFolderReadOnly(const std::filesystem::path& folder);
+
 // A quoted xBase text literal for `text` (CP949) that can be pasted into a
 // filter or condition safely, whatever quotes the text holds.
 std::string quoteLiteral(std::string_view text);
@@ -113,7 +121,9 @@ class Table {
   Table& operator=(const Table&) = delete;
 
   // --- Opening -----------------------------------------------------------
-  // Opens `dbf`. When the .NSX file exists it is opened with the table;
+  // Opens `dbf`. A table in a folder marked read-only (setFolderReadOnly())
+  // or whose file cannot be opened for writing opens read-only, in any
+  // mode (see isReadOnly()). When the .NSX file exists it is opened with the table;
   // when it is missing nothing is built (see indexTag()). An .NSX that is
   // truncated, damaged or belongs to other rows is rebuilt from its own tag
   // list, whatever the mode (other users switch to the new file); one whose
@@ -132,6 +142,13 @@ class Table {
   Status openServed(std::shared_ptr<ServerLink> link, const std::filesystem::path& dbf,
                     OpenMode mode = OpenMode::Shared);
   bool isServed() const;
+  // Opened read-only (see open(); a served table as its server opened it):
+  // rows are read as ever, and every call that would write or lock for
+  // writing (appendBlank, lock, lockTable, setters, deleteRecord, recall,
+  // restoreRow, setIntEach, dropLastRow, deleteWhere, indexTag, zap, pack)
+  // fails at once with an IoError naming the table, writing nothing. Such a
+  // table never holds the table alone: mode() answers Shared.
+  bool isReadOnly() const;
   // Discards a pending edit (see discard()), writes tags built under
   // exclusive use, releases every lock and closes the files. An edit that
   // should stay must be committed first.

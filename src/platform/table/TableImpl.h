@@ -29,6 +29,8 @@ struct Table::Impl {
   std::unique_ptr<RemoteCursor> remote;
   std::filesystem::path path;
   OpenMode mode = OpenMode::Shared;
+  // Opened read-only (Table::isReadOnly()): every write is refused.
+  bool readOnly = false;
   FileHandle own;  // this cursor's own descriptor: its locks live on it
   std::shared_ptr<TableState> st;
   std::unordered_map<std::string, int> fieldByName;  // upper-cased names
@@ -117,6 +119,8 @@ struct Table::Impl {
   }
   void toEof();
   bool canWrite() const;
+  // Ok unless the table is read-only; then the refusal naming it.
+  Status refuseReadOnly() const;
   Status requireWritable() const;
   // Writes `bytes` as row recNo: memo texts first, then the row between the
   // journal's begin and done entries. The reserved row is written whole

@@ -43,7 +43,7 @@ Status copyMemo(const std::filesystem::path& from, const std::filesystem::path& 
                 uint64_t stamp) {
   FileHandle in, out;
   uint64_t size = 0;
-  Status s = FileHandle::open(from, false, &in);
+  Status s = FileHandle::openExisting(from, true, &in);
   if (s) s = in.size(&size);
   if (s) s = FileHandle::open(to, true, &out);
   std::string chunk, stampBytes;
@@ -116,6 +116,7 @@ Status Table::indexTag(const TagDef& tag) {
                             {tag.name, tag.key, tag.condition, tag.descending, tag.unique});
   }
   if (!isOpen()) return d_->notOpen();
+  if (Status refused = d_->refuseReadOnly(); !refused) return refused;
   if (d_->mode != OpenMode::Exclusive) return needsExclusive(d_->path);
   Status s = d_->commitPending();
   if (!s) return s;
@@ -128,6 +129,7 @@ Status Table::indexTag(const TagDef& tag) {
 Status Table::zap() {
   if (d_->remote) return d_->remote->call(served::Op::Zap);
   if (!isOpen()) return d_->notOpen();
+  if (Status refused = d_->refuseReadOnly(); !refused) return refused;
   if (d_->mode != OpenMode::Exclusive) return needsExclusive(d_->path);
   Status s = d_->commitPending();
   if (!s) return s;
@@ -150,6 +152,7 @@ Status Table::zap() {
 Status Table::pack() {
   if (d_->remote) return d_->remote->call(served::Op::Pack);
   if (!isOpen()) return d_->notOpen();
+  if (Status refused = d_->refuseReadOnly(); !refused) return refused;
   if (d_->mode != OpenMode::Exclusive) return needsExclusive(d_->path);
   Status s = d_->sync();
   if (!s) return s;
@@ -217,9 +220,11 @@ Status Table::copyFile(const std::filesystem::path& target) {
   Status s = d_->sync();
   if (!s) return s;
   TableState& st = *d_->st;
-  // No row is appended while the copy is read.
+  // No row is appended while the copy is read. A read-only descriptor
+  // can hold only a shared lock, which keeps appenders out as well.
   const int fd = d_->own.fd();
-  if (!locks::lockWaiting(fd, locks::kAppendLock, 1, locks::Kind::Exclusive, lockTimeout())) {
+  const auto kind = d_->readOnly ? locks::Kind::Shared : locks::Kind::Exclusive;
+  if (!locks::lockWaiting(fd, locks::kAppendLock, 1, kind, lockTimeout())) {
     return d_->lockBusy();
   }
   // Rows first, then the memo file: every memo a copied row names was

@@ -577,6 +577,8 @@ Status Table::countWhere(std::string_view expression, uint32_t* count) {
     *count = s ? uint32_t(reply.number) : 0;
     return s;
   }
+  if (!isOpen()) return d_->notOpen();
+  if (Status refused = d_->refuseReadOnly(); !refused) return refused;
   Expression e;
   Status s = compileCondition(*this, d_.get(), expression, &e);
   if (!s) return s;
@@ -593,6 +595,8 @@ Status Table::deleteWhere(std::string_view expression, uint32_t* count) {
     if (count) *count = uint32_t(reply.number);
     return s;
   }
+  if (!isOpen()) return d_->notOpen();
+  if (Status refused = d_->refuseReadOnly(); !refused) return refused;
   Expression e;
   Status s = compileCondition(*this, d_.get(), expression, &e);
   if (!s) return s;

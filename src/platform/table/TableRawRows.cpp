@@ -41,6 +41,7 @@ Status Table::setIntEach(std::string_view field,
                          const std::vector<std::pair<uint32_t, int64_t>>& values) {
   if (d_->remote) return d_->remote->call(served::Op::SetIntEach, {std::string(field), values});
   if (!isOpen()) return d_->notOpen();
+  if (Status refused = d_->refuseReadOnly(); !refused) return refused;
   if (d_->mode != OpenMode::Exclusive && !d_->tableLocked) {
     return refused(*d_, "테이블을 잠근 뒤에 여러 행을 쓸 수 있습니다.");
   }
@@ -100,6 +101,7 @@ Status Table::setIntEach(std::string_view field,
 Status Table::dropLastRow(uint32_t recNo) {
   if (d_->remote) return d_->remote->call(served::Op::DropLastRow, {int64_t(recNo)});
   if (!isOpen()) return d_->notOpen();
+  if (Status refused = d_->refuseReadOnly(); !refused) return refused;
   if (d_->mode != OpenMode::Exclusive && !d_->tableLocked) {
     return refused(*d_, "테이블을 잠근 뒤에 마지막 행을 지울 수 있습니다.");
   }

@@ -73,20 +73,21 @@ Status needsExclusive(const std::filesystem::path& path) {
 }
 
 Status TableState::acquire(const std::filesystem::path& path, const FileHandle& dbf,
-                           std::shared_ptr<TableState>* out) {
+                           bool readOnly, std::shared_ptr<TableState>* out) {
   struct stat st;
   if (::fstat(dbf.fd(), &st) != 0) return ioError(path, errno);
   auto key = std::make_pair(uint64_t(st.st_dev), uint64_t(st.st_ino));
   Registry* known = registry();
   auto it = known ? known->find(key) : Registry::iterator();
   if (known && it != known->end()) {
-    if (auto existing = it->second.lock()) {
+    if (auto existing = it->second.lock(); existing && (readOnly || !existing->readOnly_)) {
       *out = existing;
       return Status::ok();
     }
   }
   std::shared_ptr<TableState> state(new TableState());
   state->dbfPath_ = path;
+  state->readOnly_ = readOnly;
   Status s = state->openFiles(dbf);
   if (!s) return s;
   state->registryKey_[0] = key.first;
@@ -113,8 +114,9 @@ Status TableState::openFiles(const FileHandle& dbf) {
 }
 
 Status TableState::openDbf() {
-  Status s = FileHandle::open(dbfPath_, false, &dbf_);
+  Status s = FileHandle::openExisting(dbfPath_, readOnly_, &dbf_);
   if (!s) return s;
+  readOnly_ = dbf_.readOnly();
   char prefix[kDbfPrefixSize];
   s = dbf_.readAt(0, sizeof prefix, prefix);
   if (s) s = decodeDbfPrefix(std::string_view(prefix, sizeof prefix), &header_);
@@ -135,7 +137,7 @@ Status TableState::openMemo() {
   // memo file aside.
   const std::filesystem::path pending = memoAside(memoPath_);
   uint64_t stamp = 0;
-  if (std::filesystem::exists(pending, ec)) {
+  if (!readOnly_ && std::filesystem::exists(pending, ec)) {
     MemoFile candidate;
     if (candidate.open(pending, &stamp) && stamp == header_.stamp) {
       candidate.close();
@@ -150,7 +152,7 @@ Status TableState::openMemo() {
     return Status::error(StatusCode::Corrupt,
                          QStringLiteral("메모 파일이 없습니다: %1").arg(shown(memoPath_)));
   }
-  Status s = memo_.open(memoPath_, &stamp);
+  Status s = memo_.open(memoPath_, &stamp, readOnly_);
   if (!s) return s;
   // Another engine leaves the stamp out (zero); any other stamp than the
   // table's names the rows of another table (or an older copy of this one).
@@ -176,7 +178,7 @@ Status TableState::openIndex() {
     // Removed, so the table's open procedure builds its tags anew.
     index_.close();
     tags_.clear();
-    if (locks::tryLock(dbf_.fd(), locks::kIndexLock, 1, locks::Kind::Exclusive)) {
+    if (!readOnly_ && locks::tryLock(dbf_.fd(), locks::kIndexLock, 1, locks::Kind::Exclusive)) {
       std::filesystem::remove(index_.path(), ec);
       locks::unlock(dbf_.fd(), locks::kIndexLock, 1);
     }
@@ -477,6 +479,15 @@ Status TableState::reread(uint32_t recNo) {
 }
 
 Status TableState::rebuildDamaged() {
+  if (readOnly_) {
+    // Without its journal the rows tell what changes: the header count.
+    index_.close();
+    uint32_t count = 0;
+    Status s = readRowCount(&count);
+    if (!s) return s;
+    resetRows(0);
+    return growTo(count);
+  }
   if (!locks::lockWaiting(dbf_.fd(), locks::kIndexLock, 1, locks::Kind::Exclusive,
                           std::chrono::seconds(60))) {
     return Status::error(
@@ -489,7 +500,7 @@ Status TableState::rebuildDamaged() {
 }
 
 Status TableState::maybeCompact() {
-  if (!index_.wantsCompaction(rows_)) return Status::ok();
+  if (readOnly_ || !index_.wantsCompaction(rows_)) return Status::ok();
   if (!locks::tryLock(dbf_.fd(), locks::kIndexLock, 1, locks::Kind::Exclusive)) return Status::ok();
   Status s = index_.replay(*this);
   if (s) s = saveIndex();

@@ -31,11 +31,16 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
  public:
   // The state of the table whose .DBF `dbf` is open at `path` (any
   // descriptor of that file), shared with other cursors of this process.
-  static Status acquire(const std::filesystem::path& path, const FileHandle& dbf,
+  // `readOnly` opens its files for reading only; a cursor that may write
+  // never shares a read-only state.
+  static Status acquire(const std::filesystem::path& path, const FileHandle& dbf, bool readOnly,
                         std::shared_ptr<TableState>* out);
   ~TableState();
 
   const std::filesystem::path& dbfPath() const { return dbfPath_; }
+  // The files are open for reading only: the state never writes them (an
+  // index it cannot trust is rebuilt in memory alone).
+  bool readOnly() const { return readOnly_; }
   const DbfHeader& header() const { return header_; }
   const FileHandle& dbf() const { return dbf_; }
   uint32_t rowLength() const { return header_.rowLength; }
@@ -157,7 +162,8 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
   Status buildPendingTags();
   Status growTo(uint32_t count);
   Status catchUpRows(uint32_t count);
-  // Rebuilds a damaged .NSX under the exclusive index lock.
+  // Rebuilds a damaged .NSX under the exclusive index lock; read-only, the
+  // tags are rebuilt in memory and the file is left alone.
   Status rebuildDamaged();
   Status maybeCompact();
   void resetRows(uint32_t count);
@@ -188,6 +194,7 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
   uint32_t walkStepsSinceRefresh_ = 0;
   std::chrono::steady_clock::time_point lastRefresh_;
   uint64_t registryKey_[2] = {0, 0};
+  bool readOnly_ = false;
 };
 
 // Korean messages shared by the engine's files.

@@ -43,9 +43,13 @@ Program::~Program() {
 }
 
 void Program::start() {
-  // A data folder the program cannot write is told once, now, rather than
-  // at the first save of every window.
-  if (xb::Status s = checkFolderWritable(context_.dataFolder()); !s) ShowError(s.message());
+  // A data folder the program cannot write is told once, now; its tables
+  // open read-only, so the windows show them and every save is refused at
+  // once, naming its table, instead of waiting for locks or writing half.
+  if (xb::Status s = checkFolderWritable(context_.dataFolder()); !s) {
+    xb::setFolderReadOnly(context_.dataFolder(), true);
+    ShowError(s.message());
+  }
   // A table found cut short is told once the event loop runs again, not in
   // the middle of the open that found it.
   xb::setDamageNotice([](const xb::Status& s) {

@@ -27,8 +27,8 @@ Status MemoFile::create(const std::filesystem::path& path, uint64_t stamp) {
   return f.sync();
 }
 
-Status MemoFile::open(const std::filesystem::path& path, uint64_t* stamp) {
-  Status s = FileHandle::open(path, false, &file_);
+Status MemoFile::open(const std::filesystem::path& path, uint64_t* stamp, bool readOnly) {
+  Status s = FileHandle::openExisting(path, readOnly, &file_);
   if (!s) return s;
   uint64_t size = 0;
   s = file_.size(&size);

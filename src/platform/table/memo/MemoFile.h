@@ -20,8 +20,9 @@ class MemoFile {
 
   // Opens an existing memo file. *stamp receives the stamp it names (0 when
   // another engine made it). A file that is not a memo file of this layout
-  // fails with Corrupt.
-  Status open(const std::filesystem::path& path, uint64_t* stamp);
+  // fails with Corrupt. `readOnly`, or a file that cannot be opened for
+  // writing, opens it for reading only (append() then fails).
+  Status open(const std::filesystem::path& path, uint64_t* stamp, bool readOnly = false);
   void close() { file_.close(); }
   bool isOpen() const { return file_.isOpen(); }
   const std::filesystem::path& path() const { return file_.path(); }

@@ -82,7 +82,8 @@ enum Key : int {
   kNumber,
   kBytes,
   kRows,
-  kBatch
+  kBatch,
+  kReadOnly
 };
 
 // State flag bits.
@@ -360,6 +361,7 @@ QByteArray encodeReply(const Reply& r) {
   if (!r.message.isEmpty()) m.insert(kMessage, r.message);
   if (r.state) m.insert(kState, encodeState(*r.state));
   if (r.cursor != 0) m.insert(kCursor, qint64(r.cursor));
+  if (r.readOnly) m.insert(kReadOnly, true);
   if (r.fields) {
     QCborArray fields;
     for (const FieldDef& f : *r.fields)
@@ -396,7 +398,7 @@ bool decodeReply(std::string_view body, Reply* out, std::string* why) {
   if (!v.isMap()) return false;
   const QCborMap m = v.toMap();
   for (auto it = m.begin(); it != m.end(); ++it) {
-    if (!it.key().isInteger() || it.key().toInteger() < kCode || it.key().toInteger() > kBatch)
+    if (!it.key().isInteger() || it.key().toInteger() < kCode || it.key().toInteger() > kReadOnly)
       return false;
   }
   const QCborValue code = m.value(kCode);
@@ -413,6 +415,10 @@ bool decodeReply(std::string_view body, Reply* out, std::string* why) {
     out->state = std::move(s);
   }
   if (m.contains(kCursor) && !unsigned32(m.value(kCursor), &out->cursor)) return false;
+  if (m.contains(kReadOnly)) {
+    if (!m.value(kReadOnly).isBool()) return false;
+    out->readOnly = m.value(kReadOnly).toBool();
+  }
   if (m.contains(kFields)) {
     Layout fields;
     if (!decodeFields(m.value(kFields), &fields)) return false;

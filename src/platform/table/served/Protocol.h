@@ -153,6 +153,7 @@ struct Reply {
   std::optional<CursorState> state;
   // Per operation (see the protocol document).
   uint32_t cursor = 0;                 // Open
+  bool readOnly = false;               // Open: the server opened the table read-only
   std::optional<Layout> fields;        // Open
   std::optional<std::vector<TagDef>> tags;  // Open, IndexTag, Zap, Pack
   bool hasIndexFile = false;           // with tags

@@ -35,8 +35,10 @@ Status RemoteCursor::open(const std::filesystem::path& dbf, OpenMode mode) {
   header_ = std::move(header);
   tags_ = std::move(*reply.tags);
   hasIndexFile_ = reply.hasIndexFile;
+  readOnly_ = reply.readOnly;
   local_.path = dbf;
-  local_.mode = mode;
+  // A table the server could only read is not held alone there either.
+  local_.mode = readOnly_ ? OpenMode::Shared : mode;
   for (size_t i = 0; i < header_.fields.size(); ++i)
     local_.fieldByName[cp949::upperAscii(header_.fields[i].name)] = int(i);
   apply(*reply.state);

@@ -35,6 +35,8 @@ class RemoteCursor {
   const TagDef& tag(int number) const { return tags_[size_t(number - 1)]; }
   bool hasIndexFile() const { return hasIndexFile_; }
   bool writable() const { return writable_; }
+  // The server opened the table read-only: it refuses every write.
+  bool readOnly() const { return readOnly_; }
   bool tableLocked() const { return tableLocked_; }
   // The header's row count now, as a local cursor reads it.
   uint32_t recCount();
@@ -65,6 +67,7 @@ class RemoteCursor {
   std::vector<TagDef> tags_;
   bool hasIndexFile_ = false;
   bool writable_ = false;
+  bool readOnly_ = false;
   bool tableLocked_ = false;
   uint32_t recCount_ = 0;
 

@@ -226,6 +226,7 @@ Reply ServedSession::open(const Request& request) {
   const uint32_t id = nextCursor_++;
   Reply reply = withTags(*table, Reply());
   reply.cursor = id;
+  reply.readOnly = table->isReadOnly();
   reply.fields = table->layout();
   reply.state = stateOf(*table);
   cursors_.emplace(id, std::move(table));

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/CodePage.h"
+#include "platform/FileError.h"
 #include "platform/table/locks/LockWaitWatch.h"
 #include "platform/table/served/LogInThrottle.h"
 #include "platform/table/served/ServedSession.h"
@@ -378,6 +379,12 @@ Status TableServer::start() {
                              .arg(why));
   };
   if (d_->listener.isOpen()) return Status::ok();
+  // A folder the server cannot write is served read-only: its tables open
+  // read-only and every write is refused at once, naming the table.
+  if (Status writable = checkFolderWritable(d_->settings.folder); !writable) {
+    setFolderReadOnly(d_->settings.folder, true);
+    d_->log(writable.message().simplified());
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(uint16_t(d_->settings.port));
