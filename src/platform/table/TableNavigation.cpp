@@ -577,8 +577,6 @@ Status Table::countWhere(std::string_view expression, uint32_t* count) {
     *count = s ? uint32_t(reply.number) : 0;
     return s;
   }
-  if (!isOpen()) return d_->notOpen();
-  if (Status refused = d_->refuseReadOnly(); !refused) return refused;
   Expression e;
   Status s = compileCondition(*this, d_.get(), expression, &e);
   if (!s) return s;
