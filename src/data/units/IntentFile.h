@@ -37,10 +37,10 @@ class IntentFile {
   IntentFile& operator=(const IntentFile&) = delete;
 
   // Makes a new intent file with a name no other process or PC uses, locks
-  // it and writes its header; the file and its name in the folder are on
-  // disk when this returns. Fails with IoError (nothing left behind) naming
-  // `savedTable`, the table whose save needs the file: the office knows no
-  // intent files.
+  // it and writes its header, without waiting for the disk (a killed process
+  // loses nothing the system's cache holds). Fails with IoError (nothing left
+  // behind) naming `savedTable`, the table whose save needs the file: the
+  // office knows no intent files.
   xb::Status create(const std::filesystem::path& dataFolder,
                     const std::filesystem::path& savedTable);
 
