@@ -65,6 +65,17 @@ struct GuestSMSTest : ::testing::Test {
   static QString cell(const TFormDRGuestSMS& window, int row, int column) {
     return window.grid()->model()->index(row, column).data().toString();
   }
+  // The scope window the next key opens chooses customers 1 to 3 by number.
+  static void whenScopeAsksChooseNumbersOneToThree() {
+    QTimer::singleShot(0, [] {
+      auto* scope = qobject_cast<TFormDRGuestScope*>(QApplication::activeModalWidget());
+      ASSERT_NE(scope, nullptr);
+      scope->tickBox(ScopeKey::SLM05)->setChecked(true);
+      scope->fromField(ScopeKey::SLM05)->SetText("1");
+      scope->toField(ScopeKey::SLM05)->SetText("3");
+      scope->Ok();
+    });
+  }
   // Enter on each named customer.
   static void mark(TFormDRGuestSMS& window, const std::vector<QString>& names) {
     for (const QString& name : names) {
@@ -130,14 +141,7 @@ TEST_F(GuestSMSTest, ADeletedCustomerIsNotCountedAndAPageOfRowsShows) {
   EXPECT_GE(window.grid()->viewport()->height(),
             15 * window.grid()->verticalHeader()->defaultSectionSize());
 
-  QTimer::singleShot(0, [] {
-    auto* scope = qobject_cast<TFormDRGuestScope*>(QApplication::activeModalWidget());
-    ASSERT_NE(scope, nullptr);
-    scope->tickBox(ScopeKey::SLM05)->setChecked(true);
-    scope->fromField(ScopeKey::SLM05)->SetText("1");
-    scope->toField(ScopeKey::SLM05)->SetText("3");
-    scope->Ok();
-  });
+  whenScopeAsksChooseNumbersOneToThree();
   QTest::keyClick(&window, Qt::Key_F11);
   ASSERT_EQ(answers.texts().size(), 1);
   EXPECT_TRUE(answers.texts()[0].startsWith(QStringLiteral("전체 2개중에"))) << answers.texts()[0].toStdString();
@@ -296,14 +300,7 @@ TEST_F(GuestSMSTest, F11MarksOnlyCustomersThatTakeMessagesAndMayShowOnlyThem) {
 
 TEST_F(GuestSMSTest, F9SendsWhatF11SelectedAndF12ShowsEveryCustomerAgain) {
   boxes.answer(true);  // only the selected rows
-  QTimer::singleShot(0, [] {
-    auto* scope = qobject_cast<TFormDRGuestScope*>(QApplication::activeModalWidget());
-    ASSERT_NE(scope, nullptr);
-    scope->tickBox(ScopeKey::SLM05)->setChecked(true);
-    scope->fromField(ScopeKey::SLM05)->SetText("1");
-    scope->toField(ScopeKey::SLM05)->SetText("3");
-    scope->Ok();
-  });
+  whenScopeAsksChooseNumbersOneToThree();
   TFormDRGuestSMS window(*context, link());
   window.show();
   QTest::keyClick(&window, Qt::Key_F11);
