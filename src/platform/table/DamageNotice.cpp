@@ -42,4 +42,17 @@ void tellIfCutShort(const TableState& table) {
           .arg(whole)));
 }
 
+void tellIndexRebuilt(const std::filesystem::path& index) {
+  std::function<void(const Status&)> notice;
+  {
+    std::lock_guard<std::mutex> hold(gMutex);
+    notice = gNotice;
+  }
+  if (!notice) return;
+  notice(Status::error(
+      StatusCode::Corrupt,
+      QStringLiteral("%1 인덱스 화일이 테이블과 맞지 않아 다시 만들었습니다.")
+          .arg(cp949::fileNameText(index.filename().string()))));
+}
+
 }  // namespace xb

@@ -9,4 +9,8 @@ namespace xb {
 // counts more rows than its file holds whole; once per file and count.
 void tellIfCutShort(const TableState& table);
 
+// Gives the damage notice of the index file `index` built anew because it
+// did not agree with its table.
+void tellIndexRebuilt(const std::filesystem::path& index);
+
 }  // namespace xb

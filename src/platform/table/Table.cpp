@@ -123,11 +123,27 @@ Status Table::Impl::sync(bool walking) {
   if (!s) return s;
   walkSteps = walking ? walkSteps + 1 : 0;
   if (!walking) walkEntries = 0;
-  s = namingFile(walkSteps > kExactSteps ? st->refreshWalking() : st->refresh(), path);
+  if (readScopes == 0) {
+    s = st->refresh();
+  } else if (!holdingRead) {
+    s = st->beginRead();
+    holdingRead = s.isOk();
+  }
+  s = namingFile(s, path);
   if (!s) return s;
   visible.sync(*st, toldEveryChange());
   ahead.sync(*st, toldEveryChange());
   return s;
+}
+
+void Table::Impl::keyCurrentRow() {
+  const TagRuntime* t = tag();
+  if (!t || eof || row.empty()) {
+    key.clear();
+    return;
+  }
+  bool member = false;
+  TableState::keyOf(*t, row.data(), &key, &member);
 }
 
 Status Table::Impl::land(uint32_t r) {
@@ -142,12 +158,7 @@ Status Table::Impl::land(uint32_t r) {
   }
   recNo = r;
   bof = eof = false;
-  const TagRuntime* t = tag();
-  if (t) {
-    key.assign(t->order.keyOf(r));
-  } else {
-    key.clear();
-  }
+  keyCurrentRow();
   return Status::ok();
 }
 
@@ -203,30 +214,19 @@ Status Table::Impl::writeRow(uint32_t r, std::string& bytes,
     }
     pendingMemos->clear();
   }
-  if (!locks::lockWaiting(lockFd, locks::kIndexLock, 1, locks::Kind::Shared, lockTimeout())) {
-    return lockBusy();
-  }
-  // A compaction may have replaced the index file while we waited.
-  Status s = st->refresh();
-  if (r == reserved) {
-    // Beyond the header count the row is nobody's until the count takes it
-    // in: a writer killed before that leaves no row behind.
-    if (s) s = st->dbf().writeAt(st->rowOffset(r), bytes + kDbfFileEnd);
-    if (s) s = st->writeRowCount(r);
-  } else {
-    if (s) s = st->journal(r, JournalKind::Begin);
-    if (s) s = st->dbf().writeAt(st->rowOffset(r), bytes);
-  }
-  if (s) s = st->journal(r, JournalKind::Done);
-  locks::unlock(lockFd, locks::kIndexLock, 1);
+  // The row, its keys and an appended row's count in one change.
+  TableState::Change change(*st);
+  Status s = change.begin();
+  if (s) s = change.put(r, bytes.data());
+  if (s && r == reserved) change.setRowCount(r);
+  if (s) s = change.commit();
   if (!s) return s;
-  if (r != reserved) {
-    st->applyRow(r, bytes.data());
-    return Status::ok();
-  }
+  if (r != reserved) return Status::ok();
+  // Beyond the header count the row was nobody's until the count took it
+  // in: a writer killed before that left no row behind.
   reserved = 0;
   locks::unlock(lockFd, locks::kAppendLock, 1);
-  return st->noteAppended(r, bytes.data());
+  return Status::ok();
 }
 
 Status Table::Impl::commitPending() {
@@ -236,8 +236,7 @@ Status Table::Impl::commitPending() {
   s = writeRow(recNo, row, &memos);
   if (!s) return namingFile(s, path);
   dirty = false;
-  const TagRuntime* t = tag();
-  if (t) key = std::string(t->order.keyOf(recNo));
+  keyCurrentRow();
   return Status::ok();
 }
 

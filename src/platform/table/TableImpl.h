@@ -6,6 +6,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "platform/table/Expression.h"
 #include "platform/table/FileHandle.h"
+#include "platform/table/index/TagCursor.h"
 #include "platform/table/RowReadAhead.h"
 #include "platform/table/Table.h"
 #include "platform/table/TableState.h"
@@ -49,12 +51,18 @@ struct Table::Impl {
   bool bof = true, eof = true;
   bool found = false;
   std::string row;  // the current row's bytes
-  std::string key;  // its stored-form key in the current tag
-  // Its place in the current tag while that order is unchanged (the
-  // order's version), which spares a search at every move.
-  TagOrder::Pos place;
+  std::string key;  // its key in the current tag
+  // Its place in the current tag while the index is unchanged (the
+  // state's index version), which spares a search at every move.
+  std::optional<TagCursor> place;
   uint64_t placeVersion = 0;
   uint32_t placeRecNo = 0;
+  int placeOrder = 0;
+
+  // Positioning calls in progress (ReadHold) and whether the index is
+  // held for reading in them: from their sync() to the outermost's end.
+  int readScopes = 0;
+  bool holdingRead = false;
 
   // Pending writes and locks.
   bool dirty = false;
@@ -70,12 +78,9 @@ struct Table::Impl {
   Expression filter;
   VisibleRows visible;  // the filter's read-ahead
   RowReadAhead ahead;   // the rows a walk lands on next
-  // skip() calls since the last other positioning call: a walk this long
-  // reads rows ahead and catches up with other processes in batches
-  // (TableState::refreshWalking()); a shorter one sees every commit at
-  // once.
+  // skip() calls since the last other positioning call: a walk reads rows
+  // ahead, as many as it has gone.
   uint32_t walkSteps = 0;
-  static constexpr uint32_t kExactSteps = 16;
   // Index entries the walk has gone over since then, the filter's refusals
   // among them: what it reads ahead grows with them.
   uint64_t walkEntries = 0;
@@ -108,8 +113,11 @@ struct Table::Impl {
   uint32_t fieldOffset(int index) const { return header().offsets[size_t(index)]; }
 
   // Writes pending changes and catches up with other writers; every
-  // positioning call starts here, skip() as `walking`.
+  // positioning call starts here, skip() as `walking`. Inside a ReadHold
+  // the index stays held for reading until the hold ends.
   Status sync(bool walking = false);
+  // Sets `key` to the current row's key in the current tag.
+  void keyCurrentRow();
   // Every change to the table reaches this process's state (see VisibleRows).
   bool toldEveryChange() const { return st->hasIndexFile() || mode == OpenMode::Exclusive; }
   // Makes row recNo current, from what was read ahead when at hand.
@@ -140,6 +148,24 @@ struct Table::Impl {
   bool writable() const { return remote ? remote->writable() : canWrite(); }
   bool holdsTable() const { return remote ? remote->tableLocked() : tableLocked; }
   void closeFiles();
+};
+
+// The index held for reading through one positioning call (see
+// Table::Impl::sync()); nested calls share the outermost's hold.
+class ReadHold {
+ public:
+  explicit ReadHold(Table::Impl* d) : d_(d) { ++d_->readScopes; }
+  ~ReadHold() {
+    if (--d_->readScopes == 0 && d_->holdingRead) {
+      d_->holdingRead = false;
+      d_->st->endRead();
+    }
+  }
+  ReadHold(const ReadHold&) = delete;
+  ReadHold& operator=(const ReadHold&) = delete;
+
+ private:
+  Table::Impl* d_;
 };
 
 // The blank row of a layout: live flag and blank fields.

@@ -18,12 +18,9 @@ Status noTag(const std::filesystem::path& table) {
       QStringLiteral("인덱스 순서가 선택되지 않았습니다. (%1)").arg(shownName(table)));
 }
 
+// The stored bytes a value is compared with: cut to the key's width.
 std::string storedForm(const TagRuntime& t, std::string_view value) {
-  std::string s(value.substr(0, std::min(value.size(), size_t(t.order.width()))));
-  if (t.def.descending) {
-    for (char& c : s) c = char(~uint8_t(c));
-  }
-  return s;
+  return std::string(value.substr(0, std::min(value.size(), size_t(t.width))));
 }
 
 int comparePrefix(std::string_view key, std::string_view prefix) {
@@ -32,10 +29,13 @@ int comparePrefix(std::string_view key, std::string_view prefix) {
 }
 
 // Walks the rows of one order, telling which are visible (not deleted,
-// inside the scope, passing the filter, first of their key on a unique tag).
+// inside the scope, passing the filter). A failed read of the index ends
+// the walk with its Status (a damaged index is rebuilt for the next call).
 class Walker {
  public:
   explicit Walker(Table::Impl* d) : d_(d), t_(d->tag()) {}
+
+  TagCursor cursor() const { return TagCursor(&*t_->tree, t_->def.descending); }
 
   // Row r is live and passes the filter, read ahead going `dir` when not
   // known (0 for an index order's random rows).
@@ -64,61 +64,62 @@ class Walker {
     return Status::ok();
   }
 
-  // Tag order: from position p going `dir` (p itself included).
-  Status tagged(TagOrder::Pos p, int dir, uint32_t* out) {
+  // Whether key k lies beyond the scope's end for a walk going `dir`.
+  bool pastScope(std::string_view k, int dir) const {
+    if (!d_->scoped()) return false;
+    const bool upwards = (dir > 0) != t_->def.descending;
+    return upwards ? comparePrefix(k, d_->scopeHigh) > 0 : comparePrefix(k, d_->scopeLow) < 0;
+  }
+  bool inScope(std::string_view k) const {
+    return !d_->scoped() ||
+           (comparePrefix(k, d_->scopeLow) >= 0 && comparePrefix(k, d_->scopeHigh) <= 0);
+  }
+
+  // Tag order: from the place of `c` going `dir` (that entry included);
+  // `c` ends on the row found.
+  Status tagged(TagCursor& c, int dir, uint32_t* out) {
     *out = 0;
-    const TagOrder& o = t_->order;
     for (;;) {
-      if (o.isEnd(p)) return Status::ok();
-      uint32_t r = o.at(p);
-      std::string_view k = o.keyOf(r);
-      if (d_->scoped()) {
-        if (dir > 0 && comparePrefix(k, d_->scopeHigh) > 0) return Status::ok();
-        if (dir < 0 && comparePrefix(k, d_->scopeLow) < 0) return Status::ok();
-      }
+      if (!c.valid()) return Status::ok();
+      uint32_t r = c.recNo();
+      if (pastScope(c.key(), dir)) return Status::ok();
       ++d_->walkEntries;
-      if (entryVisible(p, r, d_->walkSteps > 0 ? dir : 0)) {
+      bool visible = false;
+      Status s = entryVisible(c, d_->walkSteps > 0 ? dir : 0, &visible);
+      if (!s) return s;
+      if (visible) {
         *out = r;
-        found_ = p;
+        found_ = c;
         return Status::ok();
       }
-      if (dir > 0) {
-        p = o.next(p);
-      } else {
-        if (p == o.begin()) return Status::ok();
-        p = o.prev(p);
-      }
+      s = dir > 0 ? c.next() : c.prev();
+      if (!s) return fail(s);
     }
   }
 
-  // Deleted, scope, unique and filter tests of one entry, met by a walk
-  // going `walkDir` (0: not walking).
-  bool entryVisible(TagOrder::Pos p, uint32_t r, int walkDir = 0) {
-    const TagOrder& o = t_->order;
-    if (d_->st->isDeleted(r)) return false;
-    std::string_view k = o.keyOf(r);
-    if (d_->scoped() &&
-        (comparePrefix(k, d_->scopeLow) < 0 || comparePrefix(k, d_->scopeHigh) > 0)) {
-      return false;
-    }
-    if (t_->def.unique && p != o.begin() && o.keyOf(o.at(o.prev(p))) == k) return false;
-    if (!d_->inRowSet(r)) return false;
-    if (d_->filter.isEmpty()) return true;
-    bool visible = false;
-    return passesInTag(p, r, walkDir, &visible) && visible;
+  // Scope, row set, deleted and filter tests of the entry under `c`, met
+  // by a walk going `walkDir` (0: not walking).
+  Status entryVisible(const TagCursor& c, int walkDir, bool* visible) {
+    *visible = false;
+    const uint32_t r = c.recNo();
+    if (!inScope(c.key()) || !d_->inRowSet(r)) return Status::ok();
+    return passesInTag(c, r, walkDir, visible);
   }
 
-  // passes() for entry p of the tag: a walk that lands on most entries it
-  // goes over tests a row not known yet on the rows it reads ahead from p,
-  // which it lands on next anyway, rather than on a block of the file read
-  // around the row. One that passes over most (a narrow filter) reads the
-  // blocks: whole stretches of the file cost less than row after row.
-  Status passesInTag(TagOrder::Pos p, uint32_t r, int walkDir, bool* out) {
+  // passes() for entry r under `c`: a walk that lands on most entries it
+  // goes over tests a row not known yet on the rows it reads ahead from
+  // there, which it lands on next anyway, rather than on a block of the
+  // file read around the row. One that passes over most (a narrow filter)
+  // reads the blocks: whole stretches of the file cost less than row after
+  // row.
+  Status passesInTag(const TagCursor& c, uint32_t r, int walkDir, bool* out) {
     Table::Impl& d = *d_;
     bool landsOnMost = d.walkEntries <= 2 * uint64_t(d.walkSteps);
     if (walkDir != 0 && landsOnMost && d.toldEveryChange() && !d.visible.knows(r)) {
       if (!d.ahead.row(*d.st, r)) {
-        Status s = d.ahead.read(*d.st, comingInTag(p, walkDir));
+        std::vector<uint32_t> rows;
+        Status s = comingInTag(c, walkDir, &rows);
+        if (s) s = d.ahead.read(*d.st, std::move(rows));
         if (!s) return s;
       }
       if (const char* row = d.ahead.row(*d.st, r)) {
@@ -130,43 +131,57 @@ class Walker {
   }
 
   // The place of the current row in the tag, and whether it is on it.
-  TagOrder::Pos current(bool* onIt) const {
-    const TagOrder& o = t_->order;
-    if (d_->placeRecNo == d_->recNo && d_->placeVersion == o.version()) {
+  Status current(TagCursor* c, bool* onIt) const {
+    if (d_->place && d_->placeRecNo == d_->recNo && d_->placeOrder == d_->order &&
+        d_->placeVersion == d_->st->indexVersion()) {
+      *c = *d_->place;
       *onIt = true;
-      return d_->place;
+      return Status::ok();
     }
-    TagOrder::Pos p = o.locate(d_->key, d_->recNo);
-    *onIt = !o.isEnd(p) && o.at(p) == d_->recNo;
-    return p;
+    Status s = c->locate(d_->key, d_->recNo);
+    *onIt = s && c->valid() && c->recNo() == d_->recNo && c->key() == d_->key;
+    return s ? s : fail(s);
   }
 
-  TagOrder::Pos first() const {
-    const TagOrder& o = t_->order;
-    return d_->scoped() ? o.lowerBound(d_->scopeLow) : o.begin();
+  // The first entry of the order, in the scope.
+  Status first(TagCursor* c) const {
+    Status s = d_->scoped() ? c->seek(t_->def.descending ? d_->scopeHigh : d_->scopeLow)
+                            : c->first();
+    return s ? s : fail(s);
   }
 
-  // The last position at or before the scope's end; end() when none.
-  TagOrder::Pos lastPos() const {
-    const TagOrder& o = t_->order;
-    TagOrder::Pos p = d_->scoped() ? o.lowerBound(d_->scopeHigh, true) : o.end();
-    if (p == o.begin()) return o.end();
-    return o.prev(p);
+  // The last entry at or before the scope's end; not valid when none.
+  Status last(TagCursor* c) const {
+    Status s;
+    if (!d_->scoped()) {
+      s = c->last();
+    } else {
+      s = c->seek(t_->def.descending ? d_->scopeLow : d_->scopeHigh, true);
+      if (s) s = c->valid() ? c->prev() : c->last();
+    }
+    return s ? s : fail(s);
   }
 
   // Lands on r, noting its place when tagged() found it. A walk going
   // `dir` reads the rows it lands on next with r, as many as it has gone.
   Status land(uint32_t r, int dir = 0) {
-    bool placed = t_ && !t_->order.isEnd(found_) && t_->order.at(found_) == r;
+    const bool placed = t_ && found_ && found_->valid() && found_->recNo() == r;
     if (dir != 0 && d_->walkSteps > 0 && !d_->rowAtHand(r)) {
-      Status s = d_->ahead.read(*d_->st, placed ? comingInTag(found_, dir) : comingInFile(r, dir));
+      std::vector<uint32_t> rows;
+      Status s;
+      if (placed)
+        s = comingInTag(*found_, dir, &rows);
+      else
+        comingInFile(r, dir, &rows);
+      if (s) s = d_->ahead.read(*d_->st, std::move(rows));
       if (!s) return s;
     }
     Status s = d_->land(r);
     if (s && placed) {
-      d_->place = found_;
-      d_->placeVersion = t_->order.version();
+      d_->place = *found_;
+      d_->placeVersion = d_->st->indexVersion();
       d_->placeRecNo = r;
+      d_->placeOrder = d_->order;
     }
     return s;
   }
@@ -177,50 +192,44 @@ class Walker {
     return size_t(std::min<uint64_t>(2 * gone, RowReadAhead::kBudgetBytes / d_->st->rowLength()));
   }
 
-  // The live rows of the tag from `from` on, going `dir`, in the scope,
-  // but for those the filter is known to refuse.
-  std::vector<uint32_t> comingInTag(TagOrder::Pos from, int dir) const {
-    const TagOrder& o = t_->order;
+  // The rows of the tag from the place of `from` on, going `dir`, in the
+  // scope, but for those the filter is known to refuse.
+  Status comingInTag(TagCursor from, int dir, std::vector<uint32_t>* rows) const {
     const size_t wanted = aheadRows();
-    std::vector<uint32_t> rows;
-    for (TagOrder::Pos p = from; rows.size() < wanted;) {
-      uint32_t r = o.at(p);
-      std::string_view k = o.keyOf(r);
-      if (d_->scoped() &&
-          (dir > 0 ? comparePrefix(k, d_->scopeHigh) > 0 : comparePrefix(k, d_->scopeLow) < 0)) {
-        break;
-      }
+    Status s;
+    while (s && from.valid() && rows->size() < wanted) {
+      const uint32_t r = from.recNo();
+      if (pastScope(from.key(), dir)) break;
       bool refused = d_->visible.knows(r) && !d_->visible.passes(r);
-      if (!d_->st->isDeleted(r) && !refused) rows.push_back(r);
-      if (dir < 0 && p == o.begin()) break;
-      p = dir > 0 ? o.next(p) : o.prev(p);
-      if (o.isEnd(p)) break;
+      if (!refused) rows->push_back(r);
+      s = dir > 0 ? from.next() : from.prev();
     }
-    return rows;
+    return s ? s : fail(s);
   }
 
   // The rows of the file from r on, going `dir`.
-  std::vector<uint32_t> comingInFile(uint32_t r, int dir) const {
+  void comingInFile(uint32_t r, int dir, std::vector<uint32_t>* rows) const {
     const size_t wanted = aheadRows();
-    std::vector<uint32_t> rows;
-    for (; r >= 1 && r <= d_->st->rowCount() && rows.size() < wanted; r += uint32_t(dir)) {
-      rows.push_back(r);
+    for (; r >= 1 && r <= d_->st->rowCount() && rows->size() < wanted; r += uint32_t(dir)) {
+      rows->push_back(r);
     }
-    return rows;
   }
 
-  // Learns every row's visibility at once (for counts and positions); an
-  // index order without a filter needs only the delete flags in memory.
-  Status passesAll() {
-    if (t_ && d_->filter.isEmpty()) return Status::ok();
-    return d_->visible.testAll(*d_->st, d_->filter, t_ != nullptr);
-  }
+  // Learns every row's visibility at once (for counts and positions in
+  // natural order).
+  Status passesAll() { return d_->visible.testAll(*d_->st, d_->filter, false); }
   bool passesKnown(uint32_t r) const { return d_->inRowSet(r) && d_->visible.passes(r); }
+
+  // A failed read of the index: a damaged one is rebuilt for the next
+  // call; the failure is told either way.
+  Status fail(Status failure) const {
+    return namingFile(d_->st->afterTreeFailure(std::move(failure)), d_->path);
+  }
 
  private:
   Table::Impl* d_;
   const TagRuntime* t_;
-  TagOrder::Pos found_{SIZE_MAX, 0};  // where tagged() last found its row
+  std::optional<TagCursor> found_;  // where tagged() last found its row
 };
 
 // Lands on r, or marks an order without visible rows (bof and eof).
@@ -231,18 +240,36 @@ Status landOrEmpty(Table::Impl* d, Walker& w, uint32_t r) {
   return Status::ok();
 }
 
+// Runs `op`, a positioning call that may be repeated, with the index held
+// for reading; when it met a damaged index, once more after the index was
+// mended (the outermost call only: a nested one leaves it to its caller).
+template <typename Op>
+Status mendingOnce(Table::Impl* d, Op op) {
+  Status s;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    {
+      ReadHold hold(d);
+      s = op();
+    }
+    if (s.code() != StatusCode::Corrupt || d->readScopes > 0 || !d->st->indexDamaged()) break;
+  }
+  return s;
+}
+
 // A walk to one end of the order after catching up with other writers:
 // `find` sets the row to land on (0: none).
 template <typename Find>
 Status walkToEnd(const Table& t, Table::Impl* d, Find find) {
   if (!t.isOpen()) return d->notOpen();
-  Status s = d->sync();
-  if (!s) return s;
-  Walker w(d);
-  uint32_t r = 0;
-  s = find(w, &r);
-  if (!s) return s;
-  return landOrEmpty(d, w, r);
+  return mendingOnce(d, [&]() -> Status {
+    Status s = d->sync();
+    if (!s) return s;
+    Walker w(d);
+    uint32_t r = 0;
+    s = find(w, &r);
+    if (!s) return s;
+    return landOrEmpty(d, w, r);
+  });
 }
 
 // A live row that meets `condition` and the cursor's filter.
@@ -259,6 +286,33 @@ Status compileCondition(const Table& t, Table::Impl* d, std::string_view express
   Status s = Expression::compile(expression, t.layout(), e);
   if (!s) return namingFile(s, d->path);
   return d->sync();
+}
+
+// seek() with the index held.
+Status seekHeld(Table::Impl* d, std::string_view value, bool soft) {
+  Status s = d->sync();
+  if (!s) return s;
+  d->found = false;
+  const TagRuntime* t = d->tag();
+  if (!t) return noTag(d->path);
+  std::string prefix = storedForm(*t, value);
+  Walker w(d);
+  TagCursor c = w.cursor();
+  // A value before the scope's start begins at the scope's first entry.
+  const bool before = d->scoped() && (t->def.descending ? comparePrefix(prefix, d->scopeHigh) > 0
+                                                          : comparePrefix(prefix, d->scopeLow) < 0);
+  s = before ? w.first(&c) : c.seek(prefix);
+  if (!s) return w.fail(s);
+  uint32_t r = 0;
+  s = w.tagged(c, +1, &r);
+  if (!s) return s;
+  if (r != 0 && comparePrefix(c.key(), prefix) == 0) {
+    d->found = true;
+    return w.land(r);
+  }
+  if (r != 0 && soft) return w.land(r);
+  d->toEof();
+  return Status::ok();
 }
 
 }  // namespace
@@ -284,12 +338,7 @@ void Table::setOrder(int number) {
   if (!d_->st) return;
   (void)d_->commitPending();
   d_->order = number >= 1 && number <= tagCount() ? number : 0;
-  const TagRuntime* t = d_->tag();
-  if (t && !d_->eof && d_->recNo >= 1 && d_->recNo <= t->order.rows()) {
-    d_->key = std::string(t->order.keyOf(d_->recNo));
-  } else {
-    d_->key.clear();
-  }
+  d_->keyCurrentRow();
 }
 
 bool Table::setOrder(std::string_view tagName) {
@@ -312,7 +361,10 @@ std::string Table::orderName() const { return d_->order > 0 ? tag(d_->order).nam
 Status Table::goTop() {
   if (d_->remote) return d_->remote->call(served::Op::GoTop);
   return walkToEnd(*this, d_.get(), [this](Walker& w, uint32_t* r) {
-    return d_->tag() ? w.tagged(w.first(), +1, r) : w.natural(1, +1, r);
+    if (!d_->tag()) return w.natural(1, +1, r);
+    TagCursor c = w.cursor();
+    Status s = w.first(&c);
+    return s ? w.tagged(c, +1, r) : s;
   });
 }
 
@@ -320,14 +372,16 @@ Status Table::goBottom() {
   if (d_->remote) return d_->remote->call(served::Op::GoBottom);
   return walkToEnd(*this, d_.get(), [this](Walker& w, uint32_t* r) {
     if (!d_->tag()) return w.natural(d_->st->rowCount(), -1, r);
-    TagOrder::Pos p = w.lastPos();
-    return d_->tag()->order.isEnd(p) ? Status::ok() : w.tagged(p, -1, r);
+    TagCursor c = w.cursor();
+    Status s = w.last(&c);
+    return s ? w.tagged(c, -1, r) : s;
   });
 }
 
 Status Table::skip(long count) {
   if (d_->remote) return d_->remote->skip(count);
   if (!isOpen()) return d_->notOpen();
+  ReadHold hold(d_.get());
   Status s = d_->sync(count != 0);
   if (!s) return s;
   if (count == 0) {
@@ -342,22 +396,26 @@ Status Table::skip(long count) {
   d_->bof = false;
   for (long i = 0; i < steps; ++i) {
     uint32_t r = 0;
-    if (d_->eof) {
-      // Back from the end: the last visible row.
-      TagOrder::Pos p = t ? w.lastPos() : TagOrder::Pos{};
-      if (t) {
-        if (!t->order.isEnd(p)) s = w.tagged(p, -1, &r);
+    if (t) {
+      TagCursor c = w.cursor();
+      if (d_->eof) {
+        // Back from the end: the last visible row.
+        s = w.last(&c);
+        if (s) s = w.tagged(c, -1, &r);
       } else {
-        s = w.natural(d_->st->rowCount(), -1, &r);
+        bool onIt = false;
+        s = w.current(&c, &onIt);
+        if (s && dir > 0) {
+          if (onIt) s = c.next();
+          s = s ? w.tagged(c, +1, &r) : w.fail(s);
+        } else if (s) {
+          // Not on it: the place found is the entry after the row's.
+          s = c.valid() ? c.prev() : w.last(&c);
+          s = s ? w.tagged(c, -1, &r) : w.fail(s);
+        }
       }
-    } else if (t) {
-      bool onIt = false;
-      TagOrder::Pos p = w.current(&onIt);
-      if (dir > 0) {
-        s = w.tagged(onIt ? t->order.next(p) : p, +1, &r);
-      } else if (p != t->order.begin()) {
-        s = w.tagged(t->order.prev(p), -1, &r);
-      }
+    } else if (d_->eof) {
+      s = w.natural(d_->st->rowCount(), -1, &r);
     } else {
       uint32_t from = dir > 0 ? d_->recNo + 1 : d_->recNo - 1;
       if (from >= 1) s = w.natural(from, dir, &r);
@@ -411,43 +469,59 @@ bool Table::deleted() const { return !d_->row.empty() && !d_->eof && d_->row[0] 
 uint32_t Table::keyPosition() {
   if (d_->remote) return uint32_t(d_->remote->number(served::Op::KeyPosition));
   if (!isOpen() || d_->eof) return 0;
-  if (!d_->sync()) return 0;
-  const TagRuntime* t = d_->tag();
-  Walker w(d_.get());
-  if (!w.passesAll()) return 0;
   uint32_t n = 0;
-  if (!t) {
-    for (uint32_t r = 1; r < d_->recNo && r <= d_->st->rowCount(); ++r) n += w.passesKnown(r);
-    return n + 1;
-  }
-  const TagOrder& o = t->order;
-  bool onIt = false;
-  TagOrder::Pos stop = w.current(&onIt);
-  for (TagOrder::Pos p = w.first(); p != stop && !o.isEnd(p); p = o.next(p)) {
-    if (w.entryVisible(p, o.at(p))) ++n;
-  }
-  return n + 1;
+  Status s = mendingOnce(d_.get(), [&]() -> Status {
+    n = 0;
+    Status s = d_->sync();
+    if (!s) return s;
+    const TagRuntime* t = d_->tag();
+    Walker w(d_.get());
+    if (!t) {
+      s = w.passesAll();
+      for (uint32_t r = 1; s && r < d_->recNo && r <= d_->st->rowCount(); ++r) n += w.passesKnown(r);
+      return s;
+    }
+    TagCursor stop = w.cursor();
+    bool onIt = false;
+    s = w.current(&stop, &onIt);
+    TagCursor c = w.cursor();
+    if (s) s = w.first(&c);
+    for (; s && c.valid(); s = c.next()) {
+      if (stop.valid() && c.recNo() == stop.recNo() && c.key() == stop.key()) break;
+      bool visible = false;
+      s = w.entryVisible(c, 0, &visible);
+      n += visible;
+    }
+    return s ? s : w.fail(s);
+  });
+  return s ? n + 1 : 0;
 }
 
 uint32_t Table::keyCount() {
   if (d_->remote) return uint32_t(d_->remote->number(served::Op::KeyCount));
   if (!isOpen()) return 0;
-  if (!d_->sync()) return 0;
-  const TagRuntime* t = d_->tag();
-  Walker w(d_.get());
-  if (!w.passesAll()) return 0;
   uint32_t n = 0;
-  if (!t) {
-    for (uint32_t r = 1; r <= d_->st->rowCount(); ++r) n += w.passesKnown(r);
-    return n;
-  }
-  const TagOrder& o = t->order;
-  for (TagOrder::Pos p = w.first(); !o.isEnd(p); p = o.next(p)) {
-    uint32_t r = o.at(p);
-    if (d_->scoped() && comparePrefix(o.keyOf(r), d_->scopeHigh) > 0) break;
-    if (w.entryVisible(p, r)) ++n;
-  }
-  return n;
+  Status s = mendingOnce(d_.get(), [&]() -> Status {
+    n = 0;
+    Status s = d_->sync();
+    if (!s) return s;
+    const TagRuntime* t = d_->tag();
+    Walker w(d_.get());
+    if (!t) {
+      s = w.passesAll();
+      for (uint32_t r = 1; s && r <= d_->st->rowCount(); ++r) n += w.passesKnown(r);
+      return s;
+    }
+    TagCursor c = w.cursor();
+    s = w.first(&c);
+    for (; s && c.valid() && !w.pastScope(c.key(), +1); s = c.next()) {
+      bool visible = false;
+      s = w.entryVisible(c, 0, &visible);
+      n += visible;
+    }
+    return s ? s : w.fail(s);
+  });
+  return s ? n : 0;
 }
 
 // --- Seek ----------------------------------------------------------------------------
@@ -455,26 +529,7 @@ uint32_t Table::keyCount() {
 Status Table::seek(std::string_view value, bool soft) {
   if (d_->remote) return d_->remote->call(served::Op::Seek, {std::string(value), soft});
   if (!isOpen()) return d_->notOpen();
-  Status s = d_->sync();
-  if (!s) return s;
-  d_->found = false;
-  const TagRuntime* t = d_->tag();
-  if (!t) return noTag(d_->path);
-  std::string prefix = storedForm(*t, value);
-  Walker w(d_.get());
-  const TagOrder& o = t->order;
-  TagOrder::Pos p = o.lowerBound(prefix);
-  if (d_->scoped() && comparePrefix(prefix, d_->scopeLow) < 0) p = o.lowerBound(d_->scopeLow);
-  uint32_t r = 0;
-  s = w.tagged(p, +1, &r);
-  if (!s) return s;
-  if (r != 0 && comparePrefix(o.keyOf(r), prefix) == 0) {
-    d_->found = true;
-    return w.land(r);
-  }
-  if (r != 0 && soft) return w.land(r);
-  d_->toEof();
-  return Status::ok();
+  return mendingOnce(d_.get(), [&]() -> Status { return seekHeld(d_.get(), value, soft); });
 }
 
 bool Table::found() const { return d_->found; }
@@ -532,12 +587,10 @@ void Table::setScope(std::string_view top, std::string_view bottom) {
   }
   const TagRuntime* t = d_->st ? d_->tag() : nullptr;
   if (!t) return;
-  std::string low = storedForm(*t, top);
-  std::string high = storedForm(*t, bottom);
-  if (t->def.descending) std::swap(low, high);
+  // The keys from top to bottom in value, whichever way the tag shows them.
   d_->scopeOrder = d_->order;
-  d_->scopeLow = low;
-  d_->scopeHigh = high;
+  d_->scopeLow = storedForm(*t, top);
+  d_->scopeHigh = storedForm(*t, bottom);
 }
 
 void Table::clearScope() {
@@ -556,15 +609,18 @@ Status Table::scopeRows(std::vector<uint32_t>* rows) {
     return s;
   }
   if (!isOpen()) return d_->notOpen();
-  Status s = d_->sync();
-  if (!s) return s;
-  const TagRuntime* t = d_->tag();
-  if (!t) return s;
-  const TagOrder& o = t->order;
-  TagOrder::Pos p = d_->scoped() ? o.lowerBound(d_->scopeLow) : o.begin();
-  const TagOrder::Pos end = d_->scoped() ? o.lowerBound(d_->scopeHigh, true) : o.end();
-  for (; !o.isEnd(p) && !(p == end); p = o.next(p)) rows->push_back(o.at(p));
-  return s;
+  return mendingOnce(d_.get(), [&]() -> Status {
+    rows->clear();
+    Status s = d_->sync();
+    if (!s) return s;
+    const TagRuntime* t = d_->tag();
+    if (!t) return s;
+    Walker w(d_.get());
+    TagCursor c = w.cursor();
+    s = w.first(&c);
+    for (; s && c.valid() && !w.pastScope(c.key(), +1); s = c.next()) rows->push_back(c.recNo());
+    return s ? s : w.fail(s);
+  });
 }
 
 // --- Counting and deleting by condition ------------------------------------------------

@@ -52,13 +52,11 @@ Status Table::setIntEach(std::string_view field,
   }
   if (values.empty()) return Status::ok();
   TableState& st = *d_->st;
-  const int fd = d_->own.fd();
-  if (!locks::lockWaiting(fd, locks::kIndexLock, 1, locks::Kind::Shared, lockTimeout())) {
-    return d_->lockBusy();
-  }
   // Every row read (in large chunks) and changed before the first write:
-  // a refused value leaves the file as it was.
-  Status s = st.refresh();
+  // a refused value leaves the file as it was. The rows and their keys go
+  // in one change.
+  TableState::Change change(st);
+  Status s = change.begin();
   const FieldDef& f = *d_->field(index);
   const uint32_t offset = d_->fieldOffset(index);
   std::map<uint32_t, int64_t> wanted(values.begin(), values.end());
@@ -83,17 +81,9 @@ Status Table::setIntEach(std::string_view field,
       return Status::ok();
     });
   }
-  if (s) s = st.journalAll(recNos, JournalKind::Begin);
-  // Rows that follow each other in the file go out in one write.
-  for (size_t i = 0, run = 1; s && i < recNos.size(); i += run) {
-    for (run = 1; i + run < recNos.size() && recNos[i + run] == recNos[i] + run;) ++run;
-    s = st.dbf().writeAt(st.rowOffset(recNos[i]),
-                         std::string_view(rows.data() + i * width, run * width));
-  }
-  if (s) s = st.journalAll(recNos, JournalKind::Done);
-  locks::unlock(fd, locks::kIndexLock, 1);
+  for (size_t i = 0; s && i < recNos.size(); ++i) s = change.put(recNos[i], rows.data() + i * width);
+  if (s) s = change.commit();
   if (!s) return namingFile(s, d_->path);
-  for (size_t i = 0; i < recNos.size(); ++i) st.applyRow(recNos[i], rows.data() + i * width);
   if (!d_->eof && d_->recNo != 0 && !d_->land(d_->recNo)) d_->toEof();
   return Status::ok();
 }
@@ -113,25 +103,17 @@ Status Table::dropLastRow(uint32_t recNo) {
   if (!locks::lockWaiting(fd, locks::kAppendLock, 1, locks::Kind::Exclusive, lockTimeout())) {
     return d_->lockBusy();
   }
+  // The row leaves the tags and the count in one change; the bytes left
+  // beyond the count are cut off after it.
+  TableState::Change change(st);
+  Status s = change.begin();
   uint32_t count = 0;
-  Status s = st.readRowCount(&count);
+  if (s) s = st.readRowCount(&count);
   if (s && (recNo == 0 || recNo != count)) s = refused(*d_, "마지막 행이 아닙니다.");
-  if (s && !locks::lockWaiting(fd, locks::kIndexLock, 1, locks::Kind::Shared, lockTimeout())) {
-    s = d_->lockBusy();
-  }
-  if (!s) {
-    locks::unlock(fd, locks::kAppendLock, 1);
-    return s;
-  }
-  // The count first: should we stop after it, the row left beyond the count
-  // is invisible and the next append writes over it.
-  s = st.refresh();
-  if (s) s = st.writeRowCount(recNo - 1);
-  if (s) s = st.dbf().writeAt(st.rowOffset(recNo), std::string(1, kDbfFileEnd));
+  if (s) s = change.put(recNo, nullptr);
+  if (s) change.setRowCount(recNo - 1);
+  if (s) s = change.commit();
   if (s) s = st.dbf().truncate(st.rowOffset(recNo) + 1);
-  // Tells other processes to read the count again.
-  if (s) s = st.journal(recNo, JournalKind::Done);
-  locks::unlock(fd, locks::kIndexLock, 1);
   locks::unlock(fd, locks::kAppendLock, 1);
   if (!s) return namingFile(s, d_->path);
   st.forgetRowsAfter(recNo - 1);

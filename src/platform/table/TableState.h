@@ -1,12 +1,15 @@
 // What every cursor of one table in this process shares: the open files,
-// the layout, and the in-memory tags kept current from the .DBF row count
-// and the .NSX journal. One object per table file and thread (cursors find
-// it through acquire()), used by that thread only: cursors on other threads
-// see each other as cursors of other processes do.
+// the layout, the row count and the index tags, whose trees live as pages
+// in the .NSX file and are read on demand. One object per table file and
+// thread (cursors find it through acquire()), used by that thread only:
+// cursors on other threads see each other as cursors of other processes do.
 //
-// The .DBF is the truth. refresh() brings the tags up to date with what any
-// process has committed: rows appended since (from the header row count)
-// and rows named in the journal (re-read and re-keyed).
+// The .DBF is the truth and the .NSX keeps every tag of it current: each
+// write of rows is one change of the index file (its keys, the rows and the
+// header count together, all or nothing, see nsx::NsxFile), which moves the
+// file's update counter. A reader holds the index file's lock shared while
+// it reads pages (beginRead()); a counter moved since it last looked tells
+// it that another process wrote, and what it read ahead is dropped.
 #pragma once
 
 #include <chrono>
@@ -19,15 +22,15 @@
 
 #include "platform/table/DbfFormat.h"
 #include "platform/table/FileHandle.h"
-#include "platform/table/index/IndexFile.h"
+#include "platform/table/index/nsx/NsxFile.h"
+#include "platform/table/index/TagRuntime.h"
 #include "platform/table/memo/MemoFile.h"
 #include "platform/table/Schema.h"
 #include "platform/table/Status.h"
-#include "platform/table/index/TagRuntime.h"
 
 namespace xb {
 
-class TableState : public std::enable_shared_from_this<TableState>, private JournalTarget {
+class TableState : public std::enable_shared_from_this<TableState> {
  public:
   // The state of the table whose .DBF `dbf` is open at `path` (any
   // descriptor of that file), shared with other cursors of this process.
@@ -39,7 +42,7 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
 
   const std::filesystem::path& dbfPath() const { return dbfPath_; }
   // The files are open for reading only: the state never writes them (an
-  // index it cannot trust is rebuilt in memory alone).
+  // index it cannot trust is rebuilt in a private file of its own).
   bool readOnly() const { return readOnly_; }
   const DbfHeader& header() const { return header_; }
   const FileHandle& dbf() const { return dbf_; }
@@ -48,27 +51,16 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
     return header_.headerLength + uint64_t(recNo - 1) * header_.rowLength;
   }
 
-  // Rows known after the last refresh().
+  // Rows known after the last refresh.
   uint32_t rowCount() const { return rows_; }
-  bool isDeleted(uint32_t recNo) const { return deleted_[recNo - 1] != 0; }
 
-  // Catches up with other processes (and this one's other cursors), and
+  // Catches up with other processes (and this one's other cursors): the
+  // row count, and every change since told by the index file's counter;
   // builds tags added since the last call.
   Status refresh();
-  // refresh() for a step of a long walk: the journal is read again only
-  // every kWalkBatch steps, or when kWalkPause has passed since it was last
-  // read (looked at every fourth step), so a walk over many rows does not
-  // pay a read per row. Another process's commit reaches such a walk within
-  // that many steps; this
-  // process's own writes reach every cursor at once, as ever. Without an
-  // .NSX (no journal to tell changes) it is refresh().
-  Status refreshWalking();
-  // refresh(), and the rows the header counts that no journal entry named:
-  // a writer killed between its append's count and its entry left them.
-  // For whoever took the whole table, who must see every row.
+  // refresh(), and the header count read whatever the counter says: for
+  // whoever took the whole table, who must see every row.
   Status refreshWithCount();
-  static constexpr uint32_t kWalkBatch = 64;
-  static constexpr std::chrono::microseconds kWalkPause{1000};
   // The row count in the .DBF header now, but never more than the whole
   // rows the file holds (see setDamageNotice()); `claimed` (optional) gets
   // the header's own count.
@@ -77,7 +69,7 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
   Status writeRowCount(uint32_t count) const;
   // Takes note of row recNo that this process just appended with `row`.
   Status noteAppended(uint32_t recNo, const char* row);
-  // Forgets the rows after `count` (a dropped append): they leave the tags.
+  // Forgets the rows after `count` (a dropped append).
   void forgetRowsAfter(uint32_t count);
   Status readRow(uint32_t recNo, char* out) const;
 
@@ -93,9 +85,10 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
   // read or failure `each` returns, and returns it; a range beyond the end
   // of the file fails with Corrupt. Nothing is read when first > last.
   // `buffer` (optional) is where the rows are read, kept from call to call
-  // so that its memory is not filled anew.
+  // so that its memory is not filled anew. A pass reports its progress
+  // (ScanProgress.h) unless `report` is false (a walk's read-ahead).
   Status forEachChunk(uint32_t first, uint32_t last, const ChunkFn& each,
-                      std::string* buffer = nullptr) const;
+                      std::string* buffer = nullptr, bool report = true) const;
   // The same, one row at a time.
   Status forEachRow(uint32_t first, uint32_t last, const RowFn& each,
                     std::string* buffer = nullptr) const;
@@ -107,45 +100,80 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
   // --- Index ---------------------------------------------------------------
   bool hasIndexFile() const { return index_.isOpen(); }
   const TagList& tags() const { return tags_; }
-  // Stored-form key of `row` for `tag` (inverted when descending) and
-  // whether the row satisfies the tag's condition.
+  // Stored key of `row` for `tag` and whether the row satisfies the tag's
+  // condition.
   static void keyOf(const TagRuntime& tag, const char* row, std::string* key, bool* member);
-  // Re-keys one row in every tag after this process wrote it (or read
-  // another's change to it), and notes the change.
-  void applyRow(uint32_t recNo, const char* row);
+
+  // Reading the trees: the index file's lock held shared from the first
+  // beginRead() to the matching last endRead(), caught up with other
+  // processes at the first. Without an index file it is refresh().
+  Status beginRead();
+  void endRead();
+  // Changes since the index was last read in this process: a tree read
+  // before is not valid after a different value.
+  uint64_t indexVersion() const { return indexVersion_; }
+  // Handles a failed tree read: a damaged index is rebuilt (once no read
+  // is held, at the next beginRead()), and the failure passed on.
+  Status afterTreeFailure(Status failure);
+  bool indexDamaged() const { return damaged_; }
+
+  // --- Writing rows ----------------------------------------------------------
+  // One write of rows with their keys: the rows' new bytes, the header count
+  // of an append or a dropped row, and every tag's entries, all or nothing.
+  // REQUIRES: the rows' locks (or the append lock for a new row); no
+  // beginRead() held.
+  class Change {
+   public:
+    explicit Change(TableState& st) : st_(st) {}
+    ~Change();
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+    // Takes the index file's lock exclusively and catches up.
+    Status begin();
+    // Row recNo gets `after` (rowLength() bytes), or leaves the tags (null):
+    // its keys move from those of its bytes in the file now (none for a row
+    // beyond the header count).
+    Status put(uint32_t recNo, const char* after);
+    // The header count becomes `count` (with today's date) and the file
+    // ends after its last row.
+    void setRowCount(uint32_t count);
+    // Writes everything and lets go of the lock; afterwards every cursor of
+    // this process sees the rows.
+    Status commit();
+
+   private:
+    TableState& st_;
+    bool begun_ = false;
+    bool done_ = false;
+    std::vector<nsx::NsxFile::TableWrite> writes_;
+    std::vector<uint32_t> changed_;  // rows written, for the notes after
+    uint32_t count_ = 0;
+    bool countSet_ = false;
+  };
 
   // --- Changes, for cursors that keep what they read ahead ---------------------
   struct ChangeMark {
-    uint64_t epoch = 0;  // counts replacements of all rows (pack, zap, rebuild)
-    uint64_t count = 0;  // counts applyRow() calls
+    uint64_t epoch = 0;  // counts replacements of all rows (pack, zap, rebuild,
+                         // another process's write)
+    uint64_t count = 0;  // counts rows this process changed
   };
   ChangeMark changeMark() const { return {epoch_, changes_}; }
-  // Calls each(recNo) for every row changed by applyRow() or dropped by
-  // forgetRowsAfter() since `mark` (a
-  // row may come more than once). False, calling nothing, when that is no
-  // longer known: all rows were replaced since, or more rows changed than
-  // are remembered; whatever was read before `mark` is then stale. Rows
-  // appended since are not named: they lie beyond what was read.
+  // Calls each(recNo) for every row this process changed or dropped since
+  // `mark` (a row may come more than once). False, calling nothing, when
+  // that is no longer known: all rows were replaced since, another process
+  // wrote, or more rows changed than are remembered; whatever was read
+  // before `mark` is then stale. Rows appended since are not named: they
+  // lie beyond what was read.
   bool changedSince(const ChangeMark& mark, const std::function<void(uint32_t)>& each) const;
 
-  // Journals a change of row recNo. REQUIRES: the index lock held shared
-  // (an append's entry may go without: should a compaction swallow it, the
-  // row is still found from the row count at the next entry).
-  Status journal(uint32_t recNo, JournalKind kind);
-  // The same for many rows, in one write.
-  Status journalAll(const std::vector<uint32_t>& recNos, JournalKind kind);
-
-  // Adds a tag (replacing one of the same name). Its rows are keyed at the
-  // next refresh(), together with other tags added meanwhile, and the .NSX
-  // is written anew (temporary file renamed) by saveIndex(), at the latest
-  // before the next journal entry. REQUIRES: exclusive use.
+  // Adds a tag (replacing one of the same name). Its rows are keyed, with
+  // other tags added meanwhile, and the .NSX written anew (temporary file
+  // renamed) by saveIndex(), at the latest at the next refresh.
+  // REQUIRES: exclusive use.
   Status addTag(const TagDef& def);
   bool indexUnsaved() const { return indexUnsaved_; }
-  // Rebuilds every tag from the rows and writes the .NSX anew.
-  // REQUIRES: exclusive use, or the index lock held exclusively.
-  Status rebuildAndSave();
-  // Writes the in-memory tags as a new .NSX (temporary file renamed), marks
-  // the old file replaced, and journals into the new one from now on.
+  // Keys every tag from the rows and writes the .NSX anew (temporary file
+  // renamed). REQUIRES: exclusive use, or no beginRead() held.
   Status saveIndex();
 
   // Reopens every file after pack or zap replaced them. REQUIRES: exclusive.
@@ -153,46 +181,48 @@ class TableState : public std::enable_shared_from_this<TableState>, private Jour
 
  private:
   TableState() = default;
-  Status openFiles(const FileHandle& dbf);
+  Status openFiles();
   Status openDbf();
   Status openMemo();
   Status openIndex();
-  Status compileTags(const std::vector<IndexTagEntry>& catalogue);
-  Status buildTags(const std::vector<size_t>& which);  // keys those tags from the rows
-  Status buildPendingTags();
-  Status growTo(uint32_t count);
-  Status catchUpRows(uint32_t count);
-  // Rebuilds a damaged .NSX under the exclusive index lock; read-only, the
-  // tags are rebuilt in memory and the file is left alone.
+  // Compiles the tags the index file lists; Corrupt when one does not fit
+  // this table (its key is not this layout's, its width or type differ).
+  Status loadTags();
+  // Reads every tag's header again after another process changed the file.
+  Status reloadTagHeaders();
+  // Took note of another process's changes: rows, trees and what cursors
+  // read ahead are read again.
+  Status caughtUp(bool moved);
+  // Writes a new index file of `defs` keyed from the rows, in place of the
+  // present one (the lock of the old one held exclusively, when open).
+  Status rebuild(const std::vector<TagDef>& defs);
+  // rebuild() with the defs of the tags known now, after damage was found:
+  // under the old file's exclusive lock when it is open.
   Status rebuildDamaged();
-  Status maybeCompact();
-  void resetRows(uint32_t count);
-  void keyRow(uint32_t recNo, const char* row);  // applyRow() without the note
+  // Opens the index file at its path anew when another process replaced it.
+  Status followReplacement(bool* replaced);
+  // followReplacement(), or else rebuildDamaged().
+  Status mendDamaged();
   void noteChanged(uint32_t recNo);
+  // The header's count bytes for `count` rows, with today's date.
+  static std::string countAndToday(uint32_t count);
 
-  // JournalTarget: what the index file's replay does to the rows.
-  uint32_t knownRows() const override { return rows_; }
-  Status takeInAppended() override;
-  Status reread(uint32_t recNo) override;
-  Status rebuildIndex() override { return rebuildDamaged(); }
-
-  std::filesystem::path dbfPath_, memoPath_;
+  std::filesystem::path dbfPath_, memoPath_, indexPath_;
   FileHandle dbf_;
   DbfHeader header_;
   MemoFile memo_;
-  IndexFile index_;
+  nsx::NsxFile index_;
   TagList tags_;
-  std::vector<uint8_t> deleted_;
   uint32_t rows_ = 0;
-  // The last rows applyRow() changed, a ring indexed by change number.
+  int reading_ = 0;  // beginRead() depth
+  bool damaged_ = false;  // a tree read found damage: mended at the next beginRead()
+  uint64_t indexVersion_ = 0;
+  // The last rows this process changed, a ring indexed by change number.
   static constexpr size_t kRememberedChanges = 4096;
   std::vector<uint32_t> recentChanges_;
   uint64_t changes_ = 0;
   uint64_t epoch_ = 0;
   bool indexUnsaved_ = false;
-  // Steps of walks since the last refresh(), and when it ran.
-  uint32_t walkStepsSinceRefresh_ = 0;
-  std::chrono::steady_clock::time_point lastRefresh_;
   uint64_t registryKey_[2] = {0, 0};
   bool readOnly_ = false;
 };

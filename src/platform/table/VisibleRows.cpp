@@ -79,11 +79,6 @@ void VisibleRows::keep(uint32_t recNo, const char* row, size_t length) {
 
 Status VisibleRows::testUnknown(const TableState& st, const Expression& filter, uint32_t recNo,
                                 int dir, bool* visible) {
-  if (filter.isEmpty() && told_) {
-    // The delete flags in memory are current: nothing to read.
-    *visible = !st.isDeleted(recNo);
-    return Status::ok();
-  }
   uint32_t count = st.rowCount();
   if (rows_ < count) cover(count);
   if (!known(recNo)) {
@@ -134,7 +129,7 @@ Status VisibleRows::testAll(const TableState& st, const Expression& filter, bool
     }
     uint32_t last = r;
     while (last < count && !known(last + 1)) ++last;
-    Status s = read(st, filter, r, last, indexOrder);
+    Status s = read(st, filter, r, last, indexOrder, true);
     if (!s) return s;
     r = last + 1;
   }
@@ -142,14 +137,10 @@ Status VisibleRows::testAll(const TableState& st, const Expression& filter, bool
 }
 
 Status VisibleRows::read(const TableState& st, const Expression& filter, uint32_t first,
-                         uint32_t last, bool keepPassing) {
+                         uint32_t last, bool keepPassing, bool wholePass) {
   readSinceClear_ += last - first + 1;
   lowRead_ = std::min(lowRead_, first);
   highRead_ = std::max(highRead_, last);
-  if (filter.isEmpty() && told_) {
-    for (uint32_t r = first; r <= last; ++r) set(r, !st.isDeleted(r));
-    return Status::ok();
-  }
   size_t len = st.rowLength();
   windowRows_ = 0;
   keepPassing = keepPassing && told_;
@@ -179,7 +170,7 @@ Status VisibleRows::read(const TableState& st, const Expression& filter, uint32_
         std::inplace_merge(keptRow_.begin(), keptRow_.begin() + long(sorted), keptRow_.end());
         return Status::ok();
       },
-      &buffer_);
+      &buffer_, wholePass);
   if (!s) windowRows_ = 0;  // the buffer may hold part of a failed read
   return s;
 }

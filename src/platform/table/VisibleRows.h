@@ -80,8 +80,10 @@ class VisibleRows {
 
   Status testUnknown(const TableState& st, const Expression& filter, uint32_t recNo, int dir,
                      bool* visible);
+  // Reads rows first..last; `wholePass` (a count's pass over the table)
+  // reports its progress, a walk's read-ahead does not.
   Status read(const TableState& st, const Expression& filter, uint32_t first, uint32_t last,
-              bool keepPassing);
+              bool keepPassing, bool wholePass = false);
   static bool letsThrough(const Expression& filter, const char* row) {
     return row[0] != kRowDeleted && (filter.isEmpty() || filter.test(row));
   }

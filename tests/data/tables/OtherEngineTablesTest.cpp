@@ -102,7 +102,7 @@ TEST(OtherEngineTables, EveryFieldOfEveryRowReadsAsWritten) {
   }
 }
 
-TEST(OtherEngineTables, TheirIndexFileIsReplacedByOursWithWorkingTags) {
+TEST(OtherEngineTables, TheirIndexFileIsKeptWithWorkingTags) {
   const QJsonObject expected = expectedTables();
   for (const QString& file : expected.keys()) {
     SCOPED_TRACE(file.toStdString());
@@ -113,7 +113,8 @@ TEST(OtherEngineTables, TheirIndexFileIsReplacedByOursWithWorkingTags) {
     xb::Table t;
     XB_ASSERT_OK(data::openTableFile(def, t, dbf));
     EXPECT_TRUE(t.hasIndexFile());
-    EXPECT_NE(readFile(data::indexPathOf(dbf)), foreignIndex);
+    // Their index is in the layout both engines read: used as it is.
+    EXPECT_EQ(readFile(data::indexPathOf(dbf)), foreignIndex);
     // SLM05 is the first tag and the order the open leaves.
     XB_ASSERT_OK(t.seek("        12"));
     ASSERT_TRUE(t.found());

@@ -1,5 +1,6 @@
-// The .NSX file: rebuilt when missing, damaged or foreign; kept whole when a
-// writer is killed during appends or a pack.
+// The .NSX file: rebuilt when missing, damaged, foreign or left behind by a
+// program that wrote the table without it; kept whole when a writer is
+// killed during appends or a pack.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -72,14 +73,16 @@ TEST_F(IndexFile, MissingIndexOpensWithoutTagsUntilBuilt) {
 }
 
 TEST_F(IndexFile, DamagedIndexIsRebuiltFromTheRows) {
-  std::string good = readFile(nsx);
+  const std::string good = readFile(nsx);
+  ASSERT_GT(good.size(), 4096u);
+  std::string garbled = good;
+  for (size_t i = good.size() - 1024; i < good.size() - 512; ++i) garbled[i] = char(0xFF);
   struct Case {
     const char* what;
     std::string bytes;
   } cases[] = {
-      {"truncated", good.substr(0, good.size() - 100)},
-      {"cut after the catalogue", good.substr(0, 200)},
-      {"garbled journal", good + "12345678"},
+      {"its last page cut off", good.substr(0, good.size() - 1024)},
+      {"a tree page garbled", garbled},
   };
   for (const auto& c : cases) {
     writeFile(nsx, c.bytes);
@@ -119,12 +122,12 @@ class SharedIndexFile : public IndexFile, public ::testing::WithParamInterface<R
 
 INSTANTIATE_TEST_SUITE_P(Routes, SharedIndexFile, ::testing::ValuesIn(kAllRoutes), routeName);
 
-TEST_P(SharedIndexFile, ReaderFollowsAnotherProcessThroughJournalAndCompaction) {
+TEST_P(SharedIndexFile, ReaderFollowsAnotherProcessesChanges) {
   Table reader;
   XB_ASSERT_OK(routes->open(reader, path));
   reader.setOrder(1);
   auto sizeBefore = std::filesystem::file_size(nsx);
-  // Enough changes for the writer to compact the journal into a new file.
+  // Many changes of every row's key.
   pid_t pid = fork();
   if (pid == 0) {
     Table t;
@@ -142,7 +145,8 @@ TEST_P(SharedIndexFile, ReaderFollowsAnotherProcessThroughJournalAndCompaction) 
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_LT(std::filesystem::file_size(nsx), sizeBefore + 90 * 50 * 16);  // compacted
+  // The pages of the changed keys are used again.
+  EXPECT_LT(std::filesystem::file_size(nsx), sizeBefore + 90 * 50 * 16);
   XB_ASSERT_OK(reader.seek(numberKey(37)));
   EXPECT_FALSE(reader.found());
   XB_ASSERT_OK(reader.seek(numberKey(89037)));
@@ -239,11 +243,9 @@ TEST_P(KilledWriter, CommittedAppendsSurvive) {
   }
 }
 
-// A writer killed after its append's row count and before its journal entry
-// leaves a row that only the count shows (made here by hand). Whoever takes
-// the whole table (to roll that writer's unit back, say), or asks for that
-// row by its number, must see it, not take it for an append that never
-// landed.
+// A row that only the count shows (made here by hand), as another program
+// appending without the index leaves it: asked for by its number it is
+// there, and the next open finds the index behind the table and rebuilds it.
 void leaveARowOnlyTheCountShows(const std::filesystem::path& path, int row, int count) {
   std::string dbf = readFile(path);
   const auto u16 = [&](size_t at) {
@@ -258,17 +260,18 @@ void leaveARowOnlyTheCountShows(const std::filesystem::path& path, int row, int 
   writeFile(path, dbf);
 }
 
-TEST_F(IndexFile, ARowOnlyTheCountShowsIsSeenUnderTheTableLock) {
+TEST_F(IndexFile, ARowAnotherProgramAppendedWithoutTheIndexIsFoundAtTheNextOpen) {
+  std::vector<xb::Status> notices;
+  xb::setDamageNotice([&](const xb::Status& s) { notices.push_back(s); });
+  leaveARowOnlyTheCountShows(path, 51, 50);
   Table t;
   XB_ASSERT_OK(t.open(path));
   t.setOrder(1);
-  XB_ASSERT_OK(t.goTop());
-  leaveARowOnlyTheCountShows(path, 51, 50);
-  XB_ASSERT_OK(t.lockTable());
   XB_ASSERT_OK(t.seek(numberKey(51)));
   EXPECT_TRUE(t.found());
   EXPECT_EQ(t.recNo(), 51u);
-  XB_ASSERT_OK(t.unlock());
+  EXPECT_EQ(notices.size(), 1u);
+  xb::setDamageNotice(nullptr);
 }
 
 TEST_F(IndexFile, ARowOnlyTheCountShowsIsFoundByItsNumber) {

@@ -1,14 +1,15 @@
-// One index tag as the engine keeps it in memory: its definition, compiled
-// key and condition, key builder and sorted order.
+// One index tag as the engine uses it: its definition, compiled key and
+// condition, key builder, and its tree of pages in the table's .NSX file.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/table/Expression.h"
 #include "platform/table/index/KeyBuilder.h"
+#include "platform/table/index/nsx/NsxTree.h"
 #include "platform/table/Schema.h"
-#include "platform/table/index/TagOrder.h"
 
 namespace xb {
 
@@ -17,10 +18,16 @@ struct TagRuntime {
   Expression key;
   Expression condition;  // empty: every row
   KeyBuilder builder;    // over `key`; set once the tag sits in its place
-  TagOrder order;
-  bool built = false;  // false until the rows were keyed (builds are batched)
+  int width = 1;         // key bytes
+  // The tree in the index file; empty until the tag is built there.
+  std::optional<nsx::Tree> tree;
+
+  bool built() const { return tree.has_value(); }
 };
 
 using TagList = std::vector<std::unique_ptr<TagRuntime>>;
+
+// The key type the index file records for a key expression of `type`.
+nsx::KeyType keyTypeOf(ValueType type);
 
 }  // namespace xb

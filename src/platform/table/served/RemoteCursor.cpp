@@ -103,7 +103,7 @@ Status RemoteCursor::skip(long count) {
   const bool step = count == 1 || count == -1;
   // A walk that pauses takes others' commits at once, as on the folder.
   if (step && count == batchDirection_ && next_ < batch_.size() &&
-      now - lastStep_ < TableState::kWalkPause) {
+      now - lastStep_ < kWalkPause) {
     apply(batch_[next_++]);
     ++walkSteps_;
     lastStep_ = now;
@@ -112,9 +112,9 @@ Status RemoteCursor::skip(long count) {
   }
   const uint32_t steps = walkSteps_ + 1;
   Status s;
-  if (step && steps > Table::Impl::kExactSteps) {
+  if (step && steps > kExactSteps) {
     Reply reply;
-    s = send(Op::Walk, {int64_t(count), int64_t(TableState::kWalkBatch)}, &reply, true);
+    s = send(Op::Walk, {int64_t(count), int64_t(kWalkBatch)}, &reply, true);
     batch_.clear();
     next_ = 0;
     if (s && reply.state) {

@@ -20,6 +20,13 @@ class ServerLink;
 
 class RemoteCursor {
  public:
+  // A walk of more than kExactSteps skips in a row fetches kWalkBatch steps
+  // at once and serves them while they follow each other within kWalkPause:
+  // another PC's commit reaches such a walk within that many steps.
+  static constexpr uint32_t kExactSteps = 16;
+  static constexpr uint32_t kWalkBatch = 64;
+  static constexpr std::chrono::microseconds kWalkPause{1000};
+
   // `local` is the Table's own state: position, row and layout are kept
   // there, so the Table's getters read them as for a local table.
   RemoteCursor(std::shared_ptr<ServerLink> link, Table::Impl& local);

@@ -15,9 +15,9 @@ constexpr size_t kCachedPages = 2048;
 
 }  // namespace
 
-Status NsxFile::open(const std::filesystem::path& path, NsxFile* out) {
+Status NsxFile::open(const std::filesystem::path& path, NsxFile* out, bool readOnly) {
   NsxFile f;
-  Status s = FileHandle::open(path, false, &f.file_);
+  Status s = FileHandle::openExisting(path, readOnly, &f.file_);
   if (!s) return s;
   s = f.refresh();
   if (!s) return s;
@@ -183,6 +183,49 @@ void NsxFile::unlock() {
   if (!locked_ || !file_.isOpen()) return;
   locks::unlock(file_.fd(), kIndexLockOffset, 1);
   locked_ = false;
+}
+
+// --- stopgap (replaced by the crash-safe versions) ---
+
+Status NsxFile::beginChange(std::chrono::milliseconds timeout, bool* moved) {
+  Status s = lock(true, timeout);
+  if (s) s = refresh(moved);
+  if (!s) unlock();
+  dirty_ = true;
+  return s;
+}
+
+Status NsxFile::endChange(const std::vector<TableWrite>& tableWrites) {
+  Status s;
+  for (const TableWrite& w : tableWrites) {
+    if (s) s = table_->writeAt(w.offset, w.bytes);
+  }
+  dirty_ = true;
+  if (s) s = commit();
+  unlock();
+  return s;
+}
+
+void NsxFile::abandonChange() {
+  cache_.clear();
+  unlock();
+}
+
+Status NsxFile::beginRead(std::chrono::milliseconds timeout, bool* moved) {
+  Status s = lock(false, timeout);
+  if (s) s = refresh(moved);
+  if (!s) unlock();
+  return s;
+}
+
+void NsxFile::endRead() { unlock(); }
+
+Status NsxFile::markReplaced() {
+  Page page{};
+  Status s = file_.writeAt(0, std::string_view(page.data(), kPageSize));
+  cache_.clear();
+  unlock();
+  return s;
 }
 
 }  // namespace xb::nsx

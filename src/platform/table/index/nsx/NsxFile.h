@@ -39,13 +39,15 @@ class NsxFile : public PageStore {
 
   // Opens an existing file and reads its header. Fails with NotFound,
   // Corrupt (header page short or not decoding) or IoError.
-  static Status open(const std::filesystem::path& path, NsxFile* out);
+  static Status open(const std::filesystem::path& path, NsxFile* out, bool readOnly = false);
   // Creates (or truncates) the file with `tags`, each an empty tree.
   static Status create(const std::filesystem::path& path, const std::vector<NewTag>& tags,
                        NsxFile* out);
 
   bool isOpen() const { return file_.isOpen(); }
   int fd() const { return file_.fd(); }
+  uint64_t inode() const { return file_.inode(); }
+  Status size(uint64_t* bytes) const { return file_.size(bytes); }
   void close();
   const FileHeader& header() const { return header_; }
   // The header of tag i (0-based, directory order) and its page address.
@@ -65,6 +67,23 @@ class NsxFile : public PageStore {
   // replaced by the file's).
   Status refresh(bool* moved = nullptr);
 
+  // stopgap: changes and reads under the lock
+  void setTableFile(const FileHandle* table) { table_ = table; }
+  Status beginChange(std::chrono::milliseconds timeout, bool* moved = nullptr);
+  struct TableWrite {
+    uint64_t offset = 0;
+    std::string bytes;
+  };
+  Status endChange(const std::vector<TableWrite>& tableWrites = {});
+  void abandonChange();
+  Status beginRead(std::chrono::milliseconds timeout, bool* moved = nullptr);
+  void endRead();
+  // This engine's note of the table's row count, written with the header.
+  void noteTableRows(uint32_t rows) { header_.note = TableNote{rows, 0}; }
+  // Tells every process reading this file that it was replaced by a new
+  // one at its path, and ends the change begun. REQUIRES: a change begun.
+  Status markReplaced();
+
   // The file's lock byte, shared or exclusive, waiting up to `timeout`.
   // Fails with LockBusy.
   Status lock(bool exclusive, std::chrono::milliseconds timeout);
@@ -77,6 +96,7 @@ class NsxFile : public PageStore {
   uint32_t pageStep() const { return header_.large ? 1 : uint32_t(kPageSize); }
 
   FileHandle file_;
+  const FileHandle* table_ = nullptr;
   FileHeader header_;
   bool dirty_ = false;
   bool locked_ = false;

@@ -29,6 +29,11 @@ bool knownKeyType(uint16_t t) {
 
 }  // namespace
 
+// This engine's note: its mark, the row count and the counter, in the
+// header page's unused bytes.
+constexpr size_t kNoteAt = 1000;
+constexpr char kNoteMark[4] = {'P', 'L', 'M', 'R'};
+
 Status decodeFileHeader(std::string_view page, FileHeader* out) {
   const char* p = page.data();
   uint8_t sig = uint8_t(p[0]);
@@ -48,6 +53,10 @@ Status decodeFileHeader(std::string_view page, FileHeader* out) {
     if (slot.header == 0 || slot.name.empty() || uint8_t(slot.name[0]) <= 0x20) return corruptNsx();
     out->tags.push_back(std::move(slot));
   }
+  out->note.reset();
+  if (std::memcmp(p + kNoteAt, kNoteMark, sizeof kNoteMark) == 0) {
+    out->note = TableNote{loadU32(p + kNoteAt + 4), loadU16(p + kNoteAt + 8)};
+  }
   return Status::ok();
 }
 
@@ -62,6 +71,11 @@ void encodeFileHeader(const FileHeader& h, char* p) {
     const size_t at = kDirectory + i * kSlotSize;
     std::memcpy(p + at, h.tags[i].name.data(), std::min<size_t>(h.tags[i].name.size(), kMaxTagName));
     storeU32(p + at + kSlotName, h.tags[i].header);
+  }
+  if (h.note) {
+    std::memcpy(p + kNoteAt, kNoteMark, sizeof kNoteMark);
+    storeU32(p + kNoteAt + 4, h.note->rows);
+    storeU16(p + kNoteAt + 8, h.counter);
   }
 }
 

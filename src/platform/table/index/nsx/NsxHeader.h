@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,12 +19,23 @@ struct TagSlot {
   uint32_t header = 0;  // address of the tag's header page
 };
 
+// This engine's note in bytes the layout leaves unused (another engine
+// keeps or clears them): the table's row count and the update counter its
+// last change left. A note whose counter is the file's own tells that no
+// other engine changed the index since; its row count should then be the
+// table's.
+struct TableNote {
+  uint32_t rows = 0;
+  uint16_t counter = 0;  // written as the header's counter
+};
+
 struct FileHeader {
   bool large = false;        // page-number addresses ('I')
   uint16_t counter = 0;      // bumped by every writer after its changes
   uint32_t freeHead = kNoPage;
   uint32_t fileEnd = 0;      // bytes ('i') or pages ('I'): the next new page
   std::vector<TagSlot> tags;  // in tag order
+  std::optional<TableNote> note;
 };
 
 // REQUIRES: page.size() >= kPageSize.

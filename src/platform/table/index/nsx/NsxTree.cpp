@@ -556,3 +556,30 @@ Status Cursor::prev() {
 }
 
 }  // namespace xb::nsx
+
+// --- stopgap (replaced by the tree's own versions) ---
+namespace xb::nsx {
+
+Status Cursor::seekPrefix(std::string_view prefix, bool after) {
+  const size_t width = size_t(tree_->header().keyLength);
+  if (prefix.size() > width) prefix = prefix.substr(0, width);
+  std::string key(prefix);
+  key.resize(width, after ? char(0xFF) : char(0));
+  Status s = seek(key, after ? 0xFFFFFFFFu : 0);
+  while (s && valid() && after && this->key().substr(0, prefix.size()) == prefix) s = next();
+  return s;
+}
+
+Status Tree::countRange(std::string_view low, std::string_view high, uint64_t* count) const {
+  *count = 0;
+  Cursor c(this);
+  Status s = c.seekPrefix(low);
+  for (; s && c.valid(); s = c.next()) {
+    std::string_view k = c.key();
+    if (k.substr(0, std::min(k.size(), high.size())).compare(high.substr(0, std::min(k.size(), high.size()))) > 0) break;
+    ++*count;
+  }
+  return s;
+}
+
+}  // namespace xb::nsx

@@ -32,6 +32,14 @@ struct Entry {
   uint32_t recNo = 0;
 };
 
+// A whole tag's entries, sorted ascending by (key, recNo), distinct, flat:
+// keys.size() == recNos.size() * width.
+struct SortedKeys {
+  int width = 1;
+  std::vector<char> keys;
+  std::vector<uint32_t> recNos;
+};
+
 class Tree {
  public:
   // The tag whose header page lies at `headerAddress` and reads `header`.
@@ -52,6 +60,10 @@ class Tree {
   // packed full, writes the new root into the tag header page and frees the
   // old tree's pages (those of a damaged old tree are left where they are).
   Status build(const std::vector<Entry>& sorted);
+
+  // The number of entries whose key, compared over low.size() (resp.
+  // high.size()) bytes, is >= low and <= high.
+  Status countRange(std::string_view low, std::string_view high, uint64_t* count) const;
 
  private:
   friend class Cursor;
@@ -103,6 +115,9 @@ class Cursor {
   Status last();
   // The first entry at or after (key, recNo) (recNo 0: the first of key).
   Status seek(std::string_view key, uint32_t recNo = 0);
+  // The first entry whose key, over prefix.size() bytes, is >= prefix
+  // (> prefix with `after`); a prefix longer than the key is cut to it.
+  Status seekPrefix(std::string_view prefix, bool after = false);
   Status next();
   Status prev();
 

@@ -1,0 +1,582 @@
+// The index half of a table's shared state: opening the .NSX, reading it
+// under its lock, writing rows with their keys, and building it anew.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+#include "platform/CodePage.h"
+#include "platform/table/DamageNotice.h"
+#include "platform/table/index/IndexFormat.h"
+#include "platform/table/index/nsx/NsxBuild.h"
+#include "platform/table/locks/LockScheme.h"
+#include "platform/table/Table.h"
+#include "platform/table/TableState.h"
+
+namespace xb {
+
+namespace {
+
+QString indexName(const std::filesystem::path& p) {
+  return cp949::fileNameText(p.filename().string());
+}
+
+// Runs work(i) for i in [0, n), on several threads when n > 1.
+template <typename F>
+void forEachParallel(size_t n, F work) {
+  if (n <= 1) {
+    for (size_t i = 0; i < n; ++i) work(i);
+    return;
+  }
+  size_t threads = std::max<size_t>(1, std::min<size_t>(n, std::thread::hardware_concurrency()));
+  std::vector<std::thread> pool;
+  for (size_t t = 0; t < threads; ++t) {
+    pool.emplace_back([&, t] {
+      for (size_t i = t; i < n; i += threads) work(i);
+    });
+  }
+  for (auto& th : pool) th.join();
+}
+
+// Eight key bytes from `at` as a big-endian number: most comparisons of a
+// sort end in the first sixteen bytes.
+uint64_t wordOf(const char* key, int width, int at) {
+  uint64_t v = 0;
+  for (int i = at; i < at + 8; ++i) v = (v << 8) | (i < width ? uint8_t(key[i]) : 0);
+  return v;
+}
+
+// The member rows of one tag sorted by (key, row): `keys` holds every row's
+// key (rows * width bytes), `member` a flag per row. A unique tag keeps the
+// first row of each key.
+nsx::SortedKeys sortKeys(const std::vector<char>& keys, const std::vector<uint8_t>& member,
+                         int width, bool unique) {
+  struct Entry {
+    uint64_t head[2];
+    uint32_t recNo;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(member.size());
+  for (uint32_t r = 1; r <= member.size(); ++r) {
+    if (!member[r - 1]) continue;
+    const char* k = keys.data() + size_t(r - 1) * size_t(width);
+    entries.push_back({{wordOf(k, width, 0), wordOf(k, width, 8)}, r});
+  }
+  const char* base = keys.data();
+  const size_t w = size_t(width);
+  auto keyAt = [&](uint32_t r) { return base + size_t(r - 1) * w; };
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+    if (w > 16) {
+      int c = std::memcmp(keyAt(a.recNo) + 16, keyAt(b.recNo) + 16, w - 16);
+      if (c != 0) return c < 0;
+    }
+    return a.recNo < b.recNo;
+  });
+  nsx::SortedKeys out;
+  out.width = width;
+  out.keys.reserve(entries.size() * w);
+  out.recNos.reserve(entries.size());
+  for (const Entry& e : entries) {
+    if (unique && !out.recNos.empty() &&
+        std::memcmp(out.keys.data() + out.keys.size() - w, keyAt(e.recNo), w) == 0) {
+      continue;
+    }
+    out.keys.insert(out.keys.end(), keyAt(e.recNo), keyAt(e.recNo) + w);
+    out.recNos.push_back(e.recNo);
+  }
+  return out;
+}
+
+// The tag list of an index file in this engine's earlier private layout;
+// false when the file is not one.
+bool earlierLayoutTags(const std::filesystem::path& path, std::vector<TagDef>* defs) {
+  FileHandle f;
+  if (!FileHandle::openExisting(path, true, &f)) return false;
+  char head[kIndexHeaderSize];
+  IndexHeader h;
+  if (!f.readAt(0, sizeof head, head) || !decodeIndexHeader(std::string_view(head, sizeof head), &h))
+    return false;
+  std::string cat(std::min<uint64_t>(h.snapshotLength, uint64_t(1) << 20), '\0');
+  size_t got = 0, consumed = 0;
+  std::vector<IndexTagEntry> catalogue;
+  if (!f.readSome(kIndexHeaderSize, cat.size(), cat.data(), &got) ||
+      !decodeCatalogue(std::string_view(cat.data(), got), h.tagCount, &catalogue, &consumed)) {
+    return false;
+  }
+  defs->clear();
+  for (const IndexTagEntry& e : catalogue) defs->push_back(e.def);
+  return true;
+}
+
+Status indexNotRebuilt(const std::filesystem::path& index) {
+  return Status::error(StatusCode::LockBusy,
+                       QStringLiteral("인덱스를 다시 만들 수 없습니다: %1").arg(indexName(index)));
+}
+
+}  // namespace
+
+nsx::KeyType keyTypeOf(ValueType type) {
+  switch (type) {
+    case ValueType::Number:
+      return nsx::KeyType::Numeric;
+    case ValueType::Logical:
+      return nsx::KeyType::Logical;
+    case ValueType::Text:
+      break;
+  }
+  return nsx::KeyType::Character;
+}
+
+// --- Opening --------------------------------------------------------------------
+
+Status TableState::openIndex() {
+  indexPath_ = siblingFile(dbfPath_, "NSX");
+  uint32_t claimed = 0;
+  Status s = readRowCount(&rows_, &claimed);
+  if (!s) return s;
+  std::error_code ec;
+  if (!std::filesystem::exists(indexPath_, ec)) return Status::ok();
+  s = nsx::NsxFile::open(indexPath_, &index_, readOnly_);
+  if (s) {
+    index_.setTableFile(&dbf_);
+    s = loadTags();
+  }
+  if (s) {
+    // A file cut short lacks pages its header counts; a table another
+    // program wrote without its index differs from the count this engine's
+    // last change noted while nobody changed the index since. (A table cut
+    // short is told of as such.)
+    const nsx::FileHeader& h = index_.header();
+    uint64_t size = 0;
+    s = index_.size(&size);
+    if (!s) return s;
+    const bool whole = size >= (h.large ? uint64_t(h.fileEnd) * nsx::kPageSize : h.fileEnd);
+    const bool agrees = !h.note || h.note->counter != h.counter || h.note->rows == rows_;
+    if (whole && agrees) return Status::ok();
+    if (!whole || claimed == rows_) tellIndexRebuilt(indexPath_);
+    return rebuildDamaged();
+  }
+  if (s.code() == StatusCode::IoError) return s;
+  index_.close();
+  tags_.clear();
+  // This engine's earlier layout names its tags: built anew in this one.
+  std::vector<TagDef> defs;
+  if (earlierLayoutTags(indexPath_, &defs)) return rebuild(defs);
+  // Not readable, or tags this engine cannot key: without a tag list
+  // nothing can be rebuilt. Removed, so the table's open procedure builds
+  // its tags anew.
+  FileHandle lockHolder;
+  if (!readOnly_ && FileHandle::openExisting(indexPath_, false, &lockHolder) &&
+      locks::tryLock(lockHolder.fd(), nsx::kIndexLockOffset, 1, locks::Kind::Exclusive)) {
+    std::filesystem::remove(indexPath_, ec);
+  }
+  return Status::ok();
+}
+
+Status TableState::loadTags() {
+  tags_.clear();
+  const nsx::FileHeader& h = index_.header();
+  for (size_t i = 0; i < h.tags.size(); ++i) {
+    nsx::TagHeader th;
+    uint32_t at = 0;
+    Status s = index_.tag(i, &th, &at);
+    if (!s) return s;
+    auto t = std::make_unique<TagRuntime>();
+    t->def = TagDef{cp949::upperAscii(h.tags[i].name), th.key, th.condition, th.descending,
+                    th.unique};
+    s = Expression::compile(th.key, header_.fields, &t->key);
+    if (s && !th.condition.empty()) s = Expression::compile(th.condition, header_.fields, &t->condition);
+    if (!s || t->key.width() != th.keyLength || keyTypeOf(t->key.type()) != th.type ||
+        (!t->condition.isEmpty() && t->condition.type() != ValueType::Logical)) {
+      tags_.clear();
+      return Status::error(StatusCode::Corrupt,
+                           QStringLiteral("인덱스 태그를 읽을 수 없습니다: %1")
+                               .arg(QString::fromLatin1(h.tags[i].name.c_str())));
+    }
+    t->width = th.keyLength;
+    t->builder = KeyBuilder(t->def.key, header_.fields, header_.offsets, &t->key);
+    t->tree.emplace(&index_, at, th);
+    tags_.push_back(std::move(t));
+  }
+  return Status::ok();
+}
+
+Status TableState::reloadTagHeaders() {
+  const nsx::FileHeader& h = index_.header();
+  bool same = h.tags.size() == tags_.size();
+  for (size_t i = 0; same && i < tags_.size(); ++i)
+    same = cp949::upperAscii(h.tags[i].name) == tags_[i]->def.name;
+  if (!same) return loadTags();
+  for (size_t i = 0; i < tags_.size(); ++i) {
+    nsx::TagHeader th;
+    uint32_t at = 0;
+    Status s = index_.tag(i, &th, &at);
+    if (!s) return s;
+    tags_[i]->tree.emplace(&index_, at, th);
+  }
+  return Status::ok();
+}
+
+Status TableState::caughtUp(bool moved) {
+  if (!moved) return Status::ok();
+  ++epoch_;
+  ++indexVersion_;
+  uint32_t count = 0;
+  Status s = reloadTagHeaders();
+  if (s) s = readRowCount(&count);
+  if (!s) return s;
+  if (count < rows_) forgetRowsAfter(count);
+  rows_ = count;
+  return s;
+}
+
+Status TableState::followReplacement(bool* replaced) {
+  *replaced = false;
+  nsx::NsxFile fresh;
+  Status s = nsx::NsxFile::open(indexPath_, &fresh, readOnly_);
+  if (!s) return s.code() == StatusCode::NotFound ? Status::ok() : s;
+  // Still the same file: its damage is its own.
+  if (fresh.inode() == index_.inode()) return Status::ok();
+  index_ = std::move(fresh);
+  index_.setTableFile(&dbf_);
+  *replaced = true;
+  ++epoch_;
+  ++indexVersion_;
+  s = loadTags();
+  uint32_t count = 0;
+  if (s) s = readRowCount(&count);
+  if (s) {
+    if (count < rows_) forgetRowsAfter(count);
+    rows_ = count;
+  }
+  return s;
+}
+
+Status TableState::afterTreeFailure(Status failure) {
+  if (failure.code() == StatusCode::Corrupt && index_.isOpen()) damaged_ = true;
+  return failure;
+}
+
+Status TableState::mendDamaged() {
+  bool replaced = false;
+  Status s = followReplacement(&replaced);
+  if (s && !replaced) {
+    tellIndexRebuilt(indexPath_);
+    s = rebuildDamaged();
+  }
+  if (s) damaged_ = false;
+  return s;
+}
+
+// --- Reading --------------------------------------------------------------------
+
+Status TableState::beginRead() {
+  if (reading_ > 0) {
+    ++reading_;
+    return Status::ok();
+  }
+  if (indexUnsaved_ || damaged_) {
+    Status s = indexUnsaved_ ? saveIndex() : mendDamaged();
+    if (!s) return s;
+  }
+  if (!index_.isOpen()) {
+    uint32_t count = 0;
+    Status s = readRowCount(&count);
+    if (!s) return s;
+    if (count < rows_) forgetRowsAfter(count);
+    rows_ = count;
+    ++reading_;
+    return s;
+  }
+  for (int attempt = 0;; ++attempt) {
+    bool moved = false;
+    Status s = index_.beginRead(lockTimeout(), &moved);
+    if (s) {
+      s = caughtUp(moved);
+      if (s) {
+        ++reading_;
+        return s;
+      }
+      index_.endRead();
+    }
+    if (s.code() != StatusCode::Corrupt || attempt > 0) return s;
+    // Another process replaced the file (a rebuild), or it is damaged.
+    s = mendDamaged();
+    if (!s) return s;
+    if (!index_.isOpen()) return beginRead();
+  }
+}
+
+void TableState::endRead() {
+  if (reading_ == 0) return;
+  if (--reading_ == 0 && index_.isOpen()) index_.endRead();
+}
+
+// --- Writing rows ---------------------------------------------------------------
+
+TableState::Change::~Change() {
+  if (begun_ && !done_ && st_.index_.isOpen()) st_.index_.abandonChange();
+}
+
+Status TableState::Change::begin() {
+  if (st_.indexUnsaved_ || st_.damaged_) {
+    Status s = st_.indexUnsaved_ ? st_.saveIndex() : st_.mendDamaged();
+    if (!s) return s;
+  }
+  if (!st_.index_.isOpen()) {
+    begun_ = true;
+    return Status::ok();
+  }
+  for (int attempt = 0;; ++attempt) {
+    bool moved = false;
+    Status s = st_.index_.beginChange(lockTimeout(), &moved);
+    if (s) {
+      s = st_.caughtUp(moved);
+      if (s) {
+        begun_ = true;
+        return s;
+      }
+      st_.index_.abandonChange();
+    }
+    if (s.code() != StatusCode::Corrupt || attempt > 0) return s;
+    s = st_.mendDamaged();
+    if (!s) return s;
+    if (!st_.index_.isOpen()) {
+      begun_ = true;
+      return s;
+    }
+  }
+}
+
+Status TableState::Change::put(uint32_t recNo, const char* after) {
+  const size_t length = st_.rowLength();
+  std::string before;
+  // The file's count, not this process's: a row beyond it is new.
+  const bool had = recNo <= st_.rows_;
+  if (st_.index_.isOpen() && !st_.tags_.empty() && had) {
+    before.resize(length);
+    Status s = st_.readRow(recNo, before.data());
+    if (!s) return s;
+  }
+  if (st_.index_.isOpen()) {
+    std::string oldKey, newKey;
+    bool oldIn = false, newIn = false;
+    for (const auto& t : st_.tags_) {
+      if (!t->built()) continue;
+      oldIn = newIn = false;
+      if (had) keyOf(*t, before.data(), &oldKey, &oldIn);
+      if (after) keyOf(*t, after, &newKey, &newIn);
+      if (oldIn == newIn && (!oldIn || oldKey == newKey)) continue;
+      Status s;
+      if (oldIn) {
+        s = t->tree->erase(oldKey, recNo);
+        // An entry another program left out is no damage to take out.
+        if (s.code() == StatusCode::NotFound) s = Status::ok();
+      }
+      if (s && newIn) {
+        bool taken = false;
+        if (t->def.unique) {
+          nsx::Cursor c(&*t->tree);
+          s = c.seekPrefix(newKey);
+          taken = s && c.valid() && c.key() == newKey;
+        }
+        if (s && !taken) s = t->tree->insert(newKey, recNo);
+      }
+      if (!s) return s;
+    }
+  }
+  if (after) writes_.push_back({st_.rowOffset(recNo), std::string(after, length)});
+  changed_.push_back(recNo);
+  return Status::ok();
+}
+
+void TableState::Change::setRowCount(uint32_t count) {
+  count_ = count;
+  countSet_ = true;
+}
+
+Status TableState::Change::commit() {
+  if (countSet_) {
+    // The row or rows first, the count that takes them in last.
+    writes_.push_back({st_.rowOffset(count_ + 1), std::string(1, kDbfFileEnd)});
+    writes_.push_back({1, countAndToday(count_)});
+  }
+  Status s;
+  if (st_.index_.isOpen()) {
+    st_.index_.noteTableRows(countSet_ ? count_ : st_.rows_);
+    s = st_.index_.endChange(writes_);
+  } else {
+    for (const auto& w : writes_) {
+      if (s) s = st_.dbf_.writeAt(w.offset, w.bytes);
+    }
+  }
+  done_ = true;
+  if (!s) return s;
+  ++st_.indexVersion_;
+  for (uint32_t r : changed_) st_.noteChanged(r);
+  if (countSet_) {
+    if (count_ < st_.rows_) st_.forgetRowsAfter(count_);
+    st_.rows_ = count_;
+  }
+  return s;
+}
+
+// --- Building -------------------------------------------------------------------
+
+Status TableState::addTag(const TagDef& def) {
+  auto t = std::make_unique<TagRuntime>();
+  t->def = def;
+  t->def.name = cp949::upperAscii(def.name);
+  if (t->def.name.empty() || t->def.name.size() > 10) {
+    return Status::error(StatusCode::InvalidArgument,
+                         QStringLiteral("태그 이름이 잘못되었습니다."));
+  }
+  Status s = Expression::compile(def.key, header_.fields, &t->key);
+  if (s && !def.condition.empty()) s = Expression::compile(def.condition, header_.fields, &t->condition);
+  if (!s) return s;
+  if (t->key.width() <= 0 || t->key.width() > nsx::kMaxKeyLength) {
+    return Status::error(
+        StatusCode::BadExpression,
+        QStringLiteral("인덱스 키의 길이를 알 수 없습니다: %1").arg(cp949::toQString(def.key)));
+  }
+  if (!t->condition.isEmpty() && t->condition.type() != ValueType::Logical) {
+    return Status::error(
+        StatusCode::BadExpression,
+        QStringLiteral("조건식이 논리값이 아닙니다: %1").arg(cp949::toQString(def.condition)));
+  }
+  t->width = t->key.width();
+  t->builder = KeyBuilder(t->def.key, header_.fields, header_.offsets, &t->key);
+  // Not built yet: keyed with the other tags added meanwhile by saveIndex().
+  auto same = std::find_if(tags_.begin(), tags_.end(),
+                           [&](const auto& x) { return x->def.name == t->def.name; });
+  if (same != tags_.end())
+    *same = std::move(t);
+  else
+    tags_.push_back(std::move(t));
+  indexUnsaved_ = true;
+  return Status::ok();
+}
+
+Status TableState::saveIndex() {
+  std::vector<TagDef> defs;
+  for (const auto& t : tags_) defs.push_back(t->def);
+  Status s = rebuild(defs);
+  if (s) indexUnsaved_ = false;
+  return s;
+}
+
+Status TableState::rebuildDamaged() {
+  std::vector<TagDef> defs;
+  for (const auto& t : tags_) defs.push_back(t->def);
+  return rebuild(defs);
+}
+
+Status TableState::rebuild(const std::vector<TagDef>& defs) {
+  // Whoever writes rows takes the old file's lock: none can while the new
+  // file is built from them.
+  const bool holding = index_.isOpen() && !readOnly_;
+  if (holding) {
+    bool moved = false;
+    Status s = index_.beginChange(lockTimeout(), &moved);
+    if (!s) return s.code() == StatusCode::LockBusy ? indexNotRebuilt(indexPath_) : s;
+  }
+  auto release = [&] {
+    if (holding) index_.abandonChange();
+  };
+  uint32_t count = 0;
+  Status s = readRowCount(&count);
+  TagList fresh;
+  for (size_t i = 0; s && i < defs.size(); ++i) {
+    auto t = std::make_unique<TagRuntime>();
+    t->def = defs[i];
+    s = Expression::compile(defs[i].key, header_.fields, &t->key);
+    if (s && !defs[i].condition.empty())
+      s = Expression::compile(defs[i].condition, header_.fields, &t->condition);
+    t->width = t->key.width();
+    t->builder = KeyBuilder(t->def.key, header_.fields, header_.offsets, &t->key);
+    fresh.push_back(std::move(t));
+  }
+  // Every row keyed once for all tags, each tag on its own thread.
+  const size_t n = fresh.size();
+  std::vector<std::vector<char>> keys(n);
+  std::vector<std::vector<uint8_t>> members(n);
+  for (size_t i = 0; s && i < n; ++i) {
+    keys[i].resize(size_t(count) * size_t(fresh[i]->width));
+    members[i].resize(count);
+  }
+  const size_t len = header_.rowLength;
+  if (s) {
+    s = forEachChunk(1, count, [&](uint32_t r, uint32_t rows, const char* base) {
+      forEachParallel(n, [&](size_t t) {
+        const TagRuntime& tag = *fresh[t];
+        const size_t w = size_t(tag.width);
+        std::string scratch;
+        for (uint32_t i = 0; i < rows; ++i) {
+          const char* row = base + i * len;
+          tag.builder.buildInto(row, keys[t].data() + size_t(r - 1 + i) * w, w, &scratch);
+          members[t][r - 1 + i] = tag.condition.isEmpty() || tag.condition.test(row);
+        }
+      });
+      return Status::ok();
+    });
+  }
+  std::vector<nsx::SortedKeys> sorted(n);
+  if (s) {
+    forEachParallel(n, [&](size_t t) {
+      sorted[t] = sortKeys(keys[t], members[t], fresh[t]->width, fresh[t]->def.unique);
+      std::vector<char>().swap(keys[t]);
+    });
+  }
+  std::vector<nsx::NewTag> newTags;
+  std::vector<const nsx::SortedKeys*> lists;
+  for (size_t t = 0; s && t < n; ++t) {
+    nsx::NewTag nt;
+    nt.name = fresh[t]->def.name;
+    nt.header.type = keyTypeOf(fresh[t]->key.type());
+    nt.header.keyLength = fresh[t]->width;
+    nt.header.unique = fresh[t]->def.unique;
+    nt.header.descending = fresh[t]->def.descending;
+    nt.header.key = fresh[t]->def.key;
+    nt.header.condition = fresh[t]->def.condition;
+    newTags.push_back(std::move(nt));
+    lists.push_back(&sorted[t]);
+  }
+  // A read-only folder gets a file of this process's own, elsewhere.
+  const std::filesystem::path target =
+      readOnly_ ? std::filesystem::temp_directory_path() /
+                      ("pelmor-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(newStamp()) + ".nsx")
+                : temporaryBeside(indexPath_);
+  const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+  if (s) s = nsx::writeIndexFile(target, newTags, lists, count, threads);
+  if (s && !readOnly_) s = renameFile(target, indexPath_);
+  if (!s) {
+    std::error_code ec;
+    std::filesystem::remove(target, ec);
+    release();
+    return s;
+  }
+  // Readers of the old file learn of the new one from its header (which
+  // ends the change on it).
+  if (holding) (void)index_.markReplaced();
+  nsx::NsxFile opened;
+  s = nsx::NsxFile::open(readOnly_ ? target : indexPath_, &opened, false);
+  if (readOnly_) {
+    std::error_code ec;
+    std::filesystem::remove(target, ec);
+  }
+  if (!s) return s;
+  index_ = std::move(opened);
+  index_.setTableFile(&dbf_);
+  ++epoch_;
+  ++indexVersion_;
+  if (count < rows_) forgetRowsAfter(count);
+  rows_ = count;
+  return loadTags();
+}
+
+}  // namespace xb
