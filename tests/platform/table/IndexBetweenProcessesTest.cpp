@@ -30,7 +30,7 @@ std::string checkLocked(xb::Table& t, std::mt19937& gen) {
   xb::Status s = t.lockTable();
   std::vector<indexref::Row> rows;
   if (s) s = indexref::readRows(t, &rows);
-  const std::string error = s ? indexref::compareAllTags(t, rows, gen, {4, 1})
+  const std::string error = s ? indexref::compareAllTags(t, rows, gen, {4, 1, false})
                               : "lock and read: " + s.message().toStdString();
   xb::Status u = t.unlock();
   return error.empty() && !u ? "unlock: " + u.message().toStdString() : error;
@@ -103,7 +103,7 @@ TEST_P(IndexBetweenProcesses, EveryTagFollowsWritersInSeveralProcesses) {
   std::vector<indexref::Row> rows;
   XB_ASSERT_OK(indexref::readRows(t, &rows));
   EXPECT_GE(rows.size(), size_t(kFirstRows + kWriters * kAppendsEach));
-  EXPECT_EQ(indexref::compareAllTags(t, rows, gen, {40, 6}), "");
+  EXPECT_EQ(indexref::compareAllTags(t, rows, gen, {40, 6, false}), "");
 }
 
 }  // namespace indexprocs

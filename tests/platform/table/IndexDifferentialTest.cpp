@@ -89,7 +89,18 @@ class SeedRun {
     xb::Status s = indexref::readRows(t_, &read);
     if (!s) return "reading the rows: " + s.message().toStdString();
     std::string error = indexref::compareRows(rows_, read);
-    return error.empty() ? indexref::compareAllTags(t_, rows_, gen_) : error;
+    indexref::Effort effort;
+    effort.rebuilt = rebuilt_;
+    return error.empty() ? indexref::compareAllTags(t_, rows_, gen_, effort) : error;
+  }
+
+  // Whether the tags were built from the rows with no write since.
+  void noteStep(Step step) {
+    if (step == Step::Pack || step == Step::Zap) {
+      rebuilt_ = true;
+    } else if (step != Step::Reopen) {
+      rebuilt_ = false;
+    }
   }
 
   std::mt19937& gen() { return gen_; }
@@ -190,6 +201,7 @@ class SeedRun {
   std::mt19937 gen_;
   xb::Table t_;
   std::vector<Row> rows_;
+  bool rebuilt_ = true;
 };
 
 // How long each route runs: the served route pays a round trip per call.
@@ -224,6 +236,7 @@ TEST_P(IndexDifferential, EveryTagFollowsItsRowsThroughRandomWrites) {
     for (int step = 1; step <= plan.steps; ++step) {
       const Step what = drawStep(run.gen());
       xb::Status s = run.apply(what);
+      run.noteStep(what);
       ASSERT_TRUE(s.isOk()) << "seed " << seed << " step " << step << " " << stepName(what)
                             << ": " << s.message().toStdString();
       const bool reopened = what == Step::Reopen || what == Step::Pack || what == Step::Zap;

@@ -88,7 +88,7 @@ void killRounds(Route route, const std::filesystem::path& folder, int rounds, un
     XB_ASSERT_OK(t.lockTable()) << "round " << round;
     std::vector<indexref::Row> rows;
     XB_ASSERT_OK(indexref::readRows(t, &rows)) << "round " << round;
-    ASSERT_EQ(indexref::compareAllTags(t, rows, gen, {6, 1}), "")
+    ASSERT_EQ(indexref::compareAllTags(t, rows, gen, {6, 1, false}), "")
         << "round " << round << " writer seed " << seed << ", " << rows.size() << " rows";
   }
 }

@@ -302,12 +302,36 @@ std::string checkScope(xb::Table& t, const TagRef& tag, const std::vector<Row>& 
   return error;
 }
 
+// A unique tag after writes: its entries in key order, one per key, each
+// a live member row shown under its own key, and counted as walked.
+std::string checkUniqueAfterWrites(xb::Table& t, const TagRef& tag, const std::vector<Row>& rows) {
+  std::vector<Entry> got;
+  std::string error = walked(t, tag, rows, true, &got);
+  if (!error.empty()) return error;
+  for (size_t i = 0; i < got.size(); ++i) {
+    const Row& row = rows[got[i].rec - 1];
+    if (row.deleted || !tag.member(row)) {
+      return tag.def.name + ": row " + std::to_string(got[i].rec) + " shown, not a live member";
+    }
+    const bool ordered = i == 0 || (tag.def.descending ? got[i - 1].key > got[i].key
+                                                       : got[i - 1].key < got[i].key);
+    if (!ordered) return tag.def.name + ": entry " + std::to_string(i + 1) + " out of order";
+  }
+  const uint32_t count = t.keyCount();
+  if (count != got.size()) {
+    return tag.def.name + ": keyCount " + std::to_string(count) + ", walked " +
+           std::to_string(got.size());
+  }
+  return {};
+}
+
 std::string checkTag(xb::Table& t, int number, const TagRef& tag, const std::vector<Row>& rows,
                      std::mt19937& gen, const Effort& effort) {
   t.setOrder(number);
   if (t.order() != number || t.orderName() != tag.def.name) {
     return "tag " + std::to_string(number) + " is " + t.orderName() + ", wanted " + tag.def.name;
   }
+  if (tag.def.unique && !effort.rebuilt) return checkUniqueAfterWrites(t, tag, rows);
   const std::vector<Entry> want = referenceOrder(tag, rows, nullptr);
   std::string error = compareWalks(t, tag, rows, want, "order");
   for (int i = 0; error.empty() && i < effort.seeks; ++i) {

@@ -6,7 +6,10 @@
 // The reference of a tag: the rows passing its FOR condition, by key then
 // row number; on a unique tag only the lowest row of each key (a deleted
 // one included, as a rebuild keeps it); deleted rows hidden; a descending
-// tag reversed. Equal keys of a descending tag may come in either row order
+// tag reversed. After writes a unique tag keeps the row that took a key
+// first, as the other engine does (a key whose row moved away is not given
+// to another row): then only its order, distinct keys and each shown row's
+// own key are checked. Equal keys of a descending tag may come in either row order
 // (the comparison sorts each run of equal keys first).
 //
 // The checks answer a description of the first difference found, empty
@@ -65,6 +68,7 @@ std::string compareRows(const std::vector<Row>& want, const std::vector<Row>& go
 struct Effort {
   int seeks = 12;   // random seeks: hits, misses, prefixes, soft and hard
   int scopes = 2;   // random scopes: counted, walked both ways, sought in
+  bool rebuilt = false;  // no write since the tags were built from the rows
 };
 
 // Compares every tag of `t` with the reference of `rows` (the table's rows
