@@ -12,14 +12,16 @@ namespace {
 // Pages kept between refreshes (2 MB): the upper levels of every tag and
 // the leaves of recent seeks; beyond it one page makes room for the next.
 constexpr size_t kCachedPages = 2048;
+// Where the header page keeps the file end.
+constexpr size_t kFileEndField = 10;
 
 }  // namespace
 
 Status NsxFile::open(const std::filesystem::path& path, NsxFile* out, bool readOnly) {
   NsxFile f;
   Status s = FileHandle::openExisting(path, readOnly, &f.file_);
-  if (!s) return s;
-  s = f.refresh();
+  if (s) s = f.refresh();
+  if (s) s = f.besideRollback(path);
   if (!s) return s;
   *out = std::move(f);
   return Status::ok();
@@ -46,15 +48,26 @@ Status NsxFile::create(const std::filesystem::path& path, const std::vector<NewT
   }
   encodeFileHeader(f.header_, bytes.data());
   s = f.file_.writeAt(0, bytes);
+  if (s) s = f.besideRollback(path);
   if (!s) return s;
   *out = std::move(f);
   return Status::ok();
 }
 
+Status NsxFile::besideRollback(const std::filesystem::path& path) {
+  inode_ = file_.inode();
+  rollbackPath_ = siblingFile(path, "NSJ");
+  return openRollback(false);
+}
+
 void NsxFile::close() {
+  if (held_ == Held::Change) abandonChange();
   unlock();
+  held_ = Held::Nothing;
   file_.close();
+  rollback_.close();
   cache_.clear();
+  headerKnown_ = false;
   dirty_ = false;
 }
 
@@ -80,6 +93,10 @@ bool NsxFile::validAddress(uint32_t address) const {
 
 Status NsxFile::read(uint32_t address, char* page) {
   if (!validAddress(address)) return corruptNsx();
+  if (auto mine = pending_.find(address); mine != pending_.end()) {
+    std::memcpy(page, mine->second.data(), kPageSize);
+    return Status::ok();
+  }
   auto hit = cache_.find(address);
   if (hit != cache_.end()) {
     std::memcpy(page, hit->second.data(), kPageSize);
@@ -98,6 +115,10 @@ void NsxFile::keep(uint32_t address, const char* page) {
 
 Status NsxFile::write(uint32_t address, const char* page) {
   if (!validAddress(address)) return corruptNsx();
+  if (held_ == Held::Change) {
+    std::memcpy(pending_[address].data(), page, kPageSize);
+    return Status::ok();
+  }
   Status s = file_.writeAt(offsetOf(address), std::string_view(page, kPageSize));
   if (!s) {
     cache_.erase(address);
@@ -138,12 +159,15 @@ Status NsxFile::release(uint32_t address) {
 }
 
 Status NsxFile::commit() {
+  if (held_ == Held::Change) return misuse();
   if (!dirty_) return Status::ok();
   header_.counter = uint16_t(header_.counter + 1);
   Page page;
   encodeFileHeader(header_, page.data());
   Status s = file_.writeAt(0, std::string_view(page.data(), kPageSize));
   if (s) dirty_ = false;
+  headerBytes_ = page;
+  headerKnown_ = s.isOk();
   return s;
 }
 
@@ -151,6 +175,13 @@ Status NsxFile::refresh(bool* moved) {
   Page page;
   Status s = file_.readAt(0, kPageSize, page.data());
   if (!s) return s.code() == StatusCode::Corrupt ? corruptNsx() : s;
+  // Most looks find the header as it was: no decoding then. A zero file
+  // end stands for the file's length, which may have moved meanwhile.
+  if (!dirty_ && headerKnown_ && page == headerBytes_ && loadU32(page.data() + kFileEndField) != 0) {
+    if (moved) *moved = false;
+    dirty_ = false;
+    return Status::ok();
+  }
   FileHeader h;
   s = decodeFileHeader(std::string_view(page.data(), kPageSize), &h);
   if (!s) return s;
@@ -166,6 +197,8 @@ Status NsxFile::refresh(bool* moved) {
   if (changed) cache_.clear();
   if (moved) *moved = changed;
   header_ = std::move(h);
+  headerBytes_ = page;
+  headerKnown_ = true;
   dirty_ = false;
   return Status::ok();
 }
@@ -183,49 +216,6 @@ void NsxFile::unlock() {
   if (!locked_ || !file_.isOpen()) return;
   locks::unlock(file_.fd(), kIndexLockOffset, 1);
   locked_ = false;
-}
-
-// --- stopgap (replaced by the crash-safe versions) ---
-
-Status NsxFile::beginChange(std::chrono::milliseconds timeout, bool* moved) {
-  Status s = lock(true, timeout);
-  if (s) s = refresh(moved);
-  if (!s) unlock();
-  dirty_ = true;
-  return s;
-}
-
-Status NsxFile::endChange(const std::vector<TableWrite>& tableWrites) {
-  Status s;
-  for (const TableWrite& w : tableWrites) {
-    if (s) s = table_->writeAt(w.offset, w.bytes);
-  }
-  dirty_ = true;
-  if (s) s = commit();
-  unlock();
-  return s;
-}
-
-void NsxFile::abandonChange() {
-  cache_.clear();
-  unlock();
-}
-
-Status NsxFile::beginRead(std::chrono::milliseconds timeout, bool* moved) {
-  Status s = lock(false, timeout);
-  if (s) s = refresh(moved);
-  if (!s) unlock();
-  return s;
-}
-
-void NsxFile::endRead() { unlock(); }
-
-Status NsxFile::markReplaced() {
-  Page page{};
-  Status s = file_.writeAt(0, std::string_view(page.data(), kPageSize));
-  cache_.clear();
-  unlock();
-  return s;
 }
 
 }  // namespace xb::nsx

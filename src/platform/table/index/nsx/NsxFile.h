@@ -9,10 +9,19 @@
 // Locks: the byte another xBase engine uses for the same file (its default
 // lock scheme), shared while reading, exclusive while changing, so this
 // engine and that one exclude each other. Used by one thread.
+//
+// Changes: between beginChange() and endChange() written pages stay in
+// memory (read() serves them); endChange() puts the before-images of all it
+// will overwrite into the rollback file beside the index (NsxRollback.h),
+// then writes, then empties it, so a change lands whole or, once taken
+// back by the next process to lock the file, not at all, whenever the
+// writer is killed. Guards against a killed process, not a lost machine:
+// nothing is flushed to the disk.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +29,7 @@
 #include "platform/table/FileHandle.h"
 #include "platform/table/index/nsx/NsxHeader.h"
 #include "platform/table/index/nsx/NsxPageStore.h"
+#include "platform/table/index/nsx/NsxRollback.h"
 
 namespace xb::nsx {
 
@@ -38,7 +48,10 @@ class NsxFile : public PageStore {
   NsxFile& operator=(NsxFile&&) = default;
 
   // Opens an existing file and reads its header. Fails with NotFound,
-  // Corrupt (header page short or not decoding) or IoError.
+  // Corrupt (header page short or not decoding) or IoError. Its rollback
+  // file is the one beside `path` (siblingFile(path, "NSJ")), here and in
+  // create().
+  // `readOnly` opens it for reading only (no change can begin).
   static Status open(const std::filesystem::path& path, NsxFile* out, bool readOnly = false);
   // Creates (or truncates) the file with `tags`, each an empty tree.
   static Status create(const std::filesystem::path& path, const std::vector<NewTag>& tags,
@@ -53,13 +66,58 @@ class NsxFile : public PageStore {
   // The header of tag i (0-based, directory order) and its page address.
   Status tag(size_t i, TagHeader* out, uint32_t* address);
 
+  // Within a change a written page is kept in memory until endChange();
+  // outside one it is written in place at once.
   Status read(uint32_t address, char* page) override;
   Status write(uint32_t address, const char* page) override;
   Status allocate(uint32_t* address) override;
   Status release(uint32_t address) override;
 
+  // The table (.DBF) file whose bytes a change also writes; its
+  // before-images go back with the pages'. Not owned; it must stay open
+  // while this file is used, or be set again.
+  void setTableFile(const FileHandle* table) { table_ = table; }
+
+  // Begins a change: the exclusive lock (waiting up to `timeout`, LockBusy
+  // otherwise), then what a writer killed mid-change left behind (a "hot"
+  // rollback file) taken back, then the header re-read (as refresh():
+  // *moved tells whether another writer changed the file since we last
+  // looked). Fails with the lock held by no one.
+  // REQUIRES: no change or read begun.
+  Status beginChange(std::chrono::milliseconds timeout, bool* moved = nullptr);
+  struct TableWrite {
+    uint64_t offset = 0;
+    std::string bytes;
+  };
+  // Ends a change, all or nothing even if the process is killed at any
+  // instant: the before-images of every page the change wrote (the header
+  // page too) and of the table's bytes under `tableWrites` go to the
+  // rollback file first, in one write; then the table bytes, the pages and
+  // the header with the counter moved on (always, even when no page
+  // changed: other processes learn of a table row write through the
+  // counter); then the rollback file is emptied; then the lock goes. On a
+  // failed write everything written is taken back and the error returned.
+  // REQUIRES: a change begun.
+  Status endChange(const std::vector<TableWrite>& tableWrites = {});
+  // Drops a change (nothing of it was written) and lets go of the lock.
+  void abandonChange();
+  // Drops the change begun and tells every process reading this file that
+  // a new one replaced it at its path (its header no longer decodes), then
+  // lets go of the lock. REQUIRES: a change begun.
+  Status markReplaced();
+  // This engine's note of the table's row count, written with the header
+  // by the next endChange().
+  void noteTableRows(uint32_t rows) { header_.note = TableNote{rows, 0}; }
+  // For reading: the shared lock (LockBusy after `timeout`); a hot rollback
+  // found then (its writer is dead: no live writer holds the lock while we
+  // hold it shared) is taken back first under the exclusive lock; then the
+  // header re-read (as refresh()). endRead() lets go.
+  // REQUIRES: no change or read begun.
+  Status beginRead(std::chrono::milliseconds timeout, bool* moved = nullptr);
+  void endRead();
+
   // Writes the header with the counter moved on, when anything changed
-  // since the last commit.
+  // since the last commit. Outside changes only.
   Status commit();
   // Re-reads the header; *moved (optional) tells whether another writer
   // changed the file since we last looked (the cache is then emptied).
@@ -67,40 +125,49 @@ class NsxFile : public PageStore {
   // replaced by the file's).
   Status refresh(bool* moved = nullptr);
 
-  // stopgap: changes and reads under the lock
-  void setTableFile(const FileHandle* table) { table_ = table; }
-  Status beginChange(std::chrono::milliseconds timeout, bool* moved = nullptr);
-  struct TableWrite {
-    uint64_t offset = 0;
-    std::string bytes;
-  };
-  Status endChange(const std::vector<TableWrite>& tableWrites = {});
-  void abandonChange();
-  Status beginRead(std::chrono::milliseconds timeout, bool* moved = nullptr);
-  void endRead();
-  // This engine's note of the table's row count, written with the header.
-  void noteTableRows(uint32_t rows) { header_.note = TableNote{rows, 0}; }
-  // Tells every process reading this file that it was replaced by a new
-  // one at its path, and ends the change begun. REQUIRES: a change begun.
-  Status markReplaced();
-
   // The file's lock byte, shared or exclusive, waiting up to `timeout`.
   // Fails with LockBusy.
   Status lock(bool exclusive, std::chrono::milliseconds timeout);
   void unlock();
 
  private:
+  enum class Held { Nothing, Read, Change };
+
   uint64_t offsetOf(uint32_t address) const;
   bool validAddress(uint32_t address) const;
   void keep(uint32_t address, const char* page);
   uint32_t pageStep() const { return header_.large ? 1 : uint32_t(kPageSize); }
 
+  // Notes the file's identity and opens the rollback file beside `path`
+  // if there is one.
+  Status besideRollback(const std::filesystem::path& path);
+  Status misuse() const;
+  // Opens the rollback file if it is not open yet; a missing one is made
+  // with `create` (under the exclusive lock), else left for later.
+  Status openRollback(bool create);
+  // REQUIRES: the exclusive lock. *tookBack tells whether pages changed.
+  Status takeBackHot(bool* tookBack);
+  // The lock, a hot rollback taken back, the header re-read.
+  Status begin(bool exclusive, std::chrono::milliseconds timeout, bool* moved);
+  Status writeChange(const std::vector<TableWrite>& tableWrites, const Page& header);
+  Status beforeImages(const std::vector<TableWrite>& tableWrites, const Page& header,
+                      RollbackImage* out);
+  Status writeInPlace(const std::vector<TableWrite>& tableWrites, const Page& header) const;
+
   FileHandle file_;
-  const FileHandle* table_ = nullptr;
   FileHeader header_;
+  Page headerBytes_{};  // the header page header_ was decoded from
+  bool headerKnown_ = false;
   bool dirty_ = false;
   bool locked_ = false;
-  std::unordered_map<uint32_t, Page> cache_;
+  Held held_ = Held::Nothing;
+  std::unordered_map<uint32_t, Page> cache_;  // pages as on disk
+  std::map<uint32_t, Page> pending_;          // written in the change begun
+  FileHeader before_;                          // header_ when it began
+  uint64_t inode_ = 0;
+  std::filesystem::path rollbackPath_;
+  RollbackFile rollback_;
+  const FileHandle* table_ = nullptr;
 };
 
 }  // namespace xb::nsx

@@ -12,20 +12,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-TagHeader textTag() {
-  TagHeader h;
-  h.keyLength = 8;
-  h.key = "K";
-  return h;
-}
-
-Tree treeOf(NsxFile* file) {
-  TagHeader h;
-  uint32_t at = 0;
-  EXPECT_TRUE(file->tag(0, &h, &at).isOk());
-  return Tree(file, at, h);
-}
-
 std::vector<uint32_t> recordsOf(const Tree& tree) {
   std::vector<uint32_t> out;
   Cursor c(&tree);

@@ -3,6 +3,7 @@
 // check that accounts for every page of a file.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -22,6 +23,33 @@ using namespace xb::nsx;
 
 inline fs::path fixturePath(const std::string& name) {
   return fs::path(PELMOR_FIXTURES_DIR) / "nsx" / name;
+}
+
+// A character tag "K" of `length`-byte keys.
+inline TagHeader textTag(int length = 8) {
+  TagHeader h;
+  h.keyLength = length;
+  h.key = "K";
+  return h;
+}
+
+// The file's first tag as the file reads now.
+inline Tree treeOf(NsxFile* file) {
+  TagHeader h;
+  uint32_t at = 0;
+  EXPECT_TRUE(file->tag(0, &h, &at).isOk());
+  return Tree(file, at, h);
+}
+
+// Every (key, record number) of the tag in order; a walk that fails ends
+// with an entry whose key is "ERROR <message>".
+inline std::vector<std::pair<std::string, uint32_t>> entriesOf(const Tree& tree) {
+  std::vector<std::pair<std::string, uint32_t>> out;
+  Cursor c(&tree);
+  xb::Status s = c.first();
+  for (; s && c.valid(); s = c.next()) out.emplace_back(std::string(c.key()), c.recNo());
+  if (!s) out.emplace_back("ERROR " + s.message().toStdString(), 0);
+  return out;
 }
 
 // The bytes of a fixture; gzip'd files come back unpacked.

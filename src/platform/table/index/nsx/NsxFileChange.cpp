@@ -1,0 +1,226 @@
+// Reads and changes under the file's lock, and the order of writes that
+// makes a change of pages and table bytes land all or nothing.
+#include "platform/table/index/nsx/NsxFile.h"
+
+#include "platform/table/locks/LockScheme.h"
+
+namespace xb::nsx {
+
+namespace {
+
+std::string_view bytesOf(const Page& page) { return std::string_view(page.data(), kPageSize); }
+
+}  // namespace
+
+Status NsxFile::misuse() const {
+  return Status::error(StatusCode::InvalidArgument,
+                       QStringLiteral("인덱스 파일을 이미 읽거나 바꾸는 중입니다."));
+}
+
+Status NsxFile::openRollback(bool create) {
+  if (rollback_.isOpen()) return Status::ok();
+  Status s = rollback_.open(rollbackPath_, create);
+  // None yet: no change was ever begun beside this index, nothing to take back.
+  if (!create && s.code() == StatusCode::NotFound) return Status::ok();
+  return s;
+}
+
+Status NsxFile::beginChange(std::chrono::milliseconds timeout, bool* moved) {
+  return begin(true, timeout, moved);
+}
+
+Status NsxFile::beginRead(std::chrono::milliseconds timeout, bool* moved) {
+  return begin(false, timeout, moved);
+}
+
+Status NsxFile::begin(bool exclusive, std::chrono::milliseconds timeout, bool* moved) {
+  if (held_ != Held::Nothing || !file_.isOpen()) return misuse();
+  Status s = lock(exclusive, timeout);
+  if (!s) return s;
+  bool hot = false;
+  bool tookBack = false;
+  s = openRollback(exclusive);
+  if (s && rollback_.isOpen()) s = rollback_.hot(&hot);
+  if (s && hot && !exclusive) {
+    // Only the exclusive lock lets us write back; then it turns shared in
+    // place, so no writer comes between.
+    unlock();
+    s = lock(true, timeout);
+    if (s) s = takeBackHot(&tookBack);
+    if (s && !locks::tryLock(file_.fd(), kIndexLockOffset, 1, locks::Kind::Shared)) {
+      s = Status::error(StatusCode::LockBusy, QStringLiteral("인덱스 파일을 잠글 수 없습니다."));
+    }
+  } else if (s && hot) {
+    s = takeBackHot(&tookBack);
+  }
+  if (s) s = refresh(moved);
+  if (!s) {
+    unlock();
+    return s;
+  }
+  if (moved && tookBack) *moved = true;
+  held_ = exclusive ? Held::Change : Held::Read;
+  before_ = header_;
+  return Status::ok();
+}
+
+Status NsxFile::takeBackHot(bool* tookBack) {
+  RollbackImage image;
+  bool whole = false;
+  Status s = rollback_.load(&image, &whole);
+  if (!s) return s;
+  if (whole) {
+    Page now{};
+    size_t got = 0;
+    s = file_.readSome(0, kPageSize, now.data(), &got);
+    if (!s) return s;
+    const uint64_t tableInode = table_ && table_->isOpen() ? table_->inode() : 0;
+    switch (fitOf(image, inode_, std::string_view(now.data(), got), tableInode)) {
+      case RollbackFit::Apply:
+        s = takeBack(image, file_, table_);
+        if (!s) return s;
+        cache_.clear();
+        headerKnown_ = false;
+        *tookBack = true;
+        break;
+      case RollbackFit::NeedTable:
+        return Status::error(StatusCode::NotOpen,
+                             QStringLiteral("중단된 인덱스 변경을 되돌리려면 표 파일이 필요합니다."));
+      case RollbackFit::Discard:
+        break;
+    }
+  }
+  return rollback_.clear();
+}
+
+Status NsxFile::endChange(const std::vector<TableWrite>& tableWrites) {
+  if (held_ != Held::Change) return misuse();
+  FileHeader next = header_;
+  next.counter = uint16_t(next.counter + 1);
+  Page page;
+  encodeFileHeader(next, page.data());
+  Status s = writeChange(tableWrites, page);
+  if (s) {
+    for (const auto& [address, bytes] : pending_) keep(address, bytes.data());
+    header_ = std::move(next);
+    headerBytes_ = page;
+    headerKnown_ = true;
+  } else {
+    // What the file holds now is known only to the next look.
+    cache_.clear();
+    header_ = before_;
+    headerKnown_ = false;
+  }
+  pending_.clear();
+  dirty_ = false;
+  held_ = Held::Nothing;
+  unlock();
+  return s;
+}
+
+void NsxFile::abandonChange() {
+  if (held_ != Held::Change) return;
+  pending_.clear();
+  header_ = before_;
+  dirty_ = false;
+  held_ = Held::Nothing;
+  unlock();
+}
+
+Status NsxFile::markReplaced() {
+  if (held_ != Held::Change) return misuse();
+  // Under the lock: no writer comes in between.
+  Page zero{};
+  Status s = file_.writeAt(0, bytesOf(zero));
+  abandonChange();
+  cache_.clear();
+  headerKnown_ = false;
+  return s;
+}
+
+void NsxFile::endRead() {
+  if (held_ != Held::Read) return;
+  held_ = Held::Nothing;
+  unlock();
+}
+
+Status NsxFile::writeChange(const std::vector<TableWrite>& tableWrites, const Page& header) {
+  // Only the counter moves: a torn header write still reads as one header.
+  if (pending_.empty() && tableWrites.empty()) return file_.writeAt(0, bytesOf(header));
+  RollbackImage image;
+  Status s = beforeImages(tableWrites, header, &image);
+  if (!s) return s;
+  s = rollback_.store(image);
+  if (!s) {
+    (void)rollback_.clear();  // a torn image fails its check anyway
+    return s;
+  }
+  s = writeInPlace(tableWrites, header);
+  if (s) s = rollback_.clear();
+  if (s) return s;
+  // Left hot when this fails too: the next to lock the file takes it back.
+  if (takeBack(image, file_, table_)) (void)rollback_.clear();
+  return s;
+}
+
+Status NsxFile::beforeImages(const std::vector<TableWrite>& tableWrites, const Page& header,
+                             RollbackImage* out) {
+  out->indexInode = inode_;
+  out->headerAfter = bytesCheck(bytesOf(header));
+  Status s = file_.size(&out->indexSize);
+  if (!s) return s;
+  if (!tableWrites.empty()) {
+    if (!table_ || !table_->isOpen()) {
+      return Status::error(StatusCode::NotOpen, QStringLiteral("표 파일이 열려 있지 않습니다."));
+    }
+    out->tableInode = table_->inode();
+    s = table_->size(&out->tableSize);
+    if (!s) return s;
+  }
+  for (const TableWrite& w : tableWrites) {
+    // Bytes past the table's end have no before-image: the length goes back.
+    if (w.offset >= out->tableSize) continue;
+    BeforeImage b{Target::Table, w.offset,
+                  std::string(size_t(std::min<uint64_t>(w.bytes.size(), out->tableSize - w.offset)), '\0')};
+    s = table_->readAt(b.offset, b.bytes.size(), b.bytes.data());
+    if (!s) return s;
+    out->images.push_back(std::move(b));
+  }
+  for (const auto& [address, bytes] : pending_) {
+    BeforeImage b{Target::Index, offsetOf(address), std::string(kPageSize, '\0')};
+    if (b.offset >= out->indexSize) continue;  // a new page: the length goes back
+    // The cache holds pages as on disk: the change keeps its own apart.
+    if (auto hit = cache_.find(address); hit != cache_.end()) {
+      std::memcpy(b.bytes.data(), hit->second.data(), kPageSize);
+    } else if (s = file_.readAt(b.offset, kPageSize, b.bytes.data()); !s) {
+      return s;
+    }
+    out->images.push_back(std::move(b));
+  }
+  out->images.push_back({Target::Index, 0, std::string(bytesOf(headerBytes_))});
+  return Status::ok();
+}
+
+Status NsxFile::writeInPlace(const std::vector<TableWrite>& tableWrites, const Page& header) const {
+  for (const TableWrite& w : tableWrites) {
+    if (Status s = table_->writeAt(w.offset, w.bytes); !s) return s;
+  }
+  // Pages side by side go in one write: new pages follow each other.
+  std::string run;
+  uint64_t runAt = 0;
+  for (const auto& [address, bytes] : pending_) {
+    const uint64_t at = offsetOf(address);
+    if (!run.empty() && runAt + run.size() != at) {
+      if (Status s = file_.writeAt(runAt, run); !s) return s;
+      run.clear();
+    }
+    if (run.empty()) runAt = at;
+    run.append(bytes.data(), kPageSize);
+  }
+  if (!run.empty()) {
+    if (Status s = file_.writeAt(runAt, run); !s) return s;
+  }
+  return file_.writeAt(0, bytesOf(header));
+}
+
+}  // namespace xb::nsx

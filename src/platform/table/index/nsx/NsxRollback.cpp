@@ -1,0 +1,175 @@
+// The rollback file's bytes, the test of whether a found one belongs to
+// these files, and the writing back of its before-images.
+#include "platform/table/index/nsx/NsxRollback.h"
+
+#include "platform/table/Coding.h"
+
+namespace xb::nsx {
+
+namespace {
+
+constexpr std::string_view kMagic = "NSXUNDO1";
+constexpr size_t kHeaderSize = 64;
+constexpr size_t kCheckedFrom = 24;
+constexpr size_t kEntryHead = 13;
+// Far more than a change of a few pages and rows writes: a larger length
+// field is damage, not an image to read.
+constexpr uint64_t kMaxLength = uint64_t(1) << 30;
+
+uint64_t mix(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  return h ^ (h >> 33);
+}
+
+}  // namespace
+
+uint64_t bytesCheck(std::string_view bytes) {
+  // Four independent lanes over 32-byte blocks keep the multiplier busy:
+  // a change's images are checked on every write of it.
+  constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+  uint64_t lane[4] = {kOdd, kOdd ^ 1, kOdd ^ 2, kOdd ^ 3};
+  const char* p = bytes.data();
+  size_t n = bytes.size();
+  for (; n >= 32; p += 32, n -= 32) {
+    for (int i = 0; i < 4; ++i) lane[i] = (lane[i] ^ loadU64(p + 8 * i)) * 0xff51afd7ed558ccdull;
+  }
+  uint64_t h = mix(lane[0]) ^ mix(lane[1] + 1) ^ mix(lane[2] + 2) ^ mix(lane[3] + 3);
+  for (; n > 0; ++p, --n) h = (h ^ uint8_t(*p)) * 0x100000001b3ull;
+  return mix(h ^ bytes.size());
+}
+
+std::string encodeRollback(const RollbackImage& image) {
+  std::string out(kMagic);
+  out.resize(kCheckedFrom, '\0');  // length and check, known at the end
+  for (uint64_t v : {image.indexInode, image.tableInode, image.indexSize, image.tableSize,
+                     image.headerAfter}) {
+    putU64(&out, v);
+  }
+  for (const BeforeImage& b : image.images) {
+    out.push_back(char(b.target));
+    putU64(&out, b.offset);
+    putU32(&out, uint32_t(b.bytes.size()));
+    out += b.bytes;
+  }
+  std::string lengthAndCheck;
+  putU64(&lengthAndCheck, out.size() - kHeaderSize);
+  putU64(&lengthAndCheck, bytesCheck(std::string_view(out).substr(kCheckedFrom)));
+  out.replace(kMagic.size(), lengthAndCheck.size(), lengthAndCheck);
+  return out;
+}
+
+bool decodeRollback(std::string_view bytes, RollbackImage* out) {
+  ByteReader r(bytes);
+  if (r.bytes(kMagic.size()) != kMagic) return false;
+  const uint64_t length = r.u64();
+  const uint64_t check = r.u64();
+  if (length == 0 || length > bytes.size() - std::min(bytes.size(), kHeaderSize)) return false;
+  const std::string_view whole = bytes.substr(0, size_t(kHeaderSize + length));
+  if (bytesCheck(whole.substr(kCheckedFrom)) != check) return false;
+  RollbackImage image;
+  image.indexInode = r.u64();
+  image.tableInode = r.u64();
+  image.indexSize = r.u64();
+  image.tableSize = r.u64();
+  image.headerAfter = r.u64();
+  ByteReader entries(whole.substr(kHeaderSize));
+  while (entries.remaining() >= kEntryHead) {
+    BeforeImage b;
+    const uint8_t target = entries.u8();
+    if (target > uint8_t(Target::Table)) return false;
+    b.target = Target(target);
+    b.offset = entries.u64();
+    b.bytes = std::string(entries.bytes(entries.u32()));
+    if (entries.failed()) return false;
+    image.images.push_back(std::move(b));
+  }
+  if (entries.remaining() != 0 || r.failed()) return false;
+  *out = std::move(image);
+  return true;
+}
+
+RollbackFit fitOf(const RollbackImage& image, uint64_t indexInode, std::string_view headerNow,
+                  uint64_t tableInode) {
+  if (image.indexInode != indexInode) return RollbackFit::Discard;
+  if (image.tableInode != 0 && tableInode == 0) return RollbackFit::NeedTable;
+  if (image.tableInode != 0 && image.tableInode != tableInode) return RollbackFit::Discard;
+  if (bytesCheck(headerNow) == image.headerAfter) return RollbackFit::Apply;
+  for (const BeforeImage& b : image.images) {
+    if (b.target == Target::Index && b.offset == 0) {
+      return b.bytes == headerNow ? RollbackFit::Apply : RollbackFit::Discard;
+    }
+  }
+  return RollbackFit::Discard;
+}
+
+Status takeBack(const RollbackImage& image, const FileHandle& index, const FileHandle* table) {
+  const BeforeImage* header = nullptr;
+  for (const BeforeImage& b : image.images) {
+    if (b.target == Target::Index && b.offset == 0) {
+      header = &b;
+      continue;
+    }
+    const FileHandle* file = b.target == Target::Index ? &index : table;
+    if (!file) return Status::error(StatusCode::NotOpen, QStringLiteral("표 파일이 열려 있지 않습니다."));
+    if (Status s = file->writeAt(b.offset, b.bytes); !s) return s;
+  }
+  if (header) {
+    if (Status s = index.writeAt(0, header->bytes); !s) return s;
+  }
+  const std::pair<const FileHandle*, uint64_t> lengths[] = {
+      {&index, image.indexSize}, {image.tableInode != 0 ? table : nullptr, image.tableSize}};
+  for (auto [file, before] : lengths) {
+    if (!file) continue;
+    uint64_t now = 0;
+    if (Status s = file->size(&now); !s) return s;
+    if (now <= before) continue;
+    if (Status s = file->truncate(before); !s) return s;
+  }
+  return Status::ok();
+}
+
+Status RollbackFile::open(const std::filesystem::path& path, bool create) {
+  Status s = FileHandle::open(path, false, &file_);
+  if (s.code() == StatusCode::NotFound && create) s = FileHandle::open(path, true, &file_);
+  return s;
+}
+
+Status RollbackFile::hot(bool* out) const {
+  char head[16];
+  size_t got = 0;
+  Status s = file_.readSome(0, sizeof head, head, &got);
+  if (!s) return s;
+  *out = got == sizeof head && std::string_view(head, kMagic.size()) == kMagic &&
+         loadU64(head + 8) != 0;
+  return Status::ok();
+}
+
+Status RollbackFile::load(RollbackImage* out, bool* whole) const {
+  *whole = false;
+  char head[kHeaderSize];
+  size_t got = 0;
+  Status s = file_.readSome(0, kHeaderSize, head, &got);
+  if (!s || got < kHeaderSize) return s;
+  const uint64_t length = loadU64(head + 8);
+  if (length == 0 || length > kMaxLength) return Status::ok();
+  std::string bytes(size_t(kHeaderSize + length), '\0');
+  s = file_.readSome(0, bytes.size(), bytes.data(), &got);
+  if (!s || got < bytes.size()) return s;
+  *whole = decodeRollback(bytes, out);
+  return Status::ok();
+}
+
+Status RollbackFile::store(const RollbackImage& image) const {
+  return file_.writeAt(0, encodeRollback(image));
+}
+
+Status RollbackFile::clear() const {
+  // The check goes too: a later image torn right after its length field
+  // would otherwise read as this one, whole.
+  return file_.writeAt(kMagic.size(), std::string(kCheckedFrom - kMagic.size(), '\0'));
+}
+
+}  // namespace xb::nsx

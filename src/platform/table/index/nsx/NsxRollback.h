@@ -1,0 +1,107 @@
+// The rollback file beside an NSX file (TABLE.NSJ): before a change writes
+// anything, the bytes it will overwrite (index pages, the index header
+// page, the table's bytes) go here in one write; once the change is
+// wholly written the file is emptied. A writer killed between the two
+// leaves it "hot": the next process to lock the index writes the bytes back
+// (takeBack()), which leaves the files as they were before the change, and
+// doing it again after being killed half-way gives the same.
+//
+// Layout (little-endian):
+//   header (64 bytes)
+//     0  8  magic "NSXUNDO1"
+//     8  8  length of the entries that follow; 0: nothing to take back
+//    16  8  check of bytes 24 .. 64 + length (a torn write fails it)
+//    24  8  inode of the index file the change wrote
+//    32  8  inode of the table file, 0 when the change wrote none of it
+//    40  8  index file length before the change
+//    48  8  table file length before the change
+//    56  8  check of the index header page the change writes
+//   entries, back to back
+//     0  1  0 index, 1 table
+//     1  8  offset in that file
+//     9  4  n
+//    13  n  the bytes there before the change
+//
+// The identity fields tell a rollback left by a change of other files (the
+// index rebuilt and renamed over, the table replaced) from one of these:
+// such a rollback is emptied, never applied.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/table/FileHandle.h"
+
+namespace xb::nsx {
+
+enum class Target : uint8_t { Index = 0, Table = 1 };
+
+struct BeforeImage {
+  Target target = Target::Index;
+  uint64_t offset = 0;
+  std::string bytes;
+};
+
+struct RollbackImage {
+  uint64_t indexInode = 0;
+  uint64_t tableInode = 0;  // 0: no table bytes among the images
+  uint64_t indexSize = 0;   // the files' lengths before the change
+  uint64_t tableSize = 0;
+  uint64_t headerAfter = 0;  // bytesCheck() of the header page written
+  std::vector<BeforeImage> images;  // the index header page's among them
+};
+
+// A 64-bit check of `bytes`, for torn writes and page identity; not a
+// defence against tampering.
+uint64_t bytesCheck(std::string_view bytes);
+
+std::string encodeRollback(const RollbackImage& image);
+// False when `bytes` (header and entries) is not one whole image: a torn
+// write, an empty file, another kind of file.
+bool decodeRollback(std::string_view bytes, RollbackImage* out);
+
+// What a found rollback means for these files.
+enum class RollbackFit {
+  Apply,      // left by a change of these very files: take it back
+  Discard,    // left by a change of other files, or already superseded
+  NeedTable,  // it holds table bytes but no table file is at hand
+};
+// `headerNow` is the index header page as it reads now: a change killed
+// before its header write leaves the before-image there, one killed later
+// the page the change wrote. Anything else was written by someone since.
+RollbackFit fitOf(const RollbackImage& image, uint64_t indexInode, std::string_view headerNow,
+                  uint64_t tableInode);
+
+// Writes every before-image back (the index header page last) and cuts
+// each file back to its length before the change. Idempotent.
+// REQUIRES: the index's exclusive lock; `table` set when the image holds
+// table bytes.
+Status takeBack(const RollbackImage& image, const FileHandle& index, const FileHandle* table);
+
+class RollbackFile {
+ public:
+  // Opens the file at `path`; with `create`, a missing one is made empty.
+  // Fails with NotFound (missing, not `create`) or IoError.
+  // REQUIRES for `create`: the index's exclusive lock, so that no two
+  // processes make it at once.
+  Status open(const std::filesystem::path& path, bool create);
+  bool isOpen() const { return file_.isOpen(); }
+  void close() { file_.close(); }
+
+  // One small read: whether the file holds a change to take back.
+  Status hot(bool* out) const;
+  // The image held, *whole false when there is none or it is torn.
+  Status load(RollbackImage* out, bool* whole) const;
+  // Writes `image` over what the file held, in one write.
+  Status store(const RollbackImage& image) const;
+  // Marks the file empty (its length and check fields zeroed).
+  Status clear() const;
+
+ private:
+  FileHandle file_;
+};
+
+}  // namespace xb::nsx

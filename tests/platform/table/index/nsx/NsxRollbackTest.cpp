@@ -1,0 +1,173 @@
+// The rollback file beside an NSX index: an image torn at any byte while
+// overwriting an older one never reads as whole; a hot rollback is taken
+// back only onto the very files it was left for, and one left from another
+// index or table file (rebuilt, replaced, written since by another
+// program) is emptied without touching anything.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "NsxFixtures.h"
+#include "StatusAssertions.h"
+
+using namespace nsxtest;
+using namespace std::chrono_literals;
+
+namespace {
+
+RollbackImage sampleImage(uint64_t inode, size_t pages, char fill) {
+  RollbackImage image;
+  image.indexInode = inode;
+  image.tableInode = inode + 1;
+  image.indexSize = 5 * kPageSize;
+  image.tableSize = 300;
+  image.headerAfter = 42;
+  image.images.push_back({Target::Table, 12, std::string(40, fill)});
+  for (size_t i = 1; i <= pages; ++i) {
+    image.images.push_back({Target::Index, i * kPageSize, std::string(kPageSize, char(fill + i))});
+  }
+  return image;
+}
+
+TEST(NsxRollbackTest, AnImageTornAtAnyByteOverAnOlderOneNeverReadsAsWhole) {
+  // The image of the change before, emptied once it was written.
+  TempDir dir;
+  RollbackFile file;
+  XB_ASSERT_OK(file.open(dir / "T.NSJ", true));
+  XB_ASSERT_OK(file.store(sampleImage(7, 3, 'a')));
+  XB_ASSERT_OK(file.clear());
+  const std::string older = readFile(dir / "T.NSJ");
+  for (size_t pages : {0u, 1u, 3u, 5u}) {
+    const std::string newer = encodeRollback(sampleImage(9, pages, 'b'));
+    for (size_t cut = 0; cut < newer.size(); ++cut) {
+      std::string torn = newer.substr(0, cut);
+      if (older.size() > cut) torn += older.substr(cut);
+      RollbackImage out;
+      ASSERT_FALSE(decodeRollback(torn, &out)) << pages << " pages, cut at " << cut;
+    }
+    RollbackImage out;
+    ASSERT_TRUE(decodeRollback(newer + older, &out));  // longer file: the length field rules
+    EXPECT_EQ(encodeRollback(out), newer);
+  }
+}
+
+// An index with a few entries, a table file beside it, and a hot rollback
+// left for them that would put "XXXX" at the table's start.
+class HotRollback : public ::testing::Test {
+ protected:
+  void SetUp() override { leave(); }
+
+  void leave() {
+    index.close();
+    fs::remove(rollbackPath);
+    NsxFile index;
+    XB_ASSERT_OK(NsxFile::create(indexPath, {{"K", textTag()}}, &index));
+    XB_ASSERT_OK(index.beginChange(0ms));
+    Tree tree = treeOf(&index);
+    for (uint32_t r = 1; r <= 50; ++r) XB_ASSERT_OK(tree.insert("K" + std::to_string(1000 + r) + "   ", r));
+    XB_ASSERT_OK(index.endChange());
+    entries = entriesOf(treeOf(&index));
+    writeFile(tablePath, std::string(64, 'r'));
+
+    xb::FileHandle i, t;
+    XB_ASSERT_OK(xb::FileHandle::open(indexPath, false, &i));
+    XB_ASSERT_OK(xb::FileHandle::open(tablePath, false, &t));
+    RollbackImage image;
+    image.indexInode = i.inode();
+    image.tableInode = t.inode();
+    XB_ASSERT_OK(i.size(&image.indexSize));
+    XB_ASSERT_OK(t.size(&image.tableSize));
+    image.images.push_back({Target::Table, 0, "XXXX"});
+    const std::string header = readFile(indexPath).substr(0, kPageSize);
+    image.images.push_back({Target::Index, 0, header});
+    image.headerAfter = bytesCheck("a header never written");
+    RollbackFile rollback;
+    XB_ASSERT_OK(rollback.open(rollbackPath, true));
+    XB_ASSERT_OK(rollback.store(image));
+  }
+
+  // Opens the index and the table as the engine does and begins a read.
+  xb::Status read(bool withTable = true) {
+    XB_EXPECT_OK(NsxFile::open(indexPath, &index));
+    XB_EXPECT_OK(xb::FileHandle::open(tablePath, false, &table));
+    if (withTable) index.setTableFile(&table);
+    return index.beginRead(0ms);
+  }
+
+  bool hot() {
+    RollbackFile rollback;
+    bool isHot = false;
+    return rollback.open(rollbackPath, false) && rollback.hot(&isHot) && isHot;
+  }
+
+  TempDir dir;
+  const fs::path indexPath = dir / "T.NSX";
+  const fs::path tablePath = dir / "T.DBF";
+  const fs::path rollbackPath = dir / "T.NSJ";
+  std::vector<std::pair<std::string, uint32_t>> entries;
+  NsxFile index;
+  xb::FileHandle table;
+};
+
+TEST_F(HotRollback, IsTakenBackOntoTheFilesItWasLeftFor) {
+  XB_ASSERT_OK(read());
+  EXPECT_EQ(readFile(tablePath), "XXXX" + std::string(60, 'r'));
+  EXPECT_EQ(entriesOf(treeOf(&index)), entries);
+  EXPECT_FALSE(hot());
+}
+
+TEST_F(HotRollback, LeftFromOtherFilesIsEmptiedWithoutTouchingThese) {
+  const struct {
+    const char* what;
+    std::function<void()> meanwhile;
+  } cases[] = {
+      {"the index rebuilt and renamed over it",
+       [&] {
+         NsxFile rebuilt;
+         XB_ASSERT_OK(NsxFile::create(dir / "NEW.NSX", {{"K", textTag()}}, &rebuilt));
+         XB_ASSERT_OK(xb::renameFile(dir / "NEW.NSX", indexPath));
+         entries.clear();
+       }},
+      {"the table replaced",
+       [&] {
+         writeFile(dir / "NEW.DBF", std::string(64, 'r'));
+         XB_ASSERT_OK(xb::renameFile(dir / "NEW.DBF", tablePath));
+       }},
+      {"the index written since by a program that keeps no rollback",
+       [&] {
+         NsxFile other;
+         XB_ASSERT_OK(NsxFile::open(indexPath, &other));
+         Tree tree = treeOf(&other);
+         XB_ASSERT_OK(tree.insert("K9999   ", 99));
+         XB_ASSERT_OK(other.commit());
+         entries = entriesOf(treeOf(&other));
+       }},
+      {"the rollback damaged",
+       [&] {
+         std::string bytes = readFile(rollbackPath);
+         bytes[70] = char(bytes[70] ^ 1);
+         writeFile(rollbackPath, bytes);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(leave());
+    ASSERT_NO_FATAL_FAILURE(c.meanwhile());
+    XB_ASSERT_OK(read());
+    EXPECT_EQ(readFile(tablePath), std::string(64, 'r'));
+    EXPECT_EQ(entriesOf(treeOf(&index)), entries);
+    EXPECT_FALSE(hot());
+  }
+}
+
+TEST_F(HotRollback, HoldingTableBytesWaitsForAnOpenerThatHasTheTable) {
+  EXPECT_EQ(read(false).code(), xb::StatusCode::NotOpen);
+  EXPECT_TRUE(hot());
+  EXPECT_EQ(readFile(tablePath), std::string(64, 'r'));
+  index.setTableFile(&table);
+  XB_ASSERT_OK(index.beginRead(0ms));
+  EXPECT_EQ(readFile(tablePath), "XXXX" + std::string(60, 'r'));
+  EXPECT_FALSE(hot());
+}
+
+}  // namespace
