@@ -13,43 +13,23 @@ namespace xb::nsx {
 
 namespace {
 
-// Pages gathered before each write (4 MB).
-constexpr size_t kPagesPerWrite = 4096;
+// Pages encoded and written at once by one thread (1 MB).
+constexpr size_t kPagesPerWrite = 1024;
 
-// Pages laid out one after another from the file's start, written in large
-// pieces as they are encoded.
-class PageWriter {
- public:
-  explicit PageWriter(const FileHandle* file) : file_(file) { buffer_.reserve(kPagesPerWrite * kPageSize); }
-
-  // The next page's bytes, to be filled before the next call.
-  char* next() {
-    if (buffer_.size() == kPagesPerWrite * kPageSize) writeGathered();
-    buffer_.resize(buffer_.size() + kPageSize);
-    return buffer_.data() + buffer_.size() - kPageSize;
-  }
-
-  // Writes what is left; the first failure of any write.
-  Status finish() {
-    writeGathered();
-    return status_;
-  }
-
- private:
-  // The first failure is kept and ends the writing.
-  void writeGathered() {
-    if (status_ && !buffer_.empty()) {
-      status_ = file_->writeAt(written_, buffer_);
-      written_ += buffer_.size();
-    }
-    buffer_.clear();
-  }
-
-  const FileHandle* file_;
-  std::string buffer_;
-  uint64_t written_ = 0;
-  Status status_ = Status::ok();
-};
+// Runs work(k) for k = 0 .. count - 1 on up to `threads` threads (this one
+// among them), each k once.
+template <class Work>
+void onThreads(size_t count, int threads, const Work& work) {
+  std::atomic<size_t> next{0};
+  auto run = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < count;) work(k);
+  };
+  std::vector<std::thread> helpers;
+  const size_t extra = std::min(size_t(std::max(threads, 1)), std::max<size_t>(count, 1)) - 1;
+  for (size_t i = 0; i < extra; ++i) helpers.emplace_back(run);
+  run();
+  for (std::thread& h : helpers) h.join();
+}
 
 // Packs tag i of `sorted` into trees[i] for every tag, the largest first,
 // on up to `threads` threads; the first failure in tag order.
@@ -61,18 +41,10 @@ Status packAll(const std::vector<NewTag>& tags, const std::vector<const SortedKe
             [&](size_t a, size_t b) { return sorted[a]->keys.size() > sorted[b]->keys.size(); });
   std::vector<Status> results(tags.size(), Status::ok());
   trees->assign(tags.size(), BulkTree{});
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t k; (k = next.fetch_add(1)) < order.size();) {
-      const size_t t = order[k];
-      results[t] = BulkTree::pack(*sorted[t], tags[t].header.format(), recWidth, &(*trees)[t]);
-    }
-  };
-  std::vector<std::thread> helpers;
-  const size_t extra = std::min(size_t(std::max(threads, 1)), tags.size() + 1) - 1;
-  for (size_t i = 0; i < extra; ++i) helpers.emplace_back(work);
-  work();
-  for (std::thread& h : helpers) h.join();
+  onThreads(order.size(), threads, [&](size_t k) {
+    const size_t t = order[k];
+    results[t] = BulkTree::pack(*sorted[t], tags[t].header.format(), recWidth, &(*trees)[t]);
+  });
   for (const Status& s : results) {
     if (!s) return s;
   }
@@ -96,23 +68,50 @@ Status layOut(const std::vector<NewTag>& tags, const std::vector<BulkTree>& tree
   return Status::ok();
 }
 
+// A run of pages of one tag, written together: page 0 of a tag is its
+// header page, page i + 1 its tree's page i.
+struct Piece {
+  size_t tag = 0;
+  size_t from = 0, to = 0;
+};
+
 Status writePages(const FileHandle& file, const FileHeader& header, const std::vector<NewTag>& tags,
-                  const std::vector<BulkTree>& trees) {
-  PageWriter out(&file);
-  encodeFileHeader(header, out.next());
-  std::vector<uint32_t> addresses;
+                  const std::vector<BulkTree>& trees, int threads) {
+  std::string first(kPageSize, '\0');
+  encodeFileHeader(header, first.data());
+  Status s = file.writeAt(0, first);
+  if (!s) return s;
+  std::vector<std::vector<uint32_t>> addresses(tags.size());
+  std::vector<Piece> pieces;
   for (size_t t = 0; t < tags.size(); ++t) {
-    const BulkTree& tree = trees[t];
     const uint32_t at = header.tags[t].header;
-    addresses.resize(tree.pageCount());
-    for (size_t i = 0; i < addresses.size(); ++i) addresses[i] = at + uint32_t((i + 1) * kPageSize);
-    TagHeader h = tags[t].header;
-    h.root = addresses.back();
-    encodeTagHeader(h, out.next());
-    for (size_t i = 0; i < addresses.size(); ++i) tree.encodePage(i, addresses, out.next());
+    addresses[t].resize(trees[t].pageCount());
+    for (size_t i = 0; i < addresses[t].size(); ++i) addresses[t][i] = at + uint32_t((i + 1) * kPageSize);
+    for (size_t p = 0; p <= trees[t].pageCount(); p += kPagesPerWrite) {
+      pieces.push_back({t, p, std::min(p + kPagesPerWrite, trees[t].pageCount() + 1)});
+    }
   }
-  Status s = out.finish();
-  return s ? file.sync() : s;
+  std::vector<Status> results(pieces.size(), Status::ok());
+  onThreads(pieces.size(), threads, [&](size_t k) {
+    const Piece& p = pieces[k];
+    const BulkTree& tree = trees[p.tag];
+    std::string bytes((p.to - p.from) * kPageSize, '\0');
+    for (size_t i = p.from; i < p.to; ++i) {
+      char* page = bytes.data() + (i - p.from) * kPageSize;
+      if (i > 0) {
+        tree.encodePage(i - 1, addresses[p.tag], page);
+        continue;
+      }
+      TagHeader h = tags[p.tag].header;
+      h.root = addresses[p.tag].back();
+      encodeTagHeader(h, page);
+    }
+    results[k] = file.writeAt(header.tags[p.tag].header + p.from * kPageSize, bytes);
+  });
+  for (const Status& r : results) {
+    if (!r) return r;
+  }
+  return file.sync();
 }
 
 }  // namespace
@@ -130,7 +129,7 @@ Status writeIndexFile(const std::filesystem::path& path, const std::vector<NewTa
   if (!s) return s;
   FileHandle file;
   s = FileHandle::open(path, true, &file);
-  if (s) s = writePages(file, header, tags, trees);
+  if (s) s = writePages(file, header, tags, trees, threads);
   if (!s && file.isOpen()) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);

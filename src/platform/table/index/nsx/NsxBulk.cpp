@@ -30,55 +30,40 @@ Status BulkTree::pack(const SortedKeys& sorted, KeyFormat f, int recWidth, BulkT
   *out = BulkTree{};
   out->sorted_ = &sorted;
   out->format_ = f;
-  Status s = out->packLeaves(recWidth);
+  out->recWidth_ = recWidth;
+  Status s = out->packLeaves();
   if (!s) return s;
+  out->shapeBranches();
   out->placeUnder(out->levels_.size(), 0);
   return Status::ok();
 }
 
-Status BulkTree::packLeaves(int recWidth) {
+Status BulkTree::packLeaves() {
   const SortedKeys& s = *sorted_;
   const size_t n = s.count();
   const size_t length = size_t(format_.length);
-  const uint64_t widest = recWidth >= 4 ? 0xFFFFFFFFull : (1ull << (8 * recWidth)) - 1;
-  // At least this many entries fill a leaf: room for the pages up front.
-  const size_t perLeaf = (kPageSize - kLeafHeader) / (size_t(recWidth) + 2 + length);
-  leaves_.reserve((n / (perLeaf + 1) + 2) * kPageSize);
-  std::vector<size_t> ups;
+  const uint64_t widest = recWidth_ >= 4 ? 0xFFFFFFFFull : (1ull << (8 * recWidth_)) - 1;
+  char entry[kMaxLeafEntry];
   for (size_t i = 0;;) {
-    leaves_.resize(leaves_.size() + kPageSize);
-    char* page = leaves_.data() + leaves_.size() - kPageSize;
-    size_t at = kLeafHeader, lastAt = at, j = i;
+    size_t used = kLeafHeader, j = i;
     for (; j < n; ++j) {
       if ((j > 0 && !inOrder(s, j, length)) || s.recNos[j] > widest) return corruptNsx();
-      const size_t next = putLeafEntry(page, at, s.key(j), j > 0 ? s.key(j - 1) : nullptr, s.recNos[j],
-                                       recWidth, format_);
-      if (next == 0) break;
-      lastAt = at;
-      at = next;
+      used += encodeLeafEntry(s.key(j), j > 0 ? s.key(j - 1) : nullptr, s.recNos[j], recWidth_, format_, entry);
+      if (used > kPageSize) break;
     }
     // The one entry left would go up and leave the last leaf empty: this
     // leaf gives up its last entry instead, and that goes up.
-    if (j + 1 == n && j > i + 1) {
-      --j;
-      at = lastAt;
-    }
-    std::memset(page + at, 0, kPageSize - at);
-    page[0] = char(kLeafBit);
-    page[1] = char(j > i ? recWidth : kEmptyLeafWidth);
-    storeU16(page + 2, uint16_t(j - i));
-    storeU16(page + 4, uint16_t(at));
-    if (j >= n) break;
-    ups.push_back(j);
+    if (j + 1 == n && j > i + 1) --j;
+    if (j >= n) return Status::ok();
+    leafUps_.push_back(j);
     i = j + 1;
   }
-  shapeBranches(std::move(ups));
-  return Status::ok();
 }
 
-void BulkTree::shapeBranches(std::vector<size_t> ups) {
+void BulkTree::shapeBranches() {
   const size_t capacity = size_t(branchCapacity(format_.length));
-  size_t count = leaves_.size() / kPageSize;
+  std::vector<size_t> ups = leafUps_;
+  size_t count = ups.size() + 1;
   while (count > 1) {
     Level level;
     std::vector<size_t> upper;
@@ -97,7 +82,7 @@ void BulkTree::shapeBranches(std::vector<size_t> ups) {
     levels_.push_back(std::move(level));
   }
   pageOf_.resize(levels_.size() + 1);
-  pageOf_[0].resize(leaves_.size() / kPageSize);
+  pageOf_[0].resize(leafUps_.size() + 1);
   for (size_t l = 0; l < levels_.size(); ++l) pageOf_[l + 1].resize(levels_[l].firstChild.size() - 1);
 }
 
@@ -113,11 +98,28 @@ void BulkTree::placeUnder(size_t level, size_t index) {
 void BulkTree::encodePage(size_t i, const std::vector<uint32_t>& addresses, char* page) const {
   const Place& p = order_[i];
   const bool root = i + 1 == order_.size();
-  if (p.level == 0) {
-    std::memcpy(page, leaves_.data() + p.index * kPageSize, kPageSize);
-    if (root) page[0] = char(kLeafBit | kRootBit);
-    return;
+  if (p.level > 0) return encodeBranch(p, root, addresses, page);
+  encodeLeaf(p.index, page);
+  if (root) page[0] = char(kLeafBit | kRootBit);
+}
+
+void BulkTree::encodeLeaf(size_t index, char* page) const {
+  const SortedKeys& s = *sorted_;
+  const size_t first = index == 0 ? 0 : leafUps_[index - 1] + 1;
+  const size_t end = index < leafUps_.size() ? leafUps_[index] : s.count();
+  std::memset(page, 0, kPageSize);
+  size_t at = kLeafHeader;
+  for (size_t k = first; k < end; ++k) {
+    at = putLeafEntry(page, at, s.key(k), k > 0 ? s.key(k - 1) : nullptr, s.recNos[k], recWidth_, format_);
   }
+  page[0] = char(kLeafBit);
+  page[1] = char(end > first ? recWidth_ : kEmptyLeafWidth);
+  storeU16(page + 2, uint16_t(end - first));
+  storeU16(page + 4, uint16_t(at));
+}
+
+void BulkTree::encodeBranch(const Place& p, bool root, const std::vector<uint32_t>& addresses,
+                            char* page) const {
   const Level& below = levels_[p.level - 1];
   const std::vector<size_t>& children = pageOf_[p.level - 1];
   Node branch;

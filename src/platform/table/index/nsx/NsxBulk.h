@@ -29,7 +29,9 @@ struct SortedKeys {
 
 class BulkTree {
  public:
-  // Packs `sorted` with leaf record numbers `recWidth` bytes wide. Fails
+  // Decides where `sorted` falls into pages, with leaf record numbers
+  // `recWidth` bytes wide; the pages' bytes are made by encodePage(), so a
+  // whole tag never sits in memory twice. Fails
   // with Corrupt when its keys are not f.length wide, its entries not
   // ascending and distinct, or a record number does not fit `recWidth`.
   // `sorted` must outlive *out.
@@ -54,13 +56,18 @@ class BulkTree {
     std::vector<size_t> ups;
   };
 
-  Status packLeaves(int recWidth);
-  void shapeBranches(std::vector<size_t> ups);
+  Status packLeaves();
+  void shapeBranches();
   void placeUnder(size_t level, size_t index);
+  void encodeLeaf(size_t index, char* page) const;
+  void encodeBranch(const Place& p, bool root, const std::vector<uint32_t>& addresses, char* page) const;
 
   const SortedKeys* sorted_ = nullptr;
   KeyFormat format_;
-  std::vector<char> leaves_;  // leaf pages in key order
+  int recWidth_ = 2;
+  // Between leaves k and k + 1 lies the entry leafUps_[k], which goes up;
+  // leaf k holds the entries from the one after leafUps_[k - 1] to it.
+  std::vector<size_t> leafUps_;
   std::vector<Level> levels_;  // levels_[l] makes level l + 1
   std::vector<Place> order_;
   std::vector<std::vector<size_t>> pageOf_;  // [level][index] -> page number
