@@ -1,9 +1,9 @@
 // Speed of the NSX index pages on a generated closed-trip table's keys
-// (DRH layout, its 9 tags): building the 9 tags, opening the file, a seek
-// on DRH01, a month counted and walked through DRH04, and appends with all
-// 9 tags kept, with the open's resident growth. Measures the index pages
-// alone, below any table. Size: argv[1] rows (default 1,000,000); build
-// on two cores with `taskset -c 0,1`.
+// (DRH layout, its 9 tags): sorting the 9 tags' keys and writing them as a
+// new index file, opening the file, seeks on DRH01, a month counted and
+// walked through DRH04, and appends with all 9 tags kept, with the open's
+// resident growth. Measures the index pages alone, below any table. Size:
+// argv[1] rows (default 1,000,000); run on two cores with `taskset -c 0,1`.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +14,7 @@
 
 #include <QTemporaryDir>
 
+#include "platform/table/index/nsx/NsxBuild.h"
 #include "platform/table/index/nsx/NsxFile.h"
 #include "platform/table/index/nsx/NsxTree.h"
 
@@ -128,29 +129,38 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Each tag sorted on its own thread, two at a time, as the engine does
+  // before it writes the file.
   auto start = Clock::now();
-  {
-    NsxFile file;
-    must(NsxFile::create(path, newTags(), &file), "create");
-    // Each tag sorted on its own thread, two at a time; pages written in turn.
-    std::vector<std::thread> sorters;
-    for (size_t t = 0; t < kTagCount; ++t) {
-      sorters.emplace_back([&entries, t] {
-        std::sort(entries[t].begin(), entries[t].end(), [](const Entry& a, const Entry& b) {
-          return compareEntry(a.key, a.recNo, b.key, b.recNo) < 0;
-        });
+  std::vector<std::thread> sorters;
+  for (size_t t = 0; t < kTagCount; ++t) {
+    sorters.emplace_back([&entries, t] {
+      std::sort(entries[t].begin(), entries[t].end(), [](const Entry& a, const Entry& b) {
+        return compareEntry(a.key, a.recNo, b.key, b.recNo) < 0;
       });
-      if (sorters.size() == 2) {
-        for (auto& s : sorters) s.join();
-        sorters.clear();
-      }
+    });
+    if (sorters.size() == 2) {
+      for (auto& s : sorters) s.join();
+      sorters.clear();
     }
-    for (auto& s : sorters) s.join();
-    std::vector<Tree> trees = treesOf(&file);
-    for (size_t t = 0; t < kTagCount; ++t) must(trees[t].build(entries[t]), "build");
-    must(file.commit(), "commit");
   }
-  const double buildMs = ms(start);
+  for (auto& s : sorters) s.join();
+  const double sortMs = ms(start);
+  std::vector<SortedKeys> sorted(kTagCount);
+  std::vector<const SortedKeys*> lists;
+  for (size_t t = 0; t < kTagCount; ++t) {
+    sorted[t].width = kTags[t].length;
+    for (const Entry& e : entries[t]) {
+      sorted[t].keys.insert(sorted[t].keys.end(), e.key.begin(), e.key.end());
+      sorted[t].recNos.push_back(e.recNo);
+    }
+    lists.push_back(&sorted[t]);
+  }
+  start = Clock::now();
+  must(writeIndexFile(path, newTags(), lists, rows, 2), "write");
+  const double writeMs = ms(start);
+  sorted.clear();
+  sorted.shrink_to_fit();
   const std::vector<Entry> drh01 = entries[0];
   entries.clear();
   entries.shrink_to_fit();
@@ -173,42 +183,61 @@ int main(int argc, char** argv) {
   }
   const double seekUs = ms(start) * 1000 / seeks;
 
+  // Seeks of the first 10 bytes of random DRH01 keys.
+  start = Clock::now();
+  for (int i = 0; i < seeks; ++i) {
+    const Entry& e = drh01[gen() % drh01.size()];
+    must(seek.seekPrefix(std::string_view(e.key).substr(0, 10)), "seek");
+  }
+  const double prefixUs = ms(start) * 1000 / seeks;
+
   // One month through DRH04: counted, then walked with its record numbers.
   Cursor month(&trees[1]);
+  uint64_t count = 0;
+  must(trees[1].countRange("2024-06", "2024-06", &count), "count");  // the month's pages cached
   start = Clock::now();
-  size_t count = 0;
-  xb::Status s = month.seek("2024-06");
-  for (; s && month.valid() && month.key().compare(0, 7, "2024-06") == 0; s = month.next()) ++count;
-  must(s, "month");
-  const double countMs = ms(start);
+  const int counts = 100;
+  for (int i = 0; i < counts; ++i) must(trees[1].countRange("2024-06", "2024-06", &count), "count");
+  const double countMs = ms(start) / counts;
   start = Clock::now();
-  uint64_t sum = 0;
-  for (s = month.seek("2024-06"); s && month.valid() && month.key().compare(0, 7, "2024-06") == 0;
-       s = month.next()) {
+  uint64_t sum = 0, walked = 0;
+  xb::Status s = month.seekPrefix("2024-06");
+  for (; s && month.valid() && month.key().compare(0, 7, "2024-06") == 0; s = month.next()) {
     sum += month.recNo();
+    ++walked;
   }
   must(s, "walk");
   const double walkMs = ms(start);
 
-  // Appends: the next trip's keys into all 9 tags, the header written after each.
-  std::vector<double> appendUs;
+  // Appends: the next trip's keys into all 9 tags, the header written after
+  // each; each tag's insert timed on its own as well.
+  std::vector<double> appendUs, insertUs;
   for (uint32_t r = rows + 1; r <= rows + 20000; ++r) {
     std::vector<std::string> k = tripKeys(r, rows, gen);
     const auto one = Clock::now();
     for (size_t t = 0; t < kTagCount; ++t) {
-      if (!k[t].empty()) must(trees[t].insert(k[t], r), "append");
+      if (k[t].empty()) continue;
+      const auto tag = Clock::now();
+      must(trees[t].insert(k[t], r), "append");
+      insertUs.push_back(ms(tag) * 1000);
     }
     must(file.commit(), "commit");
     appendUs.push_back(ms(one) * 1000);
   }
   std::sort(appendUs.begin(), appendUs.end());
+  std::sort(insertUs.begin(), insertUs.end());
 
   std::printf("rows %u, 9 tags, NSX pages\n", rows);
-  std::printf("build 9 tags             %10.0f ms\n", buildMs);
+  std::printf("sort 9 tags' keys        %10.0f ms (2 threads)\n", sortMs);
+  std::printf("write 9 tags' file       %10.0f ms (2 threads, synced)\n", writeMs);
   std::printf("open with 9 tags         %10.3f ms, resident growth %ld kB\n", openMs, openKb);
   std::printf("seek on DRH01            %10.2f us\n", seekUs);
-  std::printf("month through DRH04      %10.2f ms count (%zu rows), %.2f ms walk (%llu)\n", countMs,
-              count, walkMs, (unsigned long long)(sum % 1000));
+  std::printf("seek prefix on DRH01     %10.2f us\n", prefixUs);
+  std::printf("month through DRH04      %10.3f ms count (%llu rows), %.2f ms walk (%llu rows, %llu)\n",
+              countMs, (unsigned long long)count, walkMs, (unsigned long long)walked,
+              (unsigned long long)(sum % 1000));
+  if (walked != count) std::printf("COUNT DIFFERS FROM WALK\n");
+  std::printf("insert into one tag      %10.2f us median\n", insertUs[insertUs.size() / 2]);
   std::printf("append, 9 tags kept      %10.1f us median, %.1f us max\n", appendUs[appendUs.size() / 2],
               appendUs.back());
   return 0;

@@ -1,6 +1,6 @@
-// Walking, seeking and changing the tags of a damaged NSX file: every call
-// ends with a result, no walk runs past the entries the file can hold or
-// round a loop, and what is refused is refused as damage.
+// Walking, seeking, counting and changing the tags of a damaged NSX file:
+// every call ends with a result, no walk or count runs past the entries the
+// file can hold or round a loop, and what is refused is refused as damage.
 #include "FuzzCheck.h"
 #include "platform/table/index/nsx/NsxFile.h"
 #include "platform/table/index/nsx/NsxTree.h"
@@ -53,6 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     walk(tree, bound, false);
     Cursor c(&tree);
     checkRefusal(c.seek(std::string(size_t(h.keyLength), 'M')));
+    checkRefusal(c.seekPrefix("M"));
+    checkRefusal(c.seekPrefix(std::string(size_t(h.keyLength) + 1, 'B'), true));
+    // Counts read pages without decoding them: still no loop, no count
+    // beyond what the file can hold.
+    for (const auto& [low, high] : {std::pair<const char*, const char*>{"", ""}, {"B", "M"}, {"M", ""}}) {
+      uint64_t count = 0;
+      s = tree.countRange(low, high, &count);
+      checkRefusal(s);
+      fuzzCheck(count <= bound, "a count stays within the file");
+    }
     // A change over damaged pages fails or lands; it never loops.
     const std::string key(size_t(h.keyLength), 'B');
     checkRefusal(tree.insert(key, 7));

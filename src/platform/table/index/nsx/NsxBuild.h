@@ -1,14 +1,29 @@
-// Whole index files written at once.
+// A whole index file written at once from its tags' sorted entries: the
+// header page, then per tag its header page and its tree in the bulk
+// layout (NsxBulk.h). The tags are packed on several threads; the pages go
+// to the file in large sequential writes.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
+#include "platform/table/index/nsx/NsxBulk.h"
 #include "platform/table/index/nsx/NsxFile.h"
-#include "platform/table/index/nsx/NsxTree.h"
 
 namespace xb::nsx {
 
+// Writes a new NSX file at `path` (created or truncated; the caller renames
+// it into place) holding `tags` (name and header; the root is set here),
+// tag i with the entries *sorted[i] (a unique tag's list already holds one
+// entry per key, the lowest record number). Leaf record numbers are as
+// wide as `rowCount` needs, as the other engine sizes them for a table of
+// that many rows. The tags are packed on up to `threads` threads. The file
+// is synced before this returns.
+// Fails with Corrupt when the lists do not match the tags (count, key
+// width, order, a record number wider than `rowCount` allows), before the
+// file is touched; with IoError when the file cannot be written (then no
+// file is left at `path`) or would pass the layout's 4 GB.
 Status writeIndexFile(const std::filesystem::path& path, const std::vector<NewTag>& tags,
                       const std::vector<const SortedKeys*>& sorted, uint32_t rowCount, int threads);
 

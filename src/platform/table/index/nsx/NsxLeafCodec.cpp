@@ -1,6 +1,8 @@
 // Prefix sharing and the 0xFF run-length scheme of leaf entries.
 #include "platform/table/index/nsx/NsxLeafCodec.h"
 
+#include <cstring>
+
 namespace xb::nsx {
 
 namespace {
@@ -8,31 +10,30 @@ namespace {
 constexpr uint8_t kRun = 0xFF;
 constexpr size_t kShortestRun = 4;
 
-// Appends the run-length form of `bytes` to *out: runs of four or more
-// equal bytes (any run of 0xFF, even one) as 0xFF, length, byte; everything
-// else as it is.
-void compressInto(std::string_view bytes, std::string* out) {
-  for (size_t i = 0; i < bytes.size();) {
+// Writes the run-length form of the n bytes at `in` to `out`: runs of four
+// or more equal bytes (any run of 0xFF, even one) as 0xFF, length, byte;
+// everything else as it is. Returns its size, or `limit` as soon as it
+// would reach `limit` bytes (then at most limit - 1 bytes were written).
+size_t compressInto(const char* in, size_t n, char* out, size_t limit) {
+  size_t used = 0;
+  for (size_t i = 0; i < n;) {
     size_t run = 1;
-    while (i + run < bytes.size() && bytes[i + run] == bytes[i]) ++run;
-    const uint8_t b = uint8_t(bytes[i]);
-    if (b == kRun) {
-      out->push_back(char(kRun));
-      out->push_back(char(run));
-      if (run != 1) out->push_back(char(kRun));
-    } else if (run >= kShortestRun) {
-      out->push_back(char(kRun));
-      out->push_back(char(run));
-      out->push_back(char(b));
+    while (i + run < n && in[i + run] == in[i]) ++run;
+    const uint8_t b = uint8_t(in[i]);
+    const bool coded = b == kRun || run >= kShortestRun;
+    const size_t piece = coded ? (b == kRun && run == 1 ? 2 : 3) : run;
+    if (used + piece >= limit) return limit;
+    if (coded) {
+      out[used] = char(kRun);
+      out[used + 1] = char(run);
+      if (piece == 3) out[used + 2] = char(b);
     } else {
-      out->append(run, char(b));
+      std::memset(out + used, b, run);
     }
+    used += piece;
     i += run;
   }
-}
-
-void putRecNo(std::string* out, uint32_t recNo, int width) {
-  for (int i = 0; i < width; ++i) out->push_back(char((recNo >> (8 * i)) & 0xFF));
+  return used;
 }
 
 }  // namespace
@@ -43,37 +44,55 @@ int recordWidthFor(uint32_t recNo) {
   return 4;
 }
 
-void encodeLeafEntry(std::string_view key, std::string_view prev, uint32_t recNo, int recWidth,
-                     KeyFormat f, std::string* out) {
-  putRecNo(out, recNo, recWidth);
+size_t encodeLeafEntry(const char* key, const char* prev, uint32_t recNo, int recWidth, KeyFormat f,
+                       char* out) {
+  const size_t width = size_t(recWidth);
+  for (size_t i = 0; i < width; ++i) out[i] = char((recNo >> (8 * i)) & 0xFF);
   const size_t length = size_t(f.length);
   size_t shared = 0;
-  if (!prev.empty()) {
+  if (prev != nullptr) {
     while (shared < length && key[shared] == prev[shared]) ++shared;
     if (shared == length) {
-      out->push_back(char(recWidth + 1));
-      return;
+      out[width] = char(width + 1);
+      return width + 1;
     }
   }
-  std::string_view rest = key.substr(shared);
-  std::string_view kept = rest;
-  while (!kept.empty() && kept.back() == f.pad) kept.remove_suffix(1);
-  const size_t head = out->size();
-  out->append(2, '\0');
-  compressInto(kept, out);
-  size_t data = out->size() - head - 2;
-  if (data >= rest.size()) {
+  const char* rest = key + shared;
+  const size_t restSize = length - shared;
+  size_t kept = restSize;
+  while (kept > 0 && rest[kept - 1] == f.pad) --kept;
+  char* data = out + width + 2;
+  size_t size = compressInto(rest, kept, data, restSize);
+  if (size == restSize) {
     // Raw: shared + size == length tells it from the compressed form.
-    out->resize(head + 2);
-    out->append(rest);
-    data = rest.size();
+    std::memcpy(data, rest, restSize);
   }
-  (*out)[head] = char(uint8_t(recWidth + 2 + data));
-  (*out)[head + 1] = char(shared);
+  out[width] = char(uint8_t(width + 2 + size));
+  out[width + 1] = char(shared);
+  return width + 2 + size;
 }
 
-size_t decodeLeafEntry(const char* p, size_t avail, int recWidth, KeyFormat f, std::string* key,
-                       uint32_t* recNo) {
+size_t putLeafEntry(char* page, size_t at, const char* key, const char* prev, uint32_t recNo,
+                    int recWidth, KeyFormat f) {
+  if (at + kMaxLeafEntry <= kPageSize) return at + encodeLeafEntry(key, prev, recNo, recWidth, f, page + at);
+  char spare[kMaxLeafEntry];
+  const size_t size = encodeLeafEntry(key, prev, recNo, recWidth, f, spare);
+  if (at + size > kPageSize) return 0;
+  std::memcpy(page + at, spare, size);
+  return at + size;
+}
+
+void encodeLeafEntry(std::string_view key, std::string_view prev, uint32_t recNo, int recWidth,
+                     KeyFormat f, std::string* out) {
+  const size_t at = out->size();
+  out->resize(at + kMaxLeafEntry);
+  const size_t size =
+      encodeLeafEntry(key.data(), prev.empty() ? nullptr : prev.data(), recNo, recWidth, f, out->data() + at);
+  out->resize(at + size);
+}
+
+size_t decodeLeafEntry(const char* p, size_t avail, int recWidth, KeyFormat f, const char* prev,
+                       char* key, uint32_t* recNo) {
   const size_t width = size_t(recWidth);
   if (avail < width + 1) return 0;
   uint32_t r = 0;
@@ -81,40 +100,51 @@ size_t decodeLeafEntry(const char* p, size_t avail, int recWidth, KeyFormat f, s
   *recNo = r;
   const uint8_t entryLength = uint8_t(p[width]);
   const size_t length = size_t(f.length);
-  if (entryLength == width + 1) return key->size() == length ? width + 1 : 0;
+  if (entryLength == width + 1) {
+    if (prev == nullptr) return 0;
+    if (prev != key) std::memcpy(key, prev, length);
+    return width + 1;
+  }
   const size_t data = uint8_t(entryLength - width - 2);
   const size_t total = width + 2 + data;
   if (avail < total) return 0;
   const size_t shared = uint8_t(p[width + 1]);
-  if (shared + data > length || (shared > 0 && key->size() != length)) return 0;
-  key->resize(length, f.pad);
+  if (shared + data > length || (shared > 0 && prev == nullptr)) return 0;
+  if (shared > 0 && prev != key) std::memcpy(key, prev, shared);
   const char* d = p + width + 2;
   if (shared + data == length) {
-    key->replace(shared, data, d, data);
+    std::memcpy(key + shared, d, data);
     return total;
   }
   size_t at = shared;
   for (size_t i = 0; i < data;) {
     if (uint8_t(d[i]) != kRun) {
       if (at >= length) return 0;
-      (*key)[at++] = d[i++];
+      key[at++] = d[i++];
       continue;
     }
     if (i + 1 >= data) return 0;
     const size_t count = uint8_t(d[i + 1]);
     if (count == 1) {
       if (at >= length) return 0;
-      (*key)[at++] = char(kRun);
+      key[at++] = char(kRun);
       i += 2;
       continue;
     }
     if (i + 2 >= data || at + count > length) return 0;
-    key->replace(at, count, count, d[i + 2]);
+    std::memset(key + at, d[i + 2], count);
     at += count;
     i += 3;
   }
-  key->replace(at, length - at, length - at, f.pad);
+  std::memset(key + at, f.pad, length - at);
   return total;
+}
+
+size_t decodeLeafEntry(const char* p, size_t avail, int recWidth, KeyFormat f, std::string* key,
+                       uint32_t* recNo) {
+  const bool hasPrev = key->size() == size_t(f.length);
+  key->resize(size_t(f.length), f.pad);
+  return decodeLeafEntry(p, avail, recWidth, f, hasPrev ? key->data() : nullptr, key->data(), recNo);
 }
 
 }  // namespace xb::nsx

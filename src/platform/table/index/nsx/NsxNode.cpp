@@ -17,14 +17,17 @@ int leafRecordWidth(const Node& leaf) {
   return recordWidthFor(most);
 }
 
-std::string leafEntries(const Node& leaf, KeyFormat f) {
-  const int width = leafRecordWidth(leaf);
-  std::string out;
-  for (size_t i = 0; i < leaf.count(); ++i) {
-    encodeLeafEntry(leaf.key(i), i == 0 ? std::string_view() : leaf.key(i - 1), leaf.recs[i], width, f,
-                    &out);
+// Writes the leaf's entries from offset kLeafHeader of `page`; the offset
+// after the last one, or 0 when they do not fit the page.
+size_t encodeLeafEntries(const Node& leaf, KeyFormat f, int width, std::string_view prev, char* page) {
+  size_t at = kLeafHeader;
+  const char* before = prev.size() == size_t(f.length) ? prev.data() : nullptr;
+  for (size_t i = 0; i < leaf.count() && at != 0; ++i) {
+    const char* key = leaf.keyBytes.data() + i * leaf.width;
+    at = putLeafEntry(page, at, key, before, leaf.recs[i], width, f);
+    before = key;
   }
-  return out;
+  return at;
 }
 
 Status decodeBranch(const char* page, KeyFormat f, Node* out) {
@@ -46,21 +49,23 @@ Status decodeBranch(const char* page, KeyFormat f, Node* out) {
 }
 
 Status decodeLeaf(const char* page, KeyFormat f, std::string_view prev, Node* out) {
-  const int width = uint8_t(page[1]);
+  const size_t width = uint8_t(page[1]);
   const size_t count = loadU16(page + 2);
   const size_t end = loadU16(page + 4);
   if (width < 1 || width > 4 || end < kLeafHeader || end > kPageSize) return corruptNsx();
-  std::string key(prev);
+  // Every entry takes at least its record number and length byte.
+  if (count > (end - kLeafHeader) / (width + 1)) return corruptNsx();
+  const size_t length = size_t(f.length);
+  out->keyBytes.resize(count * length);
+  out->recs.resize(count);
+  const char* before = prev.size() == length ? prev.data() : nullptr;
   size_t at = kLeafHeader;
-  out->keyBytes.reserve(count * size_t(f.length));
-  out->recs.reserve(count);
   for (size_t i = 0; i < count; ++i) {
-    uint32_t recNo = 0;
-    const size_t used = decodeLeafEntry(page + at, end - at, width, f, &key, &recNo);
+    char* key = out->keyBytes.data() + i * length;
+    const size_t used = decodeLeafEntry(page + at, end - at, int(width), f, before, key, &out->recs[i]);
     if (used == 0) return corruptNsx();
     at += used;
-    out->keyBytes.append(key);
-    out->recs.push_back(recNo);
+    before = key;
   }
   return at == end ? Status::ok() : corruptNsx();
 }
@@ -103,24 +108,25 @@ Status decodeNode(const char* page, KeyFormat f, std::string_view prev, Node* ou
   return out->leaf ? decodeLeaf(page, f, prev, out) : decodeBranch(page, f, out);
 }
 
-size_t leafBytes(const Node& leaf, KeyFormat f) { return kLeafHeader + leafEntries(leaf, f).size(); }
-
 bool fits(const Node& n, KeyFormat f) {
   if (!n.leaf) return n.count() <= size_t(branchCapacity(f.length));
-  return leafBytes(n, f) <= kPageSize;
+  Page page;
+  return encodeLeafEntries(n, f, leafRecordWidth(n), std::string_view(), page.data()) != 0;
 }
 
-void encodeNode(const Node& n, KeyFormat f, char* page) {
+bool encodeNode(const Node& n, KeyFormat f, char* page, std::string_view prev) {
   std::memset(page, 0, kPageSize);
   page[0] = char((n.leaf ? kLeafBit : 0) | (n.root ? kRootBit : 0));
   storeU16(page + 2, uint16_t(n.count()));
   if (n.leaf) {
-    const std::string entries = leafEntries(n, f);
-    page[1] = char(leafRecordWidth(n));
-    storeU16(page + 4, uint16_t(kLeafHeader + entries.size()));
-    std::memcpy(page + kLeafHeader, entries.data(), std::min(entries.size(), kPageSize - kLeafHeader));
-    return;
+    const int width = leafRecordWidth(n);
+    const size_t end = encodeLeafEntries(n, f, width, prev, page);
+    if (end == 0) return false;
+    page[1] = char(width);
+    storeU16(page + 4, uint16_t(end));
+    return true;
   }
+  if (n.count() > size_t(branchCapacity(f.length))) return false;
   page[1] = 4;
   storeU32(page + 4, n.children[0]);
   const size_t entry = size_t(f.length) + 8;
@@ -130,6 +136,7 @@ void encodeNode(const Node& n, KeyFormat f, char* page) {
     storeU32(e + 4, n.recs[i]);
     std::memcpy(e + 8, n.key(i).data(), size_t(f.length));
   }
+  return true;
 }
 
 }  // namespace xb::nsx

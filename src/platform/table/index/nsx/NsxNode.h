@@ -38,14 +38,14 @@ struct Node {
 // child address, or a leaf entry that does not decode exactly.
 Status decodeNode(const char* page, KeyFormat f, std::string_view prev, Node* out);
 
-// The bytes a leaf takes when encoded (header included): a leaf fits in a
-// page while this is at most kPageSize. The first entry is encoded against
-// no key, so a leaf stays valid whatever branch key comes to stand before it.
-size_t leafBytes(const Node& leaf, KeyFormat f);
-// True when the node can be written to one page.
+// True when the node can be written to one page whatever key comes to
+// stand before it (a leaf's first entry counted standing alone).
 bool fits(const Node& n, KeyFormat f);
 
-// Encodes `n` into all kPageSize bytes of `page`. REQUIRES: fits(n, f).
-void encodeNode(const Node& n, KeyFormat f, char* page);
+// Encodes `n` into all kPageSize bytes of `page`, a leaf's first entry
+// against `prev`, the key before it in tag order (empty: none; the entry
+// then stands alone). False (the page then unspecified) when it does not
+// fit one page.
+bool encodeNode(const Node& n, KeyFormat f, char* page, std::string_view prev = {});
 
 }  // namespace xb::nsx

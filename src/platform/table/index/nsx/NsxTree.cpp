@@ -2,8 +2,11 @@
 #include "platform/table/index/nsx/NsxTree.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
+#include "platform/table/Coding.h"
+#include "platform/table/index/nsx/NsxBulk.h"
 #include "platform/table/index/nsx/NsxLeafCodec.h"
 
 namespace xb::nsx {
@@ -16,22 +19,36 @@ constexpr size_t kSplitOffset = 592;
 // Rounds of repair after one erase: each round mends one page on the path.
 constexpr int kRepairRounds = 4 * kMaxDepth;
 
-// First entry of `n` not less than (key, recNo), or greater with `after`.
-size_t boundIn(const Node& n, std::string_view key, uint32_t recNo, bool after) {
+bool reached(std::string_view key, uint32_t recNo, const Bound& b) {
+  int c = 0;
+  if (b.prefix) {
+    c = std::memcmp(key.data(), b.key.data(), b.key.size());
+  } else {
+    c = compareEntry(key, recNo, b.key, b.recNo);
+  }
+  return b.after ? c > 0 : c >= 0;
+}
+
+// The first entry of `n` that reaches `b` (count() when none does).
+size_t firstReached(const Node& n, const Bound& b) {
   size_t lo = 0, hi = n.count();
   while (lo < hi) {
-    size_t mid = (lo + hi) / 2;
-    int c = compareEntry(n.key(mid), n.recs[mid], key, recNo);
-    if (c < 0 || (after && c == 0))
-      lo = mid + 1;
-    else
+    const size_t mid = (lo + hi) / 2;
+    if (reached(n.key(mid), n.recs[mid], b))
       hi = mid;
+    else
+      lo = mid + 1;
   }
   return lo;
 }
 
 bool equalAt(const Node& n, size_t i, std::string_view key, uint32_t recNo) {
   return i < n.count() && compareEntry(n.key(i), n.recs[i], key, recNo) == 0;
+}
+
+// A prefix bound over at most the key's length.
+Bound prefixBound(std::string_view prefix, size_t keyLength, bool after) {
+  return Bound{prefix.substr(0, keyLength), 0, true, after};
 }
 
 // The key before child c of a branch whose own subtree follows `prev`.
@@ -94,7 +111,7 @@ Status Tree::descend(std::string_view key, uint32_t recNo, Path* path, bool* fou
     Frame f;
     Status s = load(address, prev, path->size(), &f);
     if (!s) return s;
-    const size_t i = boundIn(f.node, key, recNo, after);
+    const size_t i = firstReached(f.node, Bound{key, recNo, false, after});
     f.at = i;
     if (!after && equalAt(f.node, i, key, recNo)) *found = true;
     if (f.node.leaf || (found && *found)) {
@@ -109,7 +126,7 @@ Status Tree::descend(std::string_view key, uint32_t recNo, Path* path, bool* fou
 
 Status Tree::put(const Frame& f) {
   Page page;
-  encodeNode(f.node, format(), page.data());
+  if (!encodeNode(f.node, format(), page.data(), f.prev)) return corruptNsx();
   return store_->write(f.address, page.data());
 }
 
@@ -137,13 +154,15 @@ Status Tree::splitUp(Path* path) {
   const KeyFormat f = format();
   for (size_t d = path->size(); d-- > 0;) {
     Frame& frame = (*path)[d];
-    if (fits(frame.node, f)) return put(frame);
+    Page page;
+    if (encodeNode(frame.node, f, page.data(), frame.prev)) return store_->write(frame.address, page.data());
     const Node& n = frame.node;
     const size_t mid = n.leaf ? leafSplit(n, f) : n.count() / 2;
     std::string upKey(n.key(mid));
     const uint32_t upRec = n.recs[mid];
     Frame right;
     right.node = n.slice(mid + 1, n.count());
+    right.prev = upKey;
     frame.node = n.slice(0, mid);
     Status s = store_->allocate(&right.address);
     if (s) s = put(frame);
@@ -195,6 +214,7 @@ Status Tree::erase(std::string_view key, uint32_t recNo) {
     Node& leaf = path.back().node;
     if (leaf.count() == 0) return corruptNsx();
     path[d].node.set(i, leaf.key(0), leaf.recs[0]);
+    path.back().prev = leaf.key(0);
     afterKey = leaf.key(0);
     afterRec = leaf.recs[0];
     leaf.erase(0);
@@ -203,8 +223,10 @@ Status Tree::erase(std::string_view key, uint32_t recNo) {
   } else {
     path.back().node.erase(path.back().at);
   }
+  // A leaf packed full may outgrow its page when an entry's neighbours
+  // come to lean on each other: it then splits.
+  s = splitUp(&path);
   const Frame& leaf = path.back();
-  s = put(leaf);
   if (!s || leaf.node.count() > 0 || leaf.node.root) return s;
   return rebalance(afterKey, afterRec);
 }
@@ -284,6 +306,7 @@ Status Tree::mendLeaf(Path* path, size_t d, Neighbour* n) {
   // The neighbour is full: the separator comes down into the empty leaf and
   // the neighbour's nearest entry takes its place.
   const size_t near = left ? x.node.count() - 1 : 0;
+  (left ? leaf : x).prev = x.node.key(near);
   leaf.node.insert(0, up.key(sep), up.recs[sep]);
   up.set(sep, x.node.key(near), x.node.recs[near]);
   x.node.erase(near);
@@ -370,71 +393,110 @@ Status Tree::build(const std::vector<Entry>& sorted) {
 
 Status Tree::writeTree(const std::vector<Entry>& sorted) {
   const KeyFormat f = format();
+  SortedKeys keys;
+  keys.width = f.length;
+  keys.keys.reserve(sorted.size() * size_t(f.length));
+  keys.recNos.reserve(sorted.size());
   uint32_t most = 0;
-  for (const Entry& e : sorted) most = std::max(most, e.recNo);
-  const int width = recordWidthFor(most);
-  // Leaves packed full: [first, end) each, the entry at end going up.
-  std::vector<std::pair<size_t, size_t>> leaves;
-  std::vector<size_t> seps;
-  std::string bytes;
-  for (size_t i = 0; i < sorted.size() || leaves.empty();) {
-    size_t j = i;
-    bytes.clear();
-    while (j < sorted.size()) {
-      const size_t before = bytes.size();
-      encodeLeafEntry(sorted[j].key, j == i ? std::string_view() : sorted[j - 1].key, sorted[j].recNo,
-                      width, f, &bytes);
-      if (kLeafHeader + bytes.size() > kPageSize) {
-        bytes.resize(before);
-        break;
-      }
-      ++j;
+  for (const Entry& e : sorted) {
+    if (e.key.size() != size_t(f.length)) return corruptNsx();
+    keys.keys.insert(keys.keys.end(), e.key.begin(), e.key.end());
+    keys.recNos.push_back(e.recNo);
+    most = std::max(most, e.recNo);
+  }
+  BulkTree bulk;
+  Status s = BulkTree::pack(keys, f, recordWidthFor(most), &bulk);
+  if (!s) return s;
+  std::vector<uint32_t> addresses(bulk.pageCount());
+  for (size_t i = 0; s && i < addresses.size(); ++i) s = store_->allocate(&addresses[i]);
+  Page page;
+  for (size_t i = 0; s && i < addresses.size(); ++i) {
+    bulk.encodePage(i, addresses, page.data());
+    s = store_->write(addresses[i], page.data());
+  }
+  return s ? setRoot(addresses.back()) : s;
+}
+
+// What a range count carries down: the pages seen (a page reached twice
+// means a loop or a shared child) and the depth of the leaves.
+struct Tree::Counting {
+  std::unordered_set<uint32_t> seen;
+  size_t leafDepth = 0;
+  uint64_t count = 0;
+
+  bool firstVisit(uint32_t address) { return seen.insert(address).second; }
+  // True when a leaf at `depth` stands as deep as every other.
+  bool leafAt(size_t depth) {
+    if (leafDepth == 0) leafDepth = depth + 1;
+    return leafDepth == depth + 1;
+  }
+};
+
+Status Tree::countRange(std::string_view low, std::string_view high, uint64_t* count) const {
+  const size_t length = size_t(header_.keyLength);
+  const Bound lo = prefixBound(low, length, false);
+  const Bound hi = prefixBound(high, length, true);
+  Counting c;
+  Status s = countUnder(header_.root, std::string(), 0, lo.key.empty() ? nullptr : &lo,
+                        hi.key.empty() ? nullptr : &hi, &c);
+  *count = s ? c.count : 0;
+  return s;
+}
+
+Status Tree::countUnder(uint32_t address, const std::string& prev, size_t depth, const Bound* lo,
+                        const Bound* hi, Counting* c) const {
+  if (lo == nullptr && hi == nullptr) return countWhole(address, depth, c);
+  if (!c->firstVisit(address)) return corruptNsx();
+  Frame f;
+  Status s = load(address, prev, depth, &f);
+  if (!s) return s;
+  const Node& n = f.node;
+  const size_t from = lo ? firstReached(n, *lo) : 0;
+  const size_t to = hi ? firstReached(n, *hi) : n.count();
+  if (n.leaf) {
+    if (!c->leafAt(depth)) return corruptNsx();
+    if (to > from) c->count += to - from;
+    return Status::ok();
+  }
+  // Children from..to hold what lies between the entries around them: the
+  // outer two reach past a bound, the ones between lie wholly inside.
+  if (from > to) return Status::ok();
+  if (from == to) return countUnder(n.children[from], prevOfChild(n, f.prev, from), depth + 1, lo, hi, c);
+  c->count += to - from;
+  s = countUnder(n.children[from], prevOfChild(n, f.prev, from), depth + 1, lo, nullptr, c);
+  for (size_t i = from + 1; s && i < to; ++i) s = countWhole(n.children[i], depth + 1, c);
+  if (s) s = countUnder(n.children[to], prevOfChild(n, f.prev, to), depth + 1, nullptr, hi, c);
+  return s;
+}
+
+Status Tree::countWhole(uint32_t address, size_t depth, Counting* c) const {
+  if (depth >= size_t(kMaxDepth) || !c->firstVisit(address)) return corruptNsx();
+  Page page;
+  Status s = store_->read(address, page.data());
+  if (!s) return s;
+  const uint8_t type = uint8_t(page[0]);
+  if (type > (kRootBit | kLeafBit) || ((type & kRootBit) != 0) != (depth == 0)) return corruptNsx();
+  const size_t count = loadU16(page.data() + 2);
+  if (type & kLeafBit) {
+    const size_t width = uint8_t(page[1]);
+    const size_t end = loadU16(page.data() + 4);
+    // Only the root leaf may be empty; each entry takes at least its record
+    // number and length byte.
+    if (!c->leafAt(depth) || width < 1 || width > 4 || end > kPageSize || (count == 0 && depth > 0) ||
+        end < kLeafHeader + count * (width + 1)) {
+      return corruptNsx();
     }
-    // The last entry going up would leave the last leaf empty.
-    if (j + 1 == sorted.size()) --j;
-    leaves.emplace_back(i, j);
-    if (j == sorted.size()) break;
-    seps.push_back(j);
-    i = j + 1;
+    c->count += count;
+    return Status::ok();
   }
-  std::vector<uint32_t> kids;
-  for (const auto& [from, to] : leaves) {
-    Frame leaf;
-    leaf.node.root = leaves.size() == 1;
-    leaf.node.width = size_t(f.length);
-    for (size_t k = from; k < to; ++k) leaf.node.insert(leaf.node.count(), sorted[k].key, sorted[k].recNo);
-    Status s = store_->allocate(&leaf.address);
-    if (s) s = put(leaf);
-    if (!s) return s;
-    kids.push_back(leaf.address);
+  if (count > size_t(branchCapacity(header_.keyLength))) return corruptNsx();
+  c->count += count;
+  const size_t entry = size_t(header_.keyLength) + 8;
+  for (size_t i = 0; s && i <= count; ++i) {
+    const uint32_t child = loadU32(page.data() + (i == 0 ? 4 : kBranchHeader + (i - 1) * entry));
+    s = child == 0 ? corruptNsx() : countWhole(child, depth + 1, c);
   }
-  const size_t capacity = size_t(branchCapacity(f.length));
-  while (kids.size() > 1) {
-    const bool top = kids.size() <= capacity + 1;
-    std::vector<uint32_t> upKids;
-    std::vector<size_t> upSeps;
-    for (size_t a = 0; a < kids.size();) {
-      size_t take = std::min(kids.size() - a, capacity + 1);
-      // A last branch of one child would hold no entry.
-      if (kids.size() - a - take == 1) --take;
-      Frame branch;
-      branch.node.leaf = false;
-      branch.node.root = top;
-      branch.node.children.assign(kids.begin() + long(a), kids.begin() + long(a + take));
-      for (size_t k = a; k + 1 < a + take; ++k) {
-        branch.node.insert(branch.node.count(), sorted[seps[k]].key, sorted[seps[k]].recNo);
-      }
-      Status s = store_->allocate(&branch.address);
-      if (s) s = put(branch);
-      if (!s) return s;
-      upKids.push_back(branch.address);
-      if (a + take < kids.size()) upSeps.push_back(seps[a + take - 1]);
-      a += take;
-    }
-    kids = std::move(upKids);
-    seps = std::move(upSeps);
-  }
-  return setRoot(kids[0]);
+  return s;
 }
 
 Status Cursor::down(uint32_t address, std::string prev, bool leftmost) {
@@ -490,7 +552,13 @@ Status Cursor::last() {
   return s ? checkAdvance(false) : s;
 }
 
-Status Cursor::seek(std::string_view key, uint32_t recNo) {
+Status Cursor::seek(std::string_view key, uint32_t recNo) { return seekTo(Bound{key, recNo, false, false}); }
+
+Status Cursor::seekPrefix(std::string_view prefix, bool after) {
+  return seekTo(prefixBound(prefix, size_t(tree_->header().keyLength), after));
+}
+
+Status Cursor::seekTo(const Bound& bound) {
   path_.clear();
   hasLast_ = false;
   uint32_t address = tree_->header().root;
@@ -499,9 +567,12 @@ Status Cursor::seek(std::string_view key, uint32_t recNo) {
     Tree::Frame f;
     Status s = tree_->load(address, prev, path_.size(), &f);
     if (!s) return s;
-    const size_t i = boundIn(f.node, key, recNo, false);
+    const size_t i = firstReached(f.node, bound);
     f.at = i;
-    if (equalAt(f.node, i, key, recNo) || (f.node.leaf && i < f.node.count())) {
+    // A branch entry equal to a whole (key, record) target is the first to
+    // reach it: nothing under its left child does.
+    const bool exact = !bound.prefix && !bound.after && equalAt(f.node, i, bound.key, bound.recNo);
+    if (exact || (f.node.leaf && i < f.node.count())) {
       path_.push_back(std::move(f));
       return checkAdvance(true);
     }
@@ -553,33 +624,6 @@ Status Cursor::prev() {
     if (!path_.empty()) path_.back().at -= 1;
   }
   return checkAdvance(false);
-}
-
-}  // namespace xb::nsx
-
-// --- stopgap (replaced by the tree's own versions) ---
-namespace xb::nsx {
-
-Status Cursor::seekPrefix(std::string_view prefix, bool after) {
-  const size_t width = size_t(tree_->header().keyLength);
-  if (prefix.size() > width) prefix = prefix.substr(0, width);
-  std::string key(prefix);
-  key.resize(width, after ? char(0xFF) : char(0));
-  Status s = seek(key, after ? 0xFFFFFFFFu : 0);
-  while (s && valid() && after && this->key().substr(0, prefix.size()) == prefix) s = next();
-  return s;
-}
-
-Status Tree::countRange(std::string_view low, std::string_view high, uint64_t* count) const {
-  *count = 0;
-  Cursor c(this);
-  Status s = c.seekPrefix(low);
-  for (; s && c.valid(); s = c.next()) {
-    std::string_view k = c.key();
-    if (k.substr(0, std::min(k.size(), high.size())).compare(high.substr(0, std::min(k.size(), high.size()))) > 0) break;
-    ++*count;
-  }
-  return s;
 }
 
 }  // namespace xb::nsx

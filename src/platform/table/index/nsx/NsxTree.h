@@ -2,9 +2,11 @@
 // pages as well as leaves, each entry exactly once, ordered by key bytes
 // then record number. Seeks and walks (Cursor), inserts with leaf and
 // branch splits, erases with merges and rotations between neighbours, and
-// the bulk build of a whole tag. Every leaf is written with its first entry
-// standing alone, and no operation reorders entries, so a leaf untouched by
-// an operation keeps decoding against the same branch key before it.
+// the bulk build of a whole tag, and range counts that read the pages inside
+// a range without decoding them. Every leaf but the first has its first
+// entry encoded against the branch key before it, as the other engine
+// writes them; an operation that changes the branch key in front of a leaf
+// writes that leaf anew, so a leaf it does not touch keeps decoding.
 //
 // Damaged pages end an operation with Corrupt: paths are bounded in depth,
 // a child never carries the root bit, and a walk that does not advance
@@ -32,12 +34,12 @@ struct Entry {
   uint32_t recNo = 0;
 };
 
-// A whole tag's entries, sorted ascending by (key, recNo), distinct, flat:
-// keys.size() == recNos.size() * width.
-struct SortedKeys {
-  int width = 1;
-  std::vector<char> keys;
-  std::vector<uint32_t> recNos;
+// Where a search stops: the first entry in order that reaches it.
+struct Bound {
+  std::string_view key;
+  uint32_t recNo = 0;
+  bool prefix = false;  // compared over key.size() bytes, record numbers aside
+  bool after = false;   // reached only by entries past it, not equal to it
 };
 
 class Tree {
@@ -56,14 +58,18 @@ class Tree {
   // Removes (key, recNo); NotFound when the tag has no such entry.
   Status erase(std::string_view key, uint32_t recNo);
 
+  // The number of entries whose key, compared over low.size() (resp.
+  // high.size()) bytes, is >= low and <= high; a bound longer than the key
+  // is cut to it, an empty one does not bound. Only the pages on the two
+  // boundary paths are decoded; leaves and branches wholly inside the range
+  // are counted from their headers. Corrupt when a page on the way is
+  // damaged or reached twice.
+  Status countRange(std::string_view low, std::string_view high, uint64_t* count) const;
+
   // Replaces the tag's tree by one holding `sorted` (ascending, distinct),
-  // packed full, writes the new root into the tag header page and frees the
+  // packed full in the bulk layout (NsxBulk.h), writes the new root into the tag header page and frees the
   // old tree's pages (those of a damaged old tree are left where they are).
   Status build(const std::vector<Entry>& sorted);
-
-  // The number of entries whose key, compared over low.size() (resp.
-  // high.size()) bytes, is >= low and <= high.
-  Status countRange(std::string_view low, std::string_view high, uint64_t* count) const;
 
  private:
   friend class Cursor;
@@ -96,14 +102,20 @@ class Tree {
   Status mendLeaf(Path* path, size_t d, Neighbour* n);
   Status mendBranch(Path* path, size_t d, Neighbour* beside);
   Status collapseRoot(Frame* root);
-  // Every page of the tree under `root`, branches first.
   Status writeTree(const std::vector<Entry>& sorted);
+  // Every page of the tree under `root`, branches first.
   Status pagesUnder(uint32_t root, std::vector<uint32_t>* out) const;
+  struct Counting;
+  // Adds to *c the entries under the page at `address` that reach `lo` and
+  // do not reach `hi` (nullptr: no such bound).
+  Status countUnder(uint32_t address, const std::string& prev, size_t depth, const Bound* lo,
+                    const Bound* hi, Counting* c) const;
+  // Adds every entry under the page, from its pages' headers alone.
+  Status countWhole(uint32_t address, size_t depth, Counting* c) const;
 
   PageStore* store_;
   uint32_t headerAddress_;
   TagHeader header_;
-  mutable int leafDepth_ = -1;
 };
 
 // A place in a tag's order, on an entry or off either end.
@@ -116,7 +128,8 @@ class Cursor {
   // The first entry at or after (key, recNo) (recNo 0: the first of key).
   Status seek(std::string_view key, uint32_t recNo = 0);
   // The first entry whose key, over prefix.size() bytes, is >= prefix
-  // (> prefix with `after`); a prefix longer than the key is cut to it.
+  // (> prefix with `after`); a prefix longer than the key length is cut to
+  // it. Off the end (valid() false) when there is none.
   Status seekPrefix(std::string_view prefix, bool after = false);
   Status next();
   Status prev();
@@ -129,6 +142,7 @@ class Cursor {
  private:
   const Tree::Frame& top() const { return path_.back(); }
   Status down(uint32_t address, std::string prev, bool leftmost);
+  Status seekTo(const Bound& bound);
   Status checkAdvance(bool forward);
 
   const Tree* tree_;

@@ -128,6 +128,23 @@ inline std::string dumpTags(NsxFile& file) {
   return out;
 }
 
+using EntrySet = std::set<std::pair<std::string, uint32_t>>;
+
+// Where a walk of the tag from its first entry departs from `ref`; empty
+// when it meets exactly ref's entries, in order.
+inline std::string walkDifference(const Tree& tree, const EntrySet& ref) {
+  Cursor c(&tree);
+  auto it = ref.begin();
+  size_t at = 0;
+  xb::Status s = c.first();
+  for (; s && c.valid(); s = c.next(), ++it, ++at) {
+    if (it == ref.end()) return "more entries than expected";
+    if (c.key() != it->first || c.recNo() != it->second) return "entry " + std::to_string(at) + " differs";
+  }
+  if (!s) return "walk failed: " + s.message().toStdString();
+  return it == ref.end() ? "" : "fewer entries than expected";
+}
+
 // What is wrong with the file's pages: each must be exactly one of the
 // header, a tag header, a page of one tag's tree, or a free page, and the
 // file must end where its header says. Empty when all is well.

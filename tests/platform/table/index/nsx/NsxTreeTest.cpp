@@ -16,7 +16,7 @@ using namespace nsxtest;
 
 namespace {
 
-using Reference = std::set<std::pair<std::string, uint32_t>>;
+using Reference = EntrySet;
 
 struct Shape {
   const char* what;
@@ -127,16 +127,9 @@ class Harness {
 
  private:
   void expectWalks(const Tree& tree) {
+    ASSERT_EQ(walkDifference(tree, ref_), "");
     Cursor c(&tree);
-    auto it = ref_.begin();
-    xb::Status s = c.first();
-    for (; s && c.valid(); s = c.next(), ++it) {
-      ASSERT_NE(it, ref_.end());
-      ASSERT_EQ(c.key(), it->first);
-      ASSERT_EQ(c.recNo(), it->second);
-    }
-    ASSERT_TRUE(s.isOk()) << s.message().toStdString();
-    ASSERT_EQ(it, ref_.end());
+    xb::Status s;
     auto back = ref_.rbegin();
     for (s = c.last(); s && c.valid(); s = c.prev(), ++back) {
       ASSERT_NE(back, ref_.rend());
