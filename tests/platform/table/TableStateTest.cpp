@@ -287,7 +287,8 @@ TEST_F(IndexFile, ARowOnlyTheCountShowsIsFoundByItsNumber) {
 }
 
 // Every tag walked top to bottom equals the order a full scan of the live
-// rows gives (key, then record number), and no live row is blank.
+// rows gives (key, then record number; a descending tag reversed whole, so
+// equal keys come last row first), and no live row is blank.
 void expectTagsAgreeWithAScan(Table& t, std::set<std::string>* numbers) {
   std::vector<std::pair<std::string, uint32_t>> byNo, byFare;
   for (uint32_t r = 1; r <= t.recCount(); ++r) {
@@ -297,10 +298,11 @@ void expectTagsAgreeWithAScan(Table& t, std::set<std::string>* numbers) {
     numbers->insert(t.getString("NO"));
     byNo.push_back({t.getString("NO"), r});
     char fare[24];
-    std::snprintf(fare, sizeof fare, "%011lld", 99999999999LL - (long long)t.getInt("FARE"));
+    std::snprintf(fare, sizeof fare, "%011lld", (long long)t.getInt("FARE"));
     if (t.getInt("FARE") > 0) byFare.push_back({fare, r});  // descending, FARE > 0
   }
   for (auto* rows : {&byNo, &byFare}) std::sort(rows->begin(), rows->end());
+  std::reverse(byFare.begin(), byFare.end());
   for (auto [tagNo, rows] : {std::pair{1, &byNo}, std::pair{2, &byFare}}) {
     std::vector<uint32_t> want;
     for (const auto& e : *rows) want.push_back(e.second);
