@@ -351,7 +351,7 @@ int64_t randomAmount(std::mt19937& gen) {
 
 int64_t randomQty(std::mt19937& gen) {
   static const std::vector<int64_t> pool = {0, 1, 5, -5, 10, -999, 9999};
-  return gen() % 2 == 0 ? pick(pool, gen) : int64_t(gen() % 11000) - 1000;
+  return gen() % 2 == 0 ? pick(pool, gen) : int64_t(gen() % 10999) - 999;
 }
 
 // Sets field `f` (0..7 in layout order) of `row` to a fresh random value;
