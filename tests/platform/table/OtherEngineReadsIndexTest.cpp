@@ -6,12 +6,16 @@
 //
 // Disabled while the tags are kept in this engine's private layout, which
 // that engine refuses to open; enabled once the index is in its layout.
+// The folder check (scripts/hbnsx-check.sh) is tested on that engine's own
+// tables meanwhile.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,11 +30,12 @@ namespace otherengine {
 
 namespace fs = std::filesystem;
 
+// tests/fixtures -> the repository
+fs::path repository() { return fs::path(PELMOR_FIXTURES_DIR).parent_path().parent_path(); }
+
 fs::path hbnsxTool() {
   if (const char* set = std::getenv("HBNSX")) return set;
-  // tests/fixtures -> the repository -> its neighbour ../shared/tools
-  const fs::path repository = fs::path(PELMOR_FIXTURES_DIR).parent_path().parent_path();
-  return repository.parent_path() / "shared" / "tools" / "hbnsx";
+  return repository().parent_path() / "shared" / "tools" / "hbnsx";
 }
 
 // hbnsx's answer on `dbf` (with "write N" when `writes` > 0): every line,
@@ -40,15 +45,21 @@ struct Answer {
   bool ok = false;
 };
 
+// What `command` prints (both streams) and its exit code.
+int run(const std::string& command, std::string* text) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) *text += buffer;
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 Answer runHbnsx(const fs::path& dbf, int writes = 0) {
   std::string command = "'" + hbnsxTool().string() + "' '" + dbf.string() + "'";
   if (writes > 0) command += " write " + std::to_string(writes);
   Answer answer;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return answer;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) answer.text += buffer;
-  const int code = pclose(pipe);
+  const int code = run(command, &answer.text);
   // The last line, "OK tags=T rows=R" when every check passed.
   const size_t end = answer.text.find_last_not_of('\n');
   const size_t start = end == std::string::npos ? 0 : answer.text.rfind('\n', end);
@@ -187,6 +198,30 @@ TEST_F(OtherEngineReadsIndex, DISABLED_EveryRowItWritesIsFoundHere) {
     std::mt19937 gen(5);
     EXPECT_EQ(indexref::compareAllTags(t, rows, gen), "") << name;
   }
+}
+
+TEST(HbnsxCheckScript, PassesTheOtherEnginesTablesAndFailsOnADamagedIndex) {
+  if (!fs::exists(hbnsxTool())) GTEST_SKIP() << "no hbnsx at " << hbnsxTool();
+  TempDir dir;
+  for (const char* name : {"HBCUST.DBF", "HBCUST.NSX", "HBCUST.SMT", "HBDRL.DBF", "HBDRL.NSX"}) {
+    fs::copy_file(fs::path(PELMOR_FIXTURES_DIR) / "other-engine" / name, dir / name);
+  }
+  // A table without an index is left out.
+  XB_ASSERT_OK(xb::createTable(dir / "PLAIN.DBF", {{"A", 'C', 4, 0}}, 1));
+  const std::string check = "HBNSX='" + hbnsxTool().string() + "' bash '" +
+                            (repository() / "scripts" / "hbnsx-check.sh").string() + "' '" +
+                            dir.path().string() + "'";
+  std::string text;
+  EXPECT_EQ(run(check, &text), 0) << text;
+  EXPECT_NE(text.find("HBCUST.DBF: OK"), std::string::npos) << text;
+  EXPECT_NE(text.find("HBDRL.DBF: OK"), std::string::npos) << text;
+  EXPECT_EQ(text.find("PLAIN.DBF"), std::string::npos) << text;
+
+  writeFile(dir / "HBDRL.NSX", std::string(1024, 'x'));
+  text.clear();
+  EXPECT_EQ(run(check, &text), 1) << text;
+  EXPECT_NE(text.find("HBDRL.DBF: FAIL"), std::string::npos) << text;
+  EXPECT_NE(text.find("HBCUST.DBF: OK"), std::string::npos) << text;
 }
 
 }  // namespace otherengine
