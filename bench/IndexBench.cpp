@@ -1,48 +1,34 @@
-// Speed of the NSX index pages on a generated closed-trip table's keys
-// (DRH layout, its 9 tags): sorting the 9 tags' keys and writing them as a
-// new index file, opening the file, seeks on DRH01, a month counted and
-// walked through DRH04, and appends with all 9 tags kept, with the open's
-// resident growth. Measures the index pages alone, below any table. Size:
-// argv[1] rows (default 1,000,000); run on two cores with `taskset -c 0,1`.
+// Speed of the closed-trip table's index (DRH layout, its 9 tags) in two
+// parts. The room part measures the NSX index pages alone, below any table,
+// on generated keys: building the 9 tags, opening the file, a seek on
+// DRH01, a month counted and walked through DRH04, and appends with all 9
+// tags kept, with the open's resident growth. The engine part
+// (IndexEngineBench.h) measures the same through xb::Table on a generated
+// table. Usage: IndexBench [ROWS [room|engine]] (1,000,000 rows and both
+// parts by default); on two cores with `taskset -c 0,1`.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
+#include <string>
 #include <thread>
 
 #include <QTemporaryDir>
 
 #include "platform/table/index/nsx/NsxBuild.h"
+#include "IndexEngineBench.h"
 #include "platform/table/index/nsx/NsxFile.h"
 #include "platform/table/index/nsx/NsxTree.h"
 
 namespace fs = std::filesystem;
 using namespace xb::nsx;
-using Clock = std::chrono::steady_clock;
+using indexbench::Clock;
+using indexbench::msSince;
+using indexbench::must;
+using indexbench::residentKb;
 
 namespace {
-
-double ms(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Resident memory of this process in kB.
-long residentKb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return 0;
-}
-
-void must(const xb::Status& s, const char* what) {
-  if (s) return;
-  std::fprintf(stderr, "%s: %s\n", what, s.message().toStdString().c_str());
-  std::exit(1);
-}
 
 struct TagShape {
   const char* name;
@@ -112,10 +98,7 @@ std::vector<Tree> treesOf(NsxFile* file) {
   return trees;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const uint32_t rows = argc > 1 ? uint32_t(std::stoul(argv[1])) : 1000000;
+void roomPart(uint32_t rows) {
   QTemporaryDir dir;
   const fs::path path = fs::path(dir.path().toStdString()) / "DRH.NSX";
 
@@ -145,7 +128,7 @@ int main(int argc, char** argv) {
     }
   }
   for (auto& s : sorters) s.join();
-  const double sortMs = ms(start);
+  const double sortMs = msSince(start);
   std::vector<SortedKeys> sorted(kTagCount);
   std::vector<const SortedKeys*> lists;
   for (size_t t = 0; t < kTagCount; ++t) {
@@ -158,7 +141,7 @@ int main(int argc, char** argv) {
   }
   start = Clock::now();
   must(writeIndexFile(path, newTags(), lists, rows, 2), "write");
-  const double writeMs = ms(start);
+  const double writeMs = msSince(start);
   sorted.clear();
   sorted.shrink_to_fit();
   const std::vector<Entry> drh01 = entries[0];
@@ -170,7 +153,7 @@ int main(int argc, char** argv) {
   NsxFile file;
   must(NsxFile::open(path, &file), "open");
   std::vector<Tree> trees = treesOf(&file);
-  const double openMs = ms(start);
+  const double openMs = msSince(start);
   const long openKb = residentKb() - before;
 
   // Seeks of random DRH01 keys, through the page cache as a desk does.
@@ -181,7 +164,7 @@ int main(int argc, char** argv) {
     const Entry& e = drh01[gen() % drh01.size()];
     must(seek.seek(e.key), "seek");
   }
-  const double seekUs = ms(start) * 1000 / seeks;
+  const double seekUs = msSince(start) * 1000 / seeks;
 
   // Seeks of the first 10 bytes of random DRH01 keys.
   start = Clock::now();
@@ -189,7 +172,7 @@ int main(int argc, char** argv) {
     const Entry& e = drh01[gen() % drh01.size()];
     must(seek.seekPrefix(std::string_view(e.key).substr(0, 10)), "seek");
   }
-  const double prefixUs = ms(start) * 1000 / seeks;
+  const double prefixUs = msSince(start) * 1000 / seeks;
 
   // One month through DRH04: counted, then walked with its record numbers.
   Cursor month(&trees[1]);
@@ -198,7 +181,7 @@ int main(int argc, char** argv) {
   start = Clock::now();
   const int counts = 100;
   for (int i = 0; i < counts; ++i) must(trees[1].countRange("2024-06", "2024-06", &count), "count");
-  const double countMs = ms(start) / counts;
+  const double countMs = msSince(start) / counts;
   start = Clock::now();
   uint64_t sum = 0, walked = 0;
   xb::Status s = month.seekPrefix("2024-06");
@@ -207,7 +190,7 @@ int main(int argc, char** argv) {
     ++walked;
   }
   must(s, "walk");
-  const double walkMs = ms(start);
+  const double walkMs = msSince(start);
 
   // Appends: the next trip's keys into all 9 tags, the header written after
   // each; each tag's insert timed on its own as well.
@@ -222,7 +205,7 @@ int main(int argc, char** argv) {
       insertUs.push_back(ms(tag) * 1000);
     }
     must(file.commit(), "commit");
-    appendUs.push_back(ms(one) * 1000);
+    appendUs.push_back(msSince(one) * 1000);
   }
   std::sort(appendUs.begin(), appendUs.end());
   std::sort(insertUs.begin(), insertUs.end());
@@ -240,5 +223,18 @@ int main(int argc, char** argv) {
   std::printf("insert into one tag      %10.2f us median\n", insertUs[insertUs.size() / 2]);
   std::printf("append, 9 tags kept      %10.1f us median, %.1f us max\n", appendUs[appendUs.size() / 2],
               appendUs.back());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The engine part's fresh process: IndexBench --engine-open DBF FIGURES queries|open
+  if (argc == 5 && std::string(argv[1]) == "--engine-open") {
+    return indexbench::openInFreshProcess(argv[2], argv[3], std::string(argv[4]) == "queries");
+  }
+  const uint32_t rows = argc > 1 ? uint32_t(std::stoul(argv[1])) : 1000000;
+  const std::string part = argc > 2 ? argv[2] : "";
+  if (part != "engine") roomPart(rows);
+  if (part != "room") indexbench::enginePart(rows);
   return 0;
 }

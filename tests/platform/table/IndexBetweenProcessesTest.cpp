@@ -20,8 +20,8 @@
 namespace indexprocs {
 
 constexpr int kWriters = 4;
-constexpr int kAppendsEach = 60;
-constexpr int kOtherWritesEach = 90;
+constexpr int kAppendsEach = 100;
+constexpr int kOtherWritesEach = 150;
 constexpr int kCheckEvery = 40;
 constexpr int kFirstRows = 80;
 

@@ -20,7 +20,6 @@
 namespace indexkill {
 
 constexpr int kFirstRows = 150;
-constexpr unsigned kLongestLifeUs = 40000;
 
 // Writes at random until killed; with `packEvery`, packs about every so
 // many steps (holding the table alone). Answers an exit code only when a
@@ -45,9 +44,10 @@ int writeUntilKilled(TableRoutes& routes, const std::filesystem::path& path, uns
   }
 }
 
-// Rounds of a writer started, killed after a random while, and every tag
-// checked after a fresh open.
-void killRounds(Route route, const std::filesystem::path& folder, int rounds, unsigned packEvery) {
+// Rounds of a writer started, killed after a random while of up to
+// `longestLifeUs`, and every tag checked after a fresh open.
+void killRounds(Route route, const std::filesystem::path& folder, int rounds, unsigned packEvery,
+                unsigned longestLifeUs) {
   const std::filesystem::path path = folder / "KILLED.DBF";
   XB_ASSERT_OK(indexref::createTagged(path));
   std::mt19937 gen(23);
@@ -73,7 +73,7 @@ void killRounds(Route route, const std::filesystem::path& folder, int rounds, un
     char c = 0;
     const bool started = read(ready[0], &c, 1) == 1;
     close(ready[0]);
-    if (started) usleep(gen() % kLongestLifeUs);
+    if (started) usleep(gen() % longestLifeUs);
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -101,16 +101,23 @@ class IndexKilledWriter : public ::testing::TestWithParam<Route> {
 INSTANTIATE_TEST_SUITE_P(Routes, IndexKilledWriter, ::testing::ValuesIn(kAllRoutes), routeName);
 
 TEST_P(IndexKilledWriter, EveryTagMatchesTheRowsAfterEachKill) {
-  killRounds(GetParam(), dir.path(), GetParam() == Route::Local ? 40 : 12, 0);
+  // Through the server each check pays a round trip per step: fewer and
+  // shorter rounds, so that the table stays small.
+  if (GetParam() == Route::Local) {
+    killRounds(Route::Local, dir.path(), 40, 0, 40000);
+  } else {
+    killRounds(GetParam(), dir.path(), 12, 0, 10000);
+  }
 }
 
 // A writer that packs often, killed at random instants, some inside a pack.
-// Today a fresh open after such a kill may show a tag holding rows under
-// other rows' keys (an index of the rows as they were before the pack,
-// used as it is); enabled once the open rebuilds or refuses such an index.
+// Today a kill inside pack(), once the packed table is in place, leaves an
+// index that the next open uses as it is: its tags hold the row numbers of
+// before the pack, so every row after a dropped one shows under another
+// row's key. Enabled once such an index is rebuilt or refused at the open.
 TEST(IndexKilledPack, DISABLED_EveryTagMatchesTheRowsAfterAPackIsKilled) {
   TempDir dir;
-  killRounds(Route::Local, dir.path(), 60, 15);
+  killRounds(Route::Local, dir.path(), 60, 15, 40000);
 }
 
 }  // namespace indexkill

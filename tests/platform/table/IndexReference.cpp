@@ -303,7 +303,7 @@ std::string checkScope(xb::Table& t, const TagRef& tag, const std::vector<Row>& 
 }
 
 // A unique tag after writes: its entries in key order, one per key, each
-// a live member row shown under its own key, and counted as walked.
+// a live member row, and counted as walked.
 std::string checkUniqueAfterWrites(xb::Table& t, const TagRef& tag, const std::vector<Row>& rows) {
   std::vector<Entry> got;
   std::string error = walked(t, tag, rows, true, &got);
@@ -375,7 +375,7 @@ int64_t randomAmount(std::mt19937& gen) {
 
 int64_t randomQty(std::mt19937& gen) {
   static const std::vector<int64_t> pool = {0, 1, 5, -5, 10, -999, 9999};
-  return gen() % 2 == 0 ? pick(pool, gen) : int64_t(gen() % 11000) - 1000;
+  return gen() % 2 == 0 ? pick(pool, gen) : int64_t(gen() % 10999) - 999;
 }
 
 // Sets field `f` (0..7 in layout order) of `row` to a fresh random value;

@@ -6,11 +6,11 @@
 // The reference of a tag: the rows passing its FOR condition, by key then
 // row number; on a unique tag only the lowest row of each key (a deleted
 // one included, as a rebuild keeps it); deleted rows hidden; a descending
-// tag reversed. After writes a unique tag keeps the row that took a key
-// first, as the other engine does (a key whose row moved away is not given
-// to another row): then only its order, distinct keys and each shown row's
-// own key are checked. Equal keys of a descending tag may come in either row order
-// (the comparison sorts each run of equal keys first).
+// tag reversed. Equal keys of a descending tag may come in either row order
+// (the comparison sorts each run of equal keys first). After writes a
+// unique tag keeps the row that took a key first, as the other engine does
+// (a key whose row moved away is not given to another row): then only its
+// order, distinct keys and live members are checked.
 //
 // The checks answer a description of the first difference found, empty
 // when there is none, so that a child process can report it as well.
