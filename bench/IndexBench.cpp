@@ -202,7 +202,7 @@ void roomPart(uint32_t rows) {
       if (k[t].empty()) continue;
       const auto tag = Clock::now();
       must(trees[t].insert(k[t], r), "append");
-      insertUs.push_back(ms(tag) * 1000);
+      insertUs.push_back(msSince(tag) * 1000);
     }
     must(file.commit(), "commit");
     appendUs.push_back(msSince(one) * 1000);
