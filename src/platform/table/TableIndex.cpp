@@ -147,15 +147,17 @@ Status TableState::openIndex() {
   }
   if (s) {
     // A file cut short lacks pages its header counts; a table another
-    // program wrote without its index differs from the count this engine's
-    // last change noted while nobody changed the index since. (A table cut
-    // short is told of as such.)
+    // program wrote without its index, or replaced by a pack that stopped
+    // before its index, differs from the count or stamp this engine's last
+    // change noted while nobody changed the index since. (A table cut short
+    // is told of as such.)
     const nsx::FileHeader& h = index_.header();
     uint64_t size = 0;
     s = index_.size(&size);
     if (!s) return s;
     const bool whole = size >= (h.large ? uint64_t(h.fileEnd) * nsx::kPageSize : h.fileEnd);
-    const bool agrees = !h.note || h.note->counter != h.counter || h.note->rows == rows_;
+    const bool agrees = !h.note || h.note->counter != h.counter ||
+                        (h.note->rows == rows_ && h.note->stamp == header_.stamp);
     if (whole && agrees) return Status::ok();
     if (!whole || claimed == rows_) tellIndexRebuilt(indexPath_);
     return rebuildDamaged();
@@ -378,6 +380,7 @@ Status TableState::Change::put(uint32_t recNo, const char* after) {
         if (s.code() == StatusCode::NotFound) s = Status::ok();
       }
       if (s && newIn) {
+        // A unique tag adds no key it holds already, as the other engine.
         bool taken = false;
         if (t->def.unique) {
           nsx::Cursor c(&*t->tree);
@@ -407,7 +410,7 @@ Status TableState::Change::commit() {
   }
   Status s;
   if (st_.index_.isOpen()) {
-    st_.index_.noteTableRows(countSet_ ? count_ : st_.rows_);
+    st_.index_.noteTable(countSet_ ? count_ : st_.rows_, st_.header_.stamp);
     s = st_.index_.endChange(writes_);
   } else {
     for (const auto& w : writes_) {
@@ -576,7 +579,14 @@ Status TableState::rebuild(const std::vector<TagDef>& defs) {
   ++indexVersion_;
   if (count < rows_) forgetRowsAfter(count);
   rows_ = count;
-  return loadTags();
+  s = loadTags();
+  if (!s || readOnly_) return s;
+  // The new file names the rows it was built from at once: a pack stopped
+  // after its table and before its index is told by the old index's note.
+  s = index_.beginChange(lockTimeout());
+  if (!s) return s;
+  index_.noteTable(count, header_.stamp);
+  return index_.endChange();
 }
 
 }  // namespace xb

@@ -10,6 +10,11 @@
 // file's update counter. A reader holds the index file's lock shared while
 // it reads pages (beginRead()); a counter moved since it last looked tells
 // it that another process wrote, and what it read ahead is dropped.
+//
+// A unique tag keeps one entry per key, as the other engine does: built,
+// the first row of each key; after writes, the row that took the key first
+// (a key already there is not added again, and a key whose row moved away
+// is not handed to another row until the tag is built anew).
 #pragma once
 
 #include <chrono>

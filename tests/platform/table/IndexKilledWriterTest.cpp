@@ -110,12 +110,11 @@ TEST_P(IndexKilledWriter, EveryTagMatchesTheRowsAfterEachKill) {
   }
 }
 
-// A writer that packs often, killed at random instants, some inside a pack.
-// Today a kill inside pack(), once the packed table is in place, leaves an
-// index that the next open uses as it is: its tags hold the row numbers of
-// before the pack, so every row after a dropped one shows under another
-// row's key. Enabled once such an index is rebuilt or refused at the open.
-TEST(IndexKilledPack, DISABLED_EveryTagMatchesTheRowsAfterAPackIsKilled) {
+// A writer that packs often, killed at random instants, some inside a pack:
+// a kill once the packed table is in place and before its index leaves the
+// old index, whose tags hold the row numbers of before the pack; the next
+// open must find it behind the table and rebuild it.
+TEST(IndexKilledPack, EveryTagMatchesTheRowsAfterAPackIsKilled) {
   TempDir dir;
   killRounds(Route::Local, dir.path(), 60, 15, 40000);
 }

@@ -105,9 +105,9 @@ class NsxFile : public PageStore {
   // a new one replaced it at its path (its header no longer decodes), then
   // lets go of the lock. REQUIRES: a change begun.
   Status markReplaced();
-  // This engine's note of the table's row count, written with the header
-  // by the next endChange().
-  void noteTableRows(uint32_t rows) { header_.note = TableNote{rows, 0}; }
+  // This engine's note of the table's row count and stamp, written with
+  // the header by the next endChange().
+  void noteTable(uint32_t rows, uint64_t stamp) { header_.note = TableNote{rows, stamp, 0}; }
   // For reading: the shared lock (LockBusy after `timeout`); a hot rollback
   // found then (its writer is dead: no live writer holds the lock while we
   // hold it shared) is taken back first under the exclusive lock; then the

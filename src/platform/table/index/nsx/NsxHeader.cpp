@@ -29,8 +29,8 @@ bool knownKeyType(uint16_t t) {
 
 }  // namespace
 
-// This engine's note: its mark, the row count and the counter, in the
-// header page's unused bytes.
+// This engine's note: its mark, the row count, the counter and the table's
+// stamp, in the header page's unused bytes.
 constexpr size_t kNoteAt = 1000;
 constexpr char kNoteMark[4] = {'P', 'L', 'M', 'R'};
 
@@ -55,7 +55,8 @@ Status decodeFileHeader(std::string_view page, FileHeader* out) {
   }
   out->note.reset();
   if (std::memcmp(p + kNoteAt, kNoteMark, sizeof kNoteMark) == 0) {
-    out->note = TableNote{loadU32(p + kNoteAt + 4), loadU16(p + kNoteAt + 8)};
+    out->note = TableNote{loadU32(p + kNoteAt + 4), loadU64(p + kNoteAt + 10),
+                          loadU16(p + kNoteAt + 8)};
   }
   return Status::ok();
 }
@@ -76,6 +77,8 @@ void encodeFileHeader(const FileHeader& h, char* p) {
     std::memcpy(p + kNoteAt, kNoteMark, sizeof kNoteMark);
     storeU32(p + kNoteAt + 4, h.note->rows);
     storeU16(p + kNoteAt + 8, h.counter);
+    storeU32(p + kNoteAt + 10, uint32_t(h.note->stamp));
+    storeU32(p + kNoteAt + 14, uint32_t(h.note->stamp >> 32));
   }
 }
 
