@@ -129,6 +129,7 @@ Status Table::Impl::sync(bool walking) {
     s = st->beginRead();
     holdingRead = s.isOk();
   }
+  if (s && readScopes > 0 && tag()) s = st->freshTree(*tag());
   s = namingFile(s, path);
   if (!s) return s;
   visible.sync(*st, toldEveryChange());

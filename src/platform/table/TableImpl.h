@@ -79,8 +79,10 @@ struct Table::Impl {
   VisibleRows visible;  // the filter's read-ahead
   RowReadAhead ahead;   // the rows a walk lands on next
   // skip() calls since the last other positioning call: a walk reads rows
-  // ahead, as many as it has gone.
+  // ahead, as many as it has gone, and after kExactSteps steps may take a
+  // step without the index's lock (TableState::mayStepUnlocked()).
   uint32_t walkSteps = 0;
+  static constexpr uint32_t kExactSteps = 16;
   // Index entries the walk has gone over since then, the filter's refusals
   // among them: what it reads ahead grows with them.
   uint64_t walkEntries = 0;

@@ -213,14 +213,23 @@ Status TableState::reloadTagHeaders() {
   for (size_t i = 0; same && i < tags_.size(); ++i)
     same = cp949::upperAscii(h.tags[i].name) == tags_[i]->def.name;
   if (!same) return loadTags();
-  for (size_t i = 0; i < tags_.size(); ++i) {
-    nsx::TagHeader th;
-    uint32_t at = 0;
-    Status s = index_.tag(i, &th, &at);
-    if (!s) return s;
-    tags_[i]->tree.emplace(&index_, at, th);
-  }
+  // Read again when used: a write keys only the tags its row changes in,
+  // a seek uses one.
+  for (auto& t : tags_) t->stale = true;
   return Status::ok();
+}
+
+Status TableState::freshTree(const TagRuntime& tag) {
+  if (!tag.stale) return Status::ok();
+  auto at = std::find_if(tags_.begin(), tags_.end(), [&](const auto& t) { return t.get() == &tag; });
+  if (at == tags_.end()) return Status::ok();
+  nsx::TagHeader th;
+  uint32_t address = 0;
+  Status s = index_.tag(size_t(at - tags_.begin()), &th, &address);
+  if (!s) return afterTreeFailure(s);
+  (*at)->tree.emplace(&index_, address, th);
+  (*at)->stale = false;
+  return s;
 }
 
 Status TableState::caughtUp(bool moved) {
@@ -229,7 +238,15 @@ Status TableState::caughtUp(bool moved) {
   ++indexVersion_;
   uint32_t count = 0;
   Status s = reloadTagHeaders();
-  if (s) s = readRowCount(&count);
+  if (!s) return s;
+  // The count this engine's last change noted, while no other engine
+  // changed the file since; else the table's header.
+  const nsx::FileHeader& h = index_.header();
+  if (h.note && h.note->counter == h.counter && h.note->stamp == header_.stamp) {
+    count = h.note->rows;
+  } else {
+    s = readRowCount(&count);
+  }
   if (!s) return s;
   if (count < rows_) forgetRowsAfter(count);
   rows_ = count;
@@ -301,6 +318,8 @@ Status TableState::beginRead() {
       s = caughtUp(moved);
       if (s) {
         ++reading_;
+        lastRead_ = std::chrono::steady_clock::now();
+        unlockedSteps_ = 0;
         return s;
       }
       index_.endRead();
@@ -311,6 +330,11 @@ Status TableState::beginRead() {
     if (!s) return s;
     if (!index_.isOpen()) return beginRead();
   }
+}
+
+bool TableState::mayStepUnlocked() {
+  if (!index_.isOpen() || reading_ > 0 || ++unlockedSteps_ > kWalkBatch) return false;
+  return std::chrono::steady_clock::now() - lastRead_ < kWalkPause;
 }
 
 void TableState::endRead() {
@@ -373,7 +397,8 @@ Status TableState::Change::put(uint32_t recNo, const char* after) {
       if (had) keyOf(*t, before.data(), &oldKey, &oldIn);
       if (after) keyOf(*t, after, &newKey, &newIn);
       if (oldIn == newIn && (!oldIn || oldKey == newKey)) continue;
-      Status s;
+      Status s = st_.freshTree(*t);
+      if (!s) return s;
       if (oldIn) {
         s = t->tree->erase(oldKey, recNo);
         // An entry another program left out is no damage to take out.

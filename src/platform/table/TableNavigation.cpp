@@ -232,6 +232,30 @@ class Walker {
   std::optional<TagCursor> found_;  // where tagged() last found its row
 };
 
+// One step of a long walk in a tag order without the index's lock, on what
+// the last read of it saw (TableState::mayStepUnlocked()). False, having
+// moved nothing, when the step needs more: a page not cached then, the
+// order's end, a change since.
+bool stepUnlocked(Table::Impl* d, int dir, Status* out) {
+  const TagRuntime* t = d->tag();
+  if (!t || d->dirty || d->eof || d->readScopes > 0 || d->walkSteps < Table::Impl::kExactSteps ||
+      !d->place || d->placeRecNo != d->recNo || d->placeOrder != d->order ||
+      d->placeVersion != d->st->indexVersion() || !d->st->mayStepUnlocked()) {
+    return false;
+  }
+  Walker w(d);
+  TagCursor c = *d->place;
+  uint32_t r = 0;
+  d->st->readCachedOnly(true);
+  Status s = dir > 0 ? c.next() : c.prev();
+  if (s) s = w.tagged(c, dir, &r);
+  d->st->readCachedOnly(false);
+  if (s.code() == StatusCode::LockBusy || (s && r == 0)) return false;
+  ++d->walkSteps;
+  *out = s ? w.land(r, dir) : s;
+  return true;
+}
+
 // Lands on r, or marks an order without visible rows (bof and eof).
 Status landOrEmpty(Table::Impl* d, Walker& w, uint32_t r) {
   if (r != 0) return w.land(r);
@@ -381,6 +405,7 @@ Status Table::goBottom() {
 Status Table::skip(long count) {
   if (d_->remote) return d_->remote->skip(count);
   if (!isOpen()) return d_->notOpen();
+  if (Status s; (count == 1 || count == -1) && stepUnlocked(d_.get(), int(count), &s)) return s;
   ReadHold hold(d_.get());
   Status s = d_->sync(count != 0);
   if (!s) return s;

@@ -114,9 +114,22 @@ class TableState : public std::enable_shared_from_this<TableState> {
   // processes at the first. Without an index file it is refresh().
   Status beginRead();
   void endRead();
+  // A long walk's steps may go on what the last beginRead() saw without
+  // the index's lock: while it was less than kWalkPause and kWalkBatch
+  // steps ago (counted here), and only on pages it cached (see
+  // readCachedOnly()). Another process's commit reaches such a walk within
+  // that many steps; this process's own writes at once (indexVersion()).
+  static constexpr uint32_t kWalkBatch = 64;
+  static constexpr std::chrono::microseconds kWalkPause{1000};
+  bool mayStepUnlocked();
+  void readCachedOnly(bool on) { index_.readCachedOnly(on); }
   // Changes since the index was last read in this process: a tree read
   // before is not valid after a different value.
   uint64_t indexVersion() const { return indexVersion_; }
+  // Reads the tag's header again when another process changed the file
+  // since it was last read. REQUIRES: the index held (beginRead() or a
+  // Change begun).
+  Status freshTree(const TagRuntime& tag);
   // Handles a failed tree read: a damaged index is rebuilt (once no read
   // is held, at the next beginRead()), and the failure passed on.
   Status afterTreeFailure(Status failure);
@@ -220,6 +233,8 @@ class TableState : public std::enable_shared_from_this<TableState> {
   TagList tags_;
   uint32_t rows_ = 0;
   int reading_ = 0;  // beginRead() depth
+  std::chrono::steady_clock::time_point lastRead_;  // the last outermost beginRead()
+  uint32_t unlockedSteps_ = 0;                       // walk steps since
   bool damaged_ = false;  // a tree read found damage: mended at the next beginRead()
   uint64_t indexVersion_ = 0;
   // The last rows this process changed, a ring indexed by change number.

@@ -19,8 +19,11 @@ struct TagRuntime {
   Expression condition;  // empty: every row
   KeyBuilder builder;    // over `key`; set once the tag sits in its place
   int width = 1;         // key bytes
-  // The tree in the index file; empty until the tag is built there.
+  // The tree in the index file; empty until the tag is built there. Its
+  // header (the root) is read again before use once another process
+  // changed the file (`stale`, see TableState::freshTree()).
   std::optional<nsx::Tree> tree;
+  bool stale = false;
 
   bool built() const { return tree.has_value(); }
 };

@@ -102,6 +102,7 @@ Status NsxFile::read(uint32_t address, char* page) {
     std::memcpy(page, hit->second.data(), kPageSize);
     return Status::ok();
   }
+  if (cachedOnly_) return Status::error(StatusCode::LockBusy, QString());
   Status s = file_.readAt(offsetOf(address), kPageSize, page);
   if (!s) return s.code() == StatusCode::Corrupt ? corruptNsx() : s;
   keep(address, page);

@@ -66,6 +66,10 @@ class NsxFile : public PageStore {
   // The header of tag i (0-based, directory order) and its page address.
   Status tag(size_t i, TagHeader* out, uint32_t* address);
 
+  // Pages only from the cache (a walk's step between reads, under no
+  // lock): a page not cached fails with LockBusy, nothing is read.
+  void readCachedOnly(bool on) { cachedOnly_ = on; }
+
   // Within a change a written page is kept in memory until endChange();
   // outside one it is written in place at once.
   Status read(uint32_t address, char* page) override;
@@ -168,6 +172,7 @@ class NsxFile : public PageStore {
   std::filesystem::path rollbackPath_;
   RollbackFile rollback_;
   const FileHandle* table_ = nullptr;
+  bool cachedOnly_ = false;
 };
 
 }  // namespace xb::nsx
