@@ -31,12 +31,15 @@ bool hasExtension(const fs::path& file, const char* ext) {
 }
 
 // Regular files of `folder`, by full name (a listing's 12-byte names would
-// miss long ones), sorted so every run takes them in one order.
+// miss long ones), sorted so every run takes them in one order. An index's
+// rollback file (.NSJ) belongs to the index open on this folder, not to a
+// copy.
 std::vector<fs::path> filesOf(const fs::path& folder) {
   std::vector<fs::path> out;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec))
-    if (entry.is_regular_file(ec) && !hasExtension(entry.path(), ".BAK"))
+    if (entry.is_regular_file(ec) && !hasExtension(entry.path(), ".BAK") &&
+        !hasExtension(entry.path(), ".NSJ"))
       out.push_back(entry.path());
   std::sort(out.begin(), out.end());
   return out;

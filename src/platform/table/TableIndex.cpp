@@ -91,27 +91,6 @@ nsx::SortedKeys sortKeys(const std::vector<char>& keys, const std::vector<uint8_
   return out;
 }
 
-// The tag list of an index file in this engine's earlier private layout;
-// false when the file is not one.
-bool earlierLayoutTags(const std::filesystem::path& path, std::vector<TagDef>* defs) {
-  FileHandle f;
-  if (!FileHandle::openExisting(path, true, &f)) return false;
-  char head[kIndexHeaderSize];
-  IndexHeader h;
-  if (!f.readAt(0, sizeof head, head) || !decodeIndexHeader(std::string_view(head, sizeof head), &h))
-    return false;
-  std::string cat(std::min<uint64_t>(h.snapshotLength, uint64_t(1) << 20), '\0');
-  size_t got = 0, consumed = 0;
-  std::vector<IndexTagEntry> catalogue;
-  if (!f.readSome(kIndexHeaderSize, cat.size(), cat.data(), &got) ||
-      !decodeCatalogue(std::string_view(cat.data(), got), h.tagCount, &catalogue, &consumed)) {
-    return false;
-  }
-  defs->clear();
-  for (const IndexTagEntry& e : catalogue) defs->push_back(e.def);
-  return true;
-}
-
 Status indexNotRebuilt(const std::filesystem::path& index) {
   return Status::error(StatusCode::LockBusy,
                        QStringLiteral("인덱스를 다시 만들 수 없습니다: %1").arg(indexName(index)));
@@ -167,7 +146,7 @@ Status TableState::openIndex() {
   tags_.clear();
   // This engine's earlier layout names its tags: built anew in this one.
   std::vector<TagDef> defs;
-  if (earlierLayoutTags(indexPath_, &defs)) return rebuild(defs);
+  if (readEarlierLayoutTags(indexPath_, &defs)) return rebuild(defs);
   // Not readable, or tags this engine cannot key: without a tag list
   // nothing can be rebuilt. Removed, so the table's open procedure builds
   // its tags anew.

@@ -62,7 +62,10 @@ Status TableState::acquire(const std::filesystem::path& path, const FileHandle& 
   Registry* known = registry();
   auto it = known ? known->find(key) : Registry::iterator();
   if (known && it != known->end()) {
-    if (auto existing = it->second.lock(); existing && (readOnly || !existing->readOnly_)) {
+    // A state made before a fork() is the parent's: its descriptions, and
+    // the index file's locks on them, are shared with it.
+    if (auto existing = it->second.lock();
+        existing && existing->pid_ == ::getpid() && (readOnly || !existing->readOnly_)) {
       *out = existing;
       return Status::ok();
     }
@@ -70,6 +73,7 @@ Status TableState::acquire(const std::filesystem::path& path, const FileHandle& 
   std::shared_ptr<TableState> state(new TableState());
   state->dbfPath_ = path;
   state->readOnly_ = readOnly;
+  state->pid_ = ::getpid();
   Status s = state->openFiles();
   if (!s) return s;
   state->registryKey_[0] = key.first;

@@ -245,6 +245,7 @@ class TableState : public std::enable_shared_from_this<TableState> {
   bool indexUnsaved_ = false;
   uint64_t registryKey_[2] = {0, 0};
   bool readOnly_ = false;
+  int pid_ = 0;  // the process that made it
 };
 
 // Korean messages shared by the engine's files.

@@ -91,6 +91,48 @@ TEST_F(IndexFile, DamagedIndexIsRebuiltFromTheRows) {
   }
 }
 
+// An index in this engine's earlier private layout: its header and tag list
+// (the rows and keys after it are never read).
+std::string earlierLayoutIndex(const std::vector<xb::TagDef>& tags) {
+  auto u16 = [](std::string* out, uint16_t v) { out->append({char(v & 0xFF), char(v >> 8)}); };
+  auto u32 = [&](std::string* out, uint32_t v) {
+    u16(out, uint16_t(v & 0xFFFF));
+    u16(out, uint16_t(v >> 16));
+  };
+  auto u64 = [&](std::string* out, uint64_t v) {
+    u32(out, uint32_t(v));
+    u32(out, uint32_t(v >> 32));
+  };
+  std::string catalogue;
+  for (const xb::TagDef& t : tags) {
+    catalogue.push_back(char((t.descending ? 1 : 0) | (t.unique ? 2 : 0)));
+    for (const std::string* text : {&t.name, &t.key, &t.condition}) {
+      u16(&catalogue, uint16_t(text->size()));
+      catalogue += *text;
+    }
+    u32(&catalogue, 8);
+  }
+  std::string head("PELMNSX\x1A", 8);
+  u32(&head, 1);
+  u32(&head, uint32_t(tags.size()));
+  u64(&head, 0);
+  u32(&head, 0);
+  u32(&head, 0);
+  u64(&head, catalogue.size() + 1000);
+  u64(&head, 7);
+  uint32_t check = 2166136261u;
+  for (char c : head) check = (check ^ uint8_t(c)) * 16777619u;
+  u32(&head, check);
+  head.resize(64, '\0');
+  return head + catalogue + std::string(1000, 'x');
+}
+
+TEST_F(IndexFile, AnIndexInTheEarlierLayoutIsBuiltAnewWithItsTags) {
+  writeFile(nsx, earlierLayoutIndex(kTags));
+  expectWholeIndex();
+  EXPECT_EQ(readFile(nsx)[0], 'i');  // the NSX layout's signature
+}
+
 TEST_F(IndexFile, IndexOfAnotherTableIsRebuilt) {
   auto other = dir.path() / "OTHER.DBF";
   makeTrips(other, kTags, someTrips(5));

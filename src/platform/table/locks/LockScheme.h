@@ -9,8 +9,7 @@
 //   kOpenLock      shared by every open, exclusive for an exclusive open
 //   kAppendLock    held while a row is appended (the header count)
 //   kMemoLock      held while a memo is appended to the .SMT
-//   kIndexLock     shared by a writer while it journals a change, exclusive
-//                  while the .NSX is rebuilt or compacted
+//   (kBase + 3     an earlier index journal's lock, no longer taken)
 //   kLineLock      held for a moment by a waiter taking its place in line
 //   kRecordBase+r  row r (1-based); the whole range is the table lock
 //   kLineBase...   the waiting line: kLineSlots places (see lockWaiting())
@@ -41,7 +40,6 @@ constexpr uint64_t kBase = uint64_t(1) << 40;
 constexpr uint64_t kOpenLock = kBase;
 constexpr uint64_t kAppendLock = kBase + 1;
 constexpr uint64_t kMemoLock = kBase + 2;
-constexpr uint64_t kIndexLock = kBase + 3;
 constexpr uint64_t kLineLock = kBase + 4;
 constexpr uint64_t kRecordBase = kBase + 16;
 constexpr uint64_t kRecordSpan = uint64_t(1) << 32;
