@@ -133,9 +133,11 @@ TEST_P(DeadUnitTakeBack, AUnitKilledWaitingForItsFirstLockLeavesNothingToTakeBac
   XB_ASSERT_OK(t.stat.unlock());
   ASSERT_TRUE(madeFile);
   EXPECT_EQ(intentFiles(dir.path()), 1);  // abandoned, holding no record
+  // The waiter held nothing (a table server lets go of a wait it made for a
+  // client that left, once it sees the client gone).
   const auto savedTimeout = xb::lockTimeout();
-  xb::setLockTimeout(std::chrono::milliseconds(0));
-  XB_EXPECT_OK(t.stat.lockTable());  // the waiter held nothing
+  xb::setLockTimeout(std::chrono::seconds(5));
+  XB_EXPECT_OK(t.stat.lockTable());
   XB_EXPECT_OK(t.stat.unlock());
   xb::setLockTimeout(savedTimeout);
   int64_t seen = 0;
