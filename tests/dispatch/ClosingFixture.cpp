@@ -144,3 +144,16 @@ int ClosingFixture::liveCount(xb::Table& table) {
   EXPECT_TRUE(table.countWhere(".T.", &n).isOk());
   return int(n);
 }
+
+void ClosingFixture::holdAnotherShopsRows(ShopLedgers& other) {
+  const std::string otherShop = "         4";
+  ShopLedgers& mine = closing->ledgers();
+  for (xb::Table* l : {&mine.plmm, &mine.plyq, &mine.plyh})
+    addRow(*l, {{"PL02", otherShop}, {"PL01", std::string("202612")}, {"PL05", int64_t(100)}});
+  ASSERT_TRUE(other.open(dir.path()).isOk());
+  for (xb::Table* l : {&other.plmm, &other.plyq, &other.plyh}) {
+    l->setOrder("PL02");
+    ASSERT_TRUE(l->seek(otherShop, true).isOk() && l->found());
+    ASSERT_TRUE(l->lock().isOk());
+  }
+}

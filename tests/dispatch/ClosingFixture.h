@@ -44,6 +44,9 @@ class ClosingFixture : public ReceptionFixture {
   // (shop, period) -> {PL04, PL05, PL06} of one ledger.
   std::map<std::string, std::vector<int64_t>> ledger(xb::Table& table);
   int liveCount(xb::Table& table);
+  // Gives shop "         4" a row in each of the closing's ledgers and locks
+  // those rows through `other` (opened here), as another PC at work would.
+  void holdAnotherShopsRows(ShopLedgers& other);
 
   QDateTime now() const { return QDateTime(QDate(2026, 12, 10), QTime(18, 30)); }
   std::unique_ptr<TripClosing> closing;

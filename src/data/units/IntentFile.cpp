@@ -50,6 +50,10 @@ xb::Status writeAll(int fd, const fs::path& path, uint64_t offset, std::string_v
 
 fs::path undoFolderOf(const fs::path& dataFolder) { return dataFolder / "UNDO"; }
 
+void removeEmptyUndoFolder(const fs::path& dataFolder) {
+  ::rmdir(undoFolderOf(dataFolder).c_str());
+}
+
 void flushFolder(const fs::path& folder) {
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;
@@ -171,13 +175,16 @@ xb::Status IntentFile::readAll(std::string* bytes) const {
 }
 
 xb::Status IntentFile::remove() {
-  const fs::path folder = path_.parent_path();
   // Gone already: a unit that lost its brand-new file to a recovery.
   if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
     return xb::ioError(savedTable_.empty() ? path_ : savedTable_, errno);
   close();
-  ::rmdir(folder.c_str());  // refused while other units' files are there
   return xb::Status::ok();
+}
+
+void IntentFile::discard() {
+  ::unlink(path_.c_str());
+  close();
 }
 
 xb::Status IntentFile::setAside() {

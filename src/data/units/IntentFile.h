@@ -23,8 +23,13 @@
 
 namespace data {
 
-// <dataFolder>/UNDO, where intent files live. It exists only while one does.
+// <dataFolder>/UNDO, where intent files live. It exists while one does;
+// whoever ends a unit or a recovery removes it once it is empty.
 std::filesystem::path undoFolderOf(const std::filesystem::path& dataFolder);
+
+// Removes <dataFolder>/UNDO when no file is left in it (refused otherwise).
+// A unit making its file meanwhile makes the folder again (create()).
+void removeEmptyUndoFolder(const std::filesystem::path& dataFolder);
 
 // Flushes the folder's names to disk (the files made and removed in it).
 void flushFolder(const std::filesystem::path& folder);
@@ -63,10 +68,14 @@ class IntentFile {
   xb::Status truncate(uint64_t size);
   // The whole file. REQUIRES: open.
   xb::Status readAll(std::string* bytes) const;
-  // Removes the file, removes the UNDO folder when it is left empty, and
-  // releases the lock. For a unit this is the commit point; the folder is
-  // flushed by whoever makes the unit's files durable (flushFolder()).
+  // Removes the file and releases the lock; the UNDO folder stays for
+  // removeEmptyUndoFolder(). For a unit this is the commit point; the folder
+  // is flushed by whoever makes the unit's files durable (flushFolder()).
   xb::Status remove();
+  // Removes a file that holds no record, and releases the lock. A file
+  // that cannot be removed is left: it has nothing to undo, and the next
+  // recovery removes it.
+  void discard();
   // Renames the file to <name>.BAD beside it, so it is never applied, and
   // releases the lock.
   xb::Status setAside();

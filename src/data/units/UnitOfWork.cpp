@@ -138,6 +138,14 @@ xb::Status UnitOfWork::begin() {
           QStringLiteral("한 테이블을 두 커서로 잠글 수 없습니다: %1").arg(nameOf(*a.table)));
     }
   }
+  // The intent file is made before the first lock, so that no other PC
+  // waits while the folder gets a new name. Safe: the file holds no record
+  // until a row is about to be written under the locks, and a unit killed
+  // before that leaves a file with nothing to undo, which every recovery
+  // removes (and which holds no table lock meanwhile).
+  if (!claims_.empty()) {
+    if (xb::Status s = intent_.create(folder_, claims_.front().table->path()); !s) return s;
+  }
   xb::Status s = lockAndRecover(asked + xb::lockTimeout());
   if (LockWaitHook hook = gWaitHook.load()) {
     hook(std::chrono::duration_cast<std::chrono::microseconds>(LockClock::now() - asked),
@@ -145,6 +153,7 @@ xb::Status UnitOfWork::begin() {
   }
   if (!s) {
     releaseLocks();
+    dropIntentFile();
     return s;
   }
   state_ = State::Active;
@@ -158,7 +167,8 @@ xb::Status UnitOfWork::lockAndRecover(LockClock::time_point deadline) {
   for (;;) {
     if (xb::Status s = takeLocks(deadline); !s) return s;
     bool recovering = false, moved = false;
-    if (xb::Status s = recoverUnderLocks(folder_, held, &recovering, &moved); !s) return s;
+    if (xb::Status s = recoverUnderLocks(folder_, held, intent_.path(), &recovering, &moved); !s)
+      return s;
     if (!recovering) {
       for (const Claim& c : claims_) {
         if (!moved || c.whole || c.appends) continue;
@@ -284,11 +294,8 @@ xb::Status UnitOfWork::remove(xb::Table& t) {
 }
 
 xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record, bool memos) {
-  xb::Status s = intent_.isOpen() ? xb::Status::ok() : intent_.create(folder_, record.table);
-  if (s) {
-    reach(WritePoint::BeforeUndoRecord);
-    s = intent_.append(record);
-  }
+  reach(WritePoint::BeforeUndoRecord);
+  xb::Status s = intent_.append(record);
   if (!s) {
     t.discard();
     return fail(s);
@@ -309,7 +316,7 @@ xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record, bool memos)
 xb::Status UnitOfWork::commit() {
   if (xb::Status s = requireActive(); !s) return s;
   std::vector<DurableFile> files;
-  if (intent_.isOpen()) {
+  if (!written_.empty()) {
     reach(WritePoint::BeforeCommitPoint);
     if (xb::Status s = intent_.remove(); !s) return fail(s);
     reach(WritePoint::AfterCommitPoint);
@@ -327,11 +334,17 @@ xb::Status UnitOfWork::commit() {
   written_.clear();
   releaseLocks();
   state_ = State::Ended;
+  dropIntentFile();
   if (files.empty()) return xb::Status::ok();
   // The intent file's name went from UNDO, or UNDO itself from the folder.
   std::error_code ec;
   const fs::path undo = undoFolderOf(folder_);
   return makeDurable(files, fs::is_directory(undo, ec) ? undo : folder_);
+}
+
+void UnitOfWork::dropIntentFile() {
+  if (intent_.isOpen()) intent_.discard();
+  removeEmptyUndoFolder(folder_);
 }
 
 xb::Status UnitOfWork::fail(xb::Status cause) {
@@ -356,13 +369,15 @@ xb::Status UnitOfWork::rollBack() {
     xb::Status s = flushTableFiles(t->path());
     if (first && !s) first = s;
   }
-  if (intent_.isOpen()) {
-    // A record we could not undo stays on disk for the recovery to finish.
+  if (!written_.empty()) {
+    // Removed under the locks, as the rows it took back are ours until
+    // then; a record we could not undo stays on disk for the recovery.
     xb::Status s = first ? intent_.remove() : (intent_.close(), xb::Status::ok());
     if (first && !s) first = s;
   }
   written_.clear();
   releaseLocks();
+  dropIntentFile();
   return first;
 }
 

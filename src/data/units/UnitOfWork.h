@@ -19,11 +19,14 @@
 // a circle; a holder that does not let go fails begin() after the deadline
 // with nothing written and nothing held.
 //
-// Crash safety: before each row write, the row's before- and after-image go
-// to the unit's intent file <data folder>/UNDO/<unique>.UOW (IntentFormat.h).
+// Crash safety: begin() makes the unit's intent file
+// <data folder>/UNDO/<unique>.UOW (IntentFormat.h) before its first lock;
+// before each row write, the row's before- and after-image go to it.
 // commit() removes the file, which is the commit point, lets the locks go,
-// and then flushes the files it wrote to disk (DurableFiles.h): the locks
-// are held from the first read to the commit point and never for the disk.
+// and then removes an empty UNDO folder and flushes the files it wrote to
+// disk (DurableFiles.h): the locks are held from the first read to the
+// commit point and never for the disk or for the folder's names. A unit
+// that wrote nothing removes its file only after letting its locks go.
 // A unit whose process died leaves its file behind; begin() takes back what
 // such a unit wrote to the rows and tables it has just locked, before its
 // caller reads them (UnitRecovery.h), so nobody builds on a dead unit's
@@ -78,14 +81,15 @@ class UnitOfWork {
   // row appended there is taken back by begin() when nobody holds its row.
   void lockAppends(xb::Table& t);
 
-  // Takes back the files of dead units whose tables are free, takes every
-  // declared lock (see above), then takes back what dead units wrote under
-  // them; rows are re-read under their locks. While another PC
-  // is taking a dead unit back, lets its locks go and tries again (that PC
-  // may be waiting for them), up to the same deadline. Fails with the
-  // recovery's error, InvalidArgument (a table outside the data folder, one
-  // table file declared through two cursors, begin() twice), or LockBusy
-  // naming the busy table; nothing is then held.
+  // Takes back the files of dead units whose tables are free, makes the
+  // unit's intent file, takes every declared lock (see above), then takes
+  // back what dead units wrote under them; rows are re-read under their
+  // locks. While another PC is taking a dead unit back, lets its locks go
+  // and tries again (that PC may be waiting for them), up to the same
+  // deadline. Fails with the recovery's error, InvalidArgument (a table
+  // outside the data folder, one table file declared through two cursors,
+  // begin() twice), IoError (no intent file could be made) or LockBusy
+  // naming the busy table; nothing is then held or left behind.
   xb::Status begin();
 
   // --- Writing, after begin() -------------------------------------------------
@@ -156,6 +160,9 @@ class UnitOfWork {
   xb::Status rollBack();
   bool holdsWhole(const xb::Table& t) const;
   void releaseLocks();
+  // Removes an intent file that holds no record, then an empty UNDO folder:
+  // after the locks are gone, as neither commits anything.
+  void dropIntentFile();
 
   std::filesystem::path folder_;
   std::vector<Claim> claims_;

@@ -183,23 +183,32 @@ xb::Status recoverHeldPart(IntentFile& file, const std::vector<HeldLock>& held, 
 
 xb::Status recoverAbandonedUnits(const fs::path& dataFolder, bool waitForLocks) {
   xb::Status first;
-  for (const fs::path& path : intentFilesIn(undoFolderOf(dataFolder))) {
+  bool recovered = false;
+  const std::vector<fs::path> files = intentFilesIn(undoFolderOf(dataFolder));
+  for (const fs::path& path : files) {
     IntentFile file;
     // A unit at work, a file gone at its commit point, or one another
     // recovery is taking back: nothing to do here.
     if (file.claimForRecovery(path) != IntentFile::Claim::Abandoned) continue;
     xb::Status s = recoverFile(dataFolder, file, waitForLocks);
     if (first && !s) first = s;
+    recovered = recovered || s;
   }
+  // The tables' locks are gone. A folder left empty by a unit killed after
+  // its commit point goes too.
+  if (recovered || files.empty()) removeEmptyUndoFolder(dataFolder);
   return first;
 }
 
 xb::Status recoverUnderLocks(const fs::path& dataFolder, const std::vector<HeldLock>& held,
-                             bool* busy, bool* changed) {
+                             const fs::path& ownIntent, bool* busy, bool* changed) {
   *busy = false;
   *changed = false;
   xb::Status first;
+  // The folder is read under the locks, never before: a unit that died
+  // holding what we waited for may have made its file after any earlier look.
   for (const fs::path& path : intentFilesIn(undoFolderOf(dataFolder))) {
+    if (path == ownIntent) continue;
     IntentFile file;
     switch (file.claimForRecovery(path)) {
       case IntentFile::Claim::Live:

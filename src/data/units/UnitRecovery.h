@@ -23,7 +23,8 @@ namespace data {
 // (in the units' lock order, one deadline, now + xb::lockTimeout()), takes
 // back every change not yet undone (newest first; only the bytes the unit
 // wrote and only where the row still holds them, an appended row dropped),
-// flushes the tables and removes the file. A table that no longer exists
+// flushes the tables and removes the file (the UNDO folder too when that
+// leaves it empty, once the tables' locks are gone). A table that no longer exists
 // has nothing to undo. One stat when the UNDO folder is missing, as it is
 // whenever no unit is at work. Fails with the first error (a table held
 // exclusively or locked past the deadline, an I/O error): that file stays
@@ -49,13 +50,15 @@ struct HeldLock {
 // Takes back, through the cursors of `held`, the changes of dead units to
 // what `held` covers (as recoverAbandonedUnits() does, rows a table lock
 // covers and single rows alike), marks them undone in their files and
-// removes a file with nothing left to undo. *busy is set when another
+// removes a file with nothing left to undo; `ownIntent`, the caller's own
+// file (empty for none), is passed over. *busy is set when another
 // recovery holds a file: then the caller lets its locks go and tries again,
 // since that recovery may wait for them. *changed tells whether a cursor
 // of `held` moved (rows may have changed under it). Fails like
 // recoverAbandonedUnits().
 // REQUIRES: every lock of `held` taken.
 xb::Status recoverUnderLocks(const std::filesystem::path& dataFolder,
-                             const std::vector<HeldLock>& held, bool* busy, bool* changed);
+                             const std::vector<HeldLock>& held,
+                             const std::filesystem::path& ownIntent, bool* busy, bool* changed);
 
 }  // namespace data

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/xModuleText.h"
+#include "data/units/PlannedLocks.h"
 #include "data/units/RowChange.h"
 #include "data/units/UnitOfWork.h"
 #include "dispatch/closing/ClosingPoints.h"
@@ -43,14 +44,67 @@ ClosingPosting postedBy(const xb::Table& drh, const ReceptionSettings& settings)
   return p;
 }
 
-// Takes the trip's shop sales back when its closing posted them (a trip
-// without a record: when its fields say it counts).
-xb::Status takeBackTripSales(data::UnitOfWork& unit, ShopLedgers& l, const xb::Table& drh,
-                             const ClosingPosting& posted) {
+// The shop sales the trip's closing posted (a trip without a record: when
+// its fields say it counts); 0 for none.
+int64_t postedSales(const xb::Table& drh, const ClosingPosting& posted) {
   const int64_t sales = shopSalesOf(drh.getString("DRH13C"), drh.getString("DRH20"),
                                     drh.getInt("DRH11"), drh.getInt("DRH24"));
-  if (sales <= 0 || (!posted.early && !posted.salesPosted)) return xb::Status::ok();
+  return sales > 0 && (posted.early || posted.salesPosted) ? sales : 0;
+}
+
+xb::Status takeBackTripSales(data::UnitOfWork& unit, ShopLedgers& l, const xb::Table& drh,
+                             const ClosingPosting& posted) {
+  const int64_t sales = postedSales(drh, posted);
+  if (sales == 0) return xb::Status::ok();
   return takeBackShopSales(unit, l, drh.getString("DRH13C"), drh.getString("DRH04"), sales);
+}
+
+// What un-closing or deleting a closed trip locks in the shop's ledgers,
+// found from the tables as they are: before the locks to declare them, and
+// again under them to see that nobody changed what they were found by.
+struct SalesPlan {
+  bool takesBack = false;  // the trip's closing posted sales
+  LedgerRows ledgers;      // the shop's period rows and its later ones
+  bool wholeTables = false;  // the ledgers whole, as the last try
+  bool operator==(const SalesPlan&) const = default;
+};
+
+SalesPlan salesPlanOf(ReceptionTables& t, ShopLedgers& l, uint32_t recNo) {
+  SalesPlan plan;
+  xb::Table& drh = t.drh;
+  if (!drh.goTo(recNo).isOk() || drh.eof() || drh.deleted() ||
+      postedSales(drh, postedBy(drh, ReceptionSettings())) == 0)
+    return plan;
+  plan.takesBack = true;
+  plan.ledgers = ledgerRowsOf(l, drh.getString("DRH13C"), drh.getString("DRH04"));
+  return plan;
+}
+
+void declareSalesLocks(data::UnitOfWork& unit, ShopLedgers& l, const SalesPlan& plan) {
+  if (plan.wholeTables) {
+    l.declareLocks(unit);
+  } else if (plan.takesBack) {
+    declareLedgerRows(unit, l, plan.ledgers);
+  }
+}
+
+// Begins `unit` with the closed trip's row and the ledger rows of `plan`
+// locked (the caller declared the rest), the trip re-read. *stale is set,
+// the unit left to roll back, when the ledgers no longer match the plan:
+// *found is what they hold now. Refuses a trip un-closed or deleted
+// meanwhile.
+xb::Status beginOnTrip(data::UnitOfWork& unit, ReceptionTables& t, ShopLedgers& l, uint32_t recNo,
+                       const SalesPlan& plan, SalesPlan* found, bool* stale) {
+  unit.lockRow(t.drh, recNo);
+  declareSalesLocks(unit, l, plan);
+  if (xb::Status st = unit.begin(); !st) return st;
+  *found = salesPlanOf(t, l, recNo);
+  found->wholeTables = plan.wholeTables;
+  *stale = !plan.wholeTables && !(*found == plan);
+  if (*stale) return xb::Status::ok();
+  if (xb::Status st = t.drh.goTo(recNo); !st) return st;
+  if (t.drh.eof() || t.drh.deleted()) return refusal(kTripGoneMessage);
+  return xb::Status::ok();
 }
 
 // `before` less `taken`, within the field's range and, from 0 or more,
@@ -102,17 +156,18 @@ bool isDate(std::string_view text) {
 
 }  // namespace
 
-xb::Status uncloseTrip(ReceptionTables& t, ShopLedgers& l, const ReceptionSettings& s,
-                       uint32_t recNo, std::vector<QString>* notices) {
+namespace {
+
+xb::Status uncloseUnder(ReceptionTables& t, ShopLedgers& l, const ReceptionSettings& s,
+                        uint32_t recNo, const SalesPlan& plan, SalesPlan* found,
+                        std::vector<QString>* notices) {
   xb::Table& drh = t.drh;
   data::UnitOfWork unit(t.folder);
-  unit.lockRow(drh, recNo);
   unit.lockTable(t.drs);
   unit.lockTable(t.drd);
-  l.declareLocks(unit);
-  if (xb::Status st = unit.begin(); !st) return st;
-  if (xb::Status st = drh.goTo(recNo); !st) return st;
-  if (drh.eof() || drh.deleted()) return refusal(kTripGoneMessage);
+  bool stale = false;
+  if (xb::Status st = beginOnTrip(unit, t, l, recNo, plan, found, &stale); !st || stale)
+    return st;
 
   auto raw = [&](const char* f) { return drh.getString(f); };
   const std::string customer = raw("DRH01");
@@ -163,19 +218,33 @@ xb::Status uncloseTrip(ReceptionTables& t, ShopLedgers& l, const ReceptionSettin
   return unit.commit();
 }
 
-xb::Status deleteClosedTrip(ReceptionTables& t, ShopLedgers& l, uint32_t recNo) {
+xb::Status deleteUnder(ReceptionTables& t, ShopLedgers& l, uint32_t recNo, const SalesPlan& plan,
+                       SalesPlan* found) {
   xb::Table& drh = t.drh;
   data::UnitOfWork unit(t.folder);
-  unit.lockRow(drh, recNo);
-  l.declareLocks(unit);
-  if (xb::Status st = unit.begin(); !st) return st;
-  if (xb::Status st = drh.goTo(recNo); !st) return st;
-  if (drh.eof() || drh.deleted()) return refusal(kTripGoneMessage);
+  bool stale = false;
+  if (xb::Status st = beginOnTrip(unit, t, l, recNo, plan, found, &stale); !st || stale)
+    return st;
   if (xb::Status st = takeBackTripSales(unit, l, drh, postedBy(drh, ReceptionSettings())); !st)
     return st;
   if (xb::Status st = drh.goTo(recNo); !st) return st;
   if (xb::Status st = unit.remove(drh); !st) return st;
   return unit.commit();
+}
+
+}  // namespace
+
+xb::Status uncloseTrip(ReceptionTables& t, ShopLedgers& l, const ReceptionSettings& s,
+                       uint32_t recNo, std::vector<QString>* notices) {
+  return data::runPlanned(salesPlanOf(t, l, recNo), [&](const SalesPlan& plan, SalesPlan* found) {
+    return uncloseUnder(t, l, s, recNo, plan, found, notices);
+  });
+}
+
+xb::Status deleteClosedTrip(ReceptionTables& t, ShopLedgers& l, uint32_t recNo) {
+  return data::runPlanned(salesPlanOf(t, l, recNo), [&](const SalesPlan& plan, SalesPlan* found) {
+    return deleteUnder(t, l, recNo, plan, found);
+  });
 }
 
 xb::Status checkEraseRange(std::string_view from, std::string_view to) {

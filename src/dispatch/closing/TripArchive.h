@@ -2,7 +2,11 @@
 // reversal of closing), delete one, erase a date range. Un-close and delete
 // run in one unit of work each, locking the closed trip first and
 // re-reading it, so a trip is never un-closed or deleted twice and a crash
-// leaves it whole before or after.
+// leaves it whole before or after. In the shop ledgers they lock only the
+// rows they take the trip's sales back from (the shop's period rows and
+// its later ones), found before the locks and again under them, as closing
+// does; the ledgers whole only where a period has no row, or on the third
+// try when other PCs kept changing those rows.
 //
 // Un-close takes back exactly what closing posted, as the closed trip
 // records it (ClosingRecord.h): the customer's points, trip and amount, the

@@ -8,6 +8,7 @@
 #include "data/units/ChangeLog.h"
 #include "data/units/DurableFiles.h"
 #include "data/units/NumberAllocator.h"
+#include "data/units/PlannedLocks.h"
 #include "data/units/RowChange.h"
 #include "data/units/UnitOfWork.h"
 #include "dispatch/closing/ClosingRecord.h"
@@ -170,17 +171,9 @@ TripClosing::LockPlan TripClosing::planLocks(uint32_t recNo) {
 }
 
 xb::Status TripClosing::closeReception(uint32_t recNo, CloseOutcome* out) {
-  // A plan another PC changed between the look and the locks is declared
-  // anew; the last try locks the tables whole, whatever they hold.
-  constexpr int kTries = 3;
-  LockPlan plan = planLocks(recNo);
-  for (int attempt = 1;; ++attempt) {
-    plan.wholeTables = attempt == kTries;
-    LockPlan found;
-    xb::Status s = closeUnder(recNo, plan, &found, out);
-    if (!s || plan.wholeTables || found == plan) return s;
-    plan = found;
-  }
+  return data::runPlanned(planLocks(recNo), [&](const LockPlan& plan, LockPlan* found) {
+    return closeUnder(recNo, plan, found, out);
+  });
 }
 
 // One try of closeReception() with the locks of `plan`. When the tables no

@@ -94,6 +94,59 @@ TEST_P(DeadUnitTakeBack, AUnitWaitingForADyingWritersRowReadsItAsItWasBefore) {
   EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
 }
 
+// The intent files in the UNDO folder.
+int intentFiles(const fs::path& folder) {
+  std::error_code ec;
+  int n = 0;
+  for (const auto& e : fs::directory_iterator(data::undoFolderOf(folder), ec))
+    n += e.path().extension() == ".UOW";
+  return n;
+}
+
+// A unit has its intent file before it waits for its first lock; killed
+// while waiting, it leaves a file with nothing to undo, holds nothing, and
+// the next unit takes the file away.
+TEST_P(DeadUnitTakeBack, AUnitKilledWaitingForItsFirstLockLeavesNothingToTakeBack) {
+  unitfx::Tables t;
+  XB_ASSERT_OK(t.open(dir.path(), routes.get()));
+  XB_ASSERT_OK(t.stat.goTo(1));
+  XB_ASSERT_OK(t.stat.lock());
+  const pid_t waiter = fork();
+  if (waiter == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    xb::setLockTimeout(std::chrono::seconds(60));
+    unitfx::Tables mine;
+    if (!mine.open(dir.path(), routes.get())) _exit(1);
+    UnitOfWork unit(dir.path());
+    unit.lockRow(mine.stat, 1);
+    _exit(unit.begin().isOk() ? 0 : 2);
+  }
+  // Waits for the file as long as the waiter lives; a waiter that never
+  // makes one times out or is killed when the poll gives up.
+  bool madeFile = false;
+  for (int i = 0; i < 3000 && !madeFile && waitpid(waiter, nullptr, WNOHANG) == 0; ++i) {
+    madeFile = intentFiles(dir.path()) == 1;
+    if (!madeFile) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(waiter, SIGKILL);
+  waitpid(waiter, nullptr, 0);
+  XB_ASSERT_OK(t.stat.unlock());
+  ASSERT_TRUE(madeFile);
+  EXPECT_EQ(intentFiles(dir.path()), 1);  // abandoned, holding no record
+  // The waiter held nothing (a table server lets go of a wait it made for a
+  // client that left, once it sees the client gone).
+  const auto savedTimeout = xb::lockTimeout();
+  xb::setLockTimeout(std::chrono::seconds(5));
+  XB_EXPECT_OK(t.stat.lockTable());
+  XB_EXPECT_OK(t.stat.unlock());
+  xb::setLockTimeout(savedTimeout);
+  int64_t seen = 0;
+  XB_ASSERT_OK(addOne(t, &seen));
+  EXPECT_EQ(seen, 5);
+  EXPECT_EQ(statCount(), 6);
+  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+}
+
 TEST_F(DeadUnitFixture, UnitsTakingBackPartsOfADeadUnitUndoEachChangeOnce) {
   // The dead unit removed RECV row 2, appended TRIP row 2 and added 1 to
   // STAT row 1 (and 2000 to its AMT).

@@ -51,6 +51,31 @@ TEST_F(UnitOfWorkTest, ACommittedUnitIsSeenByOthersAndLeavesNoLockOrIntentFile) 
   EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
 }
 
+// What the UNDO folder holds at the commit point, while the locks are held.
+struct AtCommitPoint {
+  static inline fs::path undo;
+  static inline bool folderThere = false;
+  static inline int files = -1;
+  static void hook(UnitOfWork::WritePoint point) {
+    if (point != UnitOfWork::WritePoint::AfterCommitPoint) return;
+    std::error_code ec;
+    folderThere = fs::is_directory(undo, ec);
+    files = 0;
+    for (const auto& e : fs::directory_iterator(undo, ec)) files += e.path().extension() == ".UOW";
+  }
+};
+
+TEST_F(UnitOfWorkTest, TheCommitPointRemovesOnlyTheIntentFileAndTheEmptyFolderGoesAfterTheLocks) {
+  AtCommitPoint::undo = data::undoFolderOf(dir.path());
+  UnitOfWork::setWritePointHook(AtCommitPoint::hook);
+  const xb::Status s = unitfx::runThreeTableUnit(dir.path(), 500);
+  UnitOfWork::setWritePointHook(nullptr);
+  XB_ASSERT_OK(s);
+  EXPECT_TRUE(AtCommitPoint::folderThere);
+  EXPECT_EQ(AtCommitPoint::files, 0);
+  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+}
+
 TEST_F(UnitOfWorkTest, AUnitLeftWithoutCommitPutsEveryRowBack) {
   {
     UnitOfWork unit(dir.path());

@@ -306,6 +306,37 @@ TEST_F(TripArchiveTest, UnclosingInAnyOrderLeavesNoEmptyPeriodRow) {
   }
 }
 
+// Un-closing and deleting a shop trip take its sales back under the shop's
+// own ledger rows: another shop's rows, held elsewhere, keep neither
+// waiting.
+TEST_F(TripArchiveTest, UnclosingAndDeletingWaitForNoOtherShopsLedgerRows) {
+  CloseOutcome out;
+  const auto shopTrip = [&](const char* number) {
+    return closeOne({{"DRD30", std::string(number)},
+                     {"DRD12", std::string("010-1234-5678")},
+                     {"DRD13C", std::string(shopNo())}},
+                    &out);
+  };
+  const uint32_t unclosed = shopTrip("2612100001");
+  const uint32_t deleted = shopTrip("2612100002");
+  ShopLedgers other;
+  ASSERT_NO_FATAL_FAILURE(holdAnotherShopsRows(other));
+  const auto before = ledger(closing->ledgers().plyh);
+  xb::setLockTimeout(std::chrono::milliseconds(200));
+  const xb::Status a = uncloseTrip(t, closing->ledgers(), pointSettings(), unclosed, &notices);
+  const xb::Status b = deleteClosedTrip(t, closing->ledgers(), deleted);
+  xb::setLockTimeout(std::chrono::seconds(60));
+  XB_ASSERT_OK(a);
+  XB_ASSERT_OK(b);
+  const std::string shopHalf = std::string(shopNo()) + "202602";
+  EXPECT_EQ(before.count(shopHalf), 1u);
+  auto after = before;
+  after.erase(shopHalf);
+  EXPECT_EQ(ledger(closing->ledgers().plyh), after);
+  EXPECT_EQ(liveCount(t.drh), 0);
+  EXPECT_EQ(liveCount(t.drd), 1);
+}
+
 // Deleting a closed trip takes back from the ledgers what its closing
 // posted there: nothing for a trip the ledgers never counted.
 TEST_F(TripArchiveTest, DeletingATripTheLedgersNeverCountedTakesNothing) {

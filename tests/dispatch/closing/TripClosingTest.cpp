@@ -296,16 +296,8 @@ TEST_F(TripClosingTest, AShopTripPostsUnderItsOwnLedgerRows) {
   XB_ASSERT_OK(closing->closeReception(addReception(shopTrip), &out));  // the periods' rows
   shopTrip.back().second = std::string("2612100002");
   ShopLedgers& mine = closing->ledgers();
-  const std::string otherShop = "         4";
-  for (xb::Table* l : {&mine.plmm, &mine.plyq, &mine.plyh})
-    addRow(*l, {{"PL02", otherShop}, {"PL01", std::string("202612")}, {"PL05", int64_t(100)}});
   ShopLedgers other;
-  XB_ASSERT_OK(other.open(dir.path()));
-  for (xb::Table* l : {&other.plmm, &other.plyq, &other.plyh}) {
-    l->setOrder("PL02");
-    ASSERT_TRUE(l->seek(otherShop, true).isOk() && l->found());
-    XB_ASSERT_OK(l->lock());
-  }
+  ASSERT_NO_FATAL_FAILURE(holdAnotherShopsRows(other));
   xb::setLockTimeout(std::chrono::milliseconds(200));
   const xb::Status s = closing->closeReception(addReception(shopTrip), &out);
   xb::setLockTimeout(std::chrono::seconds(60));
