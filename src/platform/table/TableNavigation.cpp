@@ -537,8 +537,14 @@ uint32_t Table::keyCount() {
       for (uint32_t r = 1; s && r <= d_->st->rowCount(); ++r) n += w.passesKnown(r);
       return s;
     }
+    // The range's rows read in runs first, then each entry tested.
     TagCursor c = w.cursor();
     s = w.first(&c);
+    std::vector<uint32_t> rows;
+    for (TagCursor r = c; s && r.valid() && !w.pastScope(r.key(), +1); s = r.next()) {
+      rows.push_back(r.recNo());
+    }
+    if (s) s = d_->visible.testRows(*d_->st, d_->filter, std::move(rows));
     for (; s && c.valid() && !w.pastScope(c.key(), +1); s = c.next()) {
       bool visible = false;
       s = w.entryVisible(c, 0, &visible);

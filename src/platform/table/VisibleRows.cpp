@@ -2,6 +2,7 @@
 #include "platform/table/VisibleRows.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace xb {
 
@@ -86,7 +87,11 @@ Status VisibleRows::testUnknown(const TableState& st, const Expression& filter, 
     // A walk reads on with runs as long as what it has read so far; the
     // random rows of an index order grow their blocks with every miss, so
     // that a goTop reads little and a whole walk still reads in chunks.
-    uint64_t grown = dir == 0 ? kBlockGrowth * ++missesSinceClear_ : readSinceClear_;
+    // Without a filter a random row tells only of itself: the seek that
+    // asks lands on it next, and nothing around it is wanted.
+    uint64_t grown = dir != 0           ? readSinceClear_
+                     : filter.isEmpty() ? 1
+                                        : kBlockGrowth * ++missesSinceClear_;
     uint32_t run = uint32_t(std::clamp<uint64_t>(grown, 1, chunkRows));
     uint32_t first = recNo, last = recNo;
     if (dir > 0) {
@@ -132,6 +137,27 @@ Status VisibleRows::testAll(const TableState& st, const Expression& filter, bool
     Status s = read(st, filter, r, last, indexOrder, true);
     if (!s) return s;
     r = last + 1;
+  }
+  return Status::ok();
+}
+
+Status VisibleRows::testRows(const TableState& st, const Expression& filter,
+                             std::vector<uint32_t> recNos) {
+  uint32_t count = st.rowCount();
+  if (rows_ < count) cover(count);
+  std::sort(recNos.begin(), recNos.end());
+  for (size_t i = 0; i < recNos.size();) {
+    // Rows close together are read in one run, the gap between included.
+    size_t j = i;
+    while (j + 1 < recNos.size() && recNos[j + 1] - recNos[j] <= kJoinRows) ++j;
+    uint32_t first = recNos[i], last = std::min(recNos[j], count);
+    while (first <= last && known(first)) ++first;
+    while (last >= first && last > 0 && known(last)) --last;
+    if (first >= 1 && first <= last) {
+      Status s = read(st, filter, first, last, false);
+      if (!s) return s;
+    }
+    i = j + 1;
   }
   return Status::ok();
 }

@@ -51,6 +51,9 @@ class VisibleRows {
   // Reads every row not known yet (for counts and positions); `indexOrder`:
   // the cursor walks an index order next, so rows that pass are kept.
   Status testAll(const TableState& st, const Expression& filter, bool indexOrder);
+  // Reads rows `recNos` (1..st.rowCount(), any order) not known yet, rows
+  // close together in one run: the rows of a range of an index order.
+  Status testRows(const TableState& st, const Expression& filter, std::vector<uint32_t> recNos);
   // The answer for a known row. REQUIRES: test() or testAll() read it.
   bool passes(uint32_t recNo) const { return bit(pass_, recNo); }
   // Whether row recNo's answer is known. REQUIRES: sync() in this call.
@@ -73,6 +76,8 @@ class VisibleRows {
   static constexpr size_t kKeptBytes = 2 * TableState::kScanBytes;
   // Rows added to an index order's read block per unknown row asked for.
   static constexpr uint64_t kBlockGrowth = 4;
+  // Rows at most this far apart are read in one run by testRows().
+  static constexpr uint32_t kJoinRows = 64;
   // Blocks up to this many bytes keep their rows that passed. Larger ones
   // come from a long walk, which reads the rows it lands on ahead itself
   // (RowReadAhead): copying every row it tests would cost more.
