@@ -1,6 +1,5 @@
 // Many rows appended to a table being filled whole (a rebuilt table refilled
-// from its old copy), without a write, a header count and a journal entry
-// per row.
+// from its old copy), without a write and a header count per row.
 //
 // Each row is staged in the table's own row buffer (stage(): a blank row,
 // current; the table's setters fill it) and taken in by add(). On a table

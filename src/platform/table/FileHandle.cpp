@@ -69,10 +69,6 @@ Status FileHandle::openExisting(const std::filesystem::path& path, bool readOnly
   return openAs(path, readOnly ? O_RDONLY : O_RDWR, true, out);
 }
 
-Status FileHandle::openAppending(const std::filesystem::path& path, FileHandle* out) {
-  return openAs(path, O_RDWR | O_APPEND, true, out);
-}
-
 void FileHandle::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
@@ -109,21 +105,6 @@ Status FileHandle::writeAt(uint64_t offset, std::string_view bytes) const {
       return ioError(path_, errno);
     }
     done += size_t(r);
-  }
-  return Status::ok();
-}
-
-Status FileHandle::append(std::string_view bytes, uint64_t* end) const {
-  ssize_t r;
-  do {
-    r = ::write(fd_, bytes.data(), bytes.size());
-  } while (r < 0 && errno == EINTR);
-  if (r < 0) return ioError(path_, errno);
-  if (size_t(r) != bytes.size()) return ioError(path_, ENOSPC);
-  if (end) {
-    off_t at = ::lseek(fd_, 0, SEEK_CUR);
-    if (at < 0) return ioError(path_, errno);
-    *end = uint64_t(at);
   }
   return Status::ok();
 }

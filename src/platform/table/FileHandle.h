@@ -29,9 +29,6 @@ class FileHandle {
   // read-only disk), for reading only; readOnly() tells which. Fails with
   // NotFound or IoError.
   static Status openExisting(const std::filesystem::path& path, bool readOnly, FileHandle* out);
-  // Opens an existing file whose every write goes to its end (journals);
-  // one that cannot be opened for writing is opened for reading only.
-  static Status openAppending(const std::filesystem::path& path, FileHandle* out);
 
   bool isOpen() const { return fd_ >= 0; }
   // Opened for reading only: every write fails.
@@ -56,10 +53,6 @@ class FileHandle {
   // Reads up to n bytes; *got tells how many (0 at end of file).
   Status readSome(uint64_t offset, size_t n, char* out, size_t* got) const;
   Status writeAt(uint64_t offset, std::string_view bytes) const;
-  // Appends at the end of the file; atomic between processes when the file
-  // was opened with openAppending(). *end (optional) receives the offset
-  // just past the bytes written.
-  Status append(std::string_view bytes, uint64_t* end = nullptr) const;
   Status size(uint64_t* out) const;
   Status truncate(uint64_t size) const;
   Status sync() const;

@@ -4,9 +4,9 @@
 //
 // What was read is served only while it is current, as VisibleRows keeps
 // its rows: sync(), at the start of every positioning call, drops the rows
-// changed since (by any cursor of this process, or by another process as
-// its journal told), and everything when changes are not all told or too
-// many happened; a change applied after sync() hides every row until the
+// changed since by any cursor of this process, and everything when another
+// process wrote (the index's counter moved), when changes are not all told
+// or too many happened; a change applied after sync() hides every row until the
 // next one.
 //
 // Used by one thread, with its cursor.

@@ -316,7 +316,8 @@ class Table {
   Status restoreRow(std::string_view bytes);
   // Writes whole numbers into number field `field` of many rows, as goTo,
   // setInt and commit on each would (every tag of every cursor follows),
-  // with the rows journalled together, for rewrites of thousands of rows.
+  // with the rows and their keys written in one change, for rewrites of
+  // thousands of rows.
   // The cursor stays on its row, read again when it is among them.
   // REQUIRES: this cursor holds lockTable() or exclusive use and has no
   // edit pending. InvalidArgument, with nothing written, when those do not

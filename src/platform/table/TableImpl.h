@@ -132,9 +132,10 @@ struct Table::Impl {
   // Ok unless the table is read-only; then the refusal naming it.
   Status refuseReadOnly() const;
   Status requireWritable() const;
-  // Writes `bytes` as row recNo: memo texts first, then the row between the
-  // journal's begin and done entries. The reserved row is written whole
-  // with the end mark, then the header count takes it in.
+  // Writes `bytes` as row recNo: memo texts first, then the row with its
+  // keys in one change of the index (TableState::Change); the reserved row
+  // is written whole with the end mark and the header count that takes it
+  // in.
   Status writeRow(uint32_t recNo, std::string& bytes, std::map<int, std::string>* memos);
   Status commitPending();
   // Takes the append lock and the next row number (see appendBlank()).

@@ -21,7 +21,8 @@ void VisibleRows::sync(const TableState& st, bool told) {
 }
 
 void VisibleRows::clear() {
-  // Only the words read: a walk without a journal clears at every call.
+  // Only the words read: a walk that is not told of changes clears at
+  // every call.
   highRead_ = std::min(highRead_, rows_);
   if (lowRead_ <= highRead_) {
     std::fill(known_.begin() + (lowRead_ - 1) / 64, known_.begin() + (highRead_ - 1) / 64 + 1, 0);

@@ -4,10 +4,10 @@
 //
 // What was read is kept only while it is known to be current: sync(), at
 // the start of every positioning call, drops the rows changed since the
-// last call (by any cursor of this process, or by another process as its
-// journal told), and drops everything when the table's changes are not all
-// told (no .NSX and shared use: another PC may have written unseen) or too
-// many happened. So a committed change is seen at the next positioning
+// last call by any cursor of this process, and drops everything when
+// another process wrote (the index's counter moved), when the table's
+// changes are not all told (no .NSX and shared use: another PC may have
+// written unseen) or too many happened. So a committed change is seen at the next positioning
 // call, as Table.h promises.
 //
 // Used by one thread, with its cursor.
@@ -27,8 +27,8 @@ namespace xb {
 class VisibleRows {
  public:
   // Brings what is kept up to date with `st` after its refresh(). `told`:
-  // every change to the table reaches `st` (an .NSX journal, or exclusive
-  // use), so what was read may be kept from one call to the next.
+  // every change to the table reaches `st` (an .NSX's counter, or
+  // exclusive use), so what was read may be kept from one call to the next.
   void sync(const TableState& st, bool told);
   // Forgets everything (the filter changed).
   void clear();

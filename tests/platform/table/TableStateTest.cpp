@@ -386,10 +386,13 @@ TEST_P(KilledWriter, TwoAppendersKilledAtRandomLeaveNoBlankRow) {
       writers[w].fd = pipefd[0];
     }
     for (auto& w : writers) {
+      // Killed at a random instant after its first commit: a loaded machine
+      // may take longer than the whole wait to open the table at all.
+      int v = 0;
+      if (read(w.fd, &v, sizeof v) == sizeof v) committed.insert(v);
       usleep(std::uniform_int_distribution<useconds_t>(1000, 25000)(gen));
       kill(w.pid, SIGKILL);
       waitpid(w.pid, nullptr, 0);
-      int v = 0;
       while (read(w.fd, &v, sizeof v) == sizeof v) committed.insert(v);
       close(w.fd);
     }
