@@ -252,8 +252,12 @@ Status Table::Impl::reserveRow(uint32_t* r) {
                             std::max(left, std::chrono::milliseconds(0)))) {
       return lockBusy();
     }
+    // A writer that died inside a change may have counted a row its
+    // change's take-back removes: taken back first (refresh()), then the
+    // count read.
     uint32_t count = 0;
-    Status s = st->readRowCount(&count);
+    Status s = st->refresh();
+    if (s) s = st->readRowCount(&count);
     *r = count + 1;
     if (s && rowLock && !locks::tryLock(fd, locks::recordOffset(*r), 1, locks::Kind::Exclusive)) {
       // Never wait for a row under the append lock: the row's holder (a

@@ -203,7 +203,9 @@ TEST(NsxChangeTest, AWriterKilledAtAnyInstantLeavesAWholeNumberOfItsChanges) {
     writeFile(folder.table, state.table);
     std::mt19937 chance(seed);
     int hot = 0;
-    for (int round = 0; round < 60; ++round) {
+    // More rounds while no kill has landed inside a change yet (a loaded
+    // machine lets fewer do so).
+    for (int round = 0; round < 60 || (hot == 0 && round < 240); ++round) {
       SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
       const unsigned changeSeed = seed * 1000 + unsigned(round);
       const useconds_t delay = useconds_t(chance() % 4000);
