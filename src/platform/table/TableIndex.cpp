@@ -120,28 +120,35 @@ Status TableState::openIndex() {
   std::error_code ec;
   if (!std::filesystem::exists(indexPath_, ec)) return Status::ok();
   s = nsx::NsxFile::open(indexPath_, &index_, readOnly_);
+  bool whole = true, agrees = true;
   if (s) {
     index_.setTableFile(&dbf_);
-    s = loadTags();
+    // The tags, the table's count and the note as one writer left them.
+    s = index_.beginRead(lockTimeout());
+    if (s) {
+      s = readRowCount(&rows_, &claimed);
+      if (s) s = loadTags();
+      // A file cut short lacks pages its header counts; a table another
+      // program wrote without its index, or replaced by a pack that stopped
+      // before its index, differs from the count or stamp this engine's
+      // last change noted while nobody changed the index since. (A table
+      // cut short is told of as such.)
+      const nsx::FileHeader& h = index_.header();
+      uint64_t size = 0;
+      if (s) s = index_.size(&size);
+      whole = size >= (h.large ? uint64_t(h.fileEnd) * nsx::kPageSize : h.fileEnd);
+      agrees = !h.note || h.note->counter != h.counter ||
+               (h.note->rows == rows_ && h.note->stamp == header_.stamp);
+      index_.endRead();
+    }
+    if (s && whole && agrees) return Status::ok();
+    if (s.code() == StatusCode::IoError || s.code() == StatusCode::LockBusy) return s;
   }
   if (s) {
-    // A file cut short lacks pages its header counts; a table another
-    // program wrote without its index, or replaced by a pack that stopped
-    // before its index, differs from the count or stamp this engine's last
-    // change noted while nobody changed the index since. (A table cut short
-    // is told of as such.)
-    const nsx::FileHeader& h = index_.header();
-    uint64_t size = 0;
-    s = index_.size(&size);
-    if (!s) return s;
-    const bool whole = size >= (h.large ? uint64_t(h.fileEnd) * nsx::kPageSize : h.fileEnd);
-    const bool agrees = !h.note || h.note->counter != h.counter ||
-                        (h.note->rows == rows_ && h.note->stamp == header_.stamp);
-    if (whole && agrees) return Status::ok();
     if (!whole || claimed == rows_) tellIndexRebuilt(indexPath_);
     return rebuildDamaged();
   }
-  if (s.code() == StatusCode::IoError) return s;
+  if (s.code() == StatusCode::IoError || s.code() == StatusCode::LockBusy) return s;
   index_.close();
   tags_.clear();
   // This engine's earlier layout names its tags: built anew in this one.
@@ -244,9 +251,12 @@ Status TableState::followReplacement(bool* replaced) {
   *replaced = true;
   ++epoch_;
   ++indexVersion_;
+  s = index_.beginRead(lockTimeout());
+  if (!s) return s;
   s = loadTags();
   uint32_t count = 0;
   if (s) s = readRowCount(&count);
+  index_.endRead();
   if (s) {
     if (count < rows_) forgetRowsAfter(count);
     rows_ = count;
@@ -583,13 +593,23 @@ Status TableState::rebuild(const std::vector<TagDef>& defs) {
   ++indexVersion_;
   if (count < rows_) forgetRowsAfter(count);
   rows_ = count;
-  s = loadTags();
-  if (!s || readOnly_) return s;
+  if (readOnly_) return loadTags();
   // The new file names the rows it was built from at once: a pack stopped
   // after its table and before its index is told by the old index's note.
+  // Other processes may write it from its rename on: its tags are read
+  // under its lock.
   s = index_.beginChange(lockTimeout());
   if (!s) return s;
-  index_.noteTable(count, header_.stamp);
+  // Its count now: another process may have appended since the rename.
+  uint32_t now = count;
+  s = loadTags();
+  if (s) s = readRowCount(&now);
+  if (!s) {
+    index_.abandonChange();
+    return s;
+  }
+  if (now > rows_) rows_ = now;
+  index_.noteTable(now, header_.stamp);
   return index_.endChange();
 }
 

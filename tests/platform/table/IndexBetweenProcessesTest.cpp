@@ -106,4 +106,36 @@ TEST_P(IndexBetweenProcesses, EveryTagFollowsWritersInSeveralProcesses) {
   EXPECT_EQ(indexref::compareAllTags(t, rows, gen, {40, 6, false}), "");
 }
 
+// A PC opening the table while another appends reads the index as one
+// writer left it: never half a change (a torn header, or a table count the
+// index's note does not name yet), which would be taken for damage and
+// rebuilt, or refused.
+TEST(IndexOpenedBesideAWriter, EveryOpenFindsTheIndexWhole) {
+  TempDir dir;
+  const std::filesystem::path path = dir.path() / "SHARED.DBF";
+  XB_ASSERT_OK(indexref::createTagged(path));
+  std::vector<xb::Status> notices;
+  xb::setDamageNotice([&](const xb::Status& s) { notices.push_back(s); });
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::mt19937 gen(5);
+    xb::Table t;
+    xb::Status s = t.open(path);
+    for (int i = 0; s && i < 2000; ++i) s = indexref::appendRandomRow(t, gen);
+    _exit(s ? 0 : 2);
+  }
+  ASSERT_GT(pid, 0);
+  int opens = 0, status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    xb::Table t;
+    const xb::Status s = t.open(path);
+    ASSERT_TRUE(s.isOk()) << "open " << opens << ": " << s.message().toStdString();
+    ++opens;
+  }
+  xb::setDamageNotice(nullptr);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(notices.empty()) << opens << " opens, " << notices.size() << " rebuilt, the first: "
+                               << notices.front().message().toStdString();
+}
+
 }  // namespace indexprocs

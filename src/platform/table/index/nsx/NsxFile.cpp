@@ -14,14 +14,21 @@ namespace {
 constexpr size_t kCachedPages = 2048;
 // Where the header page keeps the file end.
 constexpr size_t kFileEndField = 10;
+// How long an open waits for a writer to finish before it reads the header.
+constexpr std::chrono::milliseconds kHeaderWait{10000};
 
 }  // namespace
 
 Status NsxFile::open(const std::filesystem::path& path, NsxFile* out, bool readOnly) {
   NsxFile f;
   Status s = FileHandle::openExisting(path, readOnly, &f.file_);
-  if (s) s = f.refresh();
   if (s) s = f.besideRollback(path);
+  // Under the lock: a writer's header write is never read half-done.
+  if (s) s = f.lock(false, kHeaderWait);
+  if (s) {
+    s = f.refresh();
+    f.unlock();
+  }
   if (!s) return s;
   *out = std::move(f);
   return Status::ok();

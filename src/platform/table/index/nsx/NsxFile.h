@@ -47,8 +47,10 @@ class NsxFile : public PageStore {
   NsxFile(NsxFile&&) = default;
   NsxFile& operator=(NsxFile&&) = default;
 
-  // Opens an existing file and reads its header. Fails with NotFound,
-  // Corrupt (header page short or not decoding) or IoError. Its rollback
+  // Opens an existing file and reads its header under the shared lock (a
+  // change a dead writer left is taken back by the first beginRead() or
+  // beginChange(), which read the header again). Fails with NotFound,
+  // Corrupt (header page short or not decoding), LockBusy or IoError. Its rollback
   // file is the one beside `path` (siblingFile(path, "NSJ")), here and in
   // create().
   // `readOnly` opens it for reading only (no change can begin).
