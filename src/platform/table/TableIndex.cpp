@@ -264,6 +264,13 @@ Status TableState::followReplacement(bool* replaced) {
   return s;
 }
 
+std::optional<uint32_t> TableState::deletedRows() const {
+  if (!index_.isOpen()) return std::nullopt;
+  const nsx::FileHeader& h = index_.header();
+  if (!h.note || h.note->counter != h.counter || h.note->stamp != header_.stamp) return std::nullopt;
+  return h.note->deleted;
+}
+
 Status TableState::afterTreeFailure(Status failure) {
   if (failure.code() == StatusCode::Corrupt && index_.isOpen()) damaged_ = true;
   return failure;
@@ -353,6 +360,7 @@ Status TableState::Change::begin() {
       s = st_.caughtUp(moved);
       if (s) {
         begun_ = true;
+        deleted_ = st_.deletedRows();
         return s;
       }
       st_.index_.abandonChange();
@@ -372,10 +380,18 @@ Status TableState::Change::put(uint32_t recNo, const char* after) {
   std::string before;
   // The file's count, not this process's: a row beyond it is new.
   const bool had = recNo <= st_.rows_;
-  if (st_.index_.isOpen() && !st_.tags_.empty() && had) {
+  if (st_.index_.isOpen() && (!st_.tags_.empty() || deleted_) && had) {
     before.resize(length);
     Status s = st_.readRow(recNo, before.data());
     if (!s) return s;
+  }
+  if (deleted_) {
+    const bool was = had && before[0] == kRowDeleted;
+    const bool is = after && after[0] == kRowDeleted;
+    if (was && !is && *deleted_ == 0)
+      deleted_.reset();  // the note was wrong after all: not known any more
+    else
+      *deleted_ = *deleted_ + uint32_t(is) - uint32_t(was);
   }
   if (st_.index_.isOpen()) {
     std::string oldKey, newKey;
@@ -424,7 +440,7 @@ Status TableState::Change::commit() {
   }
   Status s;
   if (st_.index_.isOpen()) {
-    st_.index_.noteTable(countSet_ ? count_ : st_.rows_, st_.header_.stamp);
+    st_.index_.noteTable(countSet_ ? count_ : st_.rows_, st_.header_.stamp, deleted_);
     s = st_.index_.endChange(writes_);
   } else {
     for (const auto& w : writes_) {
@@ -526,8 +542,10 @@ Status TableState::rebuild(const std::vector<TagDef>& defs) {
     members[i].resize(count);
   }
   const size_t len = header_.rowLength;
+  uint32_t deleted = 0;
   if (s) {
     s = forEachChunk(1, count, [&](uint32_t r, uint32_t rows, const char* base) {
+      for (uint32_t i = 0; i < rows; ++i) deleted += base[i * len] == kRowDeleted;
       forEachParallel(n, [&](size_t t) {
         const TagRuntime& tag = *fresh[t];
         const size_t w = size_t(tag.width);
@@ -569,7 +587,12 @@ Status TableState::rebuild(const std::vector<TagDef>& defs) {
                        std::to_string(newStamp()) + ".nsx")
                 : temporaryBeside(indexPath_);
   const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
-  if (s) s = nsx::writeIndexFile(target, newTags, lists, count, threads);
+  // The new file names the rows it was built from: a pack stopped after its
+  // table and before its index is told by the old index's note.
+  if (s) {
+    s = nsx::writeIndexFile(target, newTags, lists, count, threads,
+                            nsx::TableNote{count, header_.stamp, 0, deleted});
+  }
   if (s && !readOnly_) s = renameFile(target, indexPath_);
   if (!s) {
     std::error_code ec;
@@ -594,23 +617,16 @@ Status TableState::rebuild(const std::vector<TagDef>& defs) {
   if (count < rows_) forgetRowsAfter(count);
   rows_ = count;
   if (readOnly_) return loadTags();
-  // The new file names the rows it was built from at once: a pack stopped
-  // after its table and before its index is told by the old index's note.
-  // Other processes may write it from its rename on: its tags are read
-  // under its lock.
-  s = index_.beginChange(lockTimeout());
+  // Other processes may write it from its rename on: its tags and the
+  // count are read under its lock.
+  s = index_.beginRead(lockTimeout());
   if (!s) return s;
-  // Its count now: another process may have appended since the rename.
   uint32_t now = count;
   s = loadTags();
   if (s) s = readRowCount(&now);
-  if (!s) {
-    index_.abandonChange();
-    return s;
-  }
-  if (now > rows_) rows_ = now;
-  index_.noteTable(now, header_.stamp);
-  return index_.endChange();
+  index_.endRead();
+  if (s && now > rows_) rows_ = now;
+  return s;
 }
 
 }  // namespace xb

@@ -537,6 +537,15 @@ uint32_t Table::keyCount() {
       for (uint32_t r = 1; s && r <= d_->st->rowCount(); ++r) n += w.passesKnown(r);
       return s;
     }
+    // Without a filter, a row set or a deleted row every entry in the range
+    // counts: the tree counts them from its pages.
+    if (t->built() && d_->filter.isEmpty() && !d_->hasRowSet && d_->st->deletedRows() == 0u) {
+      uint64_t entries = 0;
+      s = d_->scoped() ? t->tree->countRange(d_->scopeLow, d_->scopeHigh, &entries)
+                       : t->tree->countRange({}, {}, &entries);
+      n = uint32_t(entries);
+      return s ? s : w.fail(s);
+    }
     // The range's rows read in runs first, then each entry tested.
     TagCursor c = w.cursor();
     s = w.first(&c);

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,10 @@ class TableState : public std::enable_shared_from_this<TableState> {
   // is held, at the next beginRead()), and the failure passed on.
   Status afterTreeFailure(Status failure);
   bool indexDamaged() const { return damaged_; }
+  // How many rows are marked deleted, when this engine's note in the index
+  // still tells it (no other engine changed the index since).
+  // REQUIRES: the index held (beginRead() or a Change begun).
+  std::optional<uint32_t> deletedRows() const;
 
   // --- Writing rows ----------------------------------------------------------
   // One write of rows with their keys: the rows' new bytes, the header count
@@ -167,6 +172,7 @@ class TableState : public std::enable_shared_from_this<TableState> {
     std::vector<uint32_t> changed_;  // rows written, for the notes after
     uint32_t count_ = 0;
     bool countSet_ = false;
+    std::optional<uint32_t> deleted_;  // deleted rows after the change, when known
   };
 
   // --- Changes, for cursors that keep what they read ahead ---------------------

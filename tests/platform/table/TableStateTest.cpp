@@ -451,3 +451,35 @@ TEST(KilledWriter, PackLeavesTheOldTableOrTheNew) {
 }
 
 }  // namespace
+
+// A count in an order takes the index's word for the rows marked deleted
+// only while this engine was the index's last writer: once another engine
+// changed it (its counter moved past our note), deleted rows are looked for.
+TEST_F(IndexFile, AnotherEnginesDeletionIsLeftOutOfTheCount) {
+  {
+    Table t;
+    XB_ASSERT_OK(t.open(path));
+    t.setOrder(1);
+    ASSERT_EQ(t.keyCount(), 50u);
+  }
+  // Row 3 marked deleted and the index's counter moved on, as the other
+  // engine's delete leaves them.
+  std::string dbf = readFile(path);
+  const size_t headerLength = size_t(uint8_t(dbf[8])) | size_t(uint8_t(dbf[9])) << 8;
+  const size_t rowLength = size_t(uint8_t(dbf[10])) | size_t(uint8_t(dbf[11])) << 8;
+  dbf[headerLength + 2 * rowLength] = '*';
+  writeFile(path, dbf);
+  std::string index = readFile(nsx);
+  index[4] = char(uint8_t(index[4]) + 1);
+  writeFile(nsx, index);
+
+  Table t;
+  XB_ASSERT_OK(t.open(path));
+  t.setOrder(1);
+  EXPECT_EQ(t.keyCount(), 49u);
+  XB_ASSERT_OK(t.goTo(3));
+  XB_ASSERT_OK(t.lock());
+  XB_ASSERT_OK(t.recall());
+  XB_ASSERT_OK(t.commit());
+  EXPECT_EQ(t.keyCount(), 50u);
+}

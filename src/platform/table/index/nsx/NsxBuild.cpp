@@ -117,7 +117,8 @@ Status writePages(const FileHandle& file, const FileHeader& header, const std::v
 }  // namespace
 
 Status writeIndexFile(const std::filesystem::path& path, const std::vector<NewTag>& tags,
-                      const std::vector<const SortedKeys*>& sorted, uint32_t rowCount, int threads) {
+                      const std::vector<const SortedKeys*>& sorted, uint32_t rowCount, int threads,
+                      const std::optional<TableNote>& note) {
   if (tags.size() != sorted.size() || tags.size() > size_t(kMaxTags)) return corruptNsx();
   for (const SortedKeys* keys : sorted) {
     if (keys == nullptr) return corruptNsx();
@@ -127,6 +128,7 @@ Status writeIndexFile(const std::filesystem::path& path, const std::vector<NewTa
   FileHeader header;
   if (s) s = layOut(tags, trees, &header);
   if (!s) return s;
+  header.note = note;
   FileHandle file;
   s = FileHandle::open(path, true, &file);
   if (s) s = writePages(file, header, tags, trees, threads);

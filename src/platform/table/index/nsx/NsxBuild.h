@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/table/index/nsx/NsxBulk.h"
@@ -23,8 +24,10 @@ namespace xb::nsx {
 // Fails with Corrupt when the lists do not match the tags (count, key
 // width, order, a record number wider than `rowCount` allows), before the
 // file is touched; with IoError when the file cannot be written (then no
-// file is left at `path`) or would pass the layout's 4 GB.
+// file is left at `path`) or would pass the layout's 4 GB. `note`, when
+// given, goes into the header page (its counter the file's).
 Status writeIndexFile(const std::filesystem::path& path, const std::vector<NewTag>& tags,
-                      const std::vector<const SortedKeys*>& sorted, uint32_t rowCount, int threads);
+                      const std::vector<const SortedKeys*>& sorted, uint32_t rowCount, int threads,
+                      const std::optional<TableNote>& note = std::nullopt);
 
 }  // namespace xb::nsx

@@ -113,7 +113,9 @@ class NsxFile : public PageStore {
   Status markReplaced();
   // This engine's note of the table's row count and stamp, written with
   // the header by the next endChange().
-  void noteTable(uint32_t rows, uint64_t stamp) { header_.note = TableNote{rows, stamp, 0}; }
+  void noteTable(uint32_t rows, uint64_t stamp, std::optional<uint32_t> deleted) {
+    header_.note = TableNote{rows, stamp, 0, deleted};
+  }
   // For reading: the shared lock (LockBusy after `timeout`); a hot rollback
   // found then (its writer is dead: no live writer holds the lock while we
   // hold it shared) is taken back first under the exclusive lock; then the

@@ -97,6 +97,7 @@ Status NsxFile::endChange(const std::vector<TableWrite>& tableWrites) {
   if (held_ != Held::Change) return misuse();
   FileHeader next = header_;
   next.counter = uint16_t(next.counter + 1);
+  if (next.note) next.note->counter = next.counter;  // as the page holds it
   Page page;
   encodeFileHeader(next, page.data());
   Status s = writeChange(tableWrites, page);

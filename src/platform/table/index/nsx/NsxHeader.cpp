@@ -29,8 +29,9 @@ bool knownKeyType(uint16_t t) {
 
 }  // namespace
 
-// This engine's note: its mark, the row count, the counter and the table's
-// stamp, in the header page's unused bytes.
+// This engine's note: its mark, the row count, the counter, the table's
+// stamp and the deleted rows plus one (zero: not known, as notes written
+// before it was kept read), in the header page's unused bytes.
 constexpr size_t kNoteAt = 1000;
 constexpr char kNoteMark[4] = {'P', 'L', 'M', 'R'};
 
@@ -56,7 +57,10 @@ Status decodeFileHeader(std::string_view page, FileHeader* out) {
   out->note.reset();
   if (std::memcmp(p + kNoteAt, kNoteMark, sizeof kNoteMark) == 0) {
     out->note = TableNote{loadU32(p + kNoteAt + 4), loadU64(p + kNoteAt + 10),
-                          loadU16(p + kNoteAt + 8)};
+                          loadU16(p + kNoteAt + 8), std::nullopt};
+    if (const uint32_t deleted = loadU32(p + kNoteAt + 18); deleted != 0) {
+      out->note->deleted = deleted - 1;
+    }
   }
   return Status::ok();
 }
@@ -79,6 +83,7 @@ void encodeFileHeader(const FileHeader& h, char* p) {
     storeU16(p + kNoteAt + 8, h.counter);
     storeU32(p + kNoteAt + 10, uint32_t(h.note->stamp));
     storeU32(p + kNoteAt + 14, uint32_t(h.note->stamp >> 32));
+    storeU32(p + kNoteAt + 18, h.note->deleted ? *h.note->deleted + 1 : 0);
   }
 }
 

@@ -21,13 +21,15 @@ struct TagSlot {
 
 // This engine's note in bytes the layout leaves unused (another engine
 // keeps or clears them): the table's row count and stamp (DbfFormat.h) and
-// the update counter its last change left. A note whose counter is the
-// file's own tells that no other engine changed the index since; its row
-// count and stamp should then be the table's.
+// the update counter its last change left, and how many of the rows are
+// marked deleted when that is known. A note whose counter is the file's own
+// tells that no other engine changed the index since; its row count and
+// stamp should then be the table's.
 struct TableNote {
   uint32_t rows = 0;
   uint64_t stamp = 0;
   uint16_t counter = 0;  // written as the header's counter
+  std::optional<uint32_t> deleted;
 };
 
 struct FileHeader {
