@@ -126,8 +126,10 @@ Status Table::Impl::sync(bool walking) {
   if (readScopes == 0) {
     s = st->refresh();
   } else if (!holdingRead) {
-    s = st->beginRead();
+    bool unlocked = false;
+    s = readOptimistic ? st->beginReadOptimistic(&unlocked) : st->beginRead();
     holdingRead = s.isOk();
+    readUnlocked = unlocked;
   }
   if (s && readScopes > 0 && tag()) s = st->freshTree(*tag());
   s = namingFile(s, path);

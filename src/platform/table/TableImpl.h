@@ -61,8 +61,12 @@ struct Table::Impl {
 
   // Positioning calls in progress (ReadHold) and whether the index is
   // held for reading in them: from their sync() to the outermost's end.
+  // A call that can be repeated may read without the lock
+  // (TableState::beginReadOptimistic()): readUnlocked tells it did.
   int readScopes = 0;
   bool holdingRead = false;
+  bool readOptimistic = false;
+  bool readUnlocked = false;
 
   // Pending writes and locks.
   bool dirty = false;
@@ -157,9 +161,16 @@ struct Table::Impl {
 // Table::Impl::sync()); nested calls share the outermost's hold.
 class ReadHold {
  public:
-  explicit ReadHold(Table::Impl* d) : d_(d) { ++d_->readScopes; }
+  // `optimistic`: the call is repeated when it failed with LockBusy
+  // having read without the lock (an outermost hold only).
+  explicit ReadHold(Table::Impl* d, bool optimistic = false) : d_(d) {
+    if (d_->readScopes++ == 0) d_->readOptimistic = optimistic;
+  }
   ~ReadHold() {
-    if (--d_->readScopes == 0 && d_->holdingRead) {
+    if (--d_->readScopes > 0) return;
+    d_->readOptimistic = false;
+    d_->readUnlocked = false;
+    if (d_->holdingRead) {
       d_->holdingRead = false;
       d_->st->endRead();
     }

@@ -328,6 +328,19 @@ Status TableState::beginRead() {
   }
 }
 
+Status TableState::beginReadOptimistic(bool* unlocked) {
+  *unlocked = false;
+  if (reading_ == 0 && index_.isOpen() && !indexUnsaved_ && !damaged_ &&
+      std::chrono::steady_clock::now() - lastRead_ < kWalkPause) {
+    Status s = index_.beginOptimisticRead(lockTimeout(), unlocked);
+    if (s && *unlocked) {
+      ++reading_;
+      return s;
+    }
+  }
+  return beginRead();
+}
+
 bool TableState::mayStepUnlocked() {
   if (!index_.isOpen() || reading_ > 0 || ++unlockedSteps_ > kWalkBatch) return false;
   return std::chrono::steady_clock::now() - lastRead_ < kWalkPause;

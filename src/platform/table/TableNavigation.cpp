@@ -270,11 +270,21 @@ Status landOrEmpty(Table::Impl* d, Walker& w, uint32_t r) {
 template <typename Op>
 Status mendingOnce(Table::Impl* d, Op op) {
   Status s;
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  // The outermost call may first try the pages cached without the lock;
+  // a page missing there repeats it under the lock.
+  bool optimistic = d->readScopes == 0;
+  for (int attempt = 0; attempt < 2;) {
+    bool missed = false;
     {
-      ReadHold hold(d);
+      ReadHold hold(d, optimistic);
       s = op();
+      missed = d->readUnlocked && s.code() == StatusCode::LockBusy;
     }
+    if (missed) {
+      optimistic = false;
+      continue;
+    }
+    ++attempt;
     if (s.code() != StatusCode::Corrupt || d->readScopes > 0 || !d->st->indexDamaged()) break;
   }
   return s;

@@ -114,6 +114,10 @@ class TableState : public std::enable_shared_from_this<TableState> {
   // beginRead() to the matching last endRead(), caught up with other
   // processes at the first. Without an index file it is refresh().
   Status beginRead();
+  // beginRead(), or, within kWalkPause of the last one, an optimistic read
+  // (*unlocked set; nsx::NsxFile::beginOptimisticRead()): it may fail with
+  // LockBusy, and the call is then repeated after a beginRead().
+  Status beginReadOptimistic(bool* unlocked);
   void endRead();
   // A long walk's steps may go on what the last beginRead() saw without
   // the index's lock: while it was less than kWalkPause and kWalkBatch

@@ -106,7 +106,10 @@ Status VisibleRows::testUnknown(const TableState& st, const Expression& filter, 
     // Rows at either end that are known already are not read again.
     while (known(first)) ++first;
     while (known(last)) --last;
-    bool keep = dir == 0 && size_t(last - first + 1) * st.rowLength() <= kKeepingBlockBytes;
+    // A lone row stays at hand in the read's window until the next read:
+    // the seek that asked lands on it from there.
+    bool keep = dir == 0 && last > first &&
+                size_t(last - first + 1) * st.rowLength() <= kKeepingBlockBytes;
     Status s = read(st, filter, first, last, keep);
     if (!s) return s;
   }

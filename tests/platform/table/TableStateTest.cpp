@@ -483,3 +483,41 @@ TEST_F(IndexFile, AnotherEnginesDeletionIsLeftOutOfTheCount) {
   XB_ASSERT_OK(t.commit());
   EXPECT_EQ(t.keyCount(), 50u);
 }
+
+// A seek right after another PC's commit finds its row, even when this PC
+// read the same pages a moment before (and would find them all cached).
+TEST_F(IndexFile, ASeekRightAfterAnotherPcsCommitFindsItsRow) {
+  int toWriter[2], toReader[2];
+  ASSERT_EQ(pipe(toWriter), 0);
+  ASSERT_EQ(pipe(toReader), 0);
+  constexpr int kRounds = 20;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    Table t;
+    bool ok = t.open(path).isOk();
+    for (int round = 0; ok && round < kRounds; ++round) {
+      char c = 0;
+      ok = read(toWriter[0], &c, 1) == 1;
+      ok = ok && t.appendBlank() && t.setString("NO", numberKey(100 + round)) && t.commit() &&
+           t.unlock();
+      ok = ok && write(toReader[1], &c, 1) == 1;
+    }
+    _exit(ok ? 0 : 2);
+  }
+  ASSERT_GT(pid, 0);
+  Table t;
+  XB_ASSERT_OK(t.open(path));
+  t.setOrder(1);
+  for (int round = 0; round < kRounds; ++round) {
+    XB_ASSERT_OK(t.seek(numberKey(1)));
+    ASSERT_TRUE(t.found());
+    char c = 'w';
+    ASSERT_EQ(write(toWriter[1], &c, 1), 1);
+    ASSERT_EQ(read(toReader[0], &c, 1), 1);
+    XB_ASSERT_OK(t.seek(numberKey(100 + round)));
+    EXPECT_TRUE(t.found()) << "round " << round;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}

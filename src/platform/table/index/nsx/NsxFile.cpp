@@ -9,9 +9,9 @@ namespace xb::nsx {
 
 namespace {
 
-// Pages kept between refreshes (2 MB): the upper levels of every tag and
+// Pages kept between refreshes (8 MB): the upper levels of every tag and
 // the leaves of recent seeks; beyond it one page makes room for the next.
-constexpr size_t kCachedPages = 2048;
+constexpr size_t kCachedPages = 8192;
 // Where the header page keeps the file end.
 constexpr size_t kFileEndField = 10;
 // How long an open waits for a writer to finish before it reads the header.
@@ -110,6 +110,9 @@ Status NsxFile::read(uint32_t address, char* page) {
     return Status::ok();
   }
   if (cachedOnly_) return Status::error(StatusCode::LockBusy, QString());
+  if (optimistic_) {
+    if (Status s = lockForMiss(); !s) return s;
+  }
   Status s = file_.readAt(offsetOf(address), kPageSize, page);
   if (!s) return s.code() == StatusCode::Corrupt ? corruptNsx() : s;
   keep(address, page);
@@ -179,13 +182,17 @@ Status NsxFile::commit() {
   return s;
 }
 
+bool NsxFile::lastLook(const Page& page) const {
+  // A zero file end stands for the file's length, which may have moved.
+  return headerKnown_ && page == headerBytes_ && loadU32(page.data() + kFileEndField) != 0;
+}
+
 Status NsxFile::refresh(bool* moved) {
   Page page;
   Status s = file_.readAt(0, kPageSize, page.data());
   if (!s) return s.code() == StatusCode::Corrupt ? corruptNsx() : s;
-  // Most looks find the header as it was: no decoding then. A zero file
-  // end stands for the file's length, which may have moved meanwhile.
-  if (!dirty_ && headerKnown_ && page == headerBytes_ && loadU32(page.data() + kFileEndField) != 0) {
+  // Most looks find the header as it was: no decoding then.
+  if (!dirty_ && lastLook(page)) {
     if (moved) *moved = false;
     dirty_ = false;
     return Status::ok();

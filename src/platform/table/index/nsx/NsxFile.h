@@ -127,6 +127,15 @@ class NsxFile : public PageStore {
   // Writes the header with the counter moved on, when anything changed
   // since the last commit. Outside changes only.
   Status commit();
+  // A read without the lock while the header page is still the one the
+  // last look found (one read of it: no change committed since, so the
+  // pages cached then are still the file's); *begun false otherwise. The
+  // first page not cached takes the shared lock (waiting up to `timeout`)
+  // and goes on under it when the header is still that one and no change
+  // waits to be taken back; otherwise that read fails with LockBusy and
+  // the caller starts again with beginRead(). endRead() ends it.
+  // REQUIRES: no change or read begun.
+  Status beginOptimisticRead(std::chrono::milliseconds timeout, bool* begun);
   // Re-reads the header; *moved (optional) tells whether another writer
   // changed the file since we last looked (the cache is then emptied).
   // REQUIRES: our own changes committed (their free head and file end are
@@ -155,6 +164,11 @@ class NsxFile : public PageStore {
   Status openRollback(bool create);
   // REQUIRES: the exclusive lock. *tookBack tells whether pages changed.
   Status takeBackHot(bool* tookBack);
+  // Whether `page` is the header page the last look found, and a header
+  // that alone tells the file's end.
+  bool lastLook(const Page& page) const;
+  // An optimistic read's first miss: the shared lock, when nothing changed.
+  Status lockForMiss();
   // The lock, a hot rollback taken back, the header re-read.
   Status begin(bool exclusive, std::chrono::milliseconds timeout, bool* moved);
   Status writeChange(const std::vector<TableWrite>& tableWrites, const Page& header);
@@ -177,6 +191,8 @@ class NsxFile : public PageStore {
   RollbackFile rollback_;
   const FileHandle* table_ = nullptr;
   bool cachedOnly_ = false;
+  bool optimistic_ = false;  // beginOptimisticRead() without the lock yet
+  std::chrono::milliseconds optimisticWait_{0};
 };
 
 }  // namespace xb::nsx

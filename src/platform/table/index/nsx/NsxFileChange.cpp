@@ -33,6 +33,37 @@ Status NsxFile::beginRead(std::chrono::milliseconds timeout, bool* moved) {
   return begin(false, timeout, moved);
 }
 
+Status NsxFile::beginOptimisticRead(std::chrono::milliseconds timeout, bool* begun) {
+  *begun = false;
+  if (held_ != Held::Nothing || optimistic_ || !file_.isOpen()) return misuse();
+  if (dirty_) return Status::ok();
+  Page page;
+  Status s = file_.readAt(0, kPageSize, page.data());
+  if (!s || !lastLook(page)) return s;
+  optimistic_ = true;
+  optimisticWait_ = timeout;
+  *begun = true;
+  return s;
+}
+
+Status NsxFile::lockForMiss() {
+  const Status changed = Status::error(StatusCode::LockBusy, QString());
+  Status s = lock(false, optimisticWait_);
+  if (!s) return s;
+  bool hot = false;
+  s = openRollback(false);
+  if (s && rollback_.isOpen()) s = rollback_.hot(&hot);
+  Page page;
+  if (s && !hot) s = file_.readAt(0, kPageSize, page.data());
+  if (!s || hot || !lastLook(page)) {
+    unlock();
+    return s ? changed : s;
+  }
+  optimistic_ = false;
+  held_ = Held::Read;
+  return Status::ok();
+}
+
 Status NsxFile::begin(bool exclusive, std::chrono::milliseconds timeout, bool* moved) {
   if (held_ != Held::Nothing || !file_.isOpen()) return misuse();
   Status s = lock(exclusive, timeout);
@@ -140,6 +171,7 @@ Status NsxFile::markReplaced() {
 }
 
 void NsxFile::endRead() {
+  optimistic_ = false;
   if (held_ != Held::Read) return;
   held_ = Held::Nothing;
   unlock();
