@@ -23,8 +23,16 @@ void RowReadAhead::clear() {
 const char* RowReadAhead::row(const TableState& st, uint32_t recNo) const {
   TableState::ChangeMark now = st.changeMark();
   if (at_.empty() || now.epoch != mark_.epoch || now.count != mark_.count) return nullptr;
+  for (size_t i = hint_; i < at_.size() && i <= hint_ + 1; ++i) {
+    if (at_[i].first == recNo) {
+      hint_ = i;
+      return bytes_.data() + at_[i].second;
+    }
+  }
   auto it = std::lower_bound(at_.begin(), at_.end(), std::make_pair(recNo, size_t(0)));
-  return it != at_.end() && it->first == recNo ? bytes_.data() + it->second : nullptr;
+  if (it == at_.end() || it->first != recNo) return nullptr;
+  hint_ = size_t(it - at_.begin());
+  return bytes_.data() + it->second;
 }
 
 Status RowReadAhead::read(const TableState& st, std::vector<uint32_t> recNos) {

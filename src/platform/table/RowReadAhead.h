@@ -51,6 +51,8 @@ class RowReadAhead {
   std::string bytes_;  // the runs, one after another
   // (record number, offset of its row in bytes_), sorted by record number.
   std::vector<std::pair<uint32_t, size_t>> at_;
+  // Where row() last found its row: a walk asks for it again, then the next.
+  mutable size_t hint_ = 0;
 };
 
 }  // namespace xb

@@ -12,7 +12,7 @@
 // - Writes follow the office's idiom: lock() the record, set fields,
 //   commit(), unlock(). A committed change is visible to every other cursor
 //   at its next positioning call; only a long walk (more than 16 skip()
-//   calls in a row) takes another process's commits in batches: within 64
+//   calls in a row) takes another process's commits in batches: within 256
 //   steps, or four steps after a pause of a millisecond. A new row is
 //   appendBlank()'d (the row count is serialised between processes; the new
 //   row comes locked), filled and committed; it reaches the file whole at

@@ -76,7 +76,8 @@ class Walker {
   }
 
   // Tag order: from the place of `c` going `dir` (that entry included);
-  // `c` ends on the row found.
+  // the row found is *out, its place found() (taken from `c`, which is
+  // left empty then).
   Status tagged(TagCursor& c, int dir, uint32_t* out) {
     *out = 0;
     for (;;) {
@@ -89,7 +90,7 @@ class Walker {
       if (!s) return s;
       if (visible) {
         *out = r;
-        found_ = c;
+        found_ = std::move(c);
         return Status::ok();
       }
       s = dir > 0 ? c.next() : c.prev();
@@ -178,13 +179,17 @@ class Walker {
     }
     Status s = d_->land(r);
     if (s && placed) {
-      d_->place = *found_;
+      d_->place = std::move(*found_);
+      found_.reset();
       d_->placeVersion = d_->st->indexVersion();
       d_->placeRecNo = r;
       d_->placeOrder = d_->order;
     }
     return s;
   }
+
+  // Where tagged() last found its row. REQUIRES: it found one since.
+  const TagCursor& found() const { return *found_; }
 
   // How many rows a walk reads ahead: twice as many as it has gone over.
   size_t aheadRows() const {
@@ -244,7 +249,9 @@ bool stepUnlocked(Table::Impl* d, int dir, Status* out) {
     return false;
   }
   Walker w(d);
-  TagCursor c = *d->place;
+  // Taken, not copied: a step lands on a place of its own (or leaves none).
+  TagCursor c = std::move(*d->place);
+  d->place.reset();
   uint32_t r = 0;
   d->st->readCachedOnly(true);
   Status s = dir > 0 ? c.next() : c.prev();
@@ -340,7 +347,7 @@ Status seekHeld(Table::Impl* d, std::string_view value, bool soft) {
   uint32_t r = 0;
   s = w.tagged(c, +1, &r);
   if (!s) return s;
-  if (r != 0 && comparePrefix(c.key(), prefix) == 0) {
+  if (r != 0 && comparePrefix(w.found().key(), prefix) == 0) {
     d->found = true;
     return w.land(r);
   }
