@@ -495,7 +495,9 @@ Status Table::appendBlank() {
   if (d_->remote) return d_->remote->call(served::Op::AppendBlank);
   if (!isOpen()) return d_->notOpen();
   if (Status refused = d_->refuseReadOnly(); !refused) return refused;
-  Status s = d_->sync();
+  // The pending edit goes first; catching up waits for the append lock
+  // (reserveRow()).
+  Status s = d_->commitPending();
   if (!s) return s;
   uint32_t r = 0;
   s = d_->reserveRow(&r);
