@@ -1,11 +1,14 @@
 // The index half of a table's shared state: opening the .NSX, reading it
 // under its lock, writing rows with their keys, and building it anew.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <thread>
+#include <utility>
 
 #include "platform/CodePage.h"
 #include "platform/table/DamageNotice.h"
@@ -40,6 +43,49 @@ void forEachParallel(size_t n, F work) {
   for (auto& th : pool) th.join();
 }
 
+// Asks for large pages under the whole 2 MB stretches of [p, p + bytes):
+// a build fills hundreds of megabytes once, and page by page faults cost
+// more than the filling.
+void preferLargePages(void* p, size_t bytes) {
+  constexpr uintptr_t kLarge = uintptr_t(2) << 20;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kLarge - 1) & ~(kLarge - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kLarge - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+// The key bytes of every row for one tag while a build runs: fresh memory
+// (no pass clearing it first: every byte is written), in large pages where
+// the system gives them, so that filling it does not fault page by page.
+class KeyArena {
+ public:
+  KeyArena() = default;
+  explicit KeyArena(size_t bytes) : size_(bytes) {
+    if (bytes == 0) return;
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    ::madvise(p, bytes, MADV_HUGEPAGE);
+    data_ = static_cast<char*>(p);
+  }
+  ~KeyArena() { release(); }
+  KeyArena(KeyArena&& o) noexcept : data_(std::exchange(o.data_, nullptr)), size_(o.size_) {}
+  KeyArena& operator=(KeyArena&& o) noexcept {
+    release();
+    data_ = std::exchange(o.data_, nullptr);
+    size_ = o.size_;
+    return *this;
+  }
+  char* data() { return data_; }
+  const char* data() const { return data_; }
+  void release() {
+    if (data_) ::munmap(data_, size_);
+    data_ = nullptr;
+  }
+
+ private:
+  char* data_ = nullptr;
+  size_t size_ = 0;
+};
+
 // Eight key bytes from `at` as a big-endian number: most comparisons of a
 // sort end in the first sixteen bytes.
 uint64_t wordOf(const char* key, int width, int at) {
@@ -51,18 +97,21 @@ uint64_t wordOf(const char* key, int width, int at) {
 // The member rows of one tag sorted by (key, row): `keys` holds every row's
 // key (rows * width bytes), `member` a flag per row. A unique tag keeps the
 // first row of each key.
-nsx::SortedKeys sortKeys(const std::vector<char>& keys, const std::vector<uint8_t>& member,
+nsx::SortedKeys sortKeys(const KeyArena& keys, const std::vector<uint8_t>& member,
                          int width, bool unique) {
+  // The first 24 key bytes travel with the entry: the keys of the office's
+  // tags are hardly longer, so a comparison seldom reads the key itself.
   struct Entry {
-    uint64_t head[2];
+    uint64_t head[3];
     uint32_t recNo;
   };
   std::vector<Entry> entries;
   entries.reserve(member.size());
+  preferLargePages(entries.data(), entries.capacity() * sizeof(Entry));
   for (uint32_t r = 1; r <= member.size(); ++r) {
     if (!member[r - 1]) continue;
     const char* k = keys.data() + size_t(r - 1) * size_t(width);
-    entries.push_back({{wordOf(k, width, 0), wordOf(k, width, 8)}, r});
+    entries.push_back({{wordOf(k, width, 0), wordOf(k, width, 8), wordOf(k, width, 16)}, r});
   }
   const char* base = keys.data();
   const size_t w = size_t(width);
@@ -70,8 +119,9 @@ nsx::SortedKeys sortKeys(const std::vector<char>& keys, const std::vector<uint8_
   std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
     if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
     if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-    if (w > 16) {
-      int c = std::memcmp(keyAt(a.recNo) + 16, keyAt(b.recNo) + 16, w - 16);
+    if (a.head[2] != b.head[2]) return a.head[2] < b.head[2];
+    if (w > 24) {
+      int c = std::memcmp(keyAt(a.recNo) + 24, keyAt(b.recNo) + 24, w - 24);
       if (c != 0) return c < 0;
     }
     return a.recNo < b.recNo;
@@ -80,6 +130,7 @@ nsx::SortedKeys sortKeys(const std::vector<char>& keys, const std::vector<uint8_
   out.width = width;
   out.keys.reserve(entries.size() * w);
   out.recNos.reserve(entries.size());
+  preferLargePages(out.keys.data(), out.keys.capacity());
   for (const Entry& e : entries) {
     if (unique && !out.recNos.empty() &&
         std::memcmp(out.keys.data() + out.keys.size() - w, keyAt(e.recNo), w) == 0) {
@@ -548,10 +599,10 @@ Status TableState::rebuild(const std::vector<TagDef>& defs) {
   }
   // Every row keyed once for all tags, each tag on its own thread.
   const size_t n = fresh.size();
-  std::vector<std::vector<char>> keys(n);
+  std::vector<KeyArena> keys(n);
   std::vector<std::vector<uint8_t>> members(n);
   for (size_t i = 0; s && i < n; ++i) {
-    keys[i].resize(size_t(count) * size_t(fresh[i]->width));
+    keys[i] = KeyArena(size_t(count) * size_t(fresh[i]->width));
     members[i].resize(count);
   }
   const size_t len = header_.rowLength;
@@ -576,7 +627,7 @@ Status TableState::rebuild(const std::vector<TagDef>& defs) {
   if (s) {
     forEachParallel(n, [&](size_t t) {
       sorted[t] = sortKeys(keys[t], members[t], fresh[t]->width, fresh[t]->def.unique);
-      std::vector<char>().swap(keys[t]);
+      keys[t].release();
     });
   }
   std::vector<nsx::NewTag> newTags;
