@@ -125,6 +125,9 @@ Status Table::Impl::sync(bool walking) {
   if (!walking) walkEntries = 0;
   if (readScopes == 0) {
     s = st->refresh();
+  } else if (walking && !tag() && walkSteps > kExactSteps && st->mayStepUnlocked()) {
+    // A long walk in the file's order reads no index page: its steps go on
+    // the last read's view as a tag walk's do (stepUnlocked()).
   } else if (!holdingRead) {
     bool unlocked = false;
     s = readOptimistic ? st->beginReadOptimistic(&unlocked) : st->beginRead();
