@@ -6,6 +6,9 @@
 // load before and after.
 //
 //   DeskLoadBench [seconds, default 60] [folder to make the data folder in]
+//
+// A data folder made in a folder named on the command line is kept (its
+// path printed), so that the office's other xBase tools can check it.
 #include <unistd.h>
 
 #include <algorithm>
@@ -224,6 +227,10 @@ int main(int argc, char** argv) {
   for (const auto& [kind, w] : byKind) print("  unit " + kind, w);
   for (const auto& [table, w] : byTable) print("  longest on " + table, w);
   print("whole save", saves);
-  fs::remove_all(folder);
+  if (argc > 2) {
+    std::printf("data folder kept: %s\n", folder.c_str());
+  } else {
+    fs::remove_all(folder);
+  }
   return 0;
 }
