@@ -1,6 +1,8 @@
 // Page I/O, the free chain and the header of an NSX file.
 #include "platform/table/index/nsx/NsxFile.h"
 
+#include <algorithm>
+
 #include "platform/table/Coding.h"
 #include "platform/table/index/nsx/NsxNode.h"
 #include "platform/table/locks/LockScheme.h"
@@ -117,6 +119,27 @@ Status NsxFile::read(uint32_t address, char* page) {
   if (!s) return s.code() == StatusCode::Corrupt ? corruptNsx() : s;
   keep(address, page);
   return Status::ok();
+}
+
+void NsxFile::prefetch(const std::vector<uint32_t>& addresses) {
+  constexpr size_t kRunPages = 64;
+  if (cachedOnly_) return;
+  std::vector<uint32_t> wanted;
+  for (uint32_t a : addresses) {
+    if (validAddress(a) && !pending_.count(a) && !cache_.count(a)) wanted.push_back(a);
+  }
+  if (wanted.size() < 2 || wanted.size() > kCachedPages / 2) return;
+  if (optimistic_ && !lockForMiss()) return;
+  std::sort(wanted.begin(), wanted.end());
+  std::string run;
+  for (size_t i = 0; i < wanted.size();) {
+    size_t j = i + 1;
+    while (j < wanted.size() && j - i < kRunPages && wanted[j] == wanted[j - 1] + pageStep()) ++j;
+    run.resize((j - i) * kPageSize);
+    if (!file_.readAt(offsetOf(wanted[i]), run.size(), run.data())) return;
+    for (size_t k = i; k < j; ++k) keep(wanted[k], run.data() + (k - i) * kPageSize);
+    i = j;
+  }
 }
 
 void NsxFile::keep(uint32_t address, const char* page) {

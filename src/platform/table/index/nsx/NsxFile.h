@@ -78,6 +78,9 @@ class NsxFile : public PageStore {
   Status write(uint32_t address, const char* page) override;
   Status allocate(uint32_t* address) override;
   Status release(uint32_t address) override;
+  // Reads the pages not cached yet, runs of adjacent ones in one read, into
+  // the cache; a page that cannot be read is left to read().
+  void prefetch(const std::vector<uint32_t>& addresses) override;
 
   // The table (.DBF) file whose bytes a change also writes; its
   // before-images go back with the pages'. Not owned; it must stay open

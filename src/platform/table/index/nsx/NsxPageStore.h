@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/table/index/nsx/NsxLayout.h"
 
@@ -20,6 +21,9 @@ class PageStore {
   virtual Status allocate(uint32_t* address) = 0;
   // Puts the page at the head of the free chain.
   virtual Status release(uint32_t address) = 0;
+  // A hint that the pages at `addresses` are read next: a store on a file
+  // may read them at once, side by side pages in one read.
+  virtual void prefetch(const std::vector<uint32_t>& addresses) { (void)addresses; }
 };
 
 }  // namespace xb::nsx

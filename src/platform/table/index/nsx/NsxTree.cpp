@@ -463,6 +463,7 @@ Status Tree::countUnder(uint32_t address, const std::string& prev, size_t depth,
   if (from > to) return Status::ok();
   if (from == to) return countUnder(n.children[from], prevOfChild(n, f.prev, from), depth + 1, lo, hi, c);
   c->count += to - from;
+  store_->prefetch(std::vector<uint32_t>(n.children.begin() + long(from) + 1, n.children.begin() + long(to)));
   s = countUnder(n.children[from], prevOfChild(n, f.prev, from), depth + 1, lo, nullptr, c);
   for (size_t i = from + 1; s && i < to; ++i) s = countWhole(n.children[i], depth + 1, c);
   if (s) s = countUnder(n.children[to], prevOfChild(n, f.prev, to), depth + 1, nullptr, hi, c);
@@ -492,9 +493,13 @@ Status Tree::countWhole(uint32_t address, size_t depth, Counting* c) const {
   if (count > size_t(branchCapacity(header_.keyLength))) return corruptNsx();
   c->count += count;
   const size_t entry = size_t(header_.keyLength) + 8;
+  std::vector<uint32_t> children(count + 1);
+  for (size_t i = 0; i <= count; ++i) {
+    children[i] = loadU32(page.data() + (i == 0 ? 4 : kBranchHeader + (i - 1) * entry));
+  }
+  store_->prefetch(children);
   for (size_t i = 0; s && i <= count; ++i) {
-    const uint32_t child = loadU32(page.data() + (i == 0 ? 4 : kBranchHeader + (i - 1) * entry));
-    s = child == 0 ? corruptNsx() : countWhole(child, depth + 1, c);
+    s = children[i] == 0 ? corruptNsx() : countWhole(children[i], depth + 1, c);
   }
   return s;
 }
