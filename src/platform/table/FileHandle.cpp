@@ -23,8 +23,10 @@ bool writingDenied(int err) { return err == EACCES || err == EPERM || err == ERO
 FileHandle::~FileHandle() { close(); }
 
 FileHandle::FileHandle(FileHandle&& other) noexcept
-    : fd_(other.fd_), readOnly_(other.readOnly_), path_(std::move(other.path_)) {
+    : fd_(other.fd_), readOnly_(other.readOnly_), path_(std::move(other.path_)),
+      inode_(other.inode_) {
   other.fd_ = -1;
+  other.inode_ = 0;
 }
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
@@ -33,7 +35,9 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
     fd_ = other.fd_;
     readOnly_ = other.readOnly_;
     path_ = std::move(other.path_);
+    inode_ = other.inode_;
     other.fd_ = -1;
+    other.inode_ = 0;
   }
   return *this;
 }
@@ -72,6 +76,7 @@ Status FileHandle::openExisting(const std::filesystem::path& path, bool readOnly
 void FileHandle::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  inode_ = 0;
 }
 
 Status FileHandle::readSome(uint64_t offset, size_t n, char* out, size_t* got) const {
@@ -127,9 +132,11 @@ Status FileHandle::sync() const {
 }
 
 uint64_t FileHandle::inode() const {
+  if (inode_ != 0) return inode_;
   struct stat st;
   if (::fstat(fd_, &st) != 0) return 0;
-  return uint64_t(st.st_ino);
+  inode_ = uint64_t(st.st_ino);
+  return inode_;
 }
 
 QString shownName(const std::filesystem::path& path) {

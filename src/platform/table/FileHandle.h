@@ -68,6 +68,7 @@ class FileHandle {
   int fd_ = -1;
   bool readOnly_ = false;
   std::filesystem::path path_;
+  mutable uint64_t inode_ = 0;  // once asked: an open file keeps its identity
 };
 
 // How messages name a file to the operator: its name without the folder.
