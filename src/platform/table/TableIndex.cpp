@@ -244,6 +244,15 @@ Status TableState::loadTags() {
   return Status::ok();
 }
 
+Status TableState::loadTagsAndCount(uint32_t* count) {
+  Status s = index_.beginRead(lockTimeout());
+  if (!s) return s;
+  s = loadTags();
+  if (s) s = readRowCount(count);
+  index_.endRead();
+  return s;
+}
+
 Status TableState::reloadTagHeaders() {
   const nsx::FileHeader& h = index_.header();
   bool same = h.tags.size() == tags_.size();
@@ -302,12 +311,8 @@ Status TableState::followReplacement(bool* replaced) {
   *replaced = true;
   ++epoch_;
   ++indexVersion_;
-  s = index_.beginRead(lockTimeout());
-  if (!s) return s;
-  s = loadTags();
   uint32_t count = 0;
-  if (s) s = readRowCount(&count);
-  index_.endRead();
+  s = loadTagsAndCount(&count);
   if (s) {
     if (count < rows_) forgetRowsAfter(count);
     rows_ = count;
@@ -681,14 +686,9 @@ Status TableState::rebuild(const std::vector<TagDef>& defs) {
   if (count < rows_) forgetRowsAfter(count);
   rows_ = count;
   if (readOnly_) return loadTags();
-  // Other processes may write it from its rename on: its tags and the
-  // count are read under its lock.
-  s = index_.beginRead(lockTimeout());
-  if (!s) return s;
+  // Other processes may write it from its rename on.
   uint32_t now = count;
-  s = loadTags();
-  if (s) s = readRowCount(&now);
-  index_.endRead();
+  s = loadTagsAndCount(&now);
   if (s && now > rows_) rows_ = now;
   return s;
 }

@@ -216,6 +216,9 @@ class TableState : public std::enable_shared_from_this<TableState> {
   // Compiles the tags the index file lists; Corrupt when one does not fit
   // this table (its key is not this layout's, its width or type differ).
   Status loadTags();
+  // loadTags() and the table's count, under the index's shared lock: as one
+  // writer left them.
+  Status loadTagsAndCount(uint32_t* count);
   // Reads every tag's header again after another process changed the file.
   Status reloadTagHeaders();
   // Took note of another process's changes: rows, trees and what cursors
