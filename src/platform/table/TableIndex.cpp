@@ -142,6 +142,13 @@ nsx::SortedKeys sortKeys(const KeyArena& keys, const std::vector<uint8_t>& membe
   return out;
 }
 
+// A key of at least one byte and no more than the layout holds.
+Status keyWidthFits(const Expression& key, const std::string& text) {
+  if (key.width() > 0 && key.width() <= nsx::kMaxKeyLength) return Status::ok();
+  return Status::error(StatusCode::BadExpression,
+                       QStringLiteral("인덱스 키의 길이를 알 수 없습니다: %1").arg(cp949::toQString(text)));
+}
+
 Status indexNotRebuilt(const std::filesystem::path& index) {
   return Status::error(StatusCode::LockBusy,
                        QStringLiteral("인덱스를 다시 만들 수 없습니다: %1").arg(indexName(index)));
@@ -540,11 +547,7 @@ Status TableState::addTag(const TagDef& def) {
   Status s = Expression::compile(def.key, header_.fields, &t->key);
   if (s && !def.condition.empty()) s = Expression::compile(def.condition, header_.fields, &t->condition);
   if (!s) return s;
-  if (t->key.width() <= 0 || t->key.width() > nsx::kMaxKeyLength) {
-    return Status::error(
-        StatusCode::BadExpression,
-        QStringLiteral("인덱스 키의 길이를 알 수 없습니다: %1").arg(cp949::toQString(def.key)));
-  }
+  if (s = keyWidthFits(t->key, def.key); !s) return s;
   if (!t->condition.isEmpty() && t->condition.type() != ValueType::Logical) {
     return Status::error(
         StatusCode::BadExpression,
@@ -596,6 +599,7 @@ Status TableState::rebuild(const std::vector<TagDef>& defs) {
     auto t = std::make_unique<TagRuntime>();
     t->def = defs[i];
     s = Expression::compile(defs[i].key, header_.fields, &t->key);
+    if (s) s = keyWidthFits(t->key, defs[i].key);
     if (s && !defs[i].condition.empty())
       s = Expression::compile(defs[i].condition, header_.fields, &t->condition);
     t->width = t->key.width();
