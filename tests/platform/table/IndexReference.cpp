@@ -446,12 +446,14 @@ const std::vector<xb::TagDef>& tags() {
   return all;
 }
 
-xb::Status createTagged(const std::filesystem::path& dbf) {
+xb::Status createTagged(const std::filesystem::path& dbf, bool withUnique) {
   xb::Status s = xb::createTable(dbf, layout(), 10);
   if (!s) return s;
   xb::Table t;
   s = t.open(dbf, xb::OpenMode::Exclusive);
-  for (size_t i = 0; s && i < tags().size(); ++i) s = t.indexTag(tags()[i]);
+  for (size_t i = 0; s && i < tags().size(); ++i) {
+    if (withUnique || !tags()[i].unique) s = t.indexTag(tags()[i]);
+  }
   return s;
 }
 
@@ -531,12 +533,16 @@ std::string compareRows(const std::vector<Row>& want, const std::vector<Row>& go
 
 std::string compareAllTags(xb::Table& t, const std::vector<Row>& rows, std::mt19937& gen,
                            const Effort& effort) {
-  if (t.tagCount() != int(refs().size())) {
+  std::vector<const TagRef*> made;
+  for (const TagRef& ref : refs()) {
+    if (effort.withUnique || !ref.def.unique) made.push_back(&ref);
+  }
+  if (t.tagCount() != int(made.size())) {
     return "the table shows " + std::to_string(t.tagCount()) + " tags";
   }
   std::string error;
-  for (size_t i = 0; error.empty() && i < refs().size(); ++i) {
-    error = checkTag(t, int(i + 1), refs()[i], rows, gen, effort);
+  for (size_t i = 0; error.empty() && i < made.size(); ++i) {
+    error = checkTag(t, int(i + 1), *made[i], rows, gen, effort);
   }
   t.clearScope();
   t.setOrder(0);

@@ -43,8 +43,9 @@ xb::Layout layout();
 // and logical keys.
 const std::vector<xb::TagDef>& tags();
 
-// Creates `dbf` with the layout and every tag, empty, and closes it.
-xb::Status createTagged(const std::filesystem::path& dbf);
+// Creates `dbf` with the layout and every tag (every tag but the unique one
+// without `withUnique`), empty, and closes it.
+xb::Status createTagged(const std::filesystem::path& dbf, bool withUnique = true);
 
 // A row of values drawn from small pools, so that keys collide; some fields
 // left blank (as a row appended and not filled reads).
@@ -69,6 +70,7 @@ struct Effort {
   int seeks = 12;   // random seeks: hits, misses, prefixes, soft and hard
   int scopes = 2;   // random scopes: counted, walked both ways, sought in
   bool rebuilt = false;  // no write since the tags were built from the rows
+  bool withUnique = true;  // the table was made with the unique tag
 };
 
 // Compares every tag of `t` with the reference of `rows` (the table's rows

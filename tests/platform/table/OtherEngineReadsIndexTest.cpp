@@ -2,12 +2,8 @@
 // hbnsx (a program on that engine, beside the repository) checks every tag
 // of tables made and filled here, then appends and changes rows through
 // that engine, and this engine still finds every row by a seek of its own
-// key on every tag. Skipped where hbnsx is not installed.
-//
-// Disabled while the tags are kept in this engine's private layout, which
-// that engine refuses to open; enabled once the index is in its layout.
-// The folder check (scripts/hbnsx-check.sh) is tested on that engine's own
-// tables meanwhile.
+// key on every tag. Skipped where hbnsx is not installed. The folder check
+// (scripts/hbnsx-check.sh) is tested on that engine's own tables too.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -139,8 +135,8 @@ void keepNamesBothEnginesUpperAlike(xb::Table& t) {
 
 // A table of every kind of tag with `rows` rows appended, changed,
 // deleted and recalled at random.
-void makeEveryKind(const fs::path& dbf, int rows, unsigned seed) {
-  XB_ASSERT_OK(indexref::createTagged(dbf));
+void makeEveryKind(const fs::path& dbf, int rows, unsigned seed, bool withUnique) {
+  XB_ASSERT_OK(indexref::createTagged(dbf, withUnique));
   xb::Table t;
   XB_ASSERT_OK(t.open(dbf));
   std::mt19937 gen(seed);
@@ -152,10 +148,13 @@ class OtherEngineReadsIndex : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(hbnsxTool())) GTEST_SKIP() << "no hbnsx at " << hbnsxTool();
-    // One tree page per tag, and trees of several levels.
-    makeEveryKind(dir / "SMALL.DBF", 40, 1);
-    makeEveryKind(dir / "EVERY.DBF", 3000, 2);
-    // Memo texts beside the tags.
+  }
+
+  // One tree page per tag, trees of several levels, and memo texts beside
+  // the tags.
+  std::vector<fs::path> makeTables(bool withUnique) {
+    makeEveryKind(dir / "SMALL.DBF", 40, 1, withUnique);
+    makeEveryKind(dir / "EVERY.DBF", 3000, 2, withUnique);
     tabletest::makeTrips(dir / "TRIPS.DBF",
                          {{"NO", "NO", "", false, false},
                           {"DAYDRV", "DAY+DRV", "", false, false},
@@ -163,9 +162,6 @@ class OtherEngineReadsIndex : public ::testing::Test {
                          {{"         1", "2024.03.01", "09:00", "KIM", 10, "first"},
                           {"         2", "2024.03.01", "09:30", "LEE", 0, ""},
                           {"         3", "2024.02.28", "23:59", "PARK", 7000, "late"}});
-  }
-
-  std::vector<fs::path> tables() const {
     return {dir / "SMALL.DBF", dir / "EVERY.DBF", dir / "TRIPS.DBF"};
   }
 
@@ -173,7 +169,7 @@ class OtherEngineReadsIndex : public ::testing::Test {
 };
 
 TEST_F(OtherEngineReadsIndex, ItChecksEveryTagOfTablesMadeHere) {
-  for (const fs::path& dbf : tables()) {
+  for (const fs::path& dbf : makeTables(true)) {
     const Answer answer = runHbnsx(dbf);
     EXPECT_TRUE(answer.ok) << dbf.filename() << ":\n" << answer.text;
   }
@@ -194,11 +190,12 @@ bool onlyUniqueKeysLeftOut(const Answer& answer) {
   return true;
 }
 
-// Disabled: after the other engine's own writes it reports the unique tag
-// out of order (a tag kind no table of the office has); the cause is not
-// settled. The office's tables pass (scripts/hbnsx-check.sh).
-TEST_F(OtherEngineReadsIndex, DISABLED_EveryRowItWritesIsFoundHere) {
-  for (const fs::path& dbf : tables()) {
+// The tables of every kind are made without their unique tag here: that
+// engine's own writes break a unique tag's order once it holds a few hundred
+// keys, also on a tag it filled itself from empty (every page but the empty
+// root its own), so a unique tag it wrote tells nothing of this engine.
+TEST_F(OtherEngineReadsIndex, EveryRowItWritesIsFoundHere) {
+  for (const fs::path& dbf : makeTables(false)) {
     const Answer answer = runHbnsx(dbf, 200);
     EXPECT_TRUE(answer.ok || onlyUniqueKeysLeftOut(answer))
         << dbf.filename() << " write 200:\n" << answer.text;
@@ -213,7 +210,9 @@ TEST_F(OtherEngineReadsIndex, DISABLED_EveryRowItWritesIsFoundHere) {
     std::vector<indexref::Row> rows;
     XB_ASSERT_OK(indexref::readRows(t, &rows));
     std::mt19937 gen(5);
-    EXPECT_EQ(indexref::compareAllTags(t, rows, gen), "") << name;
+    indexref::Effort effort;
+    effort.withUnique = false;
+    EXPECT_EQ(indexref::compareAllTags(t, rows, gen, effort), "") << name;
   }
 }
 
