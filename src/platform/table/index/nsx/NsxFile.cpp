@@ -11,9 +11,6 @@ namespace xb::nsx {
 
 namespace {
 
-// Pages kept between refreshes (8 MB): the upper levels of every tag and
-// the leaves of recent seeks; beyond it one page makes room for the next.
-constexpr size_t kCachedPages = 8192;
 // Where the header page keeps the file end.
 constexpr size_t kFileEndField = 10;
 // How long an open waits for a writer to finish before it reads the header.
@@ -106,9 +103,8 @@ Status NsxFile::read(uint32_t address, char* page) {
     std::memcpy(page, mine->second.data(), kPageSize);
     return Status::ok();
   }
-  auto hit = cache_.find(address);
-  if (hit != cache_.end()) {
-    std::memcpy(page, hit->second.data(), kPageSize);
+  if (const char* kept = cache_.find(address)) {
+    std::memcpy(page, kept, kPageSize);
     return Status::ok();
   }
   if (cachedOnly_) return Status::error(StatusCode::LockBusy, QString());
@@ -126,9 +122,9 @@ void NsxFile::prefetch(const std::vector<uint32_t>& addresses) {
   if (cachedOnly_) return;
   std::vector<uint32_t> wanted;
   for (uint32_t a : addresses) {
-    if (validAddress(a) && !pending_.count(a) && !cache_.count(a)) wanted.push_back(a);
+    if (validAddress(a) && !pending_.count(a) && !cache_.contains(a)) wanted.push_back(a);
   }
-  if (wanted.size() < 2 || wanted.size() > kCachedPages / 2) return;
+  if (wanted.size() < 2 || wanted.size() > cache_.capacity() / 2) return;
   if (optimistic_ && !lockForMiss()) return;
   std::sort(wanted.begin(), wanted.end());
   std::string run;
@@ -142,10 +138,7 @@ void NsxFile::prefetch(const std::vector<uint32_t>& addresses) {
   }
 }
 
-void NsxFile::keep(uint32_t address, const char* page) {
-  if (cache_.size() >= kCachedPages && !cache_.count(address)) cache_.erase(cache_.begin());
-  std::memcpy(cache_[address].data(), page, kPageSize);
-}
+void NsxFile::keep(uint32_t address, const char* page) { cache_.keep(address, page); }
 
 Status NsxFile::write(uint32_t address, const char* page) {
   if (!validAddress(address)) return corruptNsx();
@@ -155,7 +148,7 @@ Status NsxFile::write(uint32_t address, const char* page) {
   }
   Status s = file_.writeAt(offsetOf(address), std::string_view(page, kPageSize));
   if (!s) {
-    cache_.erase(address);
+    cache_.drop(address);
     return s;
   }
   keep(address, page);

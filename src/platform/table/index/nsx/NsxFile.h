@@ -23,11 +23,11 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/table/FileHandle.h"
 #include "platform/table/index/nsx/NsxHeader.h"
+#include "platform/table/index/nsx/NsxPageCache.h"
 #include "platform/table/index/nsx/NsxPageStore.h"
 #include "platform/table/index/nsx/NsxRollback.h"
 
@@ -186,7 +186,9 @@ class NsxFile : public PageStore {
   bool dirty_ = false;
   bool locked_ = false;
   Held held_ = Held::Nothing;
-  std::unordered_map<uint32_t, Page> cache_;  // pages as on disk
+  // Pages as on disk (8 MB): the upper levels of every tag and the leaves
+  // last read.
+  PageCache cache_{8192};
   std::map<uint32_t, Page> pending_;          // written in the change begun
   FileHeader before_;                          // header_ when it began
   uint64_t inode_ = 0;

@@ -223,8 +223,8 @@ Status NsxFile::beforeImages(const std::vector<TableWrite>& tableWrites, const P
     BeforeImage b{Target::Index, offsetOf(address), std::string(kPageSize, '\0')};
     if (b.offset >= out->indexSize) continue;  // a new page: the length goes back
     // The cache holds pages as on disk: the change keeps its own apart.
-    if (auto hit = cache_.find(address); hit != cache_.end()) {
-      std::memcpy(b.bytes.data(), hit->second.data(), kPageSize);
+    if (const char* kept = cache_.find(address)) {
+      std::memcpy(b.bytes.data(), kept, kPageSize);
     } else if (s = file_.readAt(b.offset, kPageSize, b.bytes.data()); !s) {
       return s;
     }
