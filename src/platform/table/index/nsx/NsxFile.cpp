@@ -62,6 +62,7 @@ Status NsxFile::create(const std::filesystem::path& path, const std::vector<NewT
 
 Status NsxFile::besideRollback(const std::filesystem::path& path) {
   inode_ = file_.inode();
+  headerView_.map(file_.fd(), kPageSize);
   rollbackPath_ = siblingFile(path, "NSJ");
   return openRollback(false);
 }
@@ -70,6 +71,7 @@ void NsxFile::close() {
   if (held_ == Held::Change) abandonChange();
   unlock();
   held_ = Held::Nothing;
+  headerView_.unmap();
   file_.close();
   rollback_.close();
   cache_.clear();
@@ -203,10 +205,16 @@ bool NsxFile::lastLook(const Page& page) const {
   return headerKnown_ && page == headerBytes_ && loadU32(page.data() + kFileEndField) != 0;
 }
 
+Status NsxFile::readHeaderPage(Page* page) {
+  if (headerView_.copy(0, kPageSize, page->data())) return Status::ok();
+  Status s = file_.readAt(0, kPageSize, page->data());
+  return !s && s.code() == StatusCode::Corrupt ? corruptNsx() : s;
+}
+
 Status NsxFile::refresh(bool* moved) {
   Page page;
-  Status s = file_.readAt(0, kPageSize, page.data());
-  if (!s) return s.code() == StatusCode::Corrupt ? corruptNsx() : s;
+  Status s = readHeaderPage(&page);
+  if (!s) return s;
   // Most looks find the header as it was: no decoding then.
   if (!dirty_ && lastLook(page)) {
     if (moved) *moved = false;

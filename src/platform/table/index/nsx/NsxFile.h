@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/table/FileHandle.h"
+#include "platform/table/MappedPrefix.h"
 #include "platform/table/index/nsx/NsxHeader.h"
 #include "platform/table/index/nsx/NsxPageCache.h"
 #include "platform/table/index/nsx/NsxPageStore.h"
@@ -154,6 +155,9 @@ class NsxFile : public PageStore {
   enum class Held { Nothing, Read, Change };
 
   uint64_t offsetOf(uint32_t address) const;
+  // The header page as the file holds it now: through the mapping where
+  // there is one, else read.
+  Status readHeaderPage(Page* page);
   bool validAddress(uint32_t address) const;
   void keep(uint32_t address, const char* page);
   uint32_t pageStep() const { return header_.large ? 1 : uint32_t(kPageSize); }
@@ -180,6 +184,7 @@ class NsxFile : public PageStore {
   Status writeInPlace(const std::vector<TableWrite>& tableWrites, const Page& header) const;
 
   FileHandle file_;
+  MappedPrefix headerView_;  // the header page, looked at by every read
   FileHeader header_;
   Page headerBytes_{};  // the header page header_ was decoded from
   bool headerKnown_ = false;

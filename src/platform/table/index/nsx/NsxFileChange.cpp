@@ -38,7 +38,7 @@ Status NsxFile::beginOptimisticRead(std::chrono::milliseconds timeout, bool* beg
   if (held_ != Held::Nothing || optimistic_ || !file_.isOpen()) return misuse();
   if (dirty_) return Status::ok();
   Page page;
-  Status s = file_.readAt(0, kPageSize, page.data());
+  Status s = readHeaderPage(&page);
   if (!s || !lastLook(page)) return s;
   optimistic_ = true;
   optimisticWait_ = timeout;
@@ -54,7 +54,7 @@ Status NsxFile::lockForMiss() {
   s = openRollback(false);
   if (s && rollback_.isOpen()) s = rollback_.hot(&hot);
   Page page;
-  if (s && !hot) s = file_.readAt(0, kPageSize, page.data());
+  if (s && !hot) s = readHeaderPage(&page);
   if (!s || hot || !lastLook(page)) {
     unlock();
     return s ? changed : s;

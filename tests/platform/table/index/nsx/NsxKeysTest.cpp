@@ -6,8 +6,9 @@
 
 #include "platform/table/index/nsx/NsxKeys.h"
 
-using namespace xb::nsx;
-
+// Inside the namespace: its names hide those of helpers another test file
+// of the same unity batch brings to the global namespace (a numberKey(int)).
+namespace xb::nsx {
 namespace {
 
 std::string hex(const std::string& bytes) {
@@ -61,3 +62,4 @@ TEST(NsxKeysTest, ByteOrderIsNumericOrderAndDatesRoundTrip) {
 }
 
 }  // namespace
+}  // namespace xb::nsx
