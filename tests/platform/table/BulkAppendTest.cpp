@@ -187,7 +187,7 @@ TEST(BulkAppend, ASharedOrIndexedTableTakesRowsOneByOne) {
     BulkAppend rows(t);
     EXPECT_FALSE(rows.inBlocks());
     XB_ASSERT_OK(rows.stage());
-    XB_ASSERT_OK(t.setString("NO", numberKey(mode == xb::OpenMode::Shared ? 2 : 1)));
+    XB_ASSERT_OK(t.setString("NO", tripNumber(mode == xb::OpenMode::Shared ? 2 : 1)));
     XB_ASSERT_OK(rows.add());
     EXPECT_EQ(headerCount(dbf), mode == xb::OpenMode::Shared ? 1u : 2u);
     XB_ASSERT_OK(rows.finish());
@@ -196,8 +196,8 @@ TEST(BulkAppend, ASharedOrIndexedTableTakesRowsOneByOne) {
   XB_ASSERT_OK(t.open(dbf));
   t.setOrder(1);
   XB_ASSERT_OK(t.goTop());
-  EXPECT_EQ(t.getString("NO"), numberKey(1));
-  XB_ASSERT_OK(t.seek(numberKey(2), false));
+  EXPECT_EQ(t.getString("NO"), tripNumber(1));
+  XB_ASSERT_OK(t.seek(tripNumber(2), false));
   EXPECT_TRUE(t.found());
 }
 

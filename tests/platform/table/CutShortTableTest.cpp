@@ -8,7 +8,7 @@
 namespace {
 
 using tabletest::makeTrips;
-using tabletest::numberKey;
+using tabletest::tripNumber;
 namespace fs = std::filesystem;
 
 void setHeaderCount(const fs::path& dbf, uint32_t count) {
@@ -21,7 +21,7 @@ class CutShortTable : public ::testing::Test {
  protected:
   void SetUp() override {
     std::vector<tabletest::Trip> trips;
-    for (int i = 1; i <= 9; ++i) trips.push_back({numberKey(i), "2024.05.01", "09:00", "D1", i * 100, ""});
+    for (int i = 1; i <= 9; ++i) trips.push_back({tripNumber(i), "2024.05.01", "09:00", "D1", i * 100, ""});
     makeTrips(dbf, {{"NO", "NO"}}, trips);
     const std::string bytes = readFile(dbf);
     headerBytes = uint8_t(bytes[8]) | uint8_t(bytes[9]) << 8;
@@ -51,7 +51,7 @@ TEST_F(CutShortTable, ReadsTheWholeRowsAndTellsTheTableAndTheRemedyOnce) {
     ASSERT_TRUE(t.setOrder("NO"));
     EXPECT_EQ(t.keyCount(), 6u);
     XB_ASSERT_OK(t.goBottom());
-    EXPECT_EQ(t.getString("NO"), numberKey(6));
+    EXPECT_EQ(t.getString("NO"), tripNumber(6));
   }
   EXPECT_EQ(readFile(dbf), cut) << "reading wrote to the table";
   ASSERT_EQ(notices.size(), 1u) << "told once a process";
@@ -65,7 +65,7 @@ TEST_F(CutShortTable, AnAppendLandsBehindTheWholeRowsAndMendsTheCount) {
   {
     xb::Table t;
     XB_ASSERT_OK(t.open(dbf));
-    tabletest::appendTrip(t, {numberKey(70), "2024.05.02", "10:00", "D2", 700, ""});
+    tabletest::appendTrip(t, {tripNumber(70), "2024.05.02", "10:00", "D2", 700, ""});
     EXPECT_EQ(t.recNo(), 7u);
   }
   EXPECT_EQ(fs::file_size(dbf), headerBytes + 7 * rowBytes + 1);
@@ -76,9 +76,9 @@ TEST_F(CutShortTable, AnAppendLandsBehindTheWholeRowsAndMendsTheCount) {
   EXPECT_TRUE(notices.empty());
   EXPECT_EQ(t.recCount(), 7u);
   XB_ASSERT_OK(t.goTo(7));
-  EXPECT_EQ(t.getString("NO"), numberKey(70));
+  EXPECT_EQ(t.getString("NO"), tripNumber(70));
   XB_ASSERT_OK(t.goTo(6));
-  EXPECT_EQ(t.getString("NO"), numberKey(6));
+  EXPECT_EQ(t.getString("NO"), tripNumber(6));
 }
 
 // 15 million rows claimed by a file of about a kilobyte: nothing is
@@ -89,7 +89,7 @@ TEST_F(CutShortTable, AnAbsurdCountCostsNothing) {
   xb::Table t;
   XB_ASSERT_OK(t.open(dbf));
   EXPECT_EQ(t.recCount(), 6u);
-  tabletest::appendTrip(t, {numberKey(70), "2024.05.02", "10:00", "D2", 700, ""});
+  tabletest::appendTrip(t, {tripNumber(70), "2024.05.02", "10:00", "D2", 700, ""});
   EXPECT_EQ(t.recNo(), 7u);
   EXPECT_LT(fs::file_size(dbf), 2048u);
   ASSERT_EQ(notices.size(), 1u);

@@ -18,7 +18,7 @@
 
 namespace {
 
-using tabletest::numberKey;
+using tabletest::tripNumber;
 using tabletest::Trip;
 
 constexpr char kTrips[] = "TRIPS.DBF";
@@ -36,9 +36,9 @@ std::map<std::string, std::string> folderBytes(const std::filesystem::path& fold
 
 void makeSampleTrips(const std::filesystem::path& dbf) {
   tabletest::makeTrips(dbf, {{"NO", "NO", "", false, false}},
-                       {{numberKey(1), "2024.05.01", "09:00", "KIM", 12000, "first trip"},
-                        {numberKey(2), "2024.05.01", "10:00", "LEE", 8000, ""},
-                        {numberKey(3), "2024.05.02", "11:00", "PARK", 15000, "third"}});
+                       {{tripNumber(1), "2024.05.01", "09:00", "KIM", 12000, "first trip"},
+                        {tripNumber(2), "2024.05.01", "10:00", "LEE", 8000, ""},
+                        {tripNumber(3), "2024.05.02", "11:00", "PARK", 15000, "third"}});
 }
 
 // While alive, `folder` is marked read-only for the whole process.
@@ -108,7 +108,7 @@ TEST_P(ReadOnlyTable, ReadsAsEverAndRefusesEveryWriteAtOnceNamingTheTable) {
     EXPECT_TRUE(t.isReadOnly());
     EXPECT_EQ(t.mode(), xb::OpenMode::Shared);  // never held alone
     t.setOrder(1);
-    XB_ASSERT_OK(t.seek(numberKey(3)));
+    XB_ASSERT_OK(t.seek(tripNumber(3)));
     ASSERT_TRUE(t.found());
     EXPECT_EQ(t.getTrimmed("DRV"), "PARK");
     EXPECT_EQ(t.getMemo("NOTE"), "third");
@@ -131,7 +131,7 @@ TEST_P(ReadOnlyTable, AForeignIndexIsRebuiltInMemoryAndLeftAlone) {
   // The index of another table with the same tag: its rows are not these.
   TempDir other;
   tabletest::makeTrips(other / kTrips, {{"NO", "NO", "", false, false}},
-                       {{numberKey(9), "2024.04.01", "08:00", "HAN", 1000, ""}});
+                       {{tripNumber(9), "2024.04.01", "08:00", "HAN", 1000, ""}});
   std::filesystem::copy_file(other / "TRIPS.NSX", served.folder() / "TRIPS.NSX",
                              std::filesystem::copy_options::overwrite_existing);
   const auto before = folderBytes(served.folder());
@@ -139,7 +139,7 @@ TEST_P(ReadOnlyTable, AForeignIndexIsRebuiltInMemoryAndLeftAlone) {
   xb::Table t;
   XB_ASSERT_OK(open(t));
   ASSERT_TRUE(t.setOrder("NO"));
-  XB_ASSERT_OK(t.seek(numberKey(2)));
+  XB_ASSERT_OK(t.seek(tripNumber(2)));
   ASSERT_TRUE(t.found());
   EXPECT_EQ(t.getTrimmed("DRV"), "LEE");
   EXPECT_EQ(tabletest::walk(t), (std::vector<uint32_t>{1, 2, 3}));

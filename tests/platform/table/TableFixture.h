@@ -25,7 +25,7 @@ inline xb::Layout tripLayout() {
 }
 
 // A trip number as the NO field stores it: right-aligned in ten places.
-inline std::string numberKey(int i) {
+inline std::string tripNumber(int i) {
   char b[11];
   std::snprintf(b, sizeof b, "%10d", i);
   return b;

@@ -198,7 +198,7 @@ TEST(TableLarge, PackAndCopyKeepEveryRowAndMemoAcrossChunks) {
     XB_ASSERT_OK(t.indexTag({"NO", "NO", "", false, false}));
     for (int i = 1; i <= kRows; ++i) {
       XB_ASSERT_OK(t.appendBlank());
-      XB_ASSERT_OK(t.setString("NO", numberKey(i)));
+      XB_ASSERT_OK(t.setString("NO", tripNumber(i)));
       XB_ASSERT_OK(t.setString("PAD15", "end " + std::to_string(i)));
       if (!memoOf(i).empty()) {
         XB_ASSERT_OK(t.setMemo("NOTE", memoOf(i)));
@@ -220,7 +220,7 @@ TEST(TableLarge, PackAndCopyKeepEveryRowAndMemoAcrossChunks) {
   };
   std::vector<std::tuple<std::string, bool, std::string, std::string>> all, live;
   for (int i = 1; i <= kRows; ++i) {
-    all.emplace_back(numberKey(i), i % 7 == 0, memoOf(i), "end " + std::to_string(i));
+    all.emplace_back(tripNumber(i), i % 7 == 0, memoOf(i), "end " + std::to_string(i));
     if (!std::get<1>(all.back())) live.push_back(all.back());
   }
 

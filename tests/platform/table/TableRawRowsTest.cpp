@@ -17,8 +17,8 @@ class RawRows : public ::testing::Test {
   void SetUp() override {
     path = dir.path() / "TRIP.DBF";
     makeTrips(path, {{"NO", "NO", "", false, false}},
-              {{numberKey(1), "2024.03.01", "09:00", "KIM", 10, ""},
-               {numberKey(2), "2024.03.01", "09:10", "LEE", 20, ""}});
+              {{tripNumber(1), "2024.03.01", "09:00", "KIM", 10, ""},
+               {tripNumber(2), "2024.03.01", "09:10", "LEE", 20, ""}});
     XB_ASSERT_OK(t.open(path));
     XB_ASSERT_OK(other.open(path));
     t.setOrder(1);
@@ -26,12 +26,12 @@ class RawRows : public ::testing::Test {
   }
   // The row holding key i in cursor c; 0 when none.
   static uint32_t rowOf(Table& c, int i) {
-    if (!c.seek(numberKey(i), false).isOk() || !c.found()) return 0;
+    if (!c.seek(tripNumber(i), false).isOk() || !c.found()) return 0;
     return c.recNo();
   }
   void appendNo(int i) {
     XB_ASSERT_OK(t.appendBlank());
-    XB_ASSERT_OK(t.setString("NO", numberKey(i)));
+    XB_ASSERT_OK(t.setString("NO", tripNumber(i)));
     XB_ASSERT_OK(t.commit());
   }
   TempDir dir;
@@ -44,17 +44,17 @@ TEST_F(RawRows, ABeforeImagePutBackIsSeenByEveryCursor) {
   XB_ASSERT_OK(t.lock());
   std::string before = t.rowBytes();
   ASSERT_EQ(before.size(), 53u);
-  EXPECT_EQ(before.substr(0, 11), " " + numberKey(1));
-  XB_ASSERT_OK(t.setString("NO", numberKey(7)));
+  EXPECT_EQ(before.substr(0, 11), " " + tripNumber(1));
+  XB_ASSERT_OK(t.setString("NO", tripNumber(7)));
   XB_ASSERT_OK(t.commit());
   std::string after = t.rowBytes();
-  EXPECT_EQ(after.substr(1, 10), numberKey(7));
+  EXPECT_EQ(after.substr(1, 10), tripNumber(7));
   XB_ASSERT_OK(t.setString("DRV", "PARK"));
   EXPECT_EQ(t.rowBytes(), after);  // a pending edit is not stored yet
   EXPECT_EQ(rowOf(other, 7), 1u);
 
   XB_ASSERT_OK(t.restoreRow(before));
-  EXPECT_EQ(t.getString("NO"), numberKey(1));
+  EXPECT_EQ(t.getString("NO"), tripNumber(1));
   EXPECT_EQ(t.getTrimmed("DRV"), "KIM");
   EXPECT_EQ(rowOf(other, 7), 0u);
   EXPECT_EQ(rowOf(other, 1), 1u);

@@ -25,7 +25,7 @@ namespace {
 std::vector<Trip> someTrips(int n) {
   std::vector<Trip> trips;
   for (int i = 1; i <= n; ++i) {
-    trips.push_back({numberKey(i), "2024.03.01", "09:00", "D", i, "memo " + std::to_string(i)});
+    trips.push_back({tripNumber(i), "2024.03.01", "09:00", "D", i, "memo " + std::to_string(i)});
   }
   return trips;
 }
@@ -47,7 +47,7 @@ class IndexFile : public ::testing::Test {
     EXPECT_TRUE(t.hasIndexFile());
     t.setOrder(1);
     EXPECT_EQ(t.keyCount(), 50u);
-    XB_ASSERT_OK(t.seek(numberKey(37)));
+    XB_ASSERT_OK(t.seek(tripNumber(37)));
     EXPECT_TRUE(t.found());
     EXPECT_EQ(t.recNo(), 37u);
     t.setOrder(2);
@@ -176,7 +176,7 @@ TEST_P(SharedIndexFile, ReaderFollowsAnotherProcessesChanges) {
     if (!routes->open(t, path)) _exit(1);
     for (int round = 0; round < 90; ++round) {
       for (uint32_t r = 1; r <= 50; ++r) {
-        if (!t.goTo(r) || !t.lock() || !t.setString("NO", numberKey(1000 * round + int(r))) ||
+        if (!t.goTo(r) || !t.lock() || !t.setString("NO", tripNumber(1000 * round + int(r))) ||
             !t.unlock()) {
           _exit(2);
         }
@@ -189,9 +189,9 @@ TEST_P(SharedIndexFile, ReaderFollowsAnotherProcessesChanges) {
   ASSERT_EQ(WEXITSTATUS(status), 0);
   // The pages of the changed keys are used again.
   EXPECT_LT(std::filesystem::file_size(nsx), sizeBefore + 90 * 50 * 16);
-  XB_ASSERT_OK(reader.seek(numberKey(37)));
+  XB_ASSERT_OK(reader.seek(tripNumber(37)));
   EXPECT_FALSE(reader.found());
-  XB_ASSERT_OK(reader.seek(numberKey(89037)));
+  XB_ASSERT_OK(reader.seek(tripNumber(89037)));
   EXPECT_TRUE(reader.found());
   EXPECT_EQ(reader.recNo(), 37u);
   EXPECT_EQ(reader.keyCount(), 50u);
@@ -200,7 +200,7 @@ TEST_P(SharedIndexFile, ReaderFollowsAnotherProcessesChanges) {
   XB_ASSERT_OK(again.open(path));
   again.setOrder(1);
   XB_ASSERT_OK(again.goTop());
-  EXPECT_EQ(again.getString("NO"), numberKey(89001));
+  EXPECT_EQ(again.getString("NO"), tripNumber(89001));
 }
 
 // --- Killed writers ---------------------------------------------------------------
@@ -257,7 +257,7 @@ TEST_P(KilledWriter, CommittedAppendsSurvive) {
       Table t;
       if (!openWriter(t, path, round)) return;
       for (int i = next;; ++i) {
-        if (!t.appendBlank() || !t.setString("NO", numberKey(i)) || !t.setInt("FARE", i) ||
+        if (!t.appendBlank() || !t.setString("NO", tripNumber(i)) || !t.setInt("FARE", i) ||
             !t.setMemo("NOTE", "memo " + std::to_string(i)) || !t.unlock()) {
           return;
         }
@@ -271,7 +271,7 @@ TEST_P(KilledWriter, CommittedAppendsSurvive) {
     for (int tagNo : {1, 2}) {
       t.setOrder(tagNo);
       for (int i : committed) {
-        std::string key = tagNo == 1 ? numberKey(i) : std::string();
+        std::string key = tagNo == 1 ? tripNumber(i) : std::string();
         if (tagNo == 2) continue;
         XB_ASSERT_OK(t.seek(key, false));
         ASSERT_TRUE(t.found()) << "round " << round << " row " << i;
@@ -295,7 +295,7 @@ void leaveARowOnlyTheCountShows(const std::filesystem::path& path, int row, int 
   };
   const size_t headerLength = u16(8), rowLength = u16(10);
   std::string bytes = dbf.substr(headerLength + size_t(count - 1) * rowLength, rowLength);
-  bytes.replace(1, 10, numberKey(row));
+  bytes.replace(1, 10, tripNumber(row));
   dbf.resize(headerLength + size_t(count) * rowLength);
   dbf += bytes + '\x1a';
   dbf[4] = char(count + 1);  // the count, little-endian: it fits its first byte
@@ -309,7 +309,7 @@ TEST_F(IndexFile, ARowAnotherProgramAppendedWithoutTheIndexIsFoundAtTheNextOpen)
   Table t;
   XB_ASSERT_OK(t.open(path));
   t.setOrder(1);
-  XB_ASSERT_OK(t.seek(numberKey(51)));
+  XB_ASSERT_OK(t.seek(tripNumber(51)));
   EXPECT_TRUE(t.found());
   EXPECT_EQ(t.recNo(), 51u);
   EXPECT_EQ(notices.size(), 1u);
@@ -323,7 +323,7 @@ TEST_F(IndexFile, ARowOnlyTheCountShowsIsFoundByItsNumber) {
   leaveARowOnlyTheCountShows(path, 51, 50);
   XB_ASSERT_OK(t.goTo(51));
   ASSERT_FALSE(t.eof());
-  EXPECT_EQ(t.getString("NO"), numberKey(51));
+  EXPECT_EQ(t.getString("NO"), tripNumber(51));
   XB_ASSERT_OK(t.goTo(52));
   EXPECT_TRUE(t.eof());
 }
@@ -375,7 +375,7 @@ TEST_P(KilledWriter, TwoAppendersKilledAtRandomLeaveNoBlankRow) {
         Table t;
         if (!openWriter(t, path, w)) _exit(1);
         for (int i = first;; ++i) {
-          if (!t.appendBlank() || !t.setString("NO", numberKey(i)) || !t.setInt("FARE", i % 50) ||
+          if (!t.appendBlank() || !t.setString("NO", tripNumber(i)) || !t.setInt("FARE", i % 50) ||
               !t.setMemo("NOTE", "memo " + std::to_string(i)) || !t.commit() || !t.unlock() ||
               write(pipefd[1], &i, sizeof i) != sizeof i) {
             _exit(2);
@@ -403,10 +403,10 @@ TEST_P(KilledWriter, TwoAppendersKilledAtRandomLeaveNoBlankRow) {
   XB_ASSERT_OK(t.open(path));
   std::set<std::string> numbers;
   expectTagsAgreeWithAScan(t, &numbers);
-  for (int i : committed) EXPECT_TRUE(numbers.count(numberKey(i))) << i;
+  for (int i : committed) EXPECT_TRUE(numbers.count(tripNumber(i))) << i;
   t.setOrder(1);
   for (int i : committed) {
-    XB_ASSERT_OK(t.seek(numberKey(i), false));
+    XB_ASSERT_OK(t.seek(tripNumber(i), false));
     ASSERT_TRUE(t.found()) << i;
     EXPECT_EQ(t.getMemo("NOTE"), "memo " + std::to_string(i));
   }
@@ -443,7 +443,7 @@ TEST(KilledWriter, PackLeavesTheOldTableOrTheNew) {
     t.setOrder(1);
     ASSERT_EQ(t.keyCount(), uint32_t(live.size())) << "round " << round;
     for (size_t k = 0; k < live.size(); k += 97) {
-      XB_ASSERT_OK(t.seek(numberKey(live[k]), false));
+      XB_ASSERT_OK(t.seek(tripNumber(live[k]), false));
       ASSERT_TRUE(t.found());
       EXPECT_EQ(t.getMemo("NOTE"), "memo " + std::to_string(live[k]));
     }
@@ -498,7 +498,7 @@ TEST_F(IndexFile, ASeekRightAfterAnotherPcsCommitFindsItsRow) {
     for (int round = 0; ok && round < kRounds; ++round) {
       char c = 0;
       ok = read(toWriter[0], &c, 1) == 1;
-      ok = ok && t.appendBlank() && t.setString("NO", numberKey(100 + round)) && t.commit() &&
+      ok = ok && t.appendBlank() && t.setString("NO", tripNumber(100 + round)) && t.commit() &&
            t.unlock();
       ok = ok && write(toReader[1], &c, 1) == 1;
     }
@@ -509,12 +509,12 @@ TEST_F(IndexFile, ASeekRightAfterAnotherPcsCommitFindsItsRow) {
   XB_ASSERT_OK(t.open(path));
   t.setOrder(1);
   for (int round = 0; round < kRounds; ++round) {
-    XB_ASSERT_OK(t.seek(numberKey(1)));
+    XB_ASSERT_OK(t.seek(tripNumber(1)));
     ASSERT_TRUE(t.found());
     char c = 'w';
     ASSERT_EQ(write(toWriter[1], &c, 1), 1);
     ASSERT_EQ(read(toReader[0], &c, 1), 1);
-    XB_ASSERT_OK(t.seek(numberKey(100 + round)));
+    XB_ASSERT_OK(t.seek(tripNumber(100 + round)));
     EXPECT_TRUE(t.found()) << "round " << round;
   }
   int status = 0;

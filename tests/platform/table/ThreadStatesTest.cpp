@@ -9,13 +9,13 @@
 
 namespace threadstatestest {
 
-using tabletest::numberKey;
+using tabletest::tripNumber;
 
 class ThreadStatesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::vector<tabletest::Trip> trips;
-    for (int i = 1; i <= 5; ++i) trips.push_back({numberKey(i), "d", "t", "D", i, ""});
+    for (int i = 1; i <= 5; ++i) trips.push_back({tripNumber(i), "d", "t", "D", i, ""});
     tabletest::makeTrips(dir / "T.DBF", {{"NO", "NO", "", false, false}}, trips);
   }
   TempDir dir;
@@ -35,12 +35,12 @@ TEST_F(ThreadStatesTest, CursorsOnTwoThreadsSeeEachOthersCommitsAndLocks) {
     EXPECT_EQ(there.lock().code(), xb::StatusCode::LockBusy);
     xb::setLockTimeout(old);
     XB_ASSERT_OK(there.appendBlank());
-    XB_ASSERT_OK(there.setString("NO", numberKey(9)));
+    XB_ASSERT_OK(there.setString("NO", tripNumber(9)));
     XB_ASSERT_OK(there.commit());
     XB_ASSERT_OK(there.unlock());
   }).join();
   here.setOrder("NO");
-  XB_ASSERT_OK(here.seek(numberKey(9)));
+  XB_ASSERT_OK(here.seek(tripNumber(9)));
   EXPECT_TRUE(here.found());
   EXPECT_EQ(here.recNo(), 6u);
 }

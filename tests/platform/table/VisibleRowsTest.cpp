@@ -18,7 +18,7 @@ namespace {
 std::vector<Trip> trips() {
   std::vector<Trip> out;
   for (int i = 1; i <= 300; ++i) {
-    out.push_back({numberKey(301 - i), "2024.03.01", "09:00", i % 10 == 0 ? "A" : "B", i, ""});
+    out.push_back({tripNumber(301 - i), "2024.03.01", "09:00", i % 10 == 0 ? "A" : "B", i, ""});
   }
   return out;
 }
@@ -148,7 +148,7 @@ TEST_F(ReaderAndWriter, CountsAndPositionsFollowDeletions) {
 TEST_F(ReaderAndWriter, ARowDroppedAndAppendedAgainIsReadAgain) {
   // Appends row 301 under the filter; the reader lands on it at the bottom.
   auto appendAndLand = [&](int fare) {
-    appendTrip(writer, {numberKey(999), "2024.03.01", "09:00", "A", fare, ""});
+    appendTrip(writer, {tripNumber(999), "2024.03.01", "09:00", "A", fare, ""});
     XB_ASSERT_OK(reader.goBottom());
     ASSERT_EQ(reader.recNo(), 301u);
     EXPECT_EQ(reader.getInt("FARE"), fare);

@@ -17,7 +17,7 @@ namespace {
 void makeLongTrips(const std::filesystem::path& path) {
   std::vector<Trip> trips;
   for (int i = 1; i <= 1000; ++i) {
-    trips.push_back({numberKey(1001 - i), "2024.03.01", "09:00", i % 2 ? "A" : "B", i, ""});
+    trips.push_back({tripNumber(1001 - i), "2024.03.01", "09:00", i % 2 ? "A" : "B", i, ""});
   }
   makeTrips(path, {{"NO", "NO", "", false, false}}, trips);
 }

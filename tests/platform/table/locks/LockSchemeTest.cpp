@@ -46,7 +46,7 @@ class LockLine : public ::testing::TestWithParam<Route> {
   void SetUp() override {
     path = dir.path() / "TRIP.DBF";
     std::vector<tabletest::Trip> trips;
-    for (int i = 1; i <= kRows; ++i) trips.push_back({tabletest::numberKey(i), "", "", "", i, ""});
+    for (int i = 1; i <= kRows; ++i) trips.push_back({tabletest::tripNumber(i), "", "", "", i, ""});
     tabletest::makeTrips(path, {}, trips);
     xb::setLockTimeout(std::chrono::seconds(10));
     routes = std::make_unique<TableRoutes>(GetParam(), dir.path());

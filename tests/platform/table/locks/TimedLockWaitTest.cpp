@@ -29,7 +29,7 @@ class LockWaitWatch : public ::testing::Test {
  protected:
   void SetUp() override {
     path = dir.path() / "TRIP.DBF";
-    tabletest::makeTrips(path, {}, {{tabletest::numberKey(1), "", "", "", 1, ""}});
+    tabletest::makeTrips(path, {}, {{tabletest::tripNumber(1), "", "", "", 1, ""}});
     XB_ASSERT_OK(waiter.open(path));
     XB_ASSERT_OK(waiter.goTo(1));
     replaced = xb::watchLockWaits(&recorder);

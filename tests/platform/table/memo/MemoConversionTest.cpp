@@ -39,7 +39,7 @@ const size_t kNoteOffset = 1 + 10 + 10 + 5 + 10 + 7;
 // block numbers as digits, the memo file "PELMSMT" with "MEMO" entries.
 void writeEarlierTable(const std::filesystem::path& dbf) {
   std::vector<Trip> trips;
-  for (const Row& r : rows()) trips.push_back({numberKey(r.no), "2024.03.01", "09:00", "D", r.no, ""});
+  for (const Row& r : rows()) trips.push_back({tripNumber(r.no), "2024.03.01", "09:00", "D", r.no, ""});
   makeTrips(dbf, kTags, trips);
   std::string d = readFile(dbf);
   d[0] = char(0x03);
@@ -71,7 +71,7 @@ void expectConverted(const std::filesystem::path& dbf) {
   ASSERT_EQ(t.recCount(), rows().size());
   for (const Row& r : rows()) {
     XB_ASSERT_OK(t.goTo(uint32_t(r.no)));
-    EXPECT_EQ(t.getString("NO"), numberKey(r.no));
+    EXPECT_EQ(t.getString("NO"), tripNumber(r.no));
     EXPECT_EQ(t.deleted(), r.deleted) << r.no;
     std::string memo;
     XB_EXPECT_OK(t.readMemo("NOTE", &memo));
@@ -79,7 +79,7 @@ void expectConverted(const std::filesystem::path& dbf) {
   }
   // The tags were made anew for the new file.
   ASSERT_TRUE(t.setOrder(std::string_view("NO")));
-  XB_ASSERT_OK(t.seek(numberKey(5)));
+  XB_ASSERT_OK(t.seek(tripNumber(5)));
   EXPECT_TRUE(t.found());
   EXPECT_EQ(uint8_t(readFile(dbf).at(0)), 0xE5);
   EXPECT_EQ(readFile(xb::siblingFile(dbf, "SMT")).substr(8, 8), std::string("SIxMemo\0", 8));

@@ -105,7 +105,7 @@ TEST(MemoLayout, ATableWrittenHereFollowsTheSharedLayout) {
     Table t;
     XB_ASSERT_OK(t.open(dbf, OpenMode::Exclusive));
     for (size_t i = 0; i < notes.size(); ++i) {
-      appendTrip(t, {numberKey(int(i + 1)), "2024.03.01", "09:00", "D", int64_t(i), notes[i]});
+      appendTrip(t, {tripNumber(int(i + 1)), "2024.03.01", "09:00", "D", int64_t(i), notes[i]});
     }
     // A rewritten memo gets new blocks; a deleted row keeps its memo.
     XB_ASSERT_OK(t.goTo(2));
@@ -146,8 +146,8 @@ TEST(MemoLayout, ATableWithoutMemoFieldsHasVersionThreeAndNoMemoFile) {
 class MemoFileDamage : public ::testing::Test {
  protected:
   void SetUp() override {
-    makeTrips(dbf, {}, {{numberKey(1), "2024.03.01", "09:00", "D", 1, "first memo"},
-                        {numberKey(2), "2024.03.01", "09:00", "D", 2, std::string(100, 'z')}});
+    makeTrips(dbf, {}, {{tripNumber(1), "2024.03.01", "09:00", "D", 1, "first memo"},
+                        {tripNumber(2), "2024.03.01", "09:00", "D", 2, std::string(100, 'z')}});
   }
   TempDir dir;
   std::filesystem::path dbf = dir / "TRIP.DBF";
@@ -205,7 +205,7 @@ TEST_F(MemoFileDamage, AHeaderCutShortOrNotAMemoFileStopsTheOpen) {
 
 TEST_F(MemoFileDamage, TheMemoFileOfAnotherTableIsRefused) {
   TempDir other;
-  makeTrips(other / "TRIP.DBF", {}, {{numberKey(9), "2024.03.01", "09:00", "D", 9, "not yours"}});
+  makeTrips(other / "TRIP.DBF", {}, {{tripNumber(9), "2024.03.01", "09:00", "D", 9, "not yours"}});
   std::filesystem::copy_file(other / "TRIP.SMT", smt,
                              std::filesystem::copy_options::overwrite_existing);
   Table t;

@@ -25,8 +25,8 @@ class KilledClient : public ::testing::Test {
     drivers = dir.path() / "DRV.DBF";
     for (const fs::path& path : {trips, drivers}) {
       tabletest::makeTrips(path, {},
-                           {{tabletest::numberKey(1), "", "", "", 1, ""},
-                            {tabletest::numberKey(2), "", "", "", 2, ""}});
+                           {{tabletest::tripNumber(1), "", "", "", 1, ""},
+                            {tabletest::tripNumber(2), "", "", "", 2, ""}});
     }
     routes = std::make_unique<TableRoutes>(Route::Served, dir.path());
     ASSERT_TRUE(routes->ready());

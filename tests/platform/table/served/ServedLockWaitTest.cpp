@@ -36,8 +36,8 @@ milliseconds busyLockTime(xb::Table& served) {
 TEST_F(ServedLockWaitTest, AServedLockWaitsTheClientsTimeOutNotTheServers) {
   TempDir dir;
   tabletest::makeTrips(dir / kTrips, {},
-                       {{tabletest::numberKey(1), "2026-12-13", "09:00", "D1", 1000, ""},
-                        {tabletest::numberKey(2), "2026-12-13", "09:10", "D2", 2000, ""}});
+                       {{tabletest::tripNumber(1), "2026-12-13", "09:00", "D1", 1000, ""},
+                        {tabletest::tripNumber(2), "2026-12-13", "09:10", "D2", 2000, ""}});
   // The server process keeps the minute it starts with.
   xb::setLockTimeout(milliseconds(60000));
   ServerProcess server(dir.path());

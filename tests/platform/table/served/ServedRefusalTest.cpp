@@ -22,7 +22,7 @@ using servedtest::kTrips;
 
 void makeShortTrips(const std::filesystem::path& path, int rows) {
   std::vector<tabletest::Trip> trips;
-  for (int i = 1; i <= rows; ++i) trips.push_back({tabletest::numberKey(i), "d", "t", "D", i, ""});
+  for (int i = 1; i <= rows; ++i) trips.push_back({tabletest::tripNumber(i), "d", "t", "D", i, ""});
   tabletest::makeTrips(path, {{"NO", "NO", "", false, false}}, trips);
 }
 

@@ -15,7 +15,7 @@
 namespace servedtabletest {
 
 using servedtest::ServedFolder;
-using tabletest::numberKey;
+using tabletest::tripNumber;
 
 using servedtest::kTrips;
 constexpr int kRows = 150;  // long enough for walks taken in batches
@@ -23,7 +23,7 @@ constexpr int kRows = 150;  // long enough for walks taken in batches
 void makeFixture(const std::filesystem::path& path) {
   std::vector<tabletest::Trip> trips;
   for (int i = 1; i <= kRows; ++i) {
-    trips.push_back({numberKey(i), "2026-12-" + std::to_string(10 + i % 3), "09:00",
+    trips.push_back({tripNumber(i), "2026-12-" + std::to_string(10 + i % 3), "09:00",
                      "D" + std::to_string(i % 7), int64_t(1000 * (i % 13)),
                      i % 10 == 0 ? "메모 " + std::to_string(i) : ""});
   }
@@ -91,12 +91,12 @@ const std::vector<Step>& script() {
        }},
       {"seek hard and soft",
        [](Cursors& c, std::ostream& o) {
-         o << told(c.a.seek(numberKey(17))) << seen(c.a);
+         o << told(c.a.seek(tripNumber(17))) << seen(c.a);
          o << told(c.a.seek("   9999", false)) << seen(c.a);
          o << told(c.a.seek("   9999", true)) << seen(c.a);
-         o << told(c.a.seek(numberKey(40))) << seen(c.a);  // a deleted row
+         o << told(c.a.seek(tripNumber(40))) << seen(c.a);  // a deleted row
          c.a.setOrder(0);
-         o << told(c.a.seek(numberKey(1))) << seen(c.a);
+         o << told(c.a.seek(tripNumber(1))) << seen(c.a);
        }},
       {"walks both ways past the ends",
        [](Cursors& c, std::ostream& o) {
@@ -165,7 +165,7 @@ const std::vector<Step>& script() {
       {"append, set, commit and discard",
        [](Cursors& c, std::ostream& o) {
          o << told(c.a.setString("DRV", "X")) << told(c.a.appendBlank()) << seen(c.a);
-         o << told(c.a.setString("NO", numberKey(500))) << told(c.a.setString("DRV", "김기사가 아주 긴 이름"));
+         o << told(c.a.setString("NO", tripNumber(500))) << told(c.a.setString("DRV", "김기사가 아주 긴 이름"));
          o << told(c.a.setInt("FARE", 12345678)) << told(c.a.setDouble("FARE", 3500.4));
          o << told(c.a.setBool("DRV", true)) << told(c.a.setString("NOPE", "1"));
          o << told(c.a.setMemo("NOTE", "새 메모")) << seen(c.a) << told(c.a.commit());
