@@ -63,7 +63,7 @@ class KeyArena {
     if (bytes == 0) return;
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
-    ::madvise(p, bytes, MADV_HUGEPAGE);
+    preferLargePages(p, bytes);
     data_ = static_cast<char*>(p);
   }
   ~KeyArena() { release(); }

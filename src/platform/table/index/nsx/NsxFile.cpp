@@ -61,7 +61,6 @@ Status NsxFile::create(const std::filesystem::path& path, const std::vector<NewT
 }
 
 Status NsxFile::besideRollback(const std::filesystem::path& path) {
-  inode_ = file_.inode();
   headerView_.map(file_.fd(), kPageSize);
   rollbackPath_ = siblingFile(path, "NSJ");
   return openRollback(false);

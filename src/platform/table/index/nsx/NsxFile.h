@@ -162,7 +162,7 @@ class NsxFile : public PageStore {
   void keep(uint32_t address, const char* page);
   uint32_t pageStep() const { return header_.large ? 1 : uint32_t(kPageSize); }
 
-  // Notes the file's identity and opens the rollback file beside `path`
+  // Maps the header page and opens the rollback file beside `path`
   // if there is one.
   Status besideRollback(const std::filesystem::path& path);
   Status misuse() const;
@@ -196,7 +196,6 @@ class NsxFile : public PageStore {
   PageCache cache_{8192};
   std::map<uint32_t, Page> pending_;          // written in the change begun
   FileHeader before_;                          // header_ when it began
-  uint64_t inode_ = 0;
   std::filesystem::path rollbackPath_;
   RollbackFile rollback_;
   const FileHandle* table_ = nullptr;

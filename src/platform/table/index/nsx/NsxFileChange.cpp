@@ -106,7 +106,7 @@ Status NsxFile::takeBackHot(bool* tookBack) {
     s = file_.readSome(0, kPageSize, now.data(), &got);
     if (!s) return s;
     const uint64_t tableInode = table_ && table_->isOpen() ? table_->inode() : 0;
-    switch (fitOf(image, inode_, std::string_view(now.data(), got), tableInode)) {
+    switch (fitOf(image, file_.inode(), std::string_view(now.data(), got), tableInode)) {
       case RollbackFit::Apply:
         s = takeBack(image, file_, table_);
         if (!s) return s;
@@ -198,7 +198,7 @@ Status NsxFile::writeChange(const std::vector<TableWrite>& tableWrites, const Pa
 
 Status NsxFile::beforeImages(const std::vector<TableWrite>& tableWrites, const Page& header,
                              RollbackImage* out) {
-  out->indexInode = inode_;
+  out->indexInode = file_.inode();
   out->headerAfter = bytesCheck(bytesOf(header));
   Status s = file_.size(&out->indexSize);
   if (!s) return s;
