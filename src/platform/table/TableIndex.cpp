@@ -377,7 +377,7 @@ Status TableState::beginRead() {
       s = caughtUp(moved);
       if (s) {
         ++reading_;
-        lastRead_ = std::chrono::steady_clock::now();
+        lastRead_ = CoarseClock::now();
         unlockedSteps_ = 0;
         return s;
       }
@@ -394,7 +394,7 @@ Status TableState::beginRead() {
 Status TableState::beginReadOptimistic(bool* unlocked) {
   *unlocked = false;
   if (reading_ == 0 && index_.isOpen() && !indexUnsaved_ && !damaged_ &&
-      std::chrono::steady_clock::now() - lastRead_ < kWalkPause) {
+      CoarseClock::now() - lastRead_ < kWalkPause) {
     Status s = index_.beginOptimisticRead(lockTimeout(), unlocked);
     if (s && *unlocked) {
       ++reading_;
@@ -406,7 +406,7 @@ Status TableState::beginReadOptimistic(bool* unlocked) {
 
 bool TableState::mayStepUnlocked() {
   if (!index_.isOpen() || reading_ > 0 || ++unlockedSteps_ > kWalkBatch) return false;
-  return std::chrono::steady_clock::now() - lastRead_ < kWalkPause;
+  return CoarseClock::now() - lastRead_ < kWalkPause;
 }
 
 void TableState::endRead() {

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/table/CoarseClock.h"
 #include "platform/table/DbfFormat.h"
 #include "platform/table/FileHandle.h"
 #include "platform/table/index/nsx/NsxFile.h"
@@ -120,10 +121,11 @@ class TableState : public std::enable_shared_from_this<TableState> {
   Status beginReadOptimistic(bool* unlocked);
   void endRead();
   // A long walk's steps may go on what the last beginRead() saw without
-  // the index's lock: while it was less than kWalkPause and kWalkBatch
-  // steps ago (counted here), and only on pages it cached (see
-  // readCachedOnly()). Another process's commit reaches such a walk within
-  // that many steps; this process's own writes at once (indexVersion()).
+  // the index's lock: while it was less than kWalkPause (on the coarse
+  // clock: up to one of its ticks, a few ms) and kWalkBatch steps ago
+  // (counted here), and only on pages it cached (see readCachedOnly()).
+  // Another process's commit reaches such a walk within that many steps
+  // or that tick; this process's own writes at once (indexVersion()).
   static constexpr uint32_t kWalkBatch = 256;
   static constexpr std::chrono::microseconds kWalkPause{1000};
   bool mayStepUnlocked();
@@ -246,7 +248,7 @@ class TableState : public std::enable_shared_from_this<TableState> {
   TagList tags_;
   uint32_t rows_ = 0;
   int reading_ = 0;  // beginRead() depth
-  std::chrono::steady_clock::time_point lastRead_;  // the last outermost beginRead()
+  CoarseClock::time_point lastRead_;  // the last outermost beginRead()
   uint32_t unlockedSteps_ = 0;                       // walk steps since
   bool damaged_ = false;  // a tree read found damage: mended at the next beginRead()
   uint64_t indexVersion_ = 0;

@@ -132,16 +132,31 @@ Status takeBack(const RollbackImage& image, const FileHandle& index, const FileH
 }
 
 Status RollbackFile::open(const std::filesystem::path& path, bool create) {
+  close();
   Status s = FileHandle::open(path, false, &file_);
   if (s.code() == StatusCode::NotFound && create) s = FileHandle::open(path, true, &file_);
   return s;
 }
 
-Status RollbackFile::hot(bool* out) const {
+void RollbackFile::close() {
+  head_.unmap();
+  headTried_ = false;
+  file_.close();
+}
+
+Status RollbackFile::hot(bool* out) {
   char head[16];
-  size_t got = 0;
-  Status s = file_.readSome(0, sizeof head, head, &got);
-  if (!s) return s;
+  size_t got = sizeof head;
+  if (!head_.copy(0, sizeof head, head)) {
+    Status s = file_.readSome(0, sizeof head, head, &got);
+    if (!s) return s;
+    // The file is cut to nothing only when made: once it holds the
+    // head, the mapping lasts.
+    if (got == sizeof head && !headTried_) {
+      headTried_ = true;
+      head_.map(file_.fd(), sizeof head);
+    }
+  }
   *out = got == sizeof head && std::string_view(head, kMagic.size()) == kMagic &&
          loadU64(head + 8) != 0;
   return Status::ok();

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "platform/table/FileHandle.h"
+#include "platform/table/MappedPrefix.h"
 
 namespace xb::nsx {
 
@@ -89,10 +90,12 @@ class RollbackFile {
   // processes make it at once.
   Status open(const std::filesystem::path& path, bool create);
   bool isOpen() const { return file_.isOpen(); }
-  void close() { file_.close(); }
+  void close();
 
-  // One small read: whether the file holds a change to take back.
-  Status hot(bool* out) const;
+  // Whether the file holds a change to take back: asked at every lock of
+  // the index, so its first bytes are looked at through a mapping once the
+  // file holds them (MappedPrefix.h), else read.
+  Status hot(bool* out);
   // The image held, *whole false when there is none or it is torn.
   Status load(RollbackImage* out, bool* whole) const;
   // Writes `image` over what the file held, in one write.
@@ -102,6 +105,8 @@ class RollbackFile {
 
  private:
   FileHandle file_;
+  MappedPrefix head_;
+  bool headTried_ = false;  // mapped once the file was long enough, or not mappable
 };
 
 }  // namespace xb::nsx

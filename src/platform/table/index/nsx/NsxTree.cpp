@@ -529,17 +529,28 @@ Status Cursor::down(uint32_t address, std::string prev, bool leftmost) {
 }
 
 Status Cursor::checkAdvance(bool forward) {
-  if (!valid()) return Status::ok();
-  if (hasLast_) {
-    const int c = compareEntry(key(), recNo(), lastKey_, lastRec_);
-    if (forward ? c <= 0 : c >= 0) {
-      path_.clear();
-      return corruptNsx();
-    }
-  }
+  if (!valid() || !hasLast_) return Status::ok();
+  const int c = compareEntry(key(), recNo(), lastKey_, lastRec_);
+  if (forward ? c > 0 : c < 0) return Status::ok();
+  path_.clear();
+  return corruptNsx();
+}
+
+void Cursor::noteLeaving() {
   lastKey_ = key();
   lastRec_ = recNo();
   hasLast_ = true;
+}
+
+Status Cursor::stepInLeaf(bool forward) {
+  Tree::Frame& t = path_.back();
+  const size_t to = forward ? t.at + 1 : t.at - 1;
+  const int c = compareEntry(t.node.key(to), t.node.recs[to], t.node.key(t.at), t.node.recs[t.at]);
+  if (forward ? c <= 0 : c >= 0) {
+    path_.clear();
+    return corruptNsx();
+  }
+  t.at = to;
   return Status::ok();
 }
 
@@ -602,12 +613,12 @@ Status Cursor::seekTo(const Bound& bound) {
 Status Cursor::next() {
   if (!valid()) return Status::ok();
   Tree::Frame& t = path_.back();
+  if (t.node.leaf && t.at + 1 < t.node.count()) return stepInLeaf(true);
+  noteLeaving();
   if (!t.node.leaf) {
     t.at += 1;
     Status s = down(t.node.children[t.at], std::string(t.node.key(t.at - 1)), true);
     if (!s) return s;
-  } else if (t.at + 1 < t.node.count()) {
-    ++t.at;
   } else {
     path_.pop_back();
     while (!path_.empty() && path_.back().at >= path_.back().node.count()) path_.pop_back();
@@ -618,11 +629,11 @@ Status Cursor::next() {
 Status Cursor::prev() {
   if (!valid()) return Status::ok();
   Tree::Frame& t = path_.back();
+  if (t.node.leaf && t.at > 0) return stepInLeaf(false);
+  noteLeaving();
   if (!t.node.leaf) {
     Status s = down(t.node.children[t.at], prevOfChild(t.node, t.prev, t.at), false);
     if (!s) return s;
-  } else if (t.at > 0) {
-    --t.at;
   } else {
     path_.pop_back();
     while (!path_.empty() && path_.back().at == 0) path_.pop_back();

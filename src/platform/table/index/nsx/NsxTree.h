@@ -143,7 +143,12 @@ class Cursor {
   const Tree::Frame& top() const { return path_.back(); }
   Status down(uint32_t address, std::string prev, bool leftmost);
   Status seekTo(const Bound& bound);
+  // A walk's step must move on in order: within a leaf against the entry
+  // beside it, across pages against the entry it left (noteLeaving()),
+  // so that damaged pages never lead it back or round in a loop.
   Status checkAdvance(bool forward);
+  void noteLeaving();
+  Status stepInLeaf(bool forward);
 
   const Tree* tree_;
   Tree::Path path_;

@@ -51,6 +51,34 @@ TEST(NsxRollbackTest, AnImageTornAtAnyByteOverAnOlderOneNeverReadsAsWhole) {
   }
 }
 
+TEST(NsxRollbackTest, HotFollowsEveryWriteOfAnotherHandleAfterTheFirstLook) {
+  // The reader looks first while the file is empty (read), then while it
+  // holds images and after they were emptied (seen through its mapping):
+  // the writer is another open of the file, as another process's is.
+  TempDir dir;
+  RollbackFile writer, reader;
+  XB_ASSERT_OK(writer.open(dir / "T.NSJ", true));
+  XB_ASSERT_OK(reader.open(dir / "T.NSJ", false));
+  bool hot = true;
+  XB_ASSERT_OK(reader.hot(&hot));
+  EXPECT_FALSE(hot);
+  for (int round = 0; round < 3; ++round) {
+    XB_ASSERT_OK(writer.store(sampleImage(7, size_t(round), 'a')));
+    XB_ASSERT_OK(reader.hot(&hot));
+    EXPECT_TRUE(hot) << round;
+    XB_ASSERT_OK(writer.clear());
+    XB_ASSERT_OK(reader.hot(&hot));
+    EXPECT_FALSE(hot) << round;
+  }
+  // Cut short under the mapping by another program: read as empty again.
+  fs::resize_file(dir / "T.NSJ", 4);
+  XB_ASSERT_OK(reader.hot(&hot));
+  EXPECT_FALSE(hot);
+  XB_ASSERT_OK(writer.store(sampleImage(7, 1, 'a')));
+  XB_ASSERT_OK(reader.hot(&hot));
+  EXPECT_TRUE(hot);
+}
+
 // An index with a few entries, a table file beside it, and a hot rollback
 // left for them that would put "XXXX" at the table's start.
 class HotRollback : public ::testing::Test {
