@@ -1,50 +1,117 @@
 // Second-chance replacement of the cached pages of an NSX file.
 #include "platform/table/index/nsx/NsxPageCache.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace xb::nsx {
 
+PageCache::PageCache(size_t capacity) : capacity_(capacity) {}
+
+void PageCache::allocate() {
+  // Only at the first page kept: a file opened and never read costs nothing.
+  size_t entries = 4;
+  shift_ = 30;
+  while (entries < 2 * capacity_) {
+    entries *= 2;
+    --shift_;
+  }
+  table_.resize(entries);
+  // Room for every page at once (untouched until used): growing would copy
+  // the pages kept so far.
+  pages_.reserve(capacity_);
+}
+
+uint32_t PageCache::lookup(uint32_t address) const {
+  if (table_.empty()) return kAbsent;
+  const size_t mask = table_.size() - 1;
+  for (size_t i = home(address);; i = (i + 1) & mask) {
+    const Entry& e = table_[i];
+    if (e.address == address) return e.slot;
+    if (e.address == 0) return kAbsent;
+  }
+}
+
 const char* PageCache::find(uint32_t address) {
-  auto hit = pages_.find(address);
-  if (hit == pages_.end()) return nullptr;
-  hit->second.read = true;
-  return hit->second.bytes.data();
+  const uint32_t slot = lookup(address);
+  if (slot == kAbsent) return nullptr;
+  read_[slot] = 1;
+  return pages_[slot].data();
+}
+
+void PageCache::index(uint32_t address, uint32_t slot) {
+  const size_t mask = table_.size() - 1;
+  size_t i = home(address);
+  while (table_[i].address != 0) i = (i + 1) & mask;
+  table_[i] = Entry{address, slot};
+}
+
+void PageCache::unindex(uint32_t address) {
+  const size_t mask = table_.size() - 1;
+  size_t hole = home(address);
+  while (table_[hole].address != address) {
+    if (table_[hole].address == 0) return;
+    hole = (hole + 1) & mask;
+  }
+  // An entry after the hole moves into it unless its home lies in the
+  // stretch between the hole and itself (it would then be found no more).
+  for (size_t i = (hole + 1) & mask; table_[i].address != 0; i = (i + 1) & mask) {
+    const size_t h = home(table_[i].address);
+    const bool staysPut = hole <= i ? (hole < h && h <= i) : (hole < h || h <= i);
+    if (staysPut) continue;
+    table_[hole] = table_[i];
+    hole = i;
+  }
+  table_[hole] = Entry{};
 }
 
 void PageCache::keep(uint32_t address, const char* page) {
-  auto hit = pages_.find(address);
-  if (hit == pages_.end()) {
+  uint32_t slot = lookup(address);
+  if (slot == kAbsent) {
     if (capacity_ == 0) return;
-    const size_t slot = freeSlot();
-    clock_[slot] = address;
-    hit = pages_.try_emplace(address).first;
+    if (table_.empty()) allocate();
+    slot = freeSlot();
+    owner_[slot] = address;
+    read_[slot] = 0;
+    index(address, slot);
+    ++size_;
   }
-  std::memcpy(hit->second.bytes.data(), page, kPageSize);
+  std::memcpy(pages_[slot].data(), page, kPageSize);
+}
+
+void PageCache::drop(uint32_t address) {
+  const uint32_t slot = lookup(address);
+  if (slot == kAbsent) return;
+  unindex(address);
+  owner_[slot] = 0;
+  --size_;
 }
 
 void PageCache::clear() {
-  pages_.clear();
-  clock_.clear();
+  std::fill(table_.begin(), table_.end(), Entry{});
+  std::fill(owner_.begin(), owner_.end(), 0);
+  size_ = 0;
   hand_ = 0;
 }
 
-size_t PageCache::freeSlot() {
-  if (clock_.size() < capacity_) {
-    clock_.push_back(0);
-    return clock_.size() - 1;
+uint32_t PageCache::freeSlot() {
+  if (pages_.size() < capacity_) {
+    pages_.emplace_back();
+    owner_.push_back(0);
+    read_.push_back(0);
+    return uint32_t(pages_.size() - 1);
   }
   // Every page passed over loses its mark, so one round finds a slot.
   for (;;) {
-    const size_t slot = hand_;
-    hand_ = (hand_ + 1) % clock_.size();
-    auto kept = pages_.find(clock_[slot]);
-    if (kept == pages_.end()) return slot;
-    if (kept->second.read) {
-      kept->second.read = false;
+    const uint32_t slot = uint32_t(hand_);
+    hand_ = (hand_ + 1) % pages_.size();
+    if (owner_[slot] == 0) return slot;
+    if (read_[slot]) {
+      read_[slot] = 0;
       continue;
     }
-    pages_.erase(kept);
+    unindex(owner_[slot]);
+    --size_;
     return slot;
   }
 }

@@ -5,10 +5,13 @@
 // just kept stays long enough for the walk or count that read it to use it
 // again. Knows nothing of the file's changes: its owner clears it or drops
 // a page when the file moved on.
+//
+// Found through a small open-addressing table of (address, slot) beside
+// the pages, so a lookup touches one or two cache lines before the page
+// itself, and clearing it (at every other PC's commit) frees nothing.
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/table/index/nsx/NsxLayout.h"
@@ -17,32 +20,47 @@ namespace xb::nsx {
 
 class PageCache {
  public:
-  explicit PageCache(size_t capacity) : capacity_(capacity) {}
+  explicit PageCache(size_t capacity);
 
   // The page's bytes, or nullptr when it is not kept; a page found counts
-  // as read.
+  // as read. The bytes stay valid until the next keep(), drop() or clear().
   const char* find(uint32_t address);
-  bool contains(uint32_t address) const { return pages_.count(address) != 0; }
+  bool contains(uint32_t address) const { return lookup(address) != kAbsent; }
   // Keeps (or replaces) the kPageSize bytes at `page` as page `address`.
+  // REQUIRES: address != 0 (the file's header, never a tree page).
   void keep(uint32_t address, const char* page);
-  void drop(uint32_t address) { pages_.erase(address); }
+  void drop(uint32_t address);
   void clear();
-  size_t size() const { return pages_.size(); }
+  size_t size() const { return size_; }
   size_t capacity() const { return capacity_; }
 
  private:
-  struct Kept {
-    Page bytes;
-    bool read = false;  // since the hand last passed
+  static constexpr uint32_t kAbsent = UINT32_MAX;
+  struct Entry {
+    uint32_t address = 0;  // 0: empty
+    uint32_t slot = 0;
   };
-  // The slot of clock_ a new page takes: a free one while there is room,
-  // else that of the first page not read since the hand passed it (which
-  // is dropped). A slot whose page was dropped is taken as it is.
-  size_t freeSlot();
+
+  void allocate();
+  size_t home(uint32_t address) const { return (address * 0x9E3779B1u) >> shift_; }
+  // The slot holding `address`, or kAbsent.
+  uint32_t lookup(uint32_t address) const;
+  // Removes `address` from the table, moving later entries of its run
+  // back so that no lookup stops short (no markers left behind).
+  void unindex(uint32_t address);
+  void index(uint32_t address, uint32_t slot);
+  // The slot a new page takes: a free one while there is room, else that
+  // of the first page not read since the hand passed it (which is
+  // dropped). A slot whose page was dropped is taken as it is.
+  uint32_t freeSlot();
 
   size_t capacity_;
-  std::unordered_map<uint32_t, Kept> pages_;
-  std::vector<uint32_t> clock_;  // addresses in slot order
+  unsigned shift_ = 32;          // 32 - log2(table size)
+  std::vector<Entry> table_;     // a power of two, at least twice the capacity; empty until used
+  std::vector<Page> pages_;      // by slot, grown up to the capacity
+  std::vector<uint32_t> owner_;  // by slot: its page's address, 0 once dropped
+  std::vector<uint8_t> read_;    // by slot: read since the hand passed it
+  size_t size_ = 0;
   size_t hand_ = 0;
 };
 

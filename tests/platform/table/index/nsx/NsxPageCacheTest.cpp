@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <random>
 
 #include "platform/table/index/nsx/NsxPageCache.h"
 
@@ -65,6 +67,54 @@ TEST(NsxPageCache, DroppedAndReplacedPagesNeitherGrowItNorComeBackStale) {
   EXPECT_EQ(c.find(1), nullptr);
   keep(c, 5);
   EXPECT_TRUE(holds(c, 5));
+}
+
+TEST(NsxPageCache, APageFoundIsAlwaysTheOneLastKeptWhateverTheOrderOfCalls) {
+  // Random keeps, finds, drops and clears against what was last kept: a
+  // page found holds its last bytes, a dropped or cleared one is not found
+  // until kept again, a page just kept is found, and the size counts the
+  // pages found. Addresses as the file has them (page offsets) and small
+  // ones, both crowding the lookup table.
+  for (size_t capacity : {1u, 3u, 17u, 64u}) {
+    std::mt19937 gen{uint32_t(capacity)};
+    PageCache c(capacity);
+    std::map<uint32_t, uint32_t> last;  // address -> version kept
+    std::vector<uint32_t> addresses;
+    for (uint32_t i = 1; i <= 3 * capacity + 2; ++i) addresses.push_back(i % 2 ? i : i * 1024);
+    uint32_t version = 0;
+    for (int step = 0; step < 20000; ++step) {
+      const uint32_t a = addresses[gen() % addresses.size()];
+      const unsigned op = gen() % 100;
+      if (op < 45) {
+        Page p = pageOf(a);
+        ++version;
+        std::memcpy(p.data() + 8, &version, sizeof version);
+        c.keep(a, p.data());
+        last[a] = version;
+        ASSERT_TRUE(c.contains(a)) << capacity << " step " << step;
+      } else if (op < 90) {
+        const char* bytes = c.find(a);
+        ASSERT_EQ(bytes != nullptr, c.contains(a));
+        if (bytes) {
+          ASSERT_TRUE(last.count(a)) << capacity << " step " << step;
+          uint32_t kept = 0;
+          std::memcpy(&kept, bytes + 8, sizeof kept);
+          ASSERT_EQ(kept, last[a]) << capacity << " step " << step;
+        }
+      } else if (op < 99) {
+        c.drop(a);
+        last.erase(a);
+        ASSERT_FALSE(c.contains(a));
+      } else {
+        c.clear();
+        last.clear();
+      }
+      size_t found = 0;
+      for (const auto& [address, v] : last) found += c.contains(address) ? 1 : 0;
+      ASSERT_EQ(c.size(), found) << capacity << " step " << step;
+      ASSERT_LE(c.size(), capacity);
+    }
+  }
 }
 
 }  // namespace
