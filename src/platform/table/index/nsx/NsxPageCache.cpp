@@ -8,18 +8,13 @@ namespace xb::nsx {
 
 PageCache::PageCache(size_t capacity) : capacity_(capacity) {}
 
-void PageCache::allocate() {
-  // Only at the first page kept: a file opened and never read costs nothing.
-  size_t entries = 4;
-  shift_ = 30;
-  while (entries < 2 * capacity_) {
-    entries *= 2;
-    --shift_;
+void PageCache::rehash(size_t entries) {
+  shift_ = 32;
+  for (size_t n = entries; n > 1; n /= 2) --shift_;
+  table_.assign(entries, Entry{});
+  for (uint32_t slot = 0; slot < owner_.size(); ++slot) {
+    if (owner_[slot] != 0) index(owner_[slot], slot);
   }
-  table_.resize(entries);
-  // Room for every page at once (untouched until used): growing would copy
-  // the pages kept so far.
-  pages_.reserve(capacity_);
 }
 
 uint32_t PageCache::lookup(uint32_t address) const {
@@ -69,8 +64,16 @@ void PageCache::keep(uint32_t address, const char* page) {
   uint32_t slot = lookup(address);
   if (slot == kAbsent) {
     if (capacity_ == 0) return;
-    if (table_.empty()) allocate();
+    if (table_.empty()) {
+      // Room for every page at once, untouched until used: growing would
+      // copy the pages kept so far.
+      pages_.reserve(capacity_);
+      rehash(kFirstEntries);
+    }
     slot = freeSlot();
+    // At most half full: the table grows with the pages kept, so that a
+    // file opened and little read costs little.
+    if (2 * (size_ + 1) > table_.size()) rehash(2 * table_.size());
     owner_[slot] = address;
     read_[slot] = 0;
     index(address, slot);
@@ -111,6 +114,7 @@ uint32_t PageCache::freeSlot() {
       continue;
     }
     unindex(owner_[slot]);
+    owner_[slot] = 0;
     --size_;
     return slot;
   }

@@ -41,7 +41,10 @@ class PageCache {
     uint32_t slot = 0;
   };
 
-  void allocate();
+  static constexpr size_t kFirstEntries = 64;
+  // Makes the table `entries` long (a power of two) and indexes every
+  // page kept in it.
+  void rehash(size_t entries);
   size_t home(uint32_t address) const { return (address * 0x9E3779B1u) >> shift_; }
   // The slot holding `address`, or kAbsent.
   uint32_t lookup(uint32_t address) const;
@@ -56,7 +59,7 @@ class PageCache {
 
   size_t capacity_;
   unsigned shift_ = 32;          // 32 - log2(table size)
-  std::vector<Entry> table_;     // a power of two, at least twice the capacity; empty until used
+  std::vector<Entry> table_;     // a power of two, at least twice the pages kept; empty until used
   std::vector<Page> pages_;      // by slot, grown up to the capacity
   std::vector<uint32_t> owner_;  // by slot: its page's address, 0 once dropped
   std::vector<uint8_t> read_;    // by slot: read since the hand passed it
