@@ -126,7 +126,7 @@ class TableState : public std::enable_shared_from_this<TableState> {
   // (counted here), and only on pages it cached (see readCachedOnly()).
   // Another process's commit reaches such a walk within that many steps
   // or that tick; this process's own writes at once (indexVersion()).
-  static constexpr uint32_t kWalkBatch = 256;
+  static constexpr uint32_t kWalkBatch = 1024;
   static constexpr std::chrono::microseconds kWalkPause{1000};
   bool mayStepUnlocked();
   void readCachedOnly(bool on) { index_.readCachedOnly(on); }
