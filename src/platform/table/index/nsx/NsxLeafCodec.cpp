@@ -36,6 +36,29 @@ size_t compressInto(const char* in, size_t n, char* out, size_t limit) {
   return used;
 }
 
+// Keys are a few bytes to a few dozen: a copy or fill done here in 8, 4,
+// 2 and 1-byte moves costs less than a call to the library's. The moves of
+// a piece may overlap within it; `out` and `in` must not overlap.
+inline void copyShort(char* out, const char* in, size_t n) {
+  for (; n >= 8; n -= 8, out += 8, in += 8) std::memcpy(out, in, 8);
+  if (n >= 4) {
+    std::memcpy(out, in, 4);
+    std::memcpy(out + n - 4, in + n - 4, 4);
+  } else if (n >= 2) {
+    std::memcpy(out, in, 2);
+    std::memcpy(out + n - 2, in + n - 2, 2);
+  } else if (n == 1) {
+    *out = *in;
+  }
+}
+
+inline void fillShort(char* out, char byte, size_t n) {
+  char eight[8];
+  std::memset(eight, byte, sizeof eight);
+  for (; n >= 8; n -= 8, out += 8) std::memcpy(out, eight, 8);
+  copyShort(out, eight, n);
+}
+
 }  // namespace
 
 int recordWidthFor(uint32_t recNo) {
@@ -102,7 +125,7 @@ size_t decodeLeafEntry(const char* p, size_t avail, int recWidth, KeyFormat f, c
   const size_t length = size_t(f.length);
   if (entryLength == width + 1) {
     if (prev == nullptr) return 0;
-    if (prev != key) std::memcpy(key, prev, length);
+    if (prev != key) copyShort(key, prev, length);
     return width + 1;
   }
   const size_t data = uint8_t(entryLength - width - 2);
@@ -110,10 +133,10 @@ size_t decodeLeafEntry(const char* p, size_t avail, int recWidth, KeyFormat f, c
   if (avail < total) return 0;
   const size_t shared = uint8_t(p[width + 1]);
   if (shared + data > length || (shared > 0 && prev == nullptr)) return 0;
-  if (shared > 0 && prev != key) std::memcpy(key, prev, shared);
+  if (shared > 0 && prev != key) copyShort(key, prev, shared);
   const char* d = p + width + 2;
   if (shared + data == length) {
-    std::memcpy(key + shared, d, data);
+    copyShort(key + shared, d, data);
     return total;
   }
   size_t at = shared;
@@ -136,7 +159,7 @@ size_t decodeLeafEntry(const char* p, size_t avail, int recWidth, KeyFormat f, c
     at += count;
     i += 3;
   }
-  std::memset(key + at, f.pad, length - at);
+  fillShort(key + at, f.pad, length - at);
   return total;
 }
 
