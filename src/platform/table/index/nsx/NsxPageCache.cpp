@@ -31,7 +31,7 @@ const char* PageCache::find(uint32_t address) {
   const uint32_t slot = lookup(address);
   if (slot == kAbsent) return nullptr;
   read_[slot] = 1;
-  return pages_[slot].data();
+  return pageAt(slot).data();
 }
 
 void PageCache::index(uint32_t address, uint32_t slot) {
@@ -64,12 +64,7 @@ void PageCache::keep(uint32_t address, const char* page) {
   uint32_t slot = lookup(address);
   if (slot == kAbsent) {
     if (capacity_ == 0) return;
-    if (table_.empty()) {
-      // Room for every page at once, untouched until used: growing would
-      // copy the pages kept so far.
-      pages_.reserve(capacity_);
-      rehash(kFirstEntries);
-    }
+    if (table_.empty()) rehash(kFirstEntries);
     slot = freeSlot();
     // At most half full: the table grows with the pages kept, so that a
     // file opened and little read costs little.
@@ -79,7 +74,7 @@ void PageCache::keep(uint32_t address, const char* page) {
     index(address, slot);
     ++size_;
   }
-  std::memcpy(pages_[slot].data(), page, kPageSize);
+  std::memcpy(pageAt(slot).data(), page, kPageSize);
 }
 
 void PageCache::drop(uint32_t address) {
@@ -98,16 +93,16 @@ void PageCache::clear() {
 }
 
 uint32_t PageCache::freeSlot() {
-  if (pages_.size() < capacity_) {
-    pages_.emplace_back();
+  if (owner_.size() < capacity_) {
+    if (owner_.size() % kChunkPages == 0) chunks_.emplace_back(new Page[kChunkPages]);
     owner_.push_back(0);
     read_.push_back(0);
-    return uint32_t(pages_.size() - 1);
+    return uint32_t(owner_.size() - 1);
   }
   // Every page passed over loses its mark, so one round finds a slot.
   for (;;) {
     const uint32_t slot = uint32_t(hand_);
-    hand_ = (hand_ + 1) % pages_.size();
+    hand_ = (hand_ + 1) % owner_.size();
     if (owner_[slot] == 0) return slot;
     if (read_[slot]) {
       read_[slot] = 0;

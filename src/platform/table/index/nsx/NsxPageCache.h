@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/table/index/nsx/NsxLayout.h"
@@ -42,6 +43,10 @@ class PageCache {
   };
 
   static constexpr size_t kFirstEntries = 64;
+  // Pages are held in chunks of this many, added as the cache fills: no
+  // page moves, and a file little read holds little.
+  static constexpr uint32_t kChunkPages = 64;
+  Page& pageAt(uint32_t slot) { return chunks_[slot / kChunkPages][slot % kChunkPages]; }
   // Makes the table `entries` long (a power of two) and indexes every
   // page kept in it.
   void rehash(size_t entries);
@@ -60,8 +65,8 @@ class PageCache {
   size_t capacity_;
   unsigned shift_ = 32;          // 32 - log2(table size)
   std::vector<Entry> table_;     // a power of two, at least twice the pages kept; empty until used
-  std::vector<Page> pages_;      // by slot, grown up to the capacity
-  std::vector<uint32_t> owner_;  // by slot: its page's address, 0 once dropped
+  std::vector<std::unique_ptr<Page[]>> chunks_;  // the pages by slot
+  std::vector<uint32_t> owner_;  // by slot, grown up to the capacity: its page's address, 0 once dropped
   std::vector<uint8_t> read_;    // by slot: read since the hand passed it
   size_t size_ = 0;
   size_t hand_ = 0;
