@@ -36,6 +36,14 @@ class Walker {
   explicit Walker(Table::Impl* d) : d_(d), t_(d->tag()) {}
 
   TagCursor cursor() const { return TagCursor(&*t_->tree, t_->def.descending); }
+  // A cursor for a new place, on the buffers of the current place when
+  // there is one (which is given up: the row's place is found anew).
+  TagCursor cursorForNewPlace() const {
+    if (!d_->place) return cursor();
+    TagCursor c = std::move(*d_->place).retarget(&*t_->tree, t_->def.descending);
+    d_->place.reset();
+    return c;
+  }
 
   // Row r is live and passes the filter, read ahead going `dir` when not
   // known (0 for an index order's random rows).
@@ -338,7 +346,7 @@ Status seekHeld(Table::Impl* d, std::string_view value, bool soft) {
   if (!t) return noTag(d->path);
   std::string prefix = storedForm(*t, value);
   Walker w(d);
-  TagCursor c = w.cursor();
+  TagCursor c = w.cursorForNewPlace();
   // A value before the scope's start begins at the scope's first entry.
   const bool before = d->scoped() && (t->def.descending ? comparePrefix(prefix, d->scopeHigh) > 0
                                                           : comparePrefix(prefix, d->scopeLow) < 0);

@@ -18,6 +18,13 @@ namespace xb {
 class TagCursor {
  public:
   TagCursor(const nsx::Tree* tree, bool descending) : cursor_(tree), descending_(descending) {}
+  // This cursor turned to `tree`, nowhere yet, keeping its buffers for the
+  // next positioning call.
+  TagCursor&& retarget(const nsx::Tree* tree, bool descending) && {
+    cursor_.retarget(tree);
+    descending_ = descending;
+    return std::move(*this);
+  }
 
   Status first();
   Status last();

@@ -99,15 +99,27 @@ bool NsxFile::validAddress(uint32_t address) const {
 }
 
 Status NsxFile::read(uint32_t address, char* page) {
+  const char* at = nullptr;
+  Status s = pageAt(address, page, &at);
+  if (s && at != page) std::memcpy(page, at, kPageSize);
+  return s;
+}
+
+Status NsxFile::view(uint32_t address, Page* scratch, const char** page) {
+  return pageAt(address, scratch->data(), page);
+}
+
+Status NsxFile::pageAt(uint32_t address, char* page, const char** out) {
   if (!validAddress(address)) return corruptNsx();
   if (auto mine = pending_.find(address); mine != pending_.end()) {
-    std::memcpy(page, mine->second.data(), kPageSize);
+    *out = mine->second.data();
     return Status::ok();
   }
   if (const char* kept = cache_.find(address)) {
-    std::memcpy(page, kept, kPageSize);
+    *out = kept;
     return Status::ok();
   }
+  *out = page;
   if (cachedOnly_) return Status::error(StatusCode::LockBusy, QString());
   if (optimistic_) {
     if (Status s = lockForMiss(); !s) return s;

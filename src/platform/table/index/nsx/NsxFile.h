@@ -76,6 +76,7 @@ class NsxFile : public PageStore {
   // Within a change a written page is kept in memory until endChange();
   // outside one it is written in place at once.
   Status read(uint32_t address, char* page) override;
+  Status view(uint32_t address, Page* scratch, const char** page) override;
   Status write(uint32_t address, const char* page) override;
   Status allocate(uint32_t* address) override;
   Status release(uint32_t address) override;
@@ -155,6 +156,8 @@ class NsxFile : public PageStore {
   enum class Held { Nothing, Read, Change };
 
   uint64_t offsetOf(uint32_t address) const;
+  // read() and view(): *out is the page kept in memory, or `page` read into.
+  Status pageAt(uint32_t address, char* page, const char** out);
   // The header page as the file holds it now: through the mapping where
   // there is one, else read.
   Status readHeaderPage(Page* page);

@@ -33,14 +33,17 @@ size_t encodeLeafEntries(const Node& leaf, KeyFormat f, int width, std::string_v
 Status decodeBranch(const char* page, KeyFormat f, Node* out) {
   const size_t count = loadU16(page + 2);
   if (count > size_t(branchCapacity(f.length))) return corruptNsx();
-  out->children.assign(1, loadU32(page + 4));
-  const size_t entry = size_t(f.length) + 8;
-  out->keyBytes.reserve(count * size_t(f.length));
+  const size_t length = size_t(f.length);
+  const size_t entry = length + 8;
+  out->children.resize(count + 1);
+  out->recs.resize(count);
+  out->keyBytes.resize(count * length);
+  out->children[0] = loadU32(page + 4);
   for (size_t i = 0; i < count; ++i) {
     const char* e = page + kBranchHeader + i * entry;
-    out->children.push_back(loadU32(e));
-    out->recs.push_back(loadU32(e + 4));
-    out->keyBytes.append(e + 8, size_t(f.length));
+    out->children[i + 1] = loadU32(e);
+    out->recs[i] = loadU32(e + 4);
+    std::memcpy(out->keyBytes.data() + i * length, e + 8, length);
   }
   for (uint32_t c : out->children) {
     if (c == 0) return corruptNsx();
@@ -101,7 +104,11 @@ Node Node::slice(size_t from, size_t to) const {
 Status decodeNode(const char* page, KeyFormat f, std::string_view prev, Node* out) {
   const uint8_t type = uint8_t(page[0]);
   if (type > (kRootBit | kLeafBit)) return corruptNsx();
-  *out = Node{};
+  // Emptied, not replaced: a cursor decoding page after page into the same
+  // node keeps its buffers.
+  out->keyBytes.clear();
+  out->recs.clear();
+  out->children.clear();
   out->width = size_t(f.length);
   out->leaf = (type & kLeafBit) != 0;
   out->root = (type & kRootBit) != 0;

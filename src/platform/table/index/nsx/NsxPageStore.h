@@ -16,6 +16,12 @@ class PageStore {
   // the address cannot name a page of the file (zero, misaligned, past its
   // end, the header page), or IoError.
   virtual Status read(uint32_t address, char* page) = 0;
+  // read() without the copy where the store keeps the page: *page points
+  // at its bytes (or at *scratch, read into), valid until the next call.
+  virtual Status view(uint32_t address, Page* scratch, const char** page) {
+    *page = scratch->data();
+    return read(address, scratch->data());
+  }
   virtual Status write(uint32_t address, const char* page) = 0;
   // A page to write next: the head of the free chain or a new one.
   virtual Status allocate(uint32_t* address) = 0;

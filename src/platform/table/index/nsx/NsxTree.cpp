@@ -87,13 +87,14 @@ int compareEntry(std::string_view a, uint32_t ra, std::string_view b, uint32_t r
 
 Status Tree::load(uint32_t address, const std::string& prev, size_t depth, Frame* out) const {
   if (depth >= size_t(kMaxDepth)) return corruptNsx();
-  Page page;
-  Status s = store_->read(address, page.data());
+  Page scratch;
+  const char* page = nullptr;
+  Status s = store_->view(address, &scratch, &page);
   if (!s) return s;
   out->address = address;
   out->prev = prev;
   out->at = 0;
-  s = decodeNode(page.data(), format(), out->prev, &out->node);
+  s = decodeNode(page, format(), out->prev, &out->node);
   if (!s) return s;
   // Only the root carries the root bit: a child address leading back up
   // (a loop) is caught here at the latest.
@@ -506,25 +507,26 @@ Status Tree::countWhole(uint32_t address, size_t depth, Counting* c) const {
 
 Status Cursor::down(uint32_t address, std::string prev, bool leftmost) {
   for (;;) {
-    Tree::Frame f;
-    Status s = tree_->load(address, prev, path_.size(), &f);
-    if (!s) return s;
+    const size_t depth = path_.size();
+    Tree::Frame& f = path_.push();
+    Status s = tree_->load(address, prev, depth, &f);
+    if (!s) {
+      path_.pop();
+      return s;
+    }
     const size_t n = f.node.count();
     if (f.node.leaf) {
       if (n == 0) {
         // Only an empty tag has an empty leaf, its root.
-        const bool root = path_.empty();
         path_.clear();
-        return root ? Status::ok() : corruptNsx();
+        return depth == 0 ? Status::ok() : corruptNsx();
       }
       f.at = leftmost ? 0 : n - 1;
-      path_.push_back(std::move(f));
       return Status::ok();
     }
     f.at = leftmost ? 0 : n;
     address = f.node.children[f.at];
     prev = prevOfChild(f.node, f.prev, f.at);
-    path_.push_back(std::move(f));
   }
 }
 
@@ -575,38 +577,37 @@ Status Cursor::seekPrefix(std::string_view prefix, bool after) {
 }
 
 Status Cursor::seekTo(const Bound& bound) {
-  path_.clear();
   hasLast_ = false;
   uint32_t address = tree_->header().root;
   std::string prev;
-  for (;;) {
-    Tree::Frame f;
-    Status s = tree_->load(address, prev, path_.size(), &f);
-    if (!s) return s;
+  // The frames of the place before are loaded over, not made anew: a cursor
+  // seeking again and again keeps their buffers.
+  path_.clear();
+  for (size_t depth = 0;; ++depth) {
+    Tree::Frame& f = path_.push();
+    Status s = tree_->load(address, prev, depth, &f);
+    if (!s) {
+      path_.clear();
+      return s;
+    }
     const size_t i = firstReached(f.node, bound);
     f.at = i;
     // A branch entry equal to a whole (key, record) target is the first to
     // reach it: nothing under its left child does.
     const bool exact = !bound.prefix && !bound.after && equalAt(f.node, i, bound.key, bound.recNo);
-    if (exact || (f.node.leaf && i < f.node.count())) {
-      path_.push_back(std::move(f));
-      return checkAdvance(true);
-    }
+    if (exact || (f.node.leaf && i < f.node.count())) return checkAdvance(true);
     if (f.node.leaf) {
       if (f.node.count() == 0) {
-        const bool root = path_.empty();
         path_.clear();
-        return root ? Status::ok() : corruptNsx();
+        return depth == 0 ? Status::ok() : corruptNsx();
       }
       // Past this leaf's last entry: the entry after it, up the path.
       f.at = f.node.count() - 1;
-      path_.push_back(std::move(f));
       s = checkAdvance(true);
       return s ? next() : s;
     }
     address = f.node.children[i];
     prev = prevOfChild(f.node, f.prev, i);
-    path_.push_back(std::move(f));
   }
 }
 
@@ -620,8 +621,8 @@ Status Cursor::next() {
     Status s = down(t.node.children[t.at], std::string(t.node.key(t.at - 1)), true);
     if (!s) return s;
   } else {
-    path_.pop_back();
-    while (!path_.empty() && path_.back().at >= path_.back().node.count()) path_.pop_back();
+    path_.pop();
+    while (!path_.empty() && path_.back().at >= path_.back().node.count()) path_.pop();
   }
   return checkAdvance(true);
 }
@@ -635,8 +636,8 @@ Status Cursor::prev() {
     Status s = down(t.node.children[t.at], prevOfChild(t.node, t.prev, t.at), false);
     if (!s) return s;
   } else {
-    path_.pop_back();
-    while (!path_.empty() && path_.back().at == 0) path_.pop_back();
+    path_.pop();
+    while (!path_.empty() && path_.back().at == 0) path_.pop();
     if (!path_.empty()) path_.back().at -= 1;
   }
   return checkAdvance(false);

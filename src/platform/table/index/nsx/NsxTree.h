@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/table/index/nsx/NsxHeader.h"
@@ -73,6 +74,7 @@ class Tree {
 
  private:
   friend class Cursor;
+  friend class CursorPath;
   struct Frame {
     uint32_t address = 0;
     Node node;
@@ -118,10 +120,59 @@ class Tree {
   TagHeader header_;
 };
 
+// The frames of a cursor's place, root first. A frame let go (popped or
+// cleared) keeps its buffers for the next one pushed: a cursor seeking again
+// and again decodes its pages into the same memory. A copy takes the live
+// frames only. push() may move every frame: a reference to one is not kept
+// across it.
+class CursorPath {
+ public:
+  CursorPath() = default;
+  CursorPath(const CursorPath& o) : frames_(o.frames_.begin(), o.frames_.begin() + long(o.size_)), size_(o.size_) {}
+  CursorPath(CursorPath&& o) noexcept : frames_(std::move(o.frames_)), size_(std::exchange(o.size_, 0)) {}
+  CursorPath& operator=(const CursorPath& o) {
+    if (this == &o) return *this;
+    size_ = 0;
+    for (size_t i = 0; i < o.size_; ++i) push() = o.frames_[i];
+    return *this;
+  }
+  CursorPath& operator=(CursorPath&& o) noexcept {
+    frames_ = std::move(o.frames_);
+    size_ = std::exchange(o.size_, 0);
+    return *this;
+  }
+
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+  Tree::Frame& operator[](size_t i) { return frames_[i]; }
+  Tree::Frame& back() { return frames_[size_ - 1]; }
+  const Tree::Frame& back() const { return frames_[size_ - 1]; }
+  // A frame at the end, holding what the last one there held.
+  Tree::Frame& push() {
+    if (size_ == frames_.size()) frames_.emplace_back();
+    return frames_[size_++];
+  }
+  void pop() { --size_; }
+  // REQUIRES: n <= size().
+  void cut(size_t n) { size_ = n; }
+  void clear() { size_ = 0; }
+
+ private:
+  std::vector<Tree::Frame> frames_;
+  size_t size_ = 0;
+};
+
 // A place in a tag's order, on an entry or off either end.
 class Cursor {
  public:
   explicit Cursor(const Tree* tree) : tree_(tree) {}
+  // Off the order of `tree` (not valid()); the pages' buffers are kept for
+  // the next positioning call to load over.
+  void retarget(const Tree* tree) {
+    tree_ = tree;
+    hasLast_ = false;
+    path_.clear();
+  }
 
   Status first();
   Status last();
@@ -151,7 +202,7 @@ class Cursor {
   Status stepInLeaf(bool forward);
 
   const Tree* tree_;
-  Tree::Path path_;
+  CursorPath path_;
   std::string lastKey_;
   uint32_t lastRec_ = 0;
   bool hasLast_ = false;
