@@ -666,16 +666,23 @@ Status TableState::rebuild(const std::vector<TagDef>& defs) {
     s = nsx::writeIndexFile(target, newTags, lists, count, threads,
                             nsx::TableNote{count, header_.stamp, 0, deleted});
   }
-  if (s && !readOnly_) s = renameFile(target, indexPath_);
+  if (s && !readOnly_) {
+    // Readers of the old file learn of the new one from its header, marked
+    // before the new file takes its name, under the lock held throughout: a
+    // rebuild killed at any instant leaves at the path the old file whole,
+    // or marked (the next to use it rebuilds it), or the new one; never the
+    // old one unmarked beside the new, which other PCs would go on using.
+    if (holding) s = index_.markReplaced();
+    if (s) s = renameFile(target, indexPath_);
+    if (!s && holding) (void)index_.unmarkReplaced();
+  }
   if (!s) {
     std::error_code ec;
     std::filesystem::remove(target, ec);
     release();
     return s;
   }
-  // Readers of the old file learn of the new one from its header (which
-  // ends the change on it).
-  if (holding) (void)index_.markReplaced();
+  release();
   nsx::NsxFile opened;
   s = nsx::NsxFile::open(readOnly_ ? target : indexPath_, &opened, false);
   if (readOnly_) {

@@ -484,6 +484,33 @@ TEST_F(IndexFile, AnotherEnginesDeletionIsLeftOutOfTheCount) {
   EXPECT_EQ(t.keyCount(), 50u);
 }
 
+TEST_F(IndexFile, ARebuildKilledRightAfterItsRenameLeavesNoWriterOnTheIndexItReplaced) {
+  // A PC has the table and its index open; a rebuild on another PC puts its
+  // new file in place (a copy of the index is what it writes for these
+  // rows) and is killed before it marks the old file replaced. This PC's
+  // next write must reach the index that the table's other users open.
+  Table t;
+  XB_ASSERT_OK(t.open(path));
+  t.setOrder(1);
+  XB_ASSERT_OK(t.seek(tripNumber(7)));
+  ASSERT_TRUE(t.found());
+  const std::filesystem::path rebuilt = dir.path() / "REBUILT.NSX";
+  std::filesystem::copy_file(nsx, rebuilt);
+  std::filesystem::rename(rebuilt, nsx);
+  XB_ASSERT_OK(t.lock());
+  XB_ASSERT_OK(t.setString("NO", tripNumber(777)));
+  XB_ASSERT_OK(t.commit());
+  XB_ASSERT_OK(t.unlock());
+  const int found = inChild([&] {
+    Table other;
+    if (!other.open(path)) return 1;
+    other.setOrder(1);
+    if (!other.seek(tripNumber(777))) return 2;
+    return other.found() && other.recNo() == 7 ? 0 : 3;
+  });
+  EXPECT_EQ(found, 0) << "1: no open, 2: no seek, 3: row 7 not found by its new key";
+}
+
 // A seek right after another PC's commit finds its row, even when this PC
 // read the same pages a moment before (and would find them all cached).
 TEST_F(IndexFile, ASeekRightAfterAnotherPcsCommitFindsItsRow) {

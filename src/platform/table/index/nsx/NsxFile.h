@@ -112,10 +112,14 @@ class NsxFile : public PageStore {
   Status endChange(const std::vector<TableWrite>& tableWrites = {});
   // Drops a change (nothing of it was written) and lets go of the lock.
   void abandonChange();
-  // Drops the change begun and tells every process reading this file that
-  // a new one replaced it at its path (its header no longer decodes), then
-  // lets go of the lock. REQUIRES: a change begun.
+  // Tells every process reading this file that a new one replaces it at its
+  // path (its header no longer decodes), dropping what the change begun
+  // wrote but holding it, so nobody reads or writes the file between this
+  // and the rename of the new one; then abandonChange(), or
+  // unmarkReplaced() first when no new file came. REQUIRES: a change begun.
   Status markReplaced();
+  // Writes the header back as the change found it. REQUIRES: a change begun.
+  Status unmarkReplaced();
   // This engine's note of the table's row count and stamp, written with
   // the header by the next endChange().
   void noteTable(uint32_t rows, uint64_t stamp, std::optional<uint32_t> deleted) {
@@ -162,6 +166,10 @@ class NsxFile : public PageStore {
   // there is one, else read.
   Status readHeaderPage(Page* page);
   bool validAddress(uint32_t address) const;
+  // Whether the file at this one's path is still this one: a rebuild
+  // renames its new file over it, and the rollback file beside the path
+  // and every write belong to the one there now.
+  bool stillAtPath() const;
   void keep(uint32_t address, const char* page);
   uint32_t pageStep() const { return header_.large ? 1 : uint32_t(kPageSize); }
 

@@ -2,6 +2,8 @@
 // makes a change of pages and table bytes land all or nothing.
 #include "platform/table/index/nsx/NsxFile.h"
 
+#include <sys/stat.h>
+
 #include "platform/table/locks/LockScheme.h"
 
 namespace xb::nsx {
@@ -72,6 +74,10 @@ Status NsxFile::begin(bool exclusive, std::chrono::milliseconds timeout, bool* m
   bool tookBack = false;
   s = openRollback(exclusive);
   if (s && rollback_.isOpen()) s = rollback_.hot(&hot);
+  // A file replaced at its path is followed by the caller (Corrupt, as its
+  // header reads once the replacing rebuild marked it): it must neither
+  // change nor take back what a writer of the new file left.
+  if (s && (exclusive || hot) && !stillAtPath()) s = corruptNsx();
   if (s && hot && !exclusive) {
     // Only the exclusive lock lets us write back; then it turns shared in
     // place, so no writer comes between.
@@ -161,13 +167,22 @@ void NsxFile::abandonChange() {
 
 Status NsxFile::markReplaced() {
   if (held_ != Held::Change) return misuse();
-  // Under the lock: no writer comes in between.
+  pending_.clear();
   Page zero{};
   Status s = file_.writeAt(0, bytesOf(zero));
-  abandonChange();
   cache_.clear();
   headerKnown_ = false;
   return s;
+}
+
+Status NsxFile::unmarkReplaced() {
+  if (held_ != Held::Change) return misuse();
+  return file_.writeAt(0, bytesOf(headerBytes_));
+}
+
+bool NsxFile::stillAtPath() const {
+  struct stat st {};
+  return ::stat(file_.path().c_str(), &st) == 0 && uint64_t(st.st_ino) == file_.inode();
 }
 
 void NsxFile::endRead() {

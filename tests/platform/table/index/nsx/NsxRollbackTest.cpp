@@ -85,9 +85,11 @@ class HotRollback : public ::testing::Test {
  protected:
   void SetUp() override { leave(); }
 
-  void leave() {
+  // `sameRollbackFile`: the rollback file stays the one processes opened
+  // (its image overwritten), as it does between changes.
+  void leave(bool sameRollbackFile = false) {
     index.close();
-    fs::remove(rollbackPath);
+    if (!sameRollbackFile) fs::remove(rollbackPath);
     NsxFile index;
     XB_ASSERT_OK(NsxFile::create(indexPath, {{"K", textTag()}}, &index));
     XB_ASSERT_OK(index.beginChange(0ms));
@@ -195,6 +197,31 @@ TEST_F(HotRollback, HoldingTableBytesWaitsForAnOpenerThatHasTheTable) {
   index.setTableFile(&table);
   XB_ASSERT_OK(index.beginRead(0ms));
   EXPECT_EQ(readFile(tablePath), "XXXX" + std::string(60, 'r'));
+  EXPECT_FALSE(hot());
+}
+
+TEST_F(HotRollback, IsLeftForTheIndexAtItsPathByAProcessOnTheIndexThatOneReplaced) {
+  // A process opened the index; a rebuild then renamed a new one over it and
+  // zeroed the old one's header; a writer of the new one was killed in the
+  // middle of a change. The old opener's next read finds its file replaced,
+  // and must leave that change for the new file's next opener to take back.
+  NsxFile stale;
+  xb::FileHandle staleTable;
+  XB_ASSERT_OK(NsxFile::open(indexPath, &stale));
+  XB_ASSERT_OK(xb::FileHandle::open(tablePath, false, &staleTable));
+  stale.setTableFile(&staleTable);
+  XB_ASSERT_OK(stale.beginRead(0ms));
+  stale.endRead();
+  fs::rename(indexPath, dir / "OLD.NSX");
+  ASSERT_NO_FATAL_FAILURE(leave(true));
+  xb::FileHandle old;
+  XB_ASSERT_OK(xb::FileHandle::open(dir / "OLD.NSX", false, &old));
+  XB_ASSERT_OK(old.writeAt(0, std::string(kPageSize, '\0')));
+  EXPECT_EQ(stale.beginRead(0ms).code(), xb::StatusCode::Corrupt);
+
+  XB_ASSERT_OK(read());
+  EXPECT_EQ(readFile(tablePath), "XXXX" + std::string(60, 'r'));
+  EXPECT_EQ(entriesOf(treeOf(&index)), entries);
   EXPECT_FALSE(hot());
 }
 
