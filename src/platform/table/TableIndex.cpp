@@ -417,7 +417,15 @@ void TableState::endRead() {
 // --- Writing rows ---------------------------------------------------------------
 
 TableState::Change::~Change() {
-  if (begun_ && !done_ && st_.index_.isOpen()) st_.index_.abandonChange();
+  if (begun_ && !done_ && st_.index_.isOpen()) {
+    st_.index_.abandonChange();
+    landedNothing();
+  }
+}
+
+void TableState::Change::landedNothing() {
+  // A tree that grew a new root or gave one up in the change holds it still.
+  for (auto& t : st_.tags_) t->stale = true;
 }
 
 Status TableState::Change::begin() {
@@ -495,7 +503,7 @@ Status TableState::Change::put(uint32_t recNo, const char* after) {
         }
         if (s && !taken) s = t->tree->insert(newKey, recNo);
       }
-      if (!s) return s;
+      if (!s) return st_.afterTreeFailure(s);
     }
   }
   if (after) writes_.push_back({st_.rowOffset(recNo), std::string(after, length)});
@@ -524,7 +532,10 @@ Status TableState::Change::commit() {
     }
   }
   done_ = true;
-  if (!s) return s;
+  if (!s) {
+    landedNothing();
+    return s;
+  }
   ++st_.indexVersion_;
   for (uint32_t r : changed_) st_.noteChanged(r);
   if (countSet_) {

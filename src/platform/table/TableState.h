@@ -171,6 +171,9 @@ class TableState : public std::enable_shared_from_this<TableState> {
     Status commit();
 
    private:
+    // The trees read again from the file when next used.
+    void landedNothing();
+
     TableState& st_;
     bool begun_ = false;
     bool done_ = false;

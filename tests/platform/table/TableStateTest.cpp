@@ -3,10 +3,12 @@
 // killed during appends or a pack.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <random>
 #include <set>
@@ -509,6 +511,34 @@ TEST_F(IndexFile, ARebuildKilledRightAfterItsRenameLeavesNoWriterOnTheIndexItRep
     return other.found() && other.recNo() == 7 ? 0 : 3;
   });
   EXPECT_EQ(found, 0) << "1: no open, 2: no seek, 3: row 7 not found by its new key";
+}
+
+// A change that never lands (the disk refuses its take-back file) leaves
+// the trees as the file holds them: a tag whose root split in it is read
+// from its old root, not taken for damage and rebuilt.
+TEST(IndexFileChange, ATagWhoseRootSplitInAChangeThatFailedIsReadAsTheFileHoldsIt) {
+  TempDir dir;
+  const std::filesystem::path path = dir.path() / "TRIP.DBF";
+  std::vector<Trip> trips = someTrips(400);
+  for (Trip& trip : trips) trip.fare = 0;  // none in FARE's tag yet
+  makeTrips(path, kTags, trips);
+  const int code = inChild([&] {
+    std::vector<xb::Status> notices;
+    xb::setDamageNotice([&](const xb::Status& s) { notices.push_back(s); });
+    Table t;
+    if (!t.open(path) || !t.lockTable()) return 1;
+    std::vector<std::pair<uint32_t, int64_t>> fares;
+    for (uint32_t r = 1; r <= 400; ++r) fares.push_back({r, int64_t(r)});
+    // Room for the table's and the index's own bytes, not for the take-back
+    // file of a change of every row.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{std::filesystem::file_size(path) + 1024, std::filesystem::file_size(path) + 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    if (t.setIntEach("FARE", fares)) return 2;
+    if (!t.setOrder(std::string_view("FARE")) || !t.goTop()) return 3;
+    return t.eof() && notices.empty() ? 0 : 4;
+  });
+  EXPECT_EQ(code, 0) << "1: no open, 2: the change landed, 3: the tag unreadable, 4: rows or a rebuild";
 }
 
 // A seek right after another PC's commit finds its row, even when this PC
