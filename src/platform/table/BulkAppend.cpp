@@ -58,7 +58,7 @@ Status BulkAppend::stage() {
   d.recNo = next_;
   d.bof = d.eof = false;
   d.row = blankRow(d.st->header());
-  d.key.clear();
+  d.noKey();
   d.memos.clear();
   d.dirty = false;
   return Status::ok();

@@ -142,14 +142,17 @@ Status Table::Impl::sync(bool walking) {
   return s;
 }
 
-void Table::Impl::keyCurrentRow() {
+const std::string& Table::Impl::currentKey() {
+  if (keyBuilt) return key;
+  keyBuilt = true;
   const TagRuntime* t = tag();
   if (!t || eof || row.empty()) {
-    key.clear();
-    return;
+    noKey();
+    return key;
   }
   bool member = false;
   TableState::keyOf(*t, row.data(), &key, &member);
+  return key;
 }
 
 Status Table::Impl::land(uint32_t r) {
@@ -172,7 +175,7 @@ void Table::Impl::toEof() {
   recNo = st->rowCount() + 1;
   eof = true;
   row = blankRow(st->header());
-  key.clear();
+  noKey();
 }
 
 bool Table::Impl::canWrite() const {
@@ -343,7 +346,7 @@ void Table::Impl::closeFiles() {
   dirty = false;
   memos.clear();
   row.clear();
-  key.clear();
+  noKey();
 }
 
 // --- Opening -------------------------------------------------------------------
@@ -509,7 +512,7 @@ Status Table::appendBlank() {
   d_->recNo = r;
   d_->bof = d_->eof = false;
   d_->row = blankRow(d_->st->header());
-  d_->key.clear();
+  d_->noKey();
   d_->memos.clear();
   d_->dirty = true;  // a blank row committed as it is is still a row
   return Status::ok();

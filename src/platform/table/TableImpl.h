@@ -51,7 +51,10 @@ struct Table::Impl {
   bool bof = true, eof = true;
   bool found = false;
   std::string row;  // the current row's bytes
-  std::string key;  // its key in the current tag
+  // Its key in the current tag, built when first asked (currentKey()):
+  // most landings never need it.
+  std::string key;
+  bool keyBuilt = true;
   // Its place in the current tag while the index is unchanged (the
   // state's index version), which spares a search at every move.
   std::optional<TagCursor> place;
@@ -122,8 +125,14 @@ struct Table::Impl {
   // positioning call starts here, skip() as `walking`. Inside a ReadHold
   // the index stays held for reading until the hold ends.
   Status sync(bool walking = false);
-  // Sets `key` to the current row's key in the current tag.
-  void keyCurrentRow();
+  // The current row's key in the current tag is to be built again from
+  // its bytes; noKey(): it has none (a row not written yet, eof).
+  void keyCurrentRow() { keyBuilt = false; }
+  void noKey() {
+    key.clear();
+    keyBuilt = true;
+  }
+  const std::string& currentKey();
   // Every change to the table reaches this process's state (see VisibleRows).
   bool toldEveryChange() const { return st->hasIndexFile() || mode == OpenMode::Exclusive; }
   // Makes row recNo current, from what was read ahead when at hand.

@@ -147,8 +147,9 @@ class Walker {
       *onIt = true;
       return Status::ok();
     }
-    Status s = c->locate(d_->key, d_->recNo);
-    *onIt = s && c->valid() && c->recNo() == d_->recNo && c->key() == d_->key;
+    const std::string& key = d_->currentKey();
+    Status s = c->locate(key, d_->recNo);
+    *onIt = s && c->valid() && c->recNo() == d_->recNo && c->key() == key;
     return s ? s : fail(s);
   }
 
