@@ -201,7 +201,7 @@ Status NsxFile::release(uint32_t address) {
 Status NsxFile::commit() {
   if (held_ == Held::Change) return misuse();
   if (!dirty_) return Status::ok();
-  header_.counter = uint16_t(header_.counter + 1);
+  moveCounterOn(&header_);
   Page page;
   encodeFileHeader(header_, page.data());
   Status s = file_.writeAt(0, std::string_view(page.data(), kPageSize));
@@ -242,8 +242,10 @@ Status NsxFile::refresh(bool* moved) {
     if (!s) return s;
     h.fileEnd = uint32_t(h.large ? size / kPageSize : size / kPageSize * kPageSize);
   }
-  const bool changed = h.counter != header_.counter || h.freeHead != header_.freeHead ||
-                       h.fileEnd != header_.fileEnd || h.tags.size() != header_.tags.size();
+  const auto rounds = [](const FileHeader& x) { return x.note ? x.note->rounds : 0; };
+  const bool changed = h.counter != header_.counter || rounds(h) != rounds(header_) ||
+                       h.freeHead != header_.freeHead || h.fileEnd != header_.fileEnd ||
+                       h.tags.size() != header_.tags.size();
   if (changed) cache_.clear();
   if (moved) *moved = changed;
   header_ = std::move(h);

@@ -123,7 +123,8 @@ class NsxFile : public PageStore {
   // This engine's note of the table's row count and stamp, written with
   // the header by the next endChange().
   void noteTable(uint32_t rows, uint64_t stamp, std::optional<uint32_t> deleted) {
-    header_.note = TableNote{rows, stamp, 0, deleted};
+    const uint16_t rounds = header_.note ? header_.note->rounds : 0;
+    header_.note = TableNote{rows, stamp, 0, deleted, rounds};
   }
   // For reading: the shared lock (LockBusy after `timeout`); a hot rollback
   // found then (its writer is dead: no live writer holds the lock while we

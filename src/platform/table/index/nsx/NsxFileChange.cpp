@@ -133,8 +133,7 @@ Status NsxFile::takeBackHot(bool* tookBack) {
 Status NsxFile::endChange(const std::vector<TableWrite>& tableWrites) {
   if (held_ != Held::Change) return misuse();
   FileHeader next = header_;
-  next.counter = uint16_t(next.counter + 1);
-  if (next.note) next.note->counter = next.counter;  // as the page holds it
+  moveCounterOn(&next);
   Page page;
   encodeFileHeader(next, page.data());
   Status s = writeChange(tableWrites, page);

@@ -30,8 +30,9 @@ bool knownKeyType(uint16_t t) {
 }  // namespace
 
 // This engine's note: its mark, the row count, the counter, the table's
-// stamp and the deleted rows plus one (zero: not known, as notes written
-// before it was kept read), in the header page's unused bytes.
+// stamp, the deleted rows plus one (zero: not known, as notes written
+// before it was kept read) and the counter's rounds, in the header page's
+// unused bytes.
 constexpr size_t kNoteAt = 1000;
 constexpr char kNoteMark[4] = {'P', 'L', 'M', 'R'};
 
@@ -58,6 +59,7 @@ Status decodeFileHeader(std::string_view page, FileHeader* out) {
   if (std::memcmp(p + kNoteAt, kNoteMark, sizeof kNoteMark) == 0) {
     out->note = TableNote{loadU32(p + kNoteAt + 4), loadU64(p + kNoteAt + 10),
                           loadU16(p + kNoteAt + 8), std::nullopt};
+    out->note->rounds = loadU16(p + kNoteAt + 22);
     if (const uint32_t deleted = loadU32(p + kNoteAt + 18); deleted != 0) {
       out->note->deleted = deleted - 1;
     }
@@ -84,6 +86,7 @@ void encodeFileHeader(const FileHeader& h, char* p) {
     storeU32(p + kNoteAt + 10, uint32_t(h.note->stamp));
     storeU32(p + kNoteAt + 14, uint32_t(h.note->stamp >> 32));
     storeU32(p + kNoteAt + 18, h.note->deleted ? *h.note->deleted + 1 : 0);
+    storeU16(p + kNoteAt + 22, h.note->rounds);
   }
 }
 
@@ -128,5 +131,12 @@ void encodeTagHeader(const TagHeader& h, char* p) {
 }
 
 void storeTagRoot(char* page, uint32_t root) { storeU32(page + 2, root); }
+
+void moveCounterOn(FileHeader* h) {
+  h->counter = uint16_t(h->counter + 1);
+  if (!h->note) return;
+  h->note->counter = h->counter;  // as the page holds it
+  if (h->counter == 0) h->note->rounds = uint16_t(h->note->rounds + 1);
+}
 
 }  // namespace xb::nsx

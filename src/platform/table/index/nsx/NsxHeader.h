@@ -30,6 +30,9 @@ struct TableNote {
   uint64_t stamp = 0;
   uint16_t counter = 0;  // written as the header's counter
   std::optional<uint32_t> deleted;
+  // How often this engine's changes took the 16-bit counter round: a PC
+  // that last looked 65,536 changes ago finds another header all the same.
+  uint16_t rounds = 0;
 };
 
 struct FileHeader {
@@ -45,6 +48,9 @@ struct FileHeader {
 Status decodeFileHeader(std::string_view page, FileHeader* out);
 // Writes all kPageSize bytes of the header page.
 void encodeFileHeader(const FileHeader& h, char* page);
+// Moves the update counter on, as every writer does after its changes, and
+// this engine's note with it.
+void moveCounterOn(FileHeader* h);
 
 struct TagHeader {
   uint8_t modeFlags = 0;
