@@ -1,6 +1,8 @@
 // Page I/O, the free chain and the header of an NSX file.
 #include "platform/table/index/nsx/NsxFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "platform/table/Coding.h"
@@ -15,22 +17,29 @@ namespace {
 constexpr size_t kFileEndField = 10;
 // How long an open waits for a writer to finish before it reads the header.
 constexpr std::chrono::milliseconds kHeaderWait{10000};
+// How many times an open follows a file replaced while it waited.
+constexpr int kReopens = 3;
 
 }  // namespace
 
 Status NsxFile::open(const std::filesystem::path& path, NsxFile* out, bool readOnly) {
-  NsxFile f;
-  Status s = FileHandle::openExisting(path, readOnly, &f.file_);
-  if (s) s = f.besideRollback(path);
-  // Under the lock: a writer's header write is never read half-done.
-  if (s) s = f.lock(false, kHeaderWait);
-  if (s) {
-    s = f.refresh();
-    f.unlock();
+  for (int attempt = 0;; ++attempt) {
+    NsxFile f;
+    Status s = FileHandle::openExisting(path, readOnly, &f.file_);
+    if (s) s = f.besideRollback(path);
+    // Under the lock: a writer's header write is never read half-done.
+    if (s) s = f.lock(false, kHeaderWait);
+    if (s) {
+      s = f.refresh();
+      f.unlock();
+    }
+    // Waiting for the lock, the file may have been replaced by a rebuild
+    // (its header marked so): the one at the path now is the index.
+    if (s.code() == StatusCode::Corrupt && attempt < kReopens && !f.stillAtPath()) continue;
+    if (!s) return s;
+    *out = std::move(f);
+    return Status::ok();
   }
-  if (!s) return s;
-  *out = std::move(f);
-  return Status::ok();
 }
 
 Status NsxFile::create(const std::filesystem::path& path, const std::vector<NewTag>& tags,
@@ -90,6 +99,11 @@ Status NsxFile::tag(size_t i, TagHeader* out, uint32_t* address) {
 
 uint64_t NsxFile::offsetOf(uint32_t address) const {
   return header_.large ? uint64_t(address) * kPageSize : uint64_t(address);
+}
+
+bool NsxFile::stillAtPath() const {
+  struct stat st {};
+  return ::stat(file_.path().c_str(), &st) == 0 && uint64_t(st.st_ino) == file_.inode();
 }
 
 bool NsxFile::validAddress(uint32_t address) const {

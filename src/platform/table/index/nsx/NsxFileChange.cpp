@@ -2,8 +2,6 @@
 // makes a change of pages and table bytes land all or nothing.
 #include "platform/table/index/nsx/NsxFile.h"
 
-#include <sys/stat.h>
-
 #include "platform/table/locks/LockScheme.h"
 
 namespace xb::nsx {
@@ -177,11 +175,6 @@ Status NsxFile::markReplaced() {
 Status NsxFile::unmarkReplaced() {
   if (held_ != Held::Change) return misuse();
   return file_.writeAt(0, bytesOf(headerBytes_));
-}
-
-bool NsxFile::stillAtPath() const {
-  struct stat st {};
-  return ::stat(file_.path().c_str(), &st) == 0 && uint64_t(st.st_ino) == file_.inode();
 }
 
 void NsxFile::endRead() {
