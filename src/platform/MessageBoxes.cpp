@@ -15,6 +15,15 @@ QString& title() {
   return text;
 }
 
+// The messages break their lines with a carriage return (or CR LF). A label
+// lays out a lone CR as a line break only when its text is selectable, which
+// the desktop's style decides; elsewhere the lines ran into one.
+QString withLineFeeds(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
 class QtPresenter : public MessagePresenter {
  public:
   bool present(MessageKind kind, const QString& caption, const QString& text) override {
@@ -22,7 +31,8 @@ class QtPresenter : public MessagePresenter {
     QMessageBox box(kind == MessageKind::Warning ? QMessageBox::Warning
                     : question                   ? QMessageBox::Question
                                                  : QMessageBox::Information,
-                    caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+                    caption, withLineFeeds(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     switch (kind) {
       case MessageKind::Info:

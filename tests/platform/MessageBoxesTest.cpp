@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
@@ -109,6 +110,35 @@ TEST(MessageBoxes, RealBoxesLabelEveryButtonInKorean) {
   }
   EXPECT_FALSE(answer);  // the last box was answered No
   setApplicationTitle(QString());
+}
+
+// The program's texts break their lines with a carriage return, as the
+// office's messages always have; a box must show those lines, not one run-on
+// line with the breaks dropped, whether or not the desktop's style lets the
+// text be selected (which lays it out another way).
+TEST(MessageBoxes, RealBoxesBreakLinesWhereTheTextDoes) {
+  const std::function<void()> shows[] = {
+      [] { ShowInfo(QStringLiteral("첫째 줄\r\r셋째 줄\r넷째 줄")); },
+      [] { ShowError(QStringLiteral("첫째 줄\r\n\r\n셋째 줄\r\n넷째 줄")); },
+      [] { AskYesNo(QStringLiteral("첫째 줄\r\r셋째 줄\r넷째 줄")); },
+  };
+  for (Qt::TextInteractionFlags flags : {Qt::NoTextInteraction, Qt::TextSelectableByMouse}) {
+    for (const auto& show : shows) {
+      int lines = 0;
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+          label->setTextInteractionFlags(flags);
+          label->setWordWrap(false);  // only the text's own breaks count
+          lines = qRound(double(label->sizeHint().height()) / label->fontMetrics().lineSpacing());
+        }
+        box->reject();
+      });
+      show();
+      EXPECT_EQ(lines, 4) << int(flags);
+    }
+  }
 }
 
 }  // namespace
