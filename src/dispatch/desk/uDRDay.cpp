@@ -46,11 +46,13 @@ const char* const kDeskPositionKey = "DRDay";
 }  // namespace
 
 TFormDRDay::Pause::Pause(TFormDRDay& desk) : desk_(desk), running_(desk.clock_->running()) {
+  ++desk_.pauses_;
   desk_.clock_->stop();
   desk_.context_.setPopupEnabled(false);
 }
 
 TFormDRDay::Pause::~Pause() {
+  --desk_.pauses_;
   if (running_) desk_.clock_->start();
   desk_.context_.setPopupEnabled(desk_.idle());
 }
@@ -255,6 +257,17 @@ void TFormDRDay::closeEvent(QCloseEvent* event) {
   model_->refresh();
   FormPositionSave(this, kDeskPositionKey, y(), x());
   QWidget::closeEvent(event);
+}
+
+bool TFormDRDay::event(QEvent* event) {
+  // The other PCs take calls and close trips meanwhile: coming forward shows
+  // the list and counts as they stand, not as this desk last wrote them. A
+  // reception being typed is left alone, and so is a command whose dialog
+  // just closed: counting the day again moves the cursor it is about to
+  // write through; it shows the changes itself when done.
+  if (event->type() == QEvent::WindowActivate && idle() && pauses_ == 0 && session_->isOpen())
+    showChanges();
+  return QWidget::event(event);
 }
 
 void TFormDRDay::releaseTables() {

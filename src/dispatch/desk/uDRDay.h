@@ -113,6 +113,7 @@ class TFormDRDay : public QWidget, public TableHolder {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   // The clock stands still and the caller-ID log stays back while one of
@@ -129,6 +130,7 @@ class TFormDRDay : public QWidget, public TableHolder {
     TFormDRDay& desk_;
     bool running_;
   };
+  int pauses_ = 0;  // commands and dialogs running now (Pause objects alive)
   // Tells a failure in a message box; true when there was one.
   static bool told(const xb::Status& s);
   std::string nowHHMM() const;

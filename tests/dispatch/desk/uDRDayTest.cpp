@@ -17,6 +17,7 @@
 #include "common/AppContext.h"
 #include "common/grids/TableModel.h"
 #include "common/edit/xEdit.h"
+#include "dispatch/desk/DayCounters.h"
 #include "dispatch/desk/DeskEntryPanel.h"
 #include "dispatch/desk/DeskSession.h"
 #include "dispatch/desk/uDRDay.h"
@@ -390,6 +391,66 @@ TEST_F(uDRDayTest, TheListsShowTheirReceptionsAndTheMenuTellsTheCurrentOne) {
   EXPECT_EQ(desk->menuInfoLines()[0], QStringLiteral("접수번호 : 2612100002"));
   desk->GotoReception("", 1);
   EXPECT_EQ(desk->menuInfoLines()[0], QStringLiteral("접수번호 : 2612100001"));
+}
+
+// Another PC saves and dispatches receptions while this desk stands behind
+// other windows: coming forward shows them in the list and the counts, and
+// leaves a reception being typed as it is.
+TEST_F(uDRDayTest, ComingForwardShowsWhatOtherPcsSavedMeanwhile) {
+  addReception("2612100001");
+  desk->ShowList(DeskList::Waiting);
+  desk->grid()->selectRow(0);
+  ASSERT_EQ(rows(), 1);
+  addReception("2612100002");
+  addReception("2612100003", "홍기사");
+  DayCounts counts;  // the other PC's saves leave the day's counters right
+  ASSERT_TRUE(recountDayCounters(t.drl, t.drd, t.drh, kDate, &counts).isOk());
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(desk.get(), &activate);
+  EXPECT_EQ(rows(), 2);
+  EXPECT_EQ(desk->menuInfoLines()[0], QStringLiteral("접수번호 : 2612100001"));  // row kept
+  EXPECT_TRUE(desk->countLabel(DeskList::All)->text().contains(QLatin1Char('3')));
+  EXPECT_TRUE(desk->countLabel(DeskList::Driving)->text().contains(QLatin1Char('1')));
+
+  desk->StartKnownCallerReception(customerNo(), "DRM", "0212345678");
+  ASSERT_FALSE(desk->idle());
+  field("xEditDRD08")->setText(QStringLiteral("입력중"));
+  addReception("2612100004");
+  QApplication::sendEvent(desk.get(), &activate);
+  EXPECT_FALSE(desk->idle());
+  EXPECT_EQ(field("xEditDRD08")->text(), QStringLiteral("입력중"));
+  EXPECT_EQ(rows(), 2);
+}
+
+// A command's own dialogs hand the activation back to the desk before the
+// command has written: the desk must not read its lists again under it.
+TEST_F(uDRDayTest, ComingForwardInsideACommandLeavesItsReceptionAlone) {
+  addReception("2612100001");
+  addReception("2612100002");
+  std::string written;
+  DeskLinks links;
+  links.assignDriver = [&](QWidget* owner, DeskSession& session) {
+    addReception("2612100003");  // saved on another PC while the picker was up
+    for (xb::Status s = t.drl.goTop(); s && !t.drl.eof(); s = t.drl.skip(1)) {
+      xb::RowEdit counters(t.drl);  // the day's counters to be counted again
+      ASSERT_TRUE(t.drl.setString("DRL01", "9999.99.99").isOk());
+      ASSERT_TRUE(counters.commit().isOk());
+    }
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(owner, &activate);
+    xb::Table& drd = session.tables().drd;
+    written = drd.getTrimmed("DRD30");
+    xb::RowEdit row(drd);
+    ASSERT_TRUE(drd.setString("DRD10", "KIM").isOk());
+    ASSERT_TRUE(row.commit().isOk());
+  };
+  desk = std::make_unique<TFormDRDay>(context, links);
+  desk->show();
+  QApplication::setActiveWindow(desk.get());
+  desk->grid()->selectRow(0);
+  key(Qt::Key_F5);
+  EXPECT_EQ(written, "2612100001");
+  EXPECT_EQ(rows(), 2);  // the other two wait: the list is read again after the command
 }
 
 TEST_F(uDRDayTest, ALinkedCommandRunsOnTheCurrentReceptionAndTheListFollows) {
