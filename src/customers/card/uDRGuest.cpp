@@ -610,6 +610,10 @@ void TFormDRGuest::NewCustomer() {
 
 void TFormDRGuest::ChangeCustomer() {
   if (editing() || !view_.hasRow) return;
+  // The card may have stood a while: the operator changes the customer as the
+  // other PCs left it, and the save compares against that, not an old drawing.
+  if (tables_.isOpen() && tables_.drm.goTo(view_.recNo)) ShowCustomer();
+  if (!view_.hasRow) return;
   EnterEditMode(kChanging);
   xEditSLM07->setFocus();
 }

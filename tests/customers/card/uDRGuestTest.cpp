@@ -18,6 +18,7 @@
 #include "common/xModuleText.h"
 #include "customers/card/uDRGuest.h"
 #include "platform/IniFile.h"
+#include "platform/table/RowEdit.h"
 
 using namespace cardtest;
 
@@ -176,6 +177,34 @@ TEST_F(CardWindow, ChangeDeleteAndTheLogsSeekWhileEntering) {
   EXPECT_EQ(rows("SLEVENT.DBF"), 2u);
   EXPECT_EQ(field("xEditSLM05")->Text(), key(2));
   EXPECT_EQ(label("StaticTextRec"), QStringLiteral("1 / 1"));
+}
+
+// The card may have stood a while on the screen: a change starts from the
+// customer as the other PCs left it, not from what was drawn earlier.
+TEST_F(CardWindow, AChangeStartsFromTheRowAsAnotherPcLeftIt) {
+  {
+    xb::Table drm;
+    XB_ASSERT_OK(drm.open(dir / "DRM.DBF"));
+    addCustomer(drm, 1, cp("갑"));
+  }
+  open();
+  form->SeekCustomerNumber(key(1));
+  ASSERT_EQ(TrimStr(field("xEditDRM05")->Text()), "");
+  {
+    xb::Table drm;  // another PC gives the customer a member number
+    XB_ASSERT_OK(drm.open(dir / "DRM.DBF"));
+    XB_ASSERT_OK(drm.goTo(1));
+    xb::RowEdit row(drm);
+    XB_ASSERT_OK(drm.setString("DRM05", "M77"));
+    XB_ASSERT_OK(row.commit());
+  }
+  form->ChangeCustomer();
+  EXPECT_EQ(form->mode(), QStringLiteral("수정"));
+  EXPECT_EQ(TrimStr(field("xEditDRM05")->Text()), "M77");
+  field("xEditSLM01")->SetText(cp("병"));
+  form->SaveCustomer();
+  EXPECT_EQ(TrimStr(field("xEditDRM05")->Text()), "M77");
+  EXPECT_EQ(field("xEditSLM01")->Text(), cp("병"));
 }
 
 // The trip grid has a current row: the trip the table stands on after the
