@@ -533,6 +533,15 @@ Status Table::lock() {
   d_->locked.insert(d_->recNo);
   // The row as the last holder left it, so an edit builds on it.
   Status s = d_->st->refresh();
+  if (s && d_->recNo > d_->st->rowCount()) {
+    // Dropped meanwhile (dropLastRow(), also a dead unit's append taken
+    // back by another PC): its bytes are cut off the file, and an edit
+    // would put keys of a row beyond the count in the tags.
+    locks::unlock(d_->own.fd(), locks::recordOffset(d_->recNo), 1);
+    d_->locked.erase(d_->recNo);
+    d_->toEof();
+    return d_->noRow();
+  }
   if (s) s = d_->land(d_->recNo);
   return namingFile(s, d_->path);
 }

@@ -144,6 +144,34 @@ TEST_F(RawRows, ADroppedRowVanishesEverywhereAndItsNumberIsReused) {
   XB_ASSERT_OK(t.unlock());
 }
 
+// A cursor standing on a row that another cursor (here, or a PC taking
+// back a dead unit's append) dropped meanwhile: its lock() finds no row,
+// lands at the end and keeps no lock, rather than reading the row beyond
+// the table's end (cut off by then) or locking a row the table no longer
+// counts, whose edit would put keys of a row beyond the count in the tags.
+TEST_F(RawRows, ALockOnARowDroppedMeanwhileFindsNoRowAndKeepsNoLock) {
+  xb::ThreadLockTimeout quick(std::chrono::milliseconds(300));
+  XB_ASSERT_OK(t.lockTable());
+  appendNo(3);
+  XB_ASSERT_OK(t.unlock());
+  XB_ASSERT_OK(other.goTo(3));
+  XB_ASSERT_OK(t.lockTable());
+  XB_ASSERT_OK(t.dropLastRow(3));
+  XB_ASSERT_OK(t.unlock());
+
+  EXPECT_EQ(other.lock().code(), StatusCode::InvalidArgument);
+  EXPECT_TRUE(other.eof());
+  XB_EXPECT_OK(t.lockTable());  // no row lock left behind
+  XB_EXPECT_OK(t.unlock());
+  // The number goes to the next row appended, which other locks as any row.
+  appendNo(4);
+  XB_ASSERT_OK(t.unlock());
+  XB_ASSERT_OK(other.goTo(3));
+  XB_EXPECT_OK(other.lock());
+  EXPECT_EQ(other.getString("NO"), tripNumber(4));
+  XB_EXPECT_OK(other.unlock());
+}
+
 TEST_F(RawRows, ManyNumbersWrittenAtOnceAreSeenHereAndByAnotherProcess) {
   appendNo(3);
   XB_ASSERT_OK(t.goTo(2));
