@@ -201,6 +201,18 @@ Status TableState::forEachChunk(uint32_t first, uint32_t last, const ChunkFn& ea
     size_t bytes = size_t(n) * header_.rowLength;
     if (chunk.size() < bytes) chunk.resize(bytes);  // grown only: no filling again
     Status s = dbf_.readAt(rowOffset(r), bytes, chunk.data());
+    uint32_t whole = 0, claimed = 0;
+    if (s.code() == StatusCode::Corrupt && readRowCount(&whole, &claimed) && claimed < last) {
+      // Another cursor dropped the last rows (dropLastRow() cuts them off
+      // the file) since the caller counted them: the pass ends at the
+      // table's end now. Rows the header still counts and the file lacks
+      // stay damage.
+      last = claimed;
+      if (r > last) return Status::ok();
+      n = std::min(per, last - r + 1);
+      bytes = size_t(n) * header_.rowLength;
+      s = dbf_.readAt(rowOffset(r), bytes, chunk.data());
+    }
     if (s) s = each(r, n, chunk.data());
     if (s && report) reportScanProgress(r + n - first, last - first + 1);
     if (!s || n == last - r + 1) return s;

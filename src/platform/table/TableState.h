@@ -90,7 +90,9 @@ class TableState : public std::enable_shared_from_this<TableState> {
   // hands each chunk to `each`: its first record number, its row count and
   // the rows' bytes, valid until `each` returns. Stops at the first failed
   // read or failure `each` returns, and returns it; a range beyond the end
-  // of the file fails with Corrupt. Nothing is read when first > last.
+  // of the file fails with Corrupt, unless the header now counts fewer rows
+  // than `last` (another cursor dropped them since the caller counted, see
+  // Table::dropLastRow()): the pass then ends at the table's end. Nothing is read when first > last.
   // `buffer` (optional) is where the rows are read, kept from call to call
   // so that its memory is not filled anew. A pass reports its progress
   // (ScanProgress.h) unless `report` is false (a walk's read-ahead).

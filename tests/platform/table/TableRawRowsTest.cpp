@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "TableFixture.h"
+#include "platform/table/ScanProgress.h"
+#include "platform/table/TableState.h"
 
 using namespace tabletest;
 using xb::StatusCode;
@@ -170,6 +172,47 @@ TEST_F(RawRows, ALockOnARowDroppedMeanwhileFindsNoRowAndKeepsNoLock) {
   XB_EXPECT_OK(other.lock());
   EXPECT_EQ(other.getString("NO"), tripNumber(4));
   XB_EXPECT_OK(other.unlock());
+}
+
+// A pass over the rows (countWhere, a filter learning every row) that
+// caught up before another cursor dropped the last row reads the rows it
+// counted then: the dropped one, cut off the file meanwhile, is left out
+// rather than failing the pass as a damaged file. The drop comes between
+// the pass's chunks, from its progress report.
+TEST(DroppedRowDuringAPass, ThePassEndsAtTheTablesEnd) {
+  TempDir dir;
+  const std::filesystem::path path = dir.path() / "WIDE.DBF";
+  XB_ASSERT_OK(xb::createTable(
+      path, {{"A", 'C', 250, 0}, {"B", 'C', 250, 0}, {"C", 'C', 250, 0}, {"D", 'C', 250, 0}}, 4));
+  Table t, reader;
+  XB_ASSERT_OK(t.open(path));
+  // Rows for two chunks of a pass.
+  const uint32_t rows = uint32_t(2 * xb::TableState::kScanBytes / 1001 + 10);
+  XB_ASSERT_OK(t.lockTable());
+  for (uint32_t i = 0; i < rows; ++i) {
+    XB_ASSERT_OK(t.appendBlank());
+    XB_ASSERT_OK(t.setString("A", "X"));
+    XB_ASSERT_OK(t.commit());
+  }
+  XB_ASSERT_OK(t.unlock());
+  XB_ASSERT_OK(reader.open(path));
+
+  bool dropped = false;
+  xb::Status dropping;
+  xb::ScanProgressScope between([&](uint32_t done, uint32_t total) {
+    if (dropped || done >= total) return;
+    dropped = true;
+    dropping = t.lockTable();
+    if (dropping) dropping = t.dropLastRow(t.recCount());
+    if (dropping) dropping = t.unlock();
+  });
+  uint32_t count = 0;
+  XB_EXPECT_OK(reader.countWhere("A = 'X'", &count));
+  ASSERT_TRUE(dropped);
+  XB_ASSERT_OK(dropping);
+  EXPECT_TRUE(count == rows || count == rows - 1) << count;
+  XB_EXPECT_OK(reader.countWhere("A = 'X'", &count));
+  EXPECT_EQ(count, rows - 1);
 }
 
 TEST_F(RawRows, ManyNumbersWrittenAtOnceAreSeenHereAndByAnotherProcess) {
