@@ -125,18 +125,20 @@ xb::Status recoverFile(const fs::path& folder, IntentFile& file, bool waitForLoc
 
 // The lock of `held` covering the row `r` changed, or null. A dead unit's
 // appended row in a table held for appends is covered once its row lock is
-// taken, without waiting: a row somebody holds is his to take back.
+// taken, without waiting: a row somebody holds is his to take back. One
+// that never landed (the table ends before it) is covered at once: its
+// number goes to the next row appended, whoever's, and that row, holding
+// the same values maybe (a closing run again on the same reception), must
+// not be taken for the dead unit's later.
 const HeldLock* covering(const std::vector<HeldLock>& held, const intent::Record& r) {
   const std::string upper = cp949::upperAscii(r.table);
   for (const HeldLock& h : held) {
     if (cp949::upperAscii(h.name) != upper) continue;
     if (h.whole || (!h.appends && h.recNo == r.recNo)) return &h;
-    if (h.appends && r.kind == intent::Kind::Append &&
-        lockBy(LockClock::now(), [&]() -> xb::Status {
-          if (xb::Status s = h.table->goTo(r.recNo); !s) return s;
-          return h.table->lock();
-        }))
-      return &h;
+    if (!h.appends || r.kind != intent::Kind::Append) continue;
+    if (!h.table->goTo(r.recNo)) continue;
+    if (h.table->eof()) return &h;
+    if (lockBy(LockClock::now(), [&] { return h.table->lock(); })) return &h;
   }
   return nullptr;
 }

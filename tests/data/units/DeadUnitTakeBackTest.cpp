@@ -255,6 +255,54 @@ TEST_F(DeadUnitFixture, AppendsPassRowHoldersAndADeadAppendersRowGoesBackFirst) 
   EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
 }
 
+// A dead appender whose row never landed (killed before its write) leaves
+// its number to the next row appended. When that row holds the same values
+// (a closing run again on the same reception), taking the dead unit back
+// later must not take it for the dead unit's row: the next unit appending
+// there has done with the dead append already, also while the table is too
+// busy to take the dead unit back whole.
+TEST_F(DeadUnitFixture, ARowAppendedUnderADeadAppendersNumberIsNotTakenBack) {
+  constexpr int kBeforeItsRowWrite = 3;
+  ASSERT_EQ(unitfx::inChild([&] {
+              killAtWritePoint(kBeforeItsRowWrite);
+              unitfx::Tables t;
+              if (!t.open(dir.path())) return 1;
+              UnitOfWork unit(dir.path());
+              unit.lockAppends(t.trip);
+              xb::Status s = unit.begin();
+              if (s) s = unit.append(t.trip, RowChange().setText("NO", "77").setInt("FARE", 777));
+              return s ? 0 : 2;
+            }),
+            128 + SIGKILL);
+  xb::Table busyTrip;
+  auto otherPc = std::make_unique<HeldByChild>([&] {
+    return busyTrip.open(dir.path() / "TRIP.DBF").isOk() && busyTrip.goTo(1).isOk() &&
+           busyTrip.lock().isOk();
+  });
+  ASSERT_TRUE(otherPc->held());
+  xb::setLockTimeout(std::chrono::milliseconds(300));
+  xb::Table trip;
+  XB_ASSERT_OK(trip.open(dir.path() / "TRIP.DBF"));  // no recovery on the way
+  ASSERT_EQ(trip.recCount(), 1u);
+  {
+    UnitOfWork unit(dir.path());
+    unit.lockAppends(trip);
+    xb::Status s = unit.begin();
+    if (s) s = unit.append(trip, RowChange().setText("NO", "77").setInt("FARE", 777));
+    if (s) s = unit.commit();
+    XB_EXPECT_OK(s);
+  }
+  xb::setLockTimeout(std::chrono::seconds(60));
+  otherPc.reset();
+  unitfx::Tables after;  // the open procedure takes back what is left
+  XB_ASSERT_OK(after.open(dir.path()));
+  ASSERT_EQ(after.trip.recCount(), 2u);
+  XB_ASSERT_OK(after.trip.goTo(2));
+  EXPECT_EQ(after.trip.getInt("FARE"), 777);
+  EXPECT_FALSE(after.trip.deleted());
+  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+}
+
 // Only the bytes the dead unit wrote go back, and only where they still
 // stand: what another user wrote since, and fields the unit never touched,
 // keep their values.
