@@ -147,7 +147,7 @@ const std::string& Table::Impl::currentKey() {
   keyBuilt = true;
   const TagRuntime* t = tag();
   if (!t || eof || row.empty()) {
-    noKey();
+    key.clear();
     return key;
   }
   bool member = false;
