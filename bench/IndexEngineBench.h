@@ -3,7 +3,7 @@
 // xb::Table, as the office's windows reach it: building the 9 tags (the
 // engine's reindex), the open with its tags in a fresh process (time and
 // resident growth), a seek on DRH01, a month through DRH04 (scope and
-// keyCount, then a walk), appends with the 9 tags kept (the first after a
+// keyCount, then a walk), a customer's trips by the card's filter, appends with the 9 tags kept (the first after a
 // build, then the median and the worst of 10,000), and the open in a fresh
 // process after those appends. Prints the figures in the form of the
 // targets' table.
@@ -66,6 +66,7 @@ inline void must(const xb::Status& s, const char* what) {
 constexpr int kCustomers = 100000;
 constexpr int kAppends = 10000;
 constexpr int kSeeks = 100000;
+constexpr int kCustomerLists = 200;
 // The month counted and walked: DRH04 holds "YYYY.MM.DD".
 constexpr const char* kMonth = "2024.06";
 
@@ -138,6 +139,24 @@ inline int openInFreshProcess(const fs::path& dbf, const fs::path& out, bool que
   must(t.goTop(), "month's first row");
   while (!t.eof()) must(t.skip(1), "month's next row");
   figures << "walkMs " << msSince(start) << "\n";
+
+  // A customer's trips as the card lists them: his number or his mobile's
+  // digits, natural order, from the last row up.
+  t.clearScope();
+  t.setOrder(0);
+  uint32_t listed = 0;
+  start = Clock::now();
+  for (int i = 0; i < kCustomerLists; ++i) {
+    const std::string filter = "DRH01 = " + xb::quoteLiteral(key10(1 + int(gen() % kCustomers))) +
+                               " .or. CID12 = " +
+                               xb::quoteLiteral(mobile010(int(gen() % 90000000)) + " ");
+    must(t.setFilter(filter), "customer's filter");
+    must(t.goBottom(), "customer's last trip");
+    listed += t.keyCount();
+    while (!t.bof() && !t.eof()) must(t.skip(-1), "customer's trip before");
+  }
+  figures << "customerMs " << msSince(start) / kCustomerLists << "\n";
+  figures << "customerTrips " << double(listed) / kCustomerLists << "\n";
   return 0;
 }
 
@@ -223,6 +242,9 @@ inline void enginePart(uint32_t trips) {
   std::printf("| one month through DRH04 (%.0f rows) | count %.2f ms, walk %.1f ms | count under "
               "1 ms, walk under 10 ms |\n",
               opened.at("monthRows"), opened.at("countMs"), opened.at("walkMs"));
+  std::printf("| a customer's trips by the card's filter, natural order (%.1f rows) | %.2f ms "
+              "(filter, last row, count, walk up) | - |\n",
+              opened.at("customerTrips"), opened.at("customerMs"));
   std::printf("| build 9 tags | %.0f ms (%.0f ms of processor) | under 1.5 s on two cores |\n",
               buildMs, buildProcessorMs);
   std::printf("| append, 9 tags kept | median %.1f us, max %.0f us; the first after a build "

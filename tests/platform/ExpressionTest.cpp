@@ -312,4 +312,66 @@ TEST(Expression, QuotedLiteralsCannotBreakOutOfTheFilter) {
   }
 }
 
+// The rows a filter can let through, as terms "FIELD:prefix"; none when it
+// may let through any row. DRN03's terms stand for ones the caller cannot
+// look up (no tag for that field).
+TEST(Expression, CoveringTermsHoldEveryRowTheFilterLetsThrough) {
+  struct Case {
+    const char* filter;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"CID12 = \"0101234 \"", {"CID12:0101234 "}},
+      {"CID12 == \"0101234  \"", {"CID12:0101234"}},
+      {"CID12 = \"01012345678901234\"", {"CID12:0101234567890"}},  // cut to the field
+      {"cid12 = '01' .OR. DRD10 = \"7\"", {"CID12:01", "DRD10:7"}},
+      {"(CID12 = \"01\" .or. DRD10 = \"7\") .and. !Deleted()", {"CID12:01", "DRD10:7"}},
+      {"!Deleted() .and. DRD10 = \"7\"", {"DRD10:7"}},
+      {"DRN03 = \"x\" .and. DRD10 = \"7\"", {"DRD10:7"}},
+      {"DRD10 + DRN03 = \"7         x\"", {"DRD10:7         "}},
+      {"CID12 = \"0\" + \"1\"", {"CID12:01"}},
+      {"DRN03 = \"x\" .or. DRD10 = \"7\"", {}},
+      {"CID12 = \"01\" .or. !Deleted()", {}},
+      {".NOT. CID12 = \"01\"", {}},
+      {"CID12 <> \"01\"", {}},
+      {"CID12 >= \"01\"", {}},
+      {"\"01\" $ CID12", {}},
+      {"\"01\" = CID12", {}},
+      {"CID12 = DRD10", {}},
+      {"DRD10 - DRN03 = \"7\"", {}},
+      {"TRIM(CID12) = \"01\"", {}},
+      {"UPPER(DRD10) = \"A\"", {}},
+      {"PL04 = 5", {}},
+      {"SLM99 = \"x\"", {}},
+  };
+  auto named = [](const xb::PrefixTerm& t) {
+    int offset = 1;
+    for (const auto& f : kLayout) {
+      if (offset == t.field.offset && f.width == t.field.width) return f.name + ":" + t.prefix;
+      offset += f.width;
+    }
+    return std::string("?:") + t.prefix;
+  };
+  for (const Case& c : cases) {
+    const Expression e = compiled(c.filter);
+    std::vector<xb::PrefixTerm> terms;
+    const bool covered = e.coveringTerms(
+        [&](const xb::PrefixTerm& t) { return !named(t).starts_with("DRN03:"); }, &terms);
+    std::vector<std::string> got;
+    if (covered)
+      for (const auto& t : terms) got.push_back(named(t));
+    EXPECT_EQ(got, c.want) << c.filter;
+  }
+}
+
+TEST(Expression, AKeyBeginsWithAFieldOnlyWhenItsBytesComeFirst) {
+  const std::pair<const char*, int> cases[] = {
+      {"CID12", 1}, {"DRD10+DRN03", 14}, {"DRD10+STR(PL04)", 14}, {"DRD10-DRN03", 0},
+      {"UPPER(DRD10)", 0}, {"STR(PL04)", 0}, {"DESCEND(DRD10)", 0}, {"PL04", 0}};
+  for (const auto& [key, offset] : cases) {
+    const std::optional<xb::FieldSpan> lead = compiled(key).leadingField();
+    EXPECT_EQ(lead ? lead->offset : 0, offset) << key;
+  }
+}
+
 }  // namespace

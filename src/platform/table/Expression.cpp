@@ -73,6 +73,16 @@ std::string Expression::key(const char* record) const {
   return root_->logical(record) ? "T" : "F";
 }
 
+std::optional<FieldSpan> Expression::leadingField() const {
+  if (!root_ || type_ != ValueType::Text) return std::nullopt;
+  return root_->leadingField();
+}
+
+bool Expression::coveringTerms(const TermFindable& findable, std::vector<PrefixTerm>* out) const {
+  out->clear();
+  return root_ && type_ == ValueType::Logical && root_->cover(findable, out);
+}
+
 std::string encodeNumberKey(double value) {
   if (value == 0) value = 0;  // -0 sorts with 0
   auto bits = std::bit_cast<uint64_t>(value);

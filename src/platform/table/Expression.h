@@ -41,9 +41,12 @@
 // a time.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/table/Schema.h"
 #include "platform/table/Status.h"
@@ -62,6 +65,19 @@ struct Value {
   double number = 0;
   bool logical = false;
 };
+
+// A text field's bytes in a raw record (the delete flag counted).
+struct FieldSpan {
+  int offset = 0;
+  int width = 0;
+};
+
+// The rows whose text field `field` begins with `prefix` (at most its width).
+struct PrefixTerm {
+  FieldSpan field;
+  std::string prefix;
+};
+using TermFindable = std::function<bool(const PrefixTerm&)>;
 
 class Expression {
  public:
@@ -89,6 +105,17 @@ class Expression {
   // The index key: Text padded/cut to width(); Number as 8 bytes whose byte
   // order is the numeric order (negatives first); Logical "T"/"F".
   std::string key(const char* record) const;
+
+  // The field a Text expression's value begins with: the field itself, or
+  // the first operand of a "+" chain. Empty otherwise.
+  std::optional<FieldSpan> leadingField() const;
+  // Terms that together hold every row this Logical expression lets
+  // through, from its comparisons `text = constant` and `text == constant`
+  // whose left side begins with a field. `findable` says which terms the
+  // caller can look up: an .AND. takes the first operand whose terms all
+  // are, an .OR. needs every operand's. False when there are none such (the
+  // expression may let through any row); *out is then unspecified.
+  bool coveringTerms(const TermFindable& findable, std::vector<PrefixTerm>* out) const;
 
  private:
   std::unique_ptr<expr::Node> root_;

@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "platform/table/DamageNotice.h"
 #include "platform/table/FieldCodec.h"
+#include "platform/table/FilterCandidates.h"
 #include "platform/table/locks/LockScheme.h"
 #include "platform/table/memo/MemoConversion.h"
 #include "platform/table/memo/MemoFormat.h"
@@ -139,6 +140,17 @@ Status Table::Impl::sync(bool walking) {
   if (!s) return s;
   visible.sync(*st, toldEveryChange());
   ahead.sync(*st, toldEveryChange());
+  if (holdingRead && !filter.isEmpty() && !visible.narrowTried()) s = narrowFilter();
+  return s;
+}
+
+Status Table::Impl::narrowFilter() {
+  std::vector<uint32_t> candidates;
+  bool found = false;
+  Status s = filterCandidates(*st, filter, &candidates, &found);
+  if (!s) return namingFile(st->afterTreeFailure(std::move(s)), path);
+  visible.setNarrowTried();
+  if (found) visible.narrow(st->rowCount(), candidates);
   return s;
 }
 

@@ -125,6 +125,10 @@ struct Table::Impl {
   // positioning call starts here, skip() as `walking`. Inside a ReadHold
   // the index stays held for reading until the hold ends.
   Status sync(bool walking = false);
+  // Learns from the index which rows the filter cannot let through, once
+  // after each clearing of what it let through (see VisibleRows::narrow()).
+  // REQUIRES: the index held.
+  Status narrowFilter();
   // The current row's key in the current tag is to be built again from
   // its bytes; noKey(): it has none (a row not written yet, eof).
   void keyCurrentRow() { keyBuilt = false; }

@@ -61,6 +61,8 @@ class Walker {
     uint32_t count = d_->st->rowCount();
     uint32_t r = dir > 0 ? std::max<uint32_t>(from, 1) : std::min(from, count);
     for (; r >= 1 && r <= count; r += uint32_t(dir)) {
+      r = d_->visible.notRefused(r, dir);
+      if (r < 1 || r > count) break;
       bool visible = false;
       Status s = passes(r, dir, &visible);
       if (!s) return s;
@@ -232,7 +234,13 @@ class Walker {
   // Learns every row's visibility at once (for counts and positions in
   // natural order).
   Status passesAll() { return d_->visible.testAll(*d_->st, d_->filter, false); }
-  bool passesKnown(uint32_t r) const { return d_->inRowSet(r) && d_->visible.passes(r); }
+  // Visible rows among 1..last. REQUIRES: passesAll().
+  uint32_t passingUpTo(uint32_t last) const {
+    if (!d_->hasRowSet) return d_->visible.passingUpTo(last);
+    uint32_t n = 0;
+    for (uint32_t r = 1; r <= last; ++r) n += d_->inRowSet(r) && d_->visible.passes(r);
+    return n;
+  }
 
   // A failed read of the index: a damaged one is rebuilt for the next
   // call; the failure is told either way.
@@ -529,7 +537,7 @@ uint32_t Table::keyPosition() {
     Walker w(d_.get());
     if (!t) {
       s = w.passesAll();
-      for (uint32_t r = 1; s && r < d_->recNo && r <= d_->st->rowCount(); ++r) n += w.passesKnown(r);
+      if (s && d_->recNo > 0) n = w.passingUpTo(std::min(d_->recNo - 1, d_->st->rowCount()));
       return s;
     }
     TagCursor stop = w.cursor();
@@ -560,7 +568,7 @@ uint32_t Table::keyCount() {
     Walker w(d_.get());
     if (!t) {
       s = w.passesAll();
-      for (uint32_t r = 1; s && r <= d_->st->rowCount(); ++r) n += w.passesKnown(r);
+      if (s) n = w.passingUpTo(d_->st->rowCount());
       return s;
     }
     // Without a filter, a row set or a deleted row every entry in the range

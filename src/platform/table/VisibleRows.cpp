@@ -2,6 +2,7 @@
 #include "platform/table/VisibleRows.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace xb {
@@ -31,6 +32,8 @@ void VisibleRows::clear() {
   highRead_ = 0;
   readSinceClear_ = 0;
   missesSinceClear_ = 0;
+  narrowTried_ = false;
+  narrowed_ = false;
   windowRows_ = 0;
   kept_.clear();
   keptRow_.clear();
@@ -43,6 +46,53 @@ void VisibleRows::cover(uint32_t rows) {
   // Bits past the end in the last word: unknown, should the rows come back.
   if (rows < rows_ && rows % 64 != 0) known_.back() &= (uint64_t(1) << (rows % 64)) - 1;
   rows_ = rows;
+}
+
+void VisibleRows::narrow(uint32_t rowCount, const std::vector<uint32_t>& candidates) {
+  if (rows_ < rowCount) cover(rowCount);
+  if (rows_ == 0) return;
+  auto next = candidates.begin();
+  const size_t words = known_.size();
+  for (size_t w = 0; w < words; ++w) {
+    uint64_t kept = 0;  // the word's candidates
+    for (; next != candidates.end() && (*next - 1) >> 6 == w; ++next)
+      kept |= uint64_t(1) << ((*next - 1) & 63);
+    uint64_t refused = ~known_[w] & ~kept;
+    if (w + 1 == words && rows_ % 64 != 0) refused &= (uint64_t(1) << (rows_ % 64)) - 1;
+    known_[w] |= refused;
+    pass_[w] &= ~refused;
+  }
+  lowRead_ = 1;
+  highRead_ = rows_;
+  narrowed_ = true;
+}
+
+uint32_t VisibleRows::notRefused(uint32_t recNo, int dir) const {
+  if (recNo == 0 || recNo > rows_) return recNo;
+  // Bit set: the row may pass (unknown, or known to pass).
+  auto open = [this](size_t w) { return ~known_[w] | pass_[w]; };
+  size_t w = (recNo - 1) >> 6;
+  const unsigned at = (recNo - 1) & 63;
+  if (dir > 0) {
+    uint64_t bits = open(w) & (~uint64_t(0) << at);
+    while (bits == 0 && ++w < known_.size()) bits = open(w);
+    if (bits == 0) return rows_ + 1;
+    return std::min<uint32_t>(uint32_t(w * 64 + std::countr_zero(bits)) + 1, rows_ + 1);
+  }
+  uint64_t bits = open(w) & (at == 63 ? ~uint64_t(0) : (uint64_t(1) << (at + 1)) - 1);
+  while (bits == 0 && w-- > 0) bits = open(w);
+  if (bits == 0) return 0;
+  return uint32_t(w * 64 + 63 - std::countl_zero(bits)) + 1;
+}
+
+uint32_t VisibleRows::passingUpTo(uint32_t last) const {
+  last = std::min(last, rows_);
+  uint32_t n = 0;
+  size_t full = last / 64;
+  for (size_t w = 0; w < full; ++w) n += uint32_t(std::popcount(known_[w] & pass_[w]));
+  if (last % 64 != 0)
+    n += uint32_t(std::popcount(known_[full] & pass_[full] & ((uint64_t(1) << (last % 64)) - 1)));
+  return n;
 }
 
 void VisibleRows::set(uint32_t recNo, bool pass) {
@@ -103,9 +153,18 @@ Status VisibleRows::testUnknown(const TableState& st, const Expression& filter, 
       first = (recNo - 1) / run * run + 1;
       last = first + std::min(run, count - first + 1) - 1;
     }
-    // Rows at either end that are known already are not read again.
+    // Rows at either end that are known already are not read again; once
+    // narrowed, known rows are most of the table, and only the unknown ones
+    // next to recNo are read.
     while (known(first)) ++first;
     while (known(last)) --last;
+    if (narrowed_) {
+      uint32_t low = recNo, high = recNo;
+      while (low > first && !known(low - 1)) --low;
+      while (high < last && !known(high + 1)) ++high;
+      first = low;
+      last = high;
+    }
     // A lone row stays at hand in the read's window until the next read:
     // the seek that asked lands on it from there.
     bool keep = dir == 0 && last > first &&
@@ -133,7 +192,8 @@ Status VisibleRows::testAll(const TableState& st, const Expression& filter, bool
   // Each stretch of unknown rows in one walk.
   for (uint32_t r = 1; r <= count;) {
     if (known(r)) {
-      ++r;
+      // Whole words known are passed over at once.
+      r = (r - 1) % 64 == 0 && known_[(r - 1) >> 6] == ~uint64_t(0) ? r + 64 : r + 1;
       continue;
     }
     uint32_t last = r;

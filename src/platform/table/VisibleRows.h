@@ -54,6 +54,21 @@ class VisibleRows {
   // Reads rows `recNos` (1..st.rowCount(), any order) not known yet, rows
   // close together in one run: the rows of a range of an index order.
   Status testRows(const TableState& st, const Expression& filter, std::vector<uint32_t> recNos);
+  // Learns that no row but `candidates` (sorted, 1..rowCount) passes, as
+  // the index tells (filterCandidates()): the others are known refused
+  // without a read, until the next clearing.
+  // REQUIRES: sync() in this positioning call, rowCount == st.rowCount().
+  void narrow(uint32_t rowCount, const std::vector<uint32_t>& candidates);
+  // Whether the candidates were looked for since the last clearing, found
+  // or not, so a filter no tag serves is not tried at every call.
+  bool narrowTried() const { return narrowTried_; }
+  void setNarrowTried() { narrowTried_ = true; }
+  // The first row from recNo going `dir` (+1 or -1) not known to be
+  // refused; 0 (going down) or a row past rows known (going up) when every
+  // row on the way is.
+  uint32_t notRefused(uint32_t recNo, int dir) const;
+  // Rows among 1..last known to pass. REQUIRES: testAll() read them.
+  uint32_t passingUpTo(uint32_t last) const;
   // The answer for a known row. REQUIRES: test() or testAll() read it.
   bool passes(uint32_t recNo) const { return bit(pass_, recNo); }
   // Whether row recNo's answer is known. REQUIRES: sync() in this call.
@@ -110,6 +125,8 @@ class VisibleRows {
   uint64_t readSinceClear_ = 0;
   uint64_t missesSinceClear_ = 0;  // unknown rows asked for in an index order
   bool told_ = false;
+  bool narrowTried_ = false;
+  bool narrowed_ = false;  // narrow() since the last clearing
   TableState::ChangeMark mark_;
   std::string buffer_;                         // reused by every read; holds the last chunk read:
   uint32_t windowFirst_ = 0, windowRows_ = 0;  // its rows

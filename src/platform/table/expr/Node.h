@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,11 @@ class Node {
   virtual std::string_view text(const char* record) const;
   virtual double number(const char* record) const;
   virtual bool logical(const char* record) const;
+
+  // See Expression::leadingField() and Expression::coveringTerms(); terms
+  // are appended to *out (nothing is promised of it on false).
+  virtual std::optional<FieldSpan> leadingField() const { return std::nullopt; }
+  virtual bool cover(const TermFindable&, std::vector<PrefixTerm>*) const { return false; }
 
  protected:
   // `readsRecord` marks a leaf that reads the row; a node whose argument

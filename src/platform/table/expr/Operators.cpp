@@ -69,6 +69,10 @@ class Field : public Node {
     const char c = r[offset_];
     return c == 'T' || c == 't' || c == 'Y' || c == 'y';
   }
+  std::optional<FieldSpan> leadingField() const override {
+    if (type() != ValueType::Text) return std::nullopt;
+    return FieldSpan{offset_, bytes_};
+  }
 
  private:
   int offset_;
@@ -90,6 +94,18 @@ class Junction : public Node {
     for (size_t i = 0; i < argCount(); ++i)
       if (arg(i).logical(r) != isAnd_) return !isAnd_;
     return isAnd_;
+  }
+  // A row an .OR. lets through passes one of its operands; one an .AND.
+  // lets through passes all of them, so any one operand's terms hold it.
+  bool cover(const TermFindable& findable, std::vector<PrefixTerm>* out) const override {
+    for (size_t i = 0; i < argCount(); ++i) {
+      const size_t before = out->size();
+      const bool covered = arg(i).cover(findable, out);
+      if (isAnd_ && covered) return true;
+      if (!isAnd_ && !covered) return false;
+      if (!covered) out->resize(before);
+    }
+    return !isAnd_;
   }
 
  private:
@@ -134,6 +150,22 @@ class Compare : public Node {
     }
     return holds(op_, int(arg(0).logical(r)) - int(arg(1).logical(r)));
   }
+  // A left side that "=" matches begins with the constant (cut to the
+  // left side's length: a shorter side is padded); one "==" matches, with
+  // the constant's trailing blanks taken off. Its leading field then
+  // begins with as much of that as it holds.
+  bool cover(const TermFindable& findable, std::vector<PrefixTerm>* out) const override {
+    if ((op_ != CompareOp::Equal && op_ != CompareOp::ExactEqual) || !arg(1).isConstant())
+      return false;
+    const std::optional<FieldSpan> field = arg(0).leadingField();
+    if (!field) return false;
+    std::string_view prefix = arg(1).text(nullptr);
+    if (op_ == CompareOp::ExactEqual) prefix = trimRight(prefix);
+    PrefixTerm term{*field, std::string(prefix.substr(0, size_t(field->width)))};
+    if (!findable(term)) return false;
+    out->push_back(std::move(term));
+    return true;
+  }
 
  private:
   bool textHolds(std::string_view a, std::string_view b) const {
@@ -166,6 +198,9 @@ class Concat : public Node {
     std::copy_n(b.data(), b.size(), out + kept.size());
     std::memset(out + kept.size() + b.size(), ' ', a.size() - kept.size());
     return {out, a.size() + b.size()};
+  }
+  std::optional<FieldSpan> leadingField() const override {
+    return moveBlanks_ ? std::nullopt : arg(0).leadingField();
   }
 
  private:
