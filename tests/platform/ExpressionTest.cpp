@@ -312,10 +312,11 @@ TEST(Expression, QuotedLiteralsCannotBreakOutOfTheFilter) {
   }
 }
 
-// The rows a filter can let through, as terms "FIELD:prefix"; none when it
-// may let through any row. DRN03's terms stand for ones the caller cannot
-// look up (no tag for that field).
-TEST(Expression, CoveringTermsHoldEveryRowTheFilterLetsThrough) {
+// The rows a filter can let through, as ranges "FIELD:low..high" ("FIELD:text"
+// for those beginning with a text); none when it may let through any row.
+// DRN03's ranges stand for ones the caller cannot look up (no tag for that
+// field).
+TEST(Expression, CoveringRangesHoldEveryRowTheFilterLetsThrough) {
   struct Case {
     const char* filter;
     std::vector<std::string> want;
@@ -330,11 +331,19 @@ TEST(Expression, CoveringTermsHoldEveryRowTheFilterLetsThrough) {
       {"DRN03 = \"x\" .and. DRD10 = \"7\"", {"DRD10:7"}},
       {"DRD10 + DRN03 = \"7         x\"", {"DRD10:7         "}},
       {"CID12 = \"0\" + \"1\"", {"CID12:01"}},
+      {"CID12 >= \"01\"", {"CID12:01.."}},
+      {"CID12 > \"01\"", {"CID12:01.."}},
+      {"CID12 < \"05\"", {"CID12:..05"}},
+      {"(CID12 >= \"01\" .and. CID12 <= \"05\")", {"CID12:01..05"}},
+      {"CID12 >= \"01\" .and. CID12 >= \"03\" .and. CID12 <= \"0567\" .and. CID12 <= \"05\"",
+       {"CID12:03..0567"}},
+      {"CID12 <= \"06\" .and. CID12 <= \"0599\"", {"CID12:..0599"}},
+      {"CID12 >= \"01\" .and. DRD10 = \"7\"", {"DRD10:7"}},  // bounded both ways first
+      {"CID12 = \"02\" .and. CID12 >= \"1\"", {"CID12:1..02"}},  // no row can pass
       {"DRN03 = \"x\" .or. DRD10 = \"7\"", {}},
       {"CID12 = \"01\" .or. !Deleted()", {}},
       {".NOT. CID12 = \"01\"", {}},
       {"CID12 <> \"01\"", {}},
-      {"CID12 >= \"01\"", {}},
       {"\"01\" $ CID12", {}},
       {"\"01\" = CID12", {}},
       {"CID12 = DRD10", {}},
@@ -344,22 +353,23 @@ TEST(Expression, CoveringTermsHoldEveryRowTheFilterLetsThrough) {
       {"PL04 = 5", {}},
       {"SLM99 = \"x\"", {}},
   };
-  auto named = [](const xb::PrefixTerm& t) {
+  auto named = [](const xb::KeyRange& r) {
+    std::string name = "?";
     int offset = 1;
     for (const auto& f : kLayout) {
-      if (offset == t.field.offset && f.width == t.field.width) return f.name + ":" + t.prefix;
+      if (offset == r.field.offset && f.width == r.field.width) name = f.name;
       offset += f.width;
     }
-    return std::string("?:") + t.prefix;
+    return name + ":" + (r.low == r.high ? r.low : r.low + ".." + r.high);
   };
   for (const Case& c : cases) {
     const Expression e = compiled(c.filter);
-    std::vector<xb::PrefixTerm> terms;
-    const bool covered = e.coveringTerms(
-        [&](const xb::PrefixTerm& t) { return !named(t).starts_with("DRN03:"); }, &terms);
+    std::vector<xb::KeyRange> ranges;
+    const bool covered = e.coveringRanges(
+        [&](const xb::KeyRange& r) { return !named(r).starts_with("DRN03:"); }, &ranges);
     std::vector<std::string> got;
     if (covered)
-      for (const auto& t : terms) got.push_back(named(t));
+      for (const auto& r : ranges) got.push_back(named(r));
     EXPECT_EQ(got, c.want) << c.filter;
   }
 }

@@ -78,7 +78,7 @@ std::optional<FieldSpan> Expression::leadingField() const {
   return root_->leadingField();
 }
 
-bool Expression::coveringTerms(const TermFindable& findable, std::vector<PrefixTerm>* out) const {
+bool Expression::coveringRanges(const RangeFindable& findable, std::vector<KeyRange>* out) const {
   out->clear();
   return root_ && type_ == ValueType::Logical && root_->cover(findable, out);
 }

@@ -72,12 +72,15 @@ struct FieldSpan {
   int width = 0;
 };
 
-// The rows whose text field `field` begins with `prefix` (at most its width).
-struct PrefixTerm {
+// The rows whose text field `field` holds a value from `low` on and, over
+// the length of `high`, up to `high`: the order of ">=" and "<=" (an empty
+// bound does not bound). With low == high, the rows beginning with that
+// text. Bounds are at most the field's width.
+struct KeyRange {
   FieldSpan field;
-  std::string prefix;
+  std::string low, high;
 };
-using TermFindable = std::function<bool(const PrefixTerm&)>;
+using RangeFindable = std::function<bool(const KeyRange&)>;
 
 class Expression {
  public:
@@ -109,13 +112,15 @@ class Expression {
   // The field a Text expression's value begins with: the field itself, or
   // the first operand of a "+" chain. Empty otherwise.
   std::optional<FieldSpan> leadingField() const;
-  // Terms that together hold every row this Logical expression lets
-  // through, from its comparisons `text = constant` and `text == constant`
-  // whose left side begins with a field. `findable` says which terms the
-  // caller can look up: an .AND. takes the first operand whose terms all
-  // are, an .OR. needs every operand's. False when there are none such (the
-  // expression may let through any row); *out is then unspecified.
-  bool coveringTerms(const TermFindable& findable, std::vector<PrefixTerm>* out) const;
+  // Ranges that together hold every row this Logical expression lets
+  // through, from its comparisons of a text whose left side begins with a
+  // field with a constant ("=", "==", "<", "<=", ">", ">="). `findable`
+  // says which ranges the caller can look up: an .OR. needs every
+  // operand's; an .AND. narrows one field's range by each of its operands
+  // on it, and takes the ranges of an operand bounded both ways before
+  // others. False when there are none such (the expression may let through
+  // any row); *out is then unspecified.
+  bool coveringRanges(const RangeFindable& findable, std::vector<KeyRange>* out) const;
 
  private:
   std::unique_ptr<expr::Node> root_;

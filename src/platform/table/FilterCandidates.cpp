@@ -20,26 +20,39 @@ const FieldDef* fieldAt(const DbfHeader& header, int offset) {
   return nullptr;
 }
 
+// Whether a key (at least as wide as the bounds) lies in `range`.
+bool inRange(std::string_view key, const KeyRange& range) {
+  return key >= range.low && key.substr(0, range.high.size()) <= range.high;
+}
+
+// The text every value in `range` begins with.
+std::string_view commonStart(const KeyRange& range) {
+  if (range.low.empty() || range.high.empty()) return {};
+  const auto differ = std::mismatch(range.low.begin(), range.low.end(), range.high.begin(),
+                                    range.high.end());
+  return std::string_view(range.low).substr(0, size_t(differ.first - range.low.begin()));
+}
+
 // One condition of a tag (spaces taken out, upper-cased) holds every row
-// whose field `name` begins with `prefix`.
-bool conditionHolds(std::string_view part, const std::string& name, std::string_view prefix) {
-  const size_t text = prefix.find_last_not_of(' ') + 1;  // 0 when blank
+// whose field `field` holds a value in `range`.
+bool conditionHolds(std::string_view part, const FieldDef& field, const KeyRange& range) {
   if (part == "!DELETED()") return true;
-  if (part == "!EMPTY(" + name + ")") return text > 0;
+  if (part == "!EMPTY(" + field.name + ")")
+    return !inRange(std::string(size_t(field.width), ' '), range);
   for (const char* trim : {"LEN(TRIM(", "LEN(RTRIM("}) {
-    const std::string lead = trim + name + "))>";
+    const std::string lead = trim + field.name + "))>";
     if (!part.starts_with(lead)) continue;
     const std::string_view digits = part.substr(lead.size());
     if (digits.empty() || digits.size() > 3 ||
         digits.find_first_not_of("0123456789") != std::string_view::npos)
       return false;
-    return text > size_t(std::stoi(std::string(digits)));
+    const std::string_view start = commonStart(range);
+    return start.find_last_not_of(' ') + 1 > size_t(std::stoi(std::string(digits)));
   }
   return false;
 }
 
-bool conditionAdmits(const std::string& condition, const std::string& name,
-                     std::string_view prefix) {
+bool conditionAdmits(const std::string& condition, const FieldDef& field, const KeyRange& range) {
   std::string plain;
   for (char c : cp949::upperAscii(condition))
     if (c != ' ') plain += c;
@@ -47,21 +60,21 @@ bool conditionAdmits(const std::string& condition, const std::string& name,
   if (plain.empty()) return true;
   for (size_t from = 0;;) {
     const size_t to = plain.find(".AND.", from);
-    std::string_view part = std::string_view(plain).substr(from, to - from);
-    if (!conditionHolds(part, name, prefix)) return false;
+    if (!conditionHolds(std::string_view(plain).substr(from, to - from), field, range))
+      return false;
     if (to == std::string::npos) return true;
     from = to + 5;
   }
 }
 
-const TagRuntime* servingTag(const TableState& st, const PrefixTerm& term) {
-  const FieldDef* field = fieldAt(st.header(), term.field.offset);
-  if (term.prefix.empty() || !field || field->type != 'C') return nullptr;
+const TagRuntime* servingTag(const TableState& st, const KeyRange& range) {
+  const FieldDef* field = fieldAt(st.header(), range.field.offset);
+  if ((range.low.empty() && range.high.empty()) || !field || field->type != 'C') return nullptr;
   for (const auto& tag : st.tags()) {
     if (!tag->built() || tag->def.unique) continue;
     const std::optional<FieldSpan> lead = tag->key.leadingField();
-    if (!lead || lead->offset != term.field.offset || lead->width != term.field.width) continue;
-    if (conditionAdmits(tag->def.condition, field->name, term.prefix)) return tag.get();
+    if (!lead || lead->offset != range.field.offset || lead->width != range.field.width) continue;
+    if (conditionAdmits(tag->def.condition, *field, range)) return tag.get();
   }
   return nullptr;
 }
@@ -72,17 +85,17 @@ Status filterCandidates(TableState& st, const Expression& filter, std::vector<ui
                         bool* found) {
   rows->clear();
   *found = false;
-  std::vector<PrefixTerm> terms;
-  if (!filter.coveringTerms([&](const PrefixTerm& t) { return servingTag(st, t) != nullptr; },
-                            &terms))
+  std::vector<KeyRange> ranges;
+  if (!filter.coveringRanges([&](const KeyRange& r) { return servingTag(st, r) != nullptr; },
+                             &ranges))
     return Status::ok();
   const size_t most = std::max<size_t>(64, st.rowCount() / kMostCandidatesShare);
-  for (const PrefixTerm& term : terms) {
-    const TagRuntime* tag = servingTag(st, term);
+  for (const KeyRange& range : ranges) {
+    const TagRuntime* tag = servingTag(st, range);
     Status s = st.freshTree(*tag);
     if (!s) return s;
     TagCursor c(&*tag->tree, false);
-    for (s = c.seek(term.prefix); s && c.valid() && c.key().starts_with(term.prefix); s = c.next()) {
+    for (s = c.seek(range.low); s && c.valid() && inRange(c.key(), range); s = c.next()) {
       if (rows->size() == most) {
         rows->clear();
         return Status::ok();

@@ -1,4 +1,4 @@
-// A filter whose rows the index names (FIELD = "text" and the like) shows
+// A filter whose rows the index names (FIELD = "text", ranges of a field) shows
 // exactly the rows that pass it, in every order, while this cursor, another
 // cursor of this process and another PC write: random filters, tags with
 // conditions, a unique tag and a descending one, against the rows read back
@@ -51,11 +51,14 @@ std::string literal(std::mt19937& gen, const FieldDraw& f) {
 }
 
 std::string atom(std::mt19937& gen) {
-  static const char* const ops[] = {"=", "=", "=", "=", "==", "==", "<>", ">="};
+  static const char* const ops[] = {"=", "=", "=", "==", "==", "<>", ">=", "<=", ">", "<"};
   if (gen() % 12 == 0) return "!Deleted()";
   if (gen() % 12 == 0) return "K+D = " + literal(gen, kFields[0]);
   const FieldDraw& f = kFields[gen() % 4];
-  return std::string(f.name) + " " + ops[gen() % 8] + " " + literal(gen, f);
+  if (gen() % 6 == 0)
+    return "(" + std::string(f.name) + " >= " + literal(gen, f) + " .and. " + f.name + " <= " +
+           literal(gen, f) + ")";
+  return std::string(f.name) + " " + ops[gen() % 10] + " " + literal(gen, f);
 }
 
 std::string someFilter(std::mt19937& gen) {

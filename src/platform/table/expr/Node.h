@@ -35,10 +35,10 @@ class Node {
   virtual double number(const char* record) const;
   virtual bool logical(const char* record) const;
 
-  // See Expression::leadingField() and Expression::coveringTerms(); terms
-  // are appended to *out (nothing is promised of it on false).
+  // See Expression::leadingField() and Expression::coveringRanges();
+  // ranges are appended to *out (nothing is promised of it on false).
   virtual std::optional<FieldSpan> leadingField() const { return std::nullopt; }
-  virtual bool cover(const TermFindable&, std::vector<PrefixTerm>*) const { return false; }
+  virtual bool cover(const RangeFindable&, std::vector<KeyRange>*) const { return false; }
 
  protected:
   // `readsRecord` marks a leaf that reads the row; a node whose argument

@@ -85,6 +85,35 @@ class Not : public Node {
   bool logical(const char* r) const override { return !arg(0).logical(r); }
 };
 
+// The tighter of two upper bounds of KeyRange: the shorter one's values
+// include the longer one's when it begins it; otherwise the smaller bound's
+// values are all below the larger's. An empty bound bounds nothing.
+std::string tighterHigh(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return a.empty() ? b : a;
+  if (b.starts_with(a) || a.starts_with(b)) return a.size() > b.size() ? a : b;
+  return std::min(a, b);
+}
+
+// Operands of an .AND. each covered by one range of the same field: a row
+// passing both lies in both ranges, so the first takes the narrowing of
+// the others (a low bound holds a key from itself on, in plain byte order).
+void narrowSingleRanges(std::vector<std::vector<KeyRange>>* covers) {
+  for (size_t i = 0; i < covers->size(); ++i) {
+    auto& a = (*covers)[i];
+    if (a.size() != 1) continue;
+    for (size_t j = i + 1; j < covers->size();) {
+      const auto& b = (*covers)[j];
+      if (b.size() == 1 && b[0].field.offset == a[0].field.offset) {
+        a[0].low = std::max(a[0].low, b[0].low);
+        a[0].high = tighterHigh(a[0].high, b[0].high);
+        covers->erase(covers->begin() + long(j));
+      } else {
+        ++j;
+      }
+    }
+  }
+}
+
 // A chain of .AND. or .OR. kept flat, so long chains do not deepen the tree.
 class Junction : public Node {
  public:
@@ -96,16 +125,28 @@ class Junction : public Node {
     return isAnd_;
   }
   // A row an .OR. lets through passes one of its operands; one an .AND.
-  // lets through passes all of them, so any one operand's terms hold it.
-  bool cover(const TermFindable& findable, std::vector<PrefixTerm>* out) const override {
+  // lets through passes all of them, so any one operand's ranges hold it.
+  bool cover(const RangeFindable& findable, std::vector<KeyRange>* out) const override {
+    std::vector<std::vector<KeyRange>> covers;
     for (size_t i = 0; i < argCount(); ++i) {
-      const size_t before = out->size();
-      const bool covered = arg(i).cover(findable, out);
-      if (isAnd_ && covered) return true;
+      std::vector<KeyRange> ranges;
+      const bool covered = arg(i).cover(findable, &ranges);
       if (!isAnd_ && !covered) return false;
-      if (!covered) out->resize(before);
+      if (covered) covers.push_back(std::move(ranges));
     }
-    return !isAnd_;
+    if (!isAnd_) {
+      for (auto& ranges : covers) out->insert(out->end(), ranges.begin(), ranges.end());
+      return true;
+    }
+    if (covers.empty()) return false;
+    narrowSingleRanges(&covers);
+    auto bounded = [](const KeyRange& r) { return !r.low.empty() && !r.high.empty(); };
+    auto chosen = std::find_if(covers.begin(), covers.end(), [&](const auto& ranges) {
+      return std::all_of(ranges.begin(), ranges.end(), bounded);
+    });
+    if (chosen == covers.end()) chosen = covers.begin();
+    out->insert(out->end(), chosen->begin(), chosen->end());
+    return true;
   }
 
  private:
@@ -152,18 +193,35 @@ class Compare : public Node {
   }
   // A left side that "=" matches begins with the constant (cut to the
   // left side's length: a shorter side is padded); one "==" matches, with
-  // the constant's trailing blanks taken off. Its leading field then
-  // begins with as much of that as it holds.
-  bool cover(const TermFindable& findable, std::vector<PrefixTerm>* out) const override {
-    if ((op_ != CompareOp::Equal && op_ != CompareOp::ExactEqual) || !arg(1).isConstant())
-      return false;
+  // the constant's trailing blanks taken off. "<" and ">" are bounded as
+  // "<=" and ">=" are: more rows than pass, never fewer. The left side's
+  // leading field then holds as much of the bound as fits it.
+  bool cover(const RangeFindable& findable, std::vector<KeyRange>* out) const override {
+    if (!arg(1).isConstant()) return false;
     const std::optional<FieldSpan> field = arg(0).leadingField();
     if (!field) return false;
-    std::string_view prefix = arg(1).text(nullptr);
-    if (op_ == CompareOp::ExactEqual) prefix = trimRight(prefix);
-    PrefixTerm term{*field, std::string(prefix.substr(0, size_t(field->width)))};
-    if (!findable(term)) return false;
-    out->push_back(std::move(term));
+    std::string_view bound = arg(1).text(nullptr);
+    if (op_ == CompareOp::ExactEqual) bound = trimRight(bound);
+    bound = bound.substr(0, std::min(bound.size(), size_t(field->width)));
+    KeyRange range{*field, {}, {}};
+    switch (op_) {
+      case CompareOp::Equal:
+      case CompareOp::ExactEqual:
+        range.low = range.high = bound;
+        break;
+      case CompareOp::Greater:
+      case CompareOp::GreaterEqual:
+        range.low = bound;
+        break;
+      case CompareOp::Less:
+      case CompareOp::LessEqual:
+        range.high = bound;
+        break;
+      default:
+        return false;
+    }
+    if (!findable(range)) return false;
+    out->push_back(std::move(range));
     return true;
   }
 
