@@ -224,7 +224,7 @@ Status TableState::openIndex() {
 }
 
 Status TableState::loadTags() {
-  tags_.clear();
+  TagList loaded;
   const nsx::FileHeader& h = index_.header();
   for (size_t i = 0; i < h.tags.size(); ++i) {
     nsx::TagHeader th;
@@ -238,7 +238,6 @@ Status TableState::loadTags() {
     if (s && !th.condition.empty()) s = Expression::compile(th.condition, header_.fields, &t->condition);
     if (!s || t->key.width() != th.keyLength || keyTypeOf(t->key.type()) != th.type ||
         (!t->condition.isEmpty() && t->condition.type() != ValueType::Logical)) {
-      tags_.clear();
       return Status::error(StatusCode::Corrupt,
                            QStringLiteral("인덱스 태그를 읽을 수 없습니다: %1")
                                .arg(QString::fromLatin1(h.tags[i].name.c_str())));
@@ -246,8 +245,9 @@ Status TableState::loadTags() {
     t->width = th.keyLength;
     t->builder = KeyBuilder(t->def.key, header_.fields, header_.offsets, &t->key);
     t->tree.emplace(&index_, at, th);
-    tags_.push_back(std::move(t));
+    loaded.push_back(std::move(t));
   }
+  tags_ = std::move(loaded);
   return Status::ok();
 }
 
@@ -290,8 +290,10 @@ Status TableState::caughtUp(bool moved) {
   ++epoch_;
   ++indexVersion_;
   uint32_t count = 0;
+  // A tag list that cannot be read leaves the one known before: its trees
+  // are not the file's any more, and the mending rebuilds those tags.
   Status s = reloadTagHeaders();
-  if (!s) return s;
+  if (!s) return afterTreeFailure(std::move(s));
   // The count this engine's last change noted, while no other engine
   // changed the file since; else the table's header.
   const nsx::FileHeader& h = index_.header();
@@ -320,10 +322,9 @@ Status TableState::followReplacement(bool* replaced) {
   ++indexVersion_;
   uint32_t count = 0;
   s = loadTagsAndCount(&count);
-  if (s) {
-    if (count < rows_) forgetRowsAfter(count);
-    rows_ = count;
-  }
+  if (!s) return afterTreeFailure(std::move(s));
+  if (count < rows_) forgetRowsAfter(count);
+  rows_ = count;
   return s;
 }
 

@@ -221,7 +221,8 @@ class TableState : public std::enable_shared_from_this<TableState> {
   Status openMemo();
   Status openIndex();
   // Compiles the tags the index file lists; Corrupt when one does not fit
-  // this table (its key is not this layout's, its width or type differ).
+  // this table (its key is not this layout's, its width or type differ),
+  // the tags known before then left as they were.
   Status loadTags();
   // loadTags() and the table's count, under the index's shared lock: as one
   // writer left them.
