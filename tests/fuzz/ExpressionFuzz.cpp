@@ -1,6 +1,7 @@
 // The xBase expression compiler and evaluator: any source text against a
 // table layout, evaluated over record bytes taken from the input.
 #include <string>
+#include <vector>
 
 #include "FuzzCheck.h"
 #include "platform/table/Expression.h"
@@ -38,7 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   record.resize(recordLength(), ' ');
   const std::string blank(recordLength(), ' ');
   const std::string* rows[] = {&record, &blank};
+  std::vector<xb::KeyRange> ranges;
+  const bool covered = e.coveringRanges([](const xb::KeyRange&) { return true; }, &ranges);
   for (const std::string* row : rows) {
+    if (covered && e.test(row->data())) {
+      bool inOne = false;
+      for (const xb::KeyRange& r : ranges) {
+        const std::string_view value(row->data() + r.field.offset, size_t(r.field.width));
+        inOne = inOne || (value >= r.low && value.substr(0, r.high.size()) <= r.high);
+      }
+      fuzzCheck(inOne, "a row the expression lets through lies in one of its covering ranges");
+    }
     xb::Value v = e.evaluate(row->data());
     fuzzCheck(v.type == e.type(), "the value has the compiled type");
     e.test(row->data());
