@@ -121,8 +121,9 @@ class FilterCandidates : public ::testing::TestWithParam<Route> {};
 std::vector<uint32_t> expectedRows(xb::Table& raw, const std::string& filter, int order) {
   xb::Expression f, member;
   EXPECT_TRUE(xb::Expression::compile(filter, kLayout, &f).isOk()) << filter;
-  if (order > 0 && !kTags[size_t(order - 1)].condition.empty())
+  if (order > 0 && !kTags[size_t(order - 1)].condition.empty()) {
     EXPECT_TRUE(xb::Expression::compile(kTags[size_t(order - 1)].condition, kLayout, &member).isOk());
+  }
   std::vector<uint32_t> rows;
   for (uint32_t r = 1; r <= raw.recCount(); ++r) {
     EXPECT_TRUE(raw.goTo(r).isOk());
