@@ -16,7 +16,7 @@ void RowReadAhead::sync(const TableState& st, bool told) {
 }
 
 void RowReadAhead::clear() {
-  bytes_.clear();
+  used_ = 0;
   at_.clear();
 }
 
@@ -40,9 +40,11 @@ Status RowReadAhead::read(const TableState& st, std::vector<uint32_t> recNos) {
   if (!told_ || recNos.empty()) return Status::ok();
   const size_t len = st.rowLength();
   recNos.resize(std::min(recNos.size(), std::max<size_t>(1, kBudgetBytes / len)));
-  std::sort(recNos.begin(), recNos.end());
+  // A walk in an order that follows the file's comes sorted already.
+  if (!std::is_sorted(recNos.begin(), recNos.end())) std::sort(recNos.begin(), recNos.end());
   recNos.erase(std::unique(recNos.begin(), recNos.end()), recNos.end());
-  bytes_.reserve(2 * kBudgetBytes);
+  // Grown once, never filled: the reads write every byte kept.
+  if (bytes_.size() < 2 * kBudgetBytes) bytes_.resize(2 * kBudgetBytes);
   std::vector<std::pair<uint32_t, size_t>> runs;  // (first row, bytes)
   for (size_t first = 0; first < recNos.size();) {
     // Rows first..last-1 in one run while the gaps are short and the gaps
@@ -51,19 +53,19 @@ Status RowReadAhead::read(const TableState& st, std::vector<uint32_t> recNos) {
     size_t runBytes = len;
     while (last < recNos.size()) {
       size_t gap = size_t(recNos[last] - recNos[last - 1] - 1) * len;
-      if (gap > kJoinGap || bytes_.size() + runBytes + gap + len > 2 * kBudgetBytes) break;
+      if (gap > kJoinGap || used_ + runBytes + gap + len > 2 * kBudgetBytes) break;
       runBytes += gap + len;
       ++last;
     }
-    size_t base = bytes_.size();
-    bytes_.resize(base + runBytes);
+    size_t base = used_;
+    used_ += runBytes;
+    if (bytes_.size() < used_) bytes_.resize(used_);
     runs.emplace_back(recNos[first], runBytes);
     for (size_t i = first; i < last; ++i) {
       at_.emplace_back(recNos[i], base + size_t(recNos[i] - recNos[first]) * len);
     }
     first = last;
   }
-  // The buffer is whole now: the runs' places in it stay put.
   std::vector<FileHandle::Piece> pieces;
   pieces.reserve(runs.size());
   size_t base = 0;

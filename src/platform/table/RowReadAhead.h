@@ -48,7 +48,8 @@ class RowReadAhead {
 
   bool told_ = false;
   TableState::ChangeMark mark_;
-  std::string bytes_;  // the runs, one after another
+  std::string bytes_;  // the runs, one after another, in its first used_ bytes
+  size_t used_ = 0;
   // (record number, offset of its row in bytes_), sorted by record number.
   std::vector<std::pair<uint32_t, size_t>> at_;
   // Where row() last found its row: a walk asks for it again, then the next.
