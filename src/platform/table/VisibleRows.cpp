@@ -55,8 +55,8 @@ void VisibleRows::narrow(uint32_t rowCount, const std::vector<uint32_t>& candida
   const size_t words = known_.size();
   for (size_t w = 0; w < words; ++w) {
     uint64_t kept = 0;  // the word's candidates
-    for (; next != candidates.end() && (*next - 1) >> 6 == w; ++next)
-      kept |= uint64_t(1) << ((*next - 1) & 63);
+    for (; next != candidates.end() && (*next == 0 || (*next - 1) >> 6 <= w); ++next)
+      if (*next != 0) kept |= uint64_t(1) << ((*next - 1) & 63);
     uint64_t refused = ~known_[w] & ~kept;
     if (w + 1 == words && rows_ % 64 != 0) refused &= (uint64_t(1) << (rows_ % 64)) - 1;
     known_[w] |= refused;
