@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/CodePage.h"
+#include "platform/table/expr/Functions.h"
 #include "platform/table/index/TagCursor.h"
 
 namespace xb {
@@ -33,12 +34,20 @@ std::string_view commonStart(const KeyRange& range) {
   return std::string_view(range.low).substr(0, size_t(differ.first - range.low.begin()));
 }
 
+// Whether every value in `range` holds a byte EMPTY() does not take for
+// blank: one beginning above the blanks, or with such a byte in the text
+// all of them begin with.
+bool neverEmpty(const KeyRange& range) {
+  if (!range.low.empty() && static_cast<unsigned char>(range.low[0]) > ' ') return true;
+  const std::string_view start = commonStart(range);
+  return !std::all_of(start.begin(), start.end(), expr::isBlank);
+}
+
 // One condition of a tag (spaces taken out, upper-cased) holds every row
 // whose field `field` holds a value in `range`.
 bool conditionHolds(std::string_view part, const FieldDef& field, const KeyRange& range) {
   if (part == "!DELETED()") return true;
-  if (part == "!EMPTY(" + field.name + ")")
-    return !inRange(std::string(size_t(field.width), ' '), range);
+  if (part == "!EMPTY(" + field.name + ")") return neverEmpty(range);
   for (const char* trim : {"LEN(TRIM(", "LEN(RTRIM("}) {
     const std::string lead = trim + field.name + "))>";
     if (!part.starts_with(lead)) continue;

@@ -21,9 +21,10 @@ namespace xb {
 // that reading the rows costs less. A tag serves a range when it holds
 // every row the range can let through: built, not unique, its key
 // beginning with the range's character field, and its condition one of
-// "!deleted()" (deleted rows are never shown), "!EMPTY(field)" with blank
-// outside the range, or "LEN(TRIM(field))>n" with every value in the range
-// beginning with more than n characters once trimmed, joined by .AND..
+// "!deleted()" (deleted rows are never shown), "!EMPTY(field)" with no
+// blank value in the range (EMPTY() takes tabs and line ends for blanks
+// too), or "LEN(TRIM(field))>n" with every value in the range beginning
+// with more than n characters once trimmed, joined by .AND..
 // Fails with a read's Status.
 // REQUIRES: the index held (TableState::beginRead()).
 Status filterCandidates(TableState& st, const Expression& filter, std::vector<uint32_t>* rows,

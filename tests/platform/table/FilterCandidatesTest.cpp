@@ -41,7 +41,8 @@ struct FieldDraw {
   const char* letters;
   size_t most;
 };
-const FieldDraw kFields[] = {{"K", "AB ", 4}, {"P", "12 ", 4}, {"D", "XY ", 3}, {"U", "ab ", 2}};
+// D holds tabs too: EMPTY() takes a field of tabs and blanks for empty.
+const FieldDraw kFields[] = {{"K", "AB ", 4}, {"P", "12 ", 4}, {"D", "X\t ", 3}, {"U", "ab ", 2}};
 
 // Now and then blanks only: they begin an empty field too, which a tag
 // leaving empty fields out does not hold.

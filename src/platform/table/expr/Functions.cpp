@@ -13,8 +13,6 @@ namespace {
 
 QLatin1String latin1(std::string_view s) { return QLatin1String(s.data(), qsizetype(s.size())); }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 class Deleted : public Node {
  public:
   Deleted() : Node(ValueType::Logical, 1, {}, true) {}
@@ -261,6 +259,8 @@ NodePtr build(std::string_view name, std::vector<NodePtr>& args, QString* error)
 }
 
 }  // namespace
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 NodePtr makeFunction(std::string_view name, std::vector<NodePtr> args, QString* error) {
   const auto* sig = std::find_if(std::begin(kSignatures), std::end(kSignatures),

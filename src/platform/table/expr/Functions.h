@@ -16,4 +16,7 @@ namespace xb::expr {
 // *error.
 NodePtr makeFunction(std::string_view name, std::vector<NodePtr> args, QString* error);
 
+// A byte EMPTY() takes for blank: a space, tab, carriage return or line feed.
+bool isBlank(char c);
+
 }  // namespace xb::expr
