@@ -5,10 +5,12 @@
 // resident growth), a seek on DRH01, a month through DRH04 (scope and
 // keyCount, then a walk), a customer's trips by the card's filter, appends with the 9 tags kept (the first after a
 // build, then the median and the worst of 10,000), and the open in a fresh
-// process after those appends. Prints the figures in the form of the
-// targets' table.
+// process after those appends; then what the system calls beneath them cost
+// here. Prints the figures in the form of the targets' table.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -195,6 +197,57 @@ inline double timedAppend(xb::Table& t, uint32_t i, uint32_t trips, std::mt19937
   return msSince(start) * 1000;
 }
 
+// What the system calls the engine makes cost on this machine, in us: the
+// floor under every figure above (a seek whose leaf is not cached takes the
+// index's lock, reads the page, lets go and reads the row; an append makes
+// some thirty such calls, its before-images, rows, pages and header).
+struct MachineCosts {
+  double readUs = 0;   // 1 KB of a cached file
+  double writeUs = 0;  // 1 KB into a cached file
+  double lockUs = 0;   // a byte's lock taken and let go
+  double pageUs = 0;   // the first touch of a new 4 KB page of memory
+};
+
+inline MachineCosts machineCosts(const fs::path& file) {
+  constexpr int kCalls = 20000;
+  MachineCosts c;
+  const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return c;
+  char page[1024] = {};
+  if (::pread(fd, page, sizeof page, 0) != ssize_t(sizeof page)) {
+    ::close(fd);
+    return c;
+  }
+  auto start = Clock::now();
+  for (int i = 0; i < kCalls; ++i) (void)!::pread(fd, page, sizeof page, 0);
+  c.readUs = msSince(start) * 1000 / kCalls;
+  start = Clock::now();
+  for (int i = 0; i < kCalls; ++i) (void)!::pwrite(fd, page, sizeof page, 0);
+  c.writeUs = msSince(start) * 1000 / kCalls;
+  struct flock lock {};
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 2000000000;  // a byte no lock of the engine uses
+  lock.l_len = 1;
+  start = Clock::now();
+  for (int i = 0; i < kCalls; ++i) {
+    lock.l_type = F_WRLCK;
+    (void)::fcntl(fd, F_OFD_SETLK, &lock);
+    lock.l_type = F_UNLCK;
+    (void)::fcntl(fd, F_OFD_SETLK, &lock);
+  }
+  c.lockUs = msSince(start) * 1000 / kCalls;
+  ::close(fd);
+  constexpr size_t kPages = 4096;
+  void* fresh = ::mmap(nullptr, kPages * 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (fresh != MAP_FAILED) {
+    start = Clock::now();
+    for (size_t i = 0; i < kPages; ++i) static_cast<volatile char*>(fresh)[i * 4096] = 1;
+    c.pageUs = msSince(start) * 1000 / kPages;
+    ::munmap(fresh, kPages * 4096);
+  }
+  return c;
+}
+
 inline void enginePart(uint32_t trips) {
   QTemporaryDir dir;
   const fs::path dbf = fs::path(dir.path().toStdString()) / "DRH.DBF";
@@ -227,6 +280,8 @@ inline void enginePart(uint32_t trips) {
   std::sort(appendUs.begin(), appendUs.end());
 
   const Figures reopened = openFresh(dbf, false);
+  fs::path index = dbf;
+  const MachineCosts machine = machineCosts(index.replace_extension("NSX"));
 
   std::printf("\nengine: %u trips (DRH layout, its 9 tags) through xb::Table; rows made in %.0f ms\n",
               trips, generateMs);
@@ -250,6 +305,9 @@ inline void enginePart(uint32_t trips) {
   std::printf("| append, 9 tags kept | median %.1f us, max %.0f us; the first after a build "
               "%.1f ms | median under 30 us, none over 5 ms |\n",
               appendUs[appendUs.size() / 2], appendUs.back(), firstUs / 1000);
+  std::printf("| this machine: 1 KB read / 1 KB written / lock taken and let go / a new page of "
+              "memory | %.2f / %.2f / %.2f / %.2f us | - |\n",
+              machine.readUs, machine.writeUs, machine.lockUs, machine.pageUs);
 }
 
 }  // namespace indexbench
