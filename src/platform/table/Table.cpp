@@ -124,11 +124,13 @@ Status Table::Impl::sync(bool walking) {
   if (!s) return s;
   walkSteps = walking ? walkSteps + 1 : 0;
   if (!walking) walkEntries = 0;
+  onLastView = false;
   if (readScopes == 0) {
     s = st->refresh();
   } else if (walking && !tag() && walkSteps > kExactSteps && st->mayStepUnlocked()) {
     // A long walk in the file's order reads no index page: its steps go on
     // the last read's view as a tag walk's do (stepUnlocked()).
+    onLastView = true;
   } else if (!holdingRead) {
     bool unlocked = false;
     s = readOptimistic ? st->beginReadOptimistic(&unlocked) : st->beginRead();

@@ -90,6 +90,9 @@ struct Table::Impl {
   // step without the index's lock (TableState::mayStepUnlocked()).
   uint32_t walkSteps = 0;
   static constexpr uint32_t kExactSteps = 16;
+  // The last sync() let a step in the file's order go on the last read's
+  // view, catching up with nothing.
+  bool onLastView = false;
   // Index entries the walk has gone over since then, the filter's refusals
   // among them: what it reads ahead grows with them.
   uint64_t walkEntries = 0;

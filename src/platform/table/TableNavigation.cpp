@@ -257,7 +257,7 @@ class Walker {
 // One step of a long walk in a tag order without the index's lock, on what
 // the last read of it saw (TableState::mayStepUnlocked()). False, having
 // moved nothing, when the step needs more: a page not cached then, the
-// order's end, a change since.
+// order's end, a change since, a read that failed.
 bool stepUnlocked(Table::Impl* d, int dir, Status* out) {
   const TagRuntime* t = d->tag();
   if (!t || d->dirty || d->eof || d->readScopes > 0 || d->walkSteps < Table::Impl::kExactSteps ||
@@ -274,9 +274,14 @@ bool stepUnlocked(Table::Impl* d, int dir, Status* out) {
   Status s = dir > 0 ? c.next() : c.prev();
   if (s) s = w.tagged(c, dir, &r);
   d->st->readCachedOnly(false);
-  if (s.code() == StatusCode::LockBusy || (s && r == 0)) return false;
+  // A failure here is made again under the lock, which tells a real one:
+  // a row the pages named a moment ago may be one another PC has dropped
+  // since, its bytes cut off the file.
+  if (!s || r == 0) return false;
   ++d->walkSteps;
-  *out = s ? w.land(r, dir) : s;
+  s = w.land(r, dir);
+  if (!s) return false;
+  *out = s;
   return true;
 }
 
@@ -453,6 +458,17 @@ Status Table::skip(long count) {
   long steps = count > 0 ? count : -count;
   if (dir > 0 && d_->eof) return Status::ok();
   d_->bof = false;
+  // A step in the file's order on the last read's view may meet a row it
+  // counted that another PC has dropped since, its bytes cut off the file:
+  // caught up under the lock, the step is made again, which tells a real
+  // failure. True when it is to be made again; *failed is then ok, or the
+  // failure to catch up.
+  auto caughtUpAfter = [&](Status* failed) {
+    if (*failed || !d_->onLastView) return false;
+    d_->walkSteps = 0;
+    *failed = d_->sync(true);
+    return failed->isOk();
+  };
   for (long i = 0; i < steps; ++i) {
     uint32_t r = 0;
     if (t) {
@@ -479,6 +495,10 @@ Status Table::skip(long count) {
       uint32_t from = dir > 0 ? d_->recNo + 1 : d_->recNo - 1;
       if (from >= 1) s = w.natural(from, dir, &r);
     }
+    if (caughtUpAfter(&s)) {
+      --i;
+      continue;
+    }
     if (!s) return s;
     if (r == 0) {
       if (dir > 0) {
@@ -491,6 +511,10 @@ Status Table::skip(long count) {
       return s;
     }
     s = w.land(r, dir);
+    if (caughtUpAfter(&s)) {
+      --i;
+      continue;
+    }
     if (!s) return s;
   }
   return Status::ok();

@@ -263,4 +263,58 @@ TEST_F(RawRows, ABatchThatCannotBeWrittenWholeWritesNothing) {
   EXPECT_EQ(other.getInt("FARE"), 10);
 }
 
+// A walk steps on the index pages it read a moment before, without the
+// lock. Another PC drops the last row meanwhile (the row sorts in the middle
+// of the tag's order and ends the file's, and its bytes are cut off the
+// file): the walk's next reads of rows ahead of it must pass over the row,
+// not tell a damaged file, in either order, going down or up. Rounds, since the drop must come within the
+// moment the walk goes on without the lock.
+TEST(DroppedRowDuringAWalk, TheWalkGoesOnWithoutIt) {
+  TempDir dir;
+  const std::filesystem::path path = dir.path() / "TRIP.DBF";
+  std::vector<Trip> trips;
+  for (int i = 1; i <= 400; ++i) trips.push_back({tripNumber(i), "2024.03.01", "09:00", "KIM", i, ""});
+  makeTrips(path, {{"NO", "NO", "", false, false}}, trips);
+  Table t;
+  XB_ASSERT_OK(t.open(path));
+  for (int round = 0; round < 80; ++round) {
+    // The tag's order and the file's, each down and up.
+    t.setOrder(round % 4 < 2 ? 1 : 0);
+    const int dir = round % 2 == 0 ? +1 : -1;
+    XB_ASSERT_OK(t.lockTable());
+    XB_ASSERT_OK(t.appendBlank());
+    XB_ASSERT_OK(t.setString("NO", tripNumber(200)));
+    XB_ASSERT_OK(t.commit());
+    const uint32_t last = t.recNo();
+    XB_ASSERT_OK(t.unlock());
+
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      Table other;
+      char c = 0;
+      if (!other.open(path) || !other.lockTable()) _exit(1);
+      if (write(toParent[1], "r", 1) != 1 || read(toChild[0], &c, 1) != 1) _exit(2);
+      if (!other.dropLastRow(last)) _exit(3);
+      _exit(write(toParent[1], "d", 1) == 1 ? 0 : 4);
+    }
+    char c = 0;
+    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    XB_ASSERT_OK(dir > 0 ? t.goTop() : t.goBottom());
+    for (int i = 0; i < 40; ++i) XB_ASSERT_OK(t.skip(dir));
+    ASSERT_EQ(write(toChild[1], "x", 1), 1);
+    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    xb::Status s;
+    while (s && !t.eof() && !t.bof()) s = t.skip(dir);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    XB_ASSERT_OK(s) << "round " << round << ", at row " << t.recNo();
+    EXPECT_EQ(t.recCount(), 400u);
+  }
+}
+
 }  // namespace
