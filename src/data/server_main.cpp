@@ -14,6 +14,7 @@
 #include "data/serving/FolderTableOpener.h"
 #include "data/serving/LinkSettings.h"
 #include "data/serving/ServerArguments.h"
+#include "platform/Paths.h"
 #include "platform/table/Table.h"
 #include "platform/table/served/TableServer.h"
 
@@ -39,6 +40,16 @@ int main(int argc, char** argv) {
   if (xb::Status s = data::parseServerArguments(args, &settings); !s) {
     std::fprintf(stderr, "%s\n%s", s.message().toLocal8Bit().constData(), data::kServerUsage);
     return 2;
+  }
+  // The settings file holds the password: others may not read it, and the
+  // folder keeps one log-in salt.
+  const std::filesystem::path logFolder = paths::resolve(settings.folder, "LOG");
+  if (const QString mended = data::keepLinkSettingsPrivate(logFolder); !mended.isEmpty())
+    std::fprintf(stderr, "pelmor-server: %s\n", mended.toLocal8Bit().constData());
+  if (settings.logInSalt.empty()) {
+    if (xb::Status s = data::giveOwnLogInSalt(logFolder); !s)
+      std::fprintf(stderr, "pelmor-server: %s\n", s.message().toLocal8Bit().constData());
+    settings.logInSalt = data::readLinkSettings(logFolder).salt;
   }
   // The same record-lock wait as every PC of the office.
   xb::setLockTimeout(std::chrono::seconds(60));

@@ -16,9 +16,16 @@ bool writeFileAtomically(const std::filesystem::path& target, std::string_view b
   size_t left = bytes.size();
   while (ok && left > 0) {
     ssize_t n = ::write(fd, p, left);
-    if (n <= 0) ok = false; else { p += n; left -= static_cast<size_t>(n); }
+    if (n <= 0)
+      ok = false;
+    else {
+      p += n;
+      left -= static_cast<size_t>(n);
+    }
   }
-  ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+  struct stat replaced {};
+  const mode_t mode = ::stat(target.c_str(), &replaced) == 0 ? replaced.st_mode & 07777 : 0644;
+  ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(tmp.c_str());

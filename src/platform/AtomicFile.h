@@ -6,5 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+// The file keeps the permissions of the one it replaces (a settings file
+// kept readable by its owner alone stays so); a new file is 0644.
 // Returns false (target unchanged, temporary removed) on any failure.
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);

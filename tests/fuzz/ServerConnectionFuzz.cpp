@@ -48,6 +48,7 @@ xb::TableServer& server() {
     settings.address = "127.0.0.1";
     settings.port = 0;
     settings.password = kPassword;
+    settings.logInRounds = xb::served::kFewestLogInRounds;
     settings.limits.connections = 16;
     settings.limits.logInWithin = kLogInWithin;
     settings.limits.cursorsPerConnection = 4;
@@ -91,7 +92,7 @@ bool logIn(int fd) {
   std::string why;
   fuzzCheck(xb::served::decodeReply(body, &reply, &why), "the challenge's reply decodes");
   if (reply.code != xb::StatusCode::Ok) return false;
-  const std::string proof = xb::served::logInProof(kPassword, reply.bytes, "SYSDBA");
+  const std::string proof = xb::served::answerChallenge(kPassword, reply, "SYSDBA");
   return sendAll(fd, requestFrame(
                          {Op::LogIn,
                           0,

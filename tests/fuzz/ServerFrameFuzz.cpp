@@ -67,8 +67,8 @@ const std::vector<std::string>& templateBytes() {
 }
 
 // The request as a client would send it: see the file's opening comment.
-xb::served::Request signedByTheHarness(xb::ServedSession& session, xb::served::Request request,
-                                       std::string* challenge) {
+xb::served::Request signedByTheHarness(xb::ServedSession& session, const xb::served::LogInKey& key,
+                                       xb::served::Request request, std::string* challenge) {
   if (request.op != xb::served::Op::LogIn || request.bytes(2) != kPassword) return request;
   if (challenge->empty()) {
     bool end = false;
@@ -78,7 +78,7 @@ xb::served::Request signedByTheHarness(xb::ServedSession& session, xb::served::R
             .bytes;
   }
   request.args[0] = int64_t(xb::kServerProtocolVersion);
-  request.args[2] = xb::served::logInProof(kPassword, *challenge, request.bytes(1));
+  request.args[2] = xb::served::logInProof(key, *challenge, request.bytes(1));
   return request;
 }
 
@@ -96,7 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   xb::TableServerSettings settings;
   settings.folder = folder;
   settings.password = kPassword;
-  xb::ServedSession session(settings, nullptr);
+  static const xb::served::LogInKey key = xb::served::LogInKey::derive(
+      kPassword, std::string(xb::served::kLogInSaltBytes, 's'), xb::served::kFewestLogInRounds);
+  xb::ServedSession session(settings, nullptr, key);
   std::string challenge;
   std::string_view rest = fuzzBytes(data, size);
   while (rest.size() >= xb::served::kFrameHeaderBytes) {
@@ -111,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzzCheck(!why.empty(), "a refused request says why");
       break;
     }
-    request = signedByTheHarness(session, std::move(request), &challenge);
+    request = signedByTheHarness(session, key, std::move(request), &challenge);
     bool end = false;
     const xb::served::Reply reply = session.handle(request, &end);
     if (request.op == xb::served::Op::Challenge && reply.code == xb::StatusCode::Ok)

@@ -35,6 +35,8 @@ ServerProcess::ServerProcess(const fs::path& folder, xb::ServedTableOpener opene
     settings.address = "127.0.0.1";
     settings.port = 0;
     settings.password = kTestServerPassword;
+    // The suite logs in often: a cheap derivation keeps it fast.
+    settings.logInRounds = xb::served::kFewestLogInRounds;
     xb::TableServer server(settings, std::move(opener));
     const int port = server.start() ? server.port() : 0;
     if (write(report[1], &port, sizeof port) != ssize_t(sizeof port) || port == 0) _exit(1);

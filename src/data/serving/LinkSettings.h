@@ -1,7 +1,9 @@
-// The table server's port and password, read by the server to serve and by
-// every PC of the office to log in, from the data folder's LOG/SLUSER.INI.
+// The table server's port, password and log-in salt, read by the server to
+// serve and by every PC of the office to log in, from the data folder's
+// LOG/SLUSER.INI, a file kept readable by its owner alone.
 #pragma once
 
+#include <QString>
 #include <filesystem>
 #include <string>
 
@@ -17,17 +19,31 @@ inline constexpr char kDefaultServerPassword[] = "pelmordba";
 struct LinkSettings {
   int port = xb::kDefaultServerPort;
   std::string password = kDefaultServerPassword;
+  // The salt of the log-in's key (its bytes); empty when none is set.
+  std::string salt;
 };
 
-// [SERVER] LINKPORT and LINKPASS of dataLogFolder's SLUSER.INI; the defaults
-// for a missing file or key (or a blank password), and the default port for one that is not a
-// port number (1..65535).
+// [SERVER] LINKPORT, LINKPASS and LINKSALT of dataLogFolder's SLUSER.INI;
+// the defaults for a missing file or key (or a blank password), the default
+// port for one that is not a port number (1..65535), no salt for one that
+// is not 32 hexadecimal digits.
 LinkSettings readLinkSettings(const std::filesystem::path& dataLogFolder);
 
-// Gives the data folder a password of its own: when dataLogFolder's
-// SLUSER.INI names no LINKPASS, writes a new random one there (24 letters
-// and digits), where the server and every PC of the office read it. A
-// password already set is kept. Fails with an IoError naming the file.
+// Gives the data folder a password and a log-in salt of its own: what
+// dataLogFolder's SLUSER.INI lacks of LINKPASS (24 random letters and
+// digits) and LINKSALT is written there, where the server and every PC of
+// the office read it; what is set is kept. The file is left readable by its
+// owner alone (keepLinkSettingsPrivate). Fails with an IoError naming the
+// file.
 xb::Status giveOwnServerPassword(const std::filesystem::path& dataLogFolder);
+
+// Gives the data folder a log-in salt of its own when its SLUSER.INI has
+// none, as giveOwnServerPassword() does, leaving the password as it is.
+xb::Status giveOwnLogInSalt(const std::filesystem::path& dataLogFolder);
+
+// Makes dataLogFolder's SLUSER.INI readable and writable by its owner alone
+// when others may read or write it; the Korean line telling what it mended
+// (empty when the file was right or is missing).
+QString keepLinkSettingsPrivate(const std::filesystem::path& dataLogFolder);
 
 }  // namespace data

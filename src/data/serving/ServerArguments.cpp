@@ -53,7 +53,8 @@ xb::Status parseServerArguments(const std::vector<std::string>& args,
       if (value.empty()) return refused(QStringLiteral("암호가 공백입니다."));
       password = value;
     } else if (!(port = portNumber(value))) {
-      return refused(QStringLiteral("포트 번호가 잘못되었습니다: ") + QString::fromStdString(value));
+      return refused(QStringLiteral("포트 번호가 잘못되었습니다: ") +
+                     QString::fromStdString(value));
     }
   }
   if (!folder) return refused(QStringLiteral("자료 폴더가 지정되지 않았습니다."));
@@ -65,6 +66,7 @@ xb::Status parseServerArguments(const std::vector<std::string>& args,
   settings->address = address.value_or("0.0.0.0");
   settings->port = port.value_or(link.port);
   settings->password = password.value_or(link.password);
+  settings->logInSalt = link.salt;
   return xb::Status::ok();
 }
 

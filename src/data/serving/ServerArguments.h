@@ -16,8 +16,8 @@ extern const char kServerUsage[];
 // `args` (without the program name): [--address A] [--port N] [--password W]
 // <data folder>. The port and password not given default to the folder's
 // LOG/SLUSER.INI [SERVER] LINKPORT and LINKPASS (readLinkSettings), the
-// address to every interface. Fails (InvalidArgument, the reason in Korean)
-// on an unknown option, an option without its value, a port that is not
+// address to every interface; the log-in's salt is the folder's LINKSALT. Fails (InvalidArgument,
+// the reason in Korean) on an unknown option, an option without its value, a port that is not
 // 0..65535, no folder or more than one, or a folder that does not exist.
 xb::Status parseServerArguments(const std::vector<std::string>& args,
                                 xb::TableServerSettings* settings);

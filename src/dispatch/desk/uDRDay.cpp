@@ -59,7 +59,7 @@ TFormDRDay::Pause::~Pause() {
 
 bool TFormDRDay::told(const xb::Status& s) {
   if (s) return false;
-  ShowInfo(s.message());
+  ShowError(s.message());
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Field encodings of a raw row.
 #include "platform/table/FieldCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,12 +42,23 @@ void putText(char* row, uint32_t offset, const FieldDef& f, std::string_view tex
   std::copy_n(text.data(), n, row + offset);  // text may be empty with no data
 }
 
+// A number refused that spells this many characters is told as too large,
+// not digit by digit (1e300 spells 301).
+constexpr size_t kLongestToldNumber = 24;
+
 Status putNumber(char* row, uint32_t offset, const FieldDef& f, double value) {
   if (!std::isfinite(value))
     return doesNotFit(f, std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity");
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", f.decimals, value);
-  std::string text = buf;
+  const int length = std::snprintf(nullptr, 0, "%.*f", f.decimals, value);
+  if (length > f.width && size_t(length) > kLongestToldNumber) {
+    return Status::error(StatusCode::InvalidArgument,
+                         QStringLiteral("너무 큰 값은 필드 %1 (길이 %2)에 들어가지 않습니다.")
+                             .arg(QString::fromLatin1(f.name.c_str()))
+                             .arg(f.width));
+  }
+  std::string text(size_t(std::max(length, 0)) + 1, '\0');
+  std::snprintf(text.data(), text.size(), "%.*f", f.decimals, value);
+  text.pop_back();
   if (text == "-0" || text.find_first_not_of("-0.") == std::string::npos) {
     if (!text.empty() && text[0] == '-') text.erase(0, 1);  // no negative zero
   }

@@ -1,6 +1,7 @@
 // pelmor-server's settings: its command line over the data folder's
 // LOG/SLUSER.INI, and the refusals of a command line it cannot serve.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "data/serving/ServerArguments.h"
 #include "data/tables/DefaultDataFolder.h"
 #include "platform/IniFile.h"
+#include "platform/table/served/Protocol.h"
 
 namespace {
 
@@ -31,9 +33,17 @@ TEST_F(ServerArguments, CommandLineOverTheFoldersSettingsOverTheDefaults) {
     std::string password;
   } cases[] = {
       {"defaults", {}, {}, "0.0.0.0", 8121, "pelmordba"},
-      {"the folder's settings", {{"LINKPORT", "9000"}, {"LINKPASS", "secret"}}, {}, "0.0.0.0",
-       9000, "secret"},
-      {"blank or bad settings", {{"LINKPORT", "70000"}, {"LINKPASS", " "}}, {}, "0.0.0.0", 8121,
+      {"the folder's settings",
+       {{"LINKPORT", "9000"}, {"LINKPASS", "secret"}},
+       {},
+       "0.0.0.0",
+       9000,
+       "secret"},
+      {"blank or bad settings",
+       {{"LINKPORT", "70000"}, {"LINKPASS", " "}},
+       {},
+       "0.0.0.0",
+       8121,
        "pelmordba"},
       {"options win",
        {{"LINKPORT", "9000"}, {"LINKPASS", "secret"}},
@@ -106,6 +116,54 @@ TEST(OwnServerPassword, APreparedFolderGetsItsOwnRandomPasswordAndKeepsOneSet) {
   XB_ASSERT_OK(data::makeDefaultDataFolder(first.path()));
   EXPECT_EQ(data::readLinkSettings(first / "LOG").password, a);
   EXPECT_EQ(data::readLinkSettings(set / "LOG").password, "office");
+}
+
+mode_t permissionsOf(const std::filesystem::path& file) {
+  struct stat st {};
+  EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
+  return st.st_mode & 07777;
+}
+
+TEST(OwnServerPassword, TheSettingsFileIsReadableByItsOwnerAloneAndHasTheFoldersSalt) {
+  struct Case {
+    const char* name;
+    mode_t before;  // 0: no file yet
+    void (*prepare)(const std::filesystem::path& folder);
+  };
+  const Case cases[] = {
+      {"a new folder prepared", 0,
+       [](const std::filesystem::path& f) { XB_ASSERT_OK(data::makeDefaultDataFolder(f)); }},
+      {"a file others could read given its password", 0644,
+       [](const std::filesystem::path& f) {
+         XB_ASSERT_OK(data::giveOwnServerPassword(f / "LOG"));
+       }},
+      {"a file others could write given its salt alone", 0666,
+       [](const std::filesystem::path& f) { XB_ASSERT_OK(data::giveOwnLogInSalt(f / "LOG")); }},
+  };
+  std::vector<std::string> salts;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    const std::filesystem::path file = folder / "LOG" / "SLUSER.INI";
+    if (c.before != 0) {
+      IniFile(file).writeString("PASS", "PassWord", "1234");
+      ASSERT_EQ(::chmod(file.c_str(), c.before), 0);
+    }
+    c.prepare(folder.path());
+    EXPECT_EQ(permissionsOf(file), mode_t(0600));
+    const data::LinkSettings link = data::readLinkSettings(folder / "LOG");
+    EXPECT_EQ(link.salt.size(), xb::served::kLogInSaltBytes);
+    salts.push_back(link.salt);
+    // A later write of another setting keeps it so, and keeps the salt.
+    IniFile(file).writeString("SERVER", "LINKADS", "Y");
+    EXPECT_EQ(permissionsOf(file), mode_t(0600));
+    EXPECT_EQ(data::readLinkSettings(folder / "LOG").salt, link.salt);
+    if (c.before != 0) {
+      EXPECT_EQ(IniFile(file).readString("PASS", "PassWord", ""), "1234");
+    }
+  }
+  EXPECT_NE(salts[0], salts[1]);
+  EXPECT_NE(salts[1], salts[2]);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,13 +19,16 @@
 #include "data/serving/LinkSettings.h"
 #include "data/serving/ServedTables.h"
 #include "data/tables/CustomerTables.h"
+#include "platform/IniFile.h"
 #include "platform/table/Table.h"
 #include "platform/table/served/ServerLink.h"
 #include "platform/table/served/Socket.h"
 
 namespace {
 
-QString serverProgram() { return QString::fromLocal8Bit(qgetenv("PELMOR_BIN_DIR")) + "/pelmor-server"; }
+QString serverProgram() {
+  return QString::fromLocal8Bit(qgetenv("PELMOR_BIN_DIR")) + "/pelmor-server";
+}
 
 // pelmor-server on a free loopback port over `folder`; what it said so far
 // is kept in `said`.
@@ -85,7 +89,8 @@ TEST(ServerProgram, ServesTheFolderUntilTerminated) {
   for (int i = 0; i < 100 && !port.hasMatch(); ++i) {
     server.waitForReadyRead(100);
     said += server.readAllStandardError();
-    port = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(QString::fromUtf8(said));
+    port =
+        QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(QString::fromUtf8(said));
   }
   ASSERT_TRUE(port.hasMatch()) << said.toStdString();
 
@@ -113,6 +118,39 @@ TEST(ServerProgram, OnTheSharedDefaultPasswordItSaysSoInItsLog) {
     ASSERT_NE(server.port(), 0) << server.said().toStdString();
     EXPECT_EQ(server.said().contains(QStringLiteral("기본 암호")), folder == &plain)
         << server.said().toStdString();
+  }
+}
+
+TEST(ServerProgram, ItMakesTheSettingsFileOwnerOnlyAtStartAndSaysSo) {
+  ASSERT_FALSE(qgetenv("PELMOR_BIN_DIR").isEmpty()) << "run through ctest";
+  TempDir folder;
+  const std::filesystem::path file = folder / "LOG" / "SLUSER.INI";
+  IniFile(file).writeString("SERVER", "LINKPASS", data::kDefaultServerPassword);
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  std::string salt;
+  for (bool mended : {true, false}) {
+    SCOPED_TRACE(mended ? "readable by others" : "already owner-only");
+    RunningServer server(folder.path());
+    ASSERT_NE(server.port(), 0) << server.said().toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0600));
+    EXPECT_EQ(server.said().contains(QStringLiteral("소유자만 읽도록 고쳤습니다")), mended)
+        << server.said().toStdString();
+    XB_EXPECT_OK([&] {
+      xb::Status s;
+      server.link(&s);
+      return s;
+    }());
+    // The folder keeps the one salt it was given at the first start.
+    const std::string now = data::readLinkSettings(folder / "LOG").salt;
+    EXPECT_FALSE(now.empty());
+    if (!mended) {
+      EXPECT_EQ(now, salt);
+    }
+    salt = now;
+    server.process().terminate();
+    server.process().waitForFinished(20000);
   }
 }
 
@@ -188,12 +226,14 @@ TEST(ServerProgram, ACommandLineItCannotServeEndsWithTheUsage) {
   ASSERT_FALSE(qgetenv("PELMOR_BIN_DIR").isEmpty()) << "run through ctest";
   TempDir folder;
   for (const QStringList& args :
-       {QStringList{}, QStringList{"--port", "x", QString::fromStdString(folder.path().string())}}) {
+       {QStringList{},
+        QStringList{"--port", "x", QString::fromStdString(folder.path().string())}}) {
     QProcess server;
     server.start(serverProgram(), args);
     ASSERT_TRUE(server.waitForFinished(10000));
     EXPECT_EQ(server.exitCode(), 2);
-    EXPECT_TRUE(server.readAllStandardError().contains("pelmor-server")) << args.join(' ').toStdString();
+    EXPECT_TRUE(server.readAllStandardError().contains("pelmor-server"))
+        << args.join(' ').toStdString();
   }
 }
 

@@ -102,6 +102,13 @@ TEST_F(TableWrites, NumbersThatDoNotFitAreRefused) {
     EXPECT_TRUE(s.message().startsWith(QStringLiteral("값 %1 은(는)").arg(QLatin1String(told))))
         << s.message().toStdString();
   }
+  // A number far too large is told so, not spelt digit by digit.
+  for (double huge : {1e300, -1e300, 1e25}) {
+    xb::Status s = t.setDouble("FARE", huge);
+    EXPECT_EQ(s.code(), StatusCode::InvalidArgument) << huge;
+    EXPECT_TRUE(s.message().startsWith(QStringLiteral("너무 큰 값은 필드 FARE (길이 7)")))
+        << s.message().toStdString();
+  }
   EXPECT_FALSE(t.setInt("FARE", 123456789).isOk());
   EXPECT_EQ(t.getInt("FARE"), 0);  // the last value that fitted
   XB_ASSERT_OK(t.unlock());

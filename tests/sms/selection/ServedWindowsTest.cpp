@@ -15,6 +15,7 @@
 #include "data/serving/FolderTableOpener.h"
 #include "data/serving/LinkSettings.h"
 #include "data/serving/ServedTables.h"
+#include "dispatch/desk/uDRDay.h"
 #include "platform/table/Table.h"
 #include "platform/table/served/ServerLink.h"
 #include "platform/table/served/TableServer.h"
@@ -75,6 +76,22 @@ TEST_F(ServedWindows, TheirTablesComeFromTheServerAndItsLossIsTold) {
           << told.toStdString();
     }
   }
+}
+
+TEST_F(ServedWindows, TheDeskTellsTheServerGoneAsAnError) {
+  server->stop();
+  ScriptedMessageBoxes boxes;
+  {
+    TFormDRDay desk(*context);
+    desk.show();
+  }
+  bool told = false;
+  for (const ShownMessage& m : boxes.shown()) {
+    if (!m.text.contains(QStringLiteral("프로그램을 다시 시작하십시오."))) continue;
+    told = true;
+    EXPECT_EQ(m.kind, MessageKind::Warning) << m.text.toStdString();
+  }
+  EXPECT_TRUE(told) << boxes.texts().join("|").toStdString();
 }
 
 }  // namespace

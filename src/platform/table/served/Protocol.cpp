@@ -6,7 +6,11 @@
 #include <QCborStreamReader>
 #include <QCborValue>
 #include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "platform/CodePage.h"
 
@@ -83,7 +87,10 @@ enum Key : int {
   kBytes,
   kRows,
   kBatch,
-  kReadOnly
+  kReadOnly,
+  kSalt,
+  kRounds,
+  kRetry
 };
 
 // State flag bits.
@@ -237,7 +244,8 @@ bool decodeFields(const QCborValue& v, Layout* out) {
                  decimals = f.at(3).toInteger();
     if (type < 32 || type > 126 || width < 1 || width > 255 || decimals < 0 || decimals > 255)
       return false;
-    out->push_back(FieldDef{stringOf(f.at(0).toByteArray()), char(type), int(width), int(decimals)});
+    out->push_back(
+        FieldDef{stringOf(f.at(0).toByteArray()), char(type), int(width), int(decimals)});
   }
   return true;
 }
@@ -286,17 +294,49 @@ const char* opName(Op op) {
   return n >= 1 && n < std::size(kOps) ? kOps[n].name : "?";
 }
 
-std::string logInProof(std::string_view password, std::string_view challenge,
-                       std::string_view user) {
-  QMessageAuthenticationCode mac(QCryptographicHash::Sha256,
-                                 QByteArray(password.data(), qsizetype(password.size())));
+LogInKey LogInKey::derive(std::string_view password, std::string salt, int rounds) {
+  LogInKey made;
+  const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
+      QCryptographicHash::Sha256, QByteArray(password.data(), qsizetype(password.size())),
+      QByteArray(salt.data(), qsizetype(salt.size())), rounds, 32);
+  made.salt = std::move(salt);
+  made.rounds = rounds;
+  made.key = stringOf(key);
+  return made;
+}
+
+std::string logInProof(const LogInKey& key, std::string_view challenge, std::string_view user) {
+  QMessageAuthenticationCode mac(QCryptographicHash::Sha256, bytesOf(key.key));
   static constexpr std::string_view kPurpose = "pelmor log-in\n";
   mac.addData(kPurpose.data(), qsizetype(kPurpose.size()));
   mac.addData(challenge.data(), qsizetype(challenge.size()));
   const std::string upper = cp949::upperAscii(user);
   mac.addData(upper.data(), qsizetype(upper.size()));
-  const QByteArray proof = mac.result();
-  return std::string(proof.constData(), size_t(proof.size()));
+  return stringOf(mac.result());
+}
+
+std::string answerChallenge(std::string_view password, const Reply& challenge,
+                            std::string_view user) {
+  if (challenge.rounds < kFewestLogInRounds || challenge.rounds > kMostLogInRounds ||
+      challenge.salt.size() != kLogInSaltBytes)
+    return {};
+  // A few keys at most: a process logs in to one server, tests to several.
+  constexpr size_t kKeysKept = 8;
+  static std::mutex mutex;
+  static std::map<std::tuple<std::string, std::string, int>, std::string> derived;
+  auto which = std::make_tuple(std::string(password), challenge.salt, challenge.rounds);
+  LogInKey key{challenge.salt, challenge.rounds, {}};
+  {
+    std::lock_guard<std::mutex> hold(mutex);
+    if (auto it = derived.find(which); it != derived.end()) key.key = it->second;
+  }
+  if (key.key.empty()) {
+    key = LogInKey::derive(password, challenge.salt, challenge.rounds);
+    std::lock_guard<std::mutex> hold(mutex);
+    if (derived.size() >= kKeysKept) derived.erase(derived.begin());
+    derived.emplace(std::move(which), key.key);
+  }
+  return logInProof(key, challenge.bytes, user);
 }
 
 bool sameProof(std::string_view a, std::string_view b) {
@@ -388,6 +428,9 @@ QByteArray encodeReply(const Reply& r) {
     for (const CursorState& s : r.batch) batch.append(encodeState(s));
     m.insert(kBatch, batch);
   }
+  if (!r.salt.empty()) m.insert(kSalt, bytesOf(r.salt));
+  if (r.rounds != 0) m.insert(kRounds, qint64(r.rounds));
+  if (r.retry) m.insert(kRetry, true);
   return m.toCborValue().toCbor();
 }
 
@@ -398,7 +441,7 @@ bool decodeReply(std::string_view body, Reply* out, std::string* why) {
   if (!v.isMap()) return false;
   const QCborMap m = v.toMap();
   for (auto it = m.begin(); it != m.end(); ++it) {
-    if (!it.key().isInteger() || it.key().toInteger() < kCode || it.key().toInteger() > kReadOnly)
+    if (!it.key().isInteger() || it.key().toInteger() < kCode || it.key().toInteger() > kRetry)
       return false;
   }
   const QCborValue code = m.value(kCode);
@@ -446,6 +489,20 @@ bool decodeReply(std::string_view body, Reply* out, std::string* why) {
       if (!decodeState(e, &s)) return false;
       out->batch.push_back(std::move(s));
     }
+  }
+  if (m.contains(kSalt)) {
+    if (!m.value(kSalt).isByteArray()) return false;
+    out->salt = stringOf(m.value(kSalt).toByteArray());
+  }
+  if (m.contains(kRounds)) {
+    const QCborValue rounds = m.value(kRounds);
+    if (!rounds.isInteger() || rounds.toInteger() < 1 || rounds.toInteger() > kMostLogInRounds)
+      return false;
+    out->rounds = int(rounds.toInteger());
+  }
+  if (m.contains(kRetry)) {
+    if (!m.value(kRetry).isBool()) return false;
+    out->retry = m.value(kRetry).toBool();
   }
   why->clear();
   return true;

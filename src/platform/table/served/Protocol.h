@@ -3,6 +3,8 @@
 // every field. docs/table-server-protocol.md describes the same format.
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,9 +12,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include <QByteArray>
-#include <QString>
 
 #include "platform/table/Schema.h"
 #include "platform/table/Status.h"
@@ -38,12 +37,37 @@ inline constexpr std::string_view kServerUser = "SYSDBA";
 // Bytes of the challenge a server sends before a log-in.
 constexpr size_t kChallengeBytes = 32;
 
+// The key a log-in proves knowledge of: PBKDF2-HMAC-SHA-256 of the password
+// over the server's salt (one per data folder) with `rounds` rounds, so that
+// a log-in recorded off the network costs that much per guessed password.
+constexpr int kLogInRounds = 30000;  // about 50 ms on an office PC
+// What a client accepts from a server: fewer rounds would make its proof
+// cheap to guess from, more would hold it for minutes.
+constexpr int kFewestLogInRounds = 1000;
+constexpr int kMostLogInRounds = 10000000;
+constexpr size_t kLogInSaltBytes = 16;
+
+struct Reply;
+
+struct LogInKey {
+  std::string salt;
+  int rounds = kLogInRounds;
+  std::string key;  // the derived key (32 bytes)
+
+  static LogInKey derive(std::string_view password, std::string salt, int rounds);
+};
+
 // What a client sends to log in instead of its password: HMAC-SHA-256 keyed
-// with the password over the server's challenge and the user (upper case),
-// so no password byte crosses the network and an answer seen once opens no
-// later connection.
-std::string logInProof(std::string_view password, std::string_view challenge,
-                       std::string_view user);
+// with the derived key over the server's challenge and the user (upper
+// case), so no password byte crosses the network and an answer seen once
+// opens no later connection.
+std::string logInProof(const LogInKey& key, std::string_view challenge, std::string_view user);
+// The proof a client answers a Challenge's reply with; the key derived for
+// the same password, salt and rounds before is taken again (a process logs
+// in to one server many times, the derivation is slow by design). Empty for
+// a reply whose salt or rounds a client does not accept.
+std::string answerChallenge(std::string_view password, const Reply& challenge,
+                            std::string_view user);
 // Compares two proofs in a time that does not tell where they differ.
 bool sameProof(std::string_view a, std::string_view b);
 
@@ -118,7 +142,9 @@ struct Request {
   double real(size_t i) const { return std::get<double>(args[i]); }
   bool flag(size_t i) const { return std::get<bool>(args[i]); }
   const std::string& bytes(size_t i) const { return std::get<std::string>(args[i]); }
-  const std::vector<uint32_t>& rows(size_t i) const { return std::get<std::vector<uint32_t>>(args[i]); }
+  const std::vector<uint32_t>& rows(size_t i) const {
+    return std::get<std::vector<uint32_t>>(args[i]);
+  }
   const RowValues& rowValues(size_t i) const { return std::get<RowValues>(args[i]); }
 };
 
@@ -152,17 +178,24 @@ struct Reply {
   QString message;
   std::optional<CursorState> state;
   // Per operation (see the protocol document).
-  uint32_t cursor = 0;                 // Open
-  bool readOnly = false;               // Open: the server opened the table read-only
-  std::optional<Layout> fields;        // Open
+  uint32_t cursor = 0;                      // Open
+  bool readOnly = false;                    // Open: the server opened the table read-only
+  std::optional<Layout> fields;             // Open
   std::optional<std::vector<TagDef>> tags;  // Open, IndexTag, Zap, Pack
-  bool hasIndexFile = false;           // with tags
-  uint64_t number = 0;                 // counts and positions
-  std::string bytes;                   // ReadMemo, RowBytes
-  std::vector<uint32_t> rows;          // ScopeRows
-  std::vector<CursorState> batch;      // Walk: the state after each step
+  bool hasIndexFile = false;                // with tags
+  uint64_t number = 0;                      // counts and positions
+  std::string bytes;                        // ReadMemo, RowBytes
+  std::vector<uint32_t> rows;               // ScopeRows
+  std::vector<CursorState> batch;           // Walk: the state after each step
+  std::string salt;                         // Challenge: the key's salt
+  int rounds = 0;                           // Challenge: the key's rounds
+  // The request was not done (the server had no memory for it now): the
+  // client sends it again a moment later.
+  bool retry = false;
 
-  Status status() const { return code == StatusCode::Ok ? Status::ok() : Status::error(code, message); }
+  Status status() const {
+    return code == StatusCode::Ok ? Status::ok() : Status::error(code, message);
+  }
   static Reply of(const Status& s) {
     Reply r;
     r.code = s.code();

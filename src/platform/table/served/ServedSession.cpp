@@ -21,7 +21,9 @@ using served::Request;
 
 namespace {
 
-Reply refusal(StatusCode code, const QString& message) { return Reply::of(Status::error(code, message)); }
+Reply refusal(StatusCode code, const QString& message) {
+  return Reply::of(Status::error(code, message));
+}
 
 Reply ofCount(Status s, uint64_t n) {
   Reply r = Reply::of(s);
@@ -85,8 +87,9 @@ bool staysInFolder(const std::filesystem::path& dbf, std::string* offender) {
 
 }  // namespace
 
-ServedSession::ServedSession(const TableServerSettings& settings, ServedTableOpener opener)
-    : settings_(settings), opener_(std::move(opener)) {}
+ServedSession::ServedSession(const TableServerSettings& settings, ServedTableOpener opener,
+                             const served::LogInKey& key)
+    : settings_(settings), opener_(std::move(opener)), key_(key) {}
 
 ServedSession::~ServedSession() = default;
 
@@ -98,12 +101,14 @@ Status ServedSession::tablePath(const std::filesystem::path& folder, std::string
                                 std::string_view name, std::filesystem::path* dbf) {
   const QString shown = cp949::toQString(name);
   if (!equalsIgnoringCase(alias, served::kFolderAlias)) {
-    return Status::error(StatusCode::NotFound, QStringLiteral("서버에 그런 자료 폴더가 없습니다: %1")
-                                                   .arg(cp949::toQString(alias)));
+    return Status::error(
+        StatusCode::NotFound,
+        QStringLiteral("서버에 그런 자료 폴더가 없습니다: %1").arg(cp949::toQString(alias)));
   }
-  const bool plainName = !name.empty() && name.size() <= 255 &&
-                         name.find_first_of(std::string_view("/\\\0:", 4)) == std::string_view::npos &&
-                         name.find("..") == std::string_view::npos && name.front() != '.';
+  const bool plainName =
+      !name.empty() && name.size() <= 255 &&
+      name.find_first_of(std::string_view("/\\\0:", 4)) == std::string_view::npos &&
+      name.find("..") == std::string_view::npos && name.front() != '.';
   if (!plainName || name.size() < 5 || !equalsIgnoringCase(name.substr(name.size() - 4), ".DBF")) {
     return Status::error(StatusCode::InvalidArgument,
                          QStringLiteral("테이블 이름이 올바르지 않습니다: %1").arg(shown));
@@ -112,8 +117,9 @@ Status ServedSession::tablePath(const std::filesystem::path& folder, std::string
   std::error_code ec;
   // A link could lead out of the folder: only a file that is there itself.
   if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::regular) {
-    return Status::error(StatusCode::NotFound,
-                         QStringLiteral("서버의 자료 폴더에 그런 테이블이 없습니다: %1").arg(shown));
+    return Status::error(
+        StatusCode::NotFound,
+        QStringLiteral("서버의 자료 폴더에 그런 테이블이 없습니다: %1").arg(shown));
   }
   if (std::string offender; !staysInFolder(path, &offender)) {
     return Status::error(
@@ -183,6 +189,8 @@ Reply ServedSession::challenge(const Request& request, bool* end) {
   *end = false;
   Reply reply;
   reply.bytes = challenge_;
+  reply.salt = key_.salt;
+  reply.rounds = key_.rounds;
   return reply;
 }
 
@@ -195,9 +203,9 @@ Reply ServedSession::logIn(const Request& request, bool* end) {
   if (request.integer(0) != kServerProtocolVersion) return otherVersion(request.integer(0));
   user_ = request.bytes(1);
   // Without a challenge of this connection no proof can be right.
-  const bool right = !challenge_.empty() && equalsIgnoringCase(user_, served::kServerUser) &&
-                     served::sameProof(request.bytes(2),
-                                       served::logInProof(settings_.password, challenge_, user_));
+  const bool right =
+      !challenge_.empty() && equalsIgnoringCase(user_, served::kServerUser) &&
+      served::sameProof(request.bytes(2), served::logInProof(key_, challenge_, user_));
   if (!right) {
     refusedLogIn_ = true;
     return refusal(StatusCode::InvalidArgument,

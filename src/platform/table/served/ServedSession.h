@@ -17,7 +17,10 @@ namespace xb {
 
 class ServedSession {
  public:
-  ServedSession(const TableServerSettings& settings, ServedTableOpener opener);
+  // `key`: the password's derived key the log-in's proof is checked with
+  // (derived once per server, it outlives the session).
+  ServedSession(const TableServerSettings& settings, ServedTableOpener opener,
+                const served::LogInKey& key);
   ~ServedSession();  // closes every cursor: their locks are released
   ServedSession(const ServedSession&) = delete;
   ServedSession& operator=(const ServedSession&) = delete;
@@ -53,6 +56,7 @@ class ServedSession {
 
   TableServerSettings settings_;
   ServedTableOpener opener_;
+  const served::LogInKey& key_;
   bool loggedIn_ = false;
   bool refusedLogIn_ = false;
   std::string user_;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/table/Table.h"
 #include "platform/table/locks/LockWaitWatch.h"
@@ -92,8 +93,8 @@ int connectWithin(const std::string& host, int port, std::chrono::milliseconds t
   }
   int connected = -1;
   for (addrinfo* a = found; a && connected < 0; a = a->ai_next) {
-    served::Socket s(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                              a->ai_protocol));
+    served::Socket s(
+        ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
     if (!s.isOpen()) continue;
     int r = ::connect(s.fd(), a->ai_addr, a->ai_addrlen);
     if (r != 0 && errno == EINPROGRESS) {
@@ -141,11 +142,12 @@ Status ServerLink::connect(const std::string& host, int port, const std::string&
   if (s) s = reply.status();
   if (!s) return s;
   if (reply.bytes.size() != served::kChallengeBytes) return ServedCall::lost();
+  // A salt or rounds out of bounds: no proof is given away to be guessed
+  // from cheaply, nor does the derivation hold the PC for minutes.
+  std::string proof = served::answerChallenge(password, reply, user);
+  if (proof.empty()) return ServedCall::lost();
   served::Request logIn{
-      served::Op::LogIn,
-      0,
-      0,
-      {int64_t(kServerProtocolVersion), user, served::logInProof(password, reply.bytes, user)}};
+      served::Op::LogIn, 0, 0, {int64_t(kServerProtocolVersion), user, std::move(proof)}};
   s = ServedCall::exchange(*made, logIn, &reply);
   if (s) s = reply.status();
   if (!s) return s;
@@ -172,13 +174,12 @@ Status ServedCall::lost() {
 
 namespace {
 
-// Sends `request` and reads its reply; false when the connection failed.
-bool roundTrip(ServerLink::Impl& d, const served::Request& request, served::Reply* reply) {
+// Sends `request` and reads its reply by `deadline`; false when the
+// connection failed.
+bool roundTrip(ServerLink::Impl& d, const served::Request& request,
+               std::chrono::steady_clock::time_point deadline, served::Reply* reply) {
   const QByteArray body = served::encodeRequest(request);
   std::string answer;
-  // A lock the server may wait for counts besides the link's own time-out.
-  const auto wait = onlyReads(request.op) ? d.timeout : d.timeout + lockTimeout();
-  const auto deadline = std::chrono::steady_clock::now() + wait;
   FrameRead r = FrameRead::Failed;
   if (served::sendFrame(d.socket.fd(), std::string_view(body.constData(), size_t(body.size())))) {
     if (mayWaitForLock(request.op)) {
@@ -196,7 +197,24 @@ bool roundTrip(ServerLink::Impl& d, const served::Request& request, served::Repl
                           std::max(left, std::chrono::milliseconds(0)), &answer);
   }
   std::string why;
+  *reply = served::Reply();
   return r == FrameRead::Ok && served::decodeReply(answer, reply, &why);
+}
+
+// A round trip that sends the request again while the server asks so (it
+// had no memory for it a moment ago; it did nothing with it), until the
+// time the request may take has passed.
+bool roundTripRetried(ServerLink::Impl& d, const served::Request& request, served::Reply* reply) {
+  // A lock the server may wait for counts besides the link's own time-out.
+  const auto wait = onlyReads(request.op) ? d.timeout : d.timeout + lockTimeout();
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  auto pause = std::chrono::milliseconds(20);
+  for (;;) {
+    if (!roundTrip(d, request, deadline, reply)) return false;
+    if (!reply->retry || std::chrono::steady_clock::now() + pause >= deadline) return true;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(500));
+  }
 }
 
 // Tells the server this thread's lock wait when it is not the one the link
@@ -207,7 +225,7 @@ bool sendLockWait(ServerLink::Impl& d) {
   if (d.sentLockWait == wanted) return true;
   served::Request tell{served::Op::SetLockWait, 0, 0, {int64_t(wanted.count())}};
   served::Reply reply;
-  if (!roundTrip(d, tell, &reply) || !reply.status()) return false;
+  if (!roundTripRetried(d, tell, &reply) || !reply.status()) return false;
   d.sentLockWait = wanted;
   return true;
 }
@@ -220,7 +238,7 @@ Status ServedCall::exchange(ServerLink& link, const served::Request& request,
   std::lock_guard<std::mutex> hold(d.mutex);
   if (!d.socket.isOpen()) return lost();
   const bool loggingIn = request.op == served::Op::Challenge || request.op == served::Op::LogIn;
-  if ((loggingIn || sendLockWait(d)) && roundTrip(d, request, reply)) {
+  if ((loggingIn || sendLockWait(d)) && roundTripRetried(d, request, reply)) {
     return Status::ok();
   }
   d.socket.close();

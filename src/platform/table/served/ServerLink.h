@@ -10,7 +10,7 @@
 
 namespace xb {
 
-constexpr int kServerProtocolVersion = 3;  // checked at log-in
+constexpr int kServerProtocolVersion = 4;  // checked at log-in
 constexpr int kDefaultServerPort = 8121;
 
 class ServedCall;

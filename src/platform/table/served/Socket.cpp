@@ -114,38 +114,77 @@ bool FrameMemory::take(uint64_t bytes) {
 
 void FrameMemory::give(uint64_t bytes) { left_ += int64_t(bytes); }
 
+namespace {
+
+// What an address's memory counts of `bytes` held: the first part of every
+// request is not counted there, so that a party's large requests never
+// hold back its small ones (a log-in, a row).
+uint64_t beyondFirstPart(uint64_t bytes) {
+  return bytes > kFirstFramePart ? bytes - kFirstFramePart : 0;
+}
+
+}  // namespace
+
 bool FrameShare::growTo(uint64_t bytes) {
   if (bytes <= held_) return true;
-  if (memory_ && !memory_->take(bytes - held_)) return false;
+  const uint64_t more = bytes - held_;
+  const uint64_t moreThere = beyondFirstPart(bytes) - beyondFirstPart(held_);
+  if (memory_ && !memory_->take(more)) return false;
+  if (address_ && moreThere > 0 && !address_->take(moreThere)) {
+    if (memory_) memory_->give(more);
+    return false;
+  }
   held_ = bytes;
   return true;
 }
 
 void FrameShare::clear() {
   if (memory_) memory_->give(held_);
+  if (address_) address_->give(beyondFirstPart(held_));
   held_ = 0;
 }
 
 FrameRead readFrame(int fd, uint32_t limit, std::chrono::milliseconds timeout, std::string* body,
-                    FrameShare* share) {
-  // The first part of a body a frame may make us hold before its bytes come.
-  constexpr size_t kFirstPart = 64 * 1024;
-  const bool bounded = timeout.count() >= 0;
-  const auto deadline = Clock::now() + timeout;
+                    FrameShare* share, std::chrono::milliseconds within, FrameRest* rest) {
+  const bool bounded = timeout.count() >= 0 || within.count() >= 0;
+  auto deadline = timeout.count() >= 0 ? Clock::now() + timeout : Clock::time_point::max();
+  // Stalled rather than TimedOut when the frame's own limit is what passed.
+  auto readUntil = [&](char* out, size_t size, Clock::time_point frameBy) {
+    const FrameRead r = readExactly(fd, out, size, bounded, std::min(deadline, frameBy));
+    return r == FrameRead::TimedOut && frameBy < deadline ? FrameRead::Stalled : r;
+  };
   char header[kFrameHeaderBytes];
-  FrameRead r = readExactly(fd, header, sizeof header, bounded, deadline);
+  FrameRead r = readExactly(fd, header, 1, bounded, deadline);
+  if (r != FrameRead::Ok) return r;
+  const auto frameBy = within.count() >= 0 ? Clock::now() + within : Clock::time_point::max();
+  r = readUntil(header + 1, sizeof header - 1, frameBy);
   if (r != FrameRead::Ok) return r;
   const size_t size = frameLength(header);
   if (size > limit) return FrameRead::TooLong;
   size_t got = 0;
   body->clear();
   while (got < size) {
-    const size_t part = std::min(size, std::max(kFirstPart, 2 * got));
-    if (share && !share->growTo(part)) return FrameRead::NoMemory;
+    const size_t part = std::min(size, std::max(kFirstFramePart, 2 * got));
+    if (share && !share->growTo(part)) {
+      if (rest) *rest = FrameRest{size - got, std::min(deadline, frameBy)};
+      return FrameRead::NoMemory;
+    }
     body->resize(part);
-    r = readExactly(fd, body->data() + got, part - got, bounded, deadline);
+    r = readUntil(body->data() + got, part - got, frameBy);
     if (r != FrameRead::Ok) return r;
     got = part;
+  }
+  return FrameRead::Ok;
+}
+
+FrameRead skipFrameRest(int fd, const FrameRest& rest) {
+  char scratch[16 * 1024];
+  const bool bounded = rest.by != Clock::time_point::max();
+  for (size_t left = rest.bytes; left > 0;) {
+    const size_t n = std::min(left, sizeof scratch);
+    const FrameRead r = readExactly(fd, scratch, n, bounded, rest.by);
+    if (r != FrameRead::Ok) return r == FrameRead::TimedOut ? FrameRead::Stalled : r;
+    left -= n;
   }
   return FrameRead::Ok;
 }

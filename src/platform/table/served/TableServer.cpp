@@ -9,12 +9,15 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 
+#include <QRandomGenerator>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <list>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -25,6 +28,7 @@
 #include "platform/table/served/LogInThrottle.h"
 #include "platform/table/served/ServedSession.h"
 #include "platform/table/served/Socket.h"
+#include "platform/table/served/WaitingRoom.h"
 
 namespace xb {
 
@@ -36,8 +40,13 @@ struct ServedConnection {
   served::Socket socket;
   std::thread thread;
   std::string address;  // the peer's address, for the limits
-  QString peer;         // address:port, for the log
+  // The request memory this connection's address may hold.
+  std::shared_ptr<served::FrameMemory> addressMemory;
+  QString peer;  // address:port, for the log
+  // Set under the server's mutex: a waiting connection closed to make room
+  // (shed) never logs in after all.
   std::atomic<bool> loggedIn{false};
+  std::atomic<bool> shed{false};
   std::atomic<bool> done{false};
 };
 
@@ -62,6 +71,17 @@ void refuseAndEnd(int fd, const QString& why) {
   reply.message = why;
   const QByteArray body = served::encodeReply(reply);
   (void)served::sendFrame(fd, std::string_view(body.constData(), size_t(body.size())));
+}
+
+// Tells a client its request was not done for want of memory: it sends it
+// again a moment later. False when the connection is gone.
+bool askToRetry(int fd) {
+  served::Reply reply;
+  reply.code = StatusCode::IoError;
+  reply.message = QStringLiteral("서버의 메모리가 모자랍니다. 잠시 후 다시 하십시오.");
+  reply.retry = true;
+  const QByteArray body = served::encodeReply(reply);
+  return served::sendFrame(fd, std::string_view(body.constData(), size_t(body.size())));
 }
 
 // Raises the soft limit of open descriptors to the hard one; the limit now.
@@ -105,9 +125,15 @@ struct TableServer::Impl {
   std::mutex mutex;  // guards connections, stopping's waits and the refusal log
   std::condition_variable stopped;
   std::list<ServedConnection> connections;
+  // Each address's request memory, while it has a connection.
+  std::map<std::string, std::weak_ptr<served::FrameMemory>> addressMemories;
   std::atomic<bool> stopping{false};
   std::unique_ptr<served::FrameMemory> memory;  // made at each start
+  served::LogInKey logInKey;                    // derived at each start
+  std::shared_ptr<served::FrameMemory> memoryOf(
+      const std::string& address);  // REQUIRES: mutex held
   served::LogInThrottle throttle;
+  served::WaitingRoom room;
   Clock::time_point lastRefusalLog{};
   int refusalsUnlogged = 0;
 
@@ -117,6 +143,7 @@ struct TableServer::Impl {
   void shedOne();
   void noteRefusal(const QString& why);  // REQUIRES: mutex held
   void serve(ServedConnection* connection);
+  QString endOfFrame(FrameRead r, const ServedConnection& c) const;
   void waitUnlessStopping(std::chrono::milliseconds wait);
   void reapFinished();
 };
@@ -167,9 +194,9 @@ void TableServer::Impl::serve(ServedConnection* c) {
   QString why;
   QString user = QStringLiteral("-");
   {
-    ServedSession session(settings, opener);
+    ServedSession session(settings, opener, logInKey);
     const ConnectionWatch watch(stopping, fd);
-    served::FrameShare share(memory.get());
+    served::FrameShare share(memory.get(), c->addressMemory.get());
     std::string body;
     for (;;) {
       auto wait = std::chrono::milliseconds(-1);
@@ -178,16 +205,29 @@ void TableServer::Impl::serve(ServedConnection* c) {
             std::max(std::chrono::milliseconds(0),
                      std::chrono::duration_cast<std::chrono::milliseconds>(logInBy - Clock::now()));
       }
-      const FrameRead r = served::readFrame(fd, session.frameLimit(), wait, &body, &share);
+      served::FrameRest rest;
+      const FrameRead r = served::readFrame(
+          fd, session.frameLimit(), wait, &body, &share,
+          session.loggedIn() ? settings.limits.frameWithin : std::chrono::milliseconds(-1), &rest);
       if (r == FrameRead::TooLong) {
         refuseAndEnd(fd, QStringLiteral("요청이 너무 큽니다."));
         why = QStringLiteral("요청이 너무 큼");
         break;
       }
       if (r == FrameRead::NoMemory) {
-        refuseAndEnd(fd, QStringLiteral("서버의 메모리가 모자랍니다. 잠시 후 다시 하십시오."));
-        why = QStringLiteral("요청들이 서버의 메모리 한도를 넘음");
-        break;
+        // Others' requests hold the memory for a moment: this one is
+        // passed over and the client sends it again, on the same connection.
+        share.clear();
+        std::string().swap(body);
+        if (!askToRetry(fd)) {
+          why = QStringLiteral("응답을 보낼 수 없음");
+          break;
+        }
+        if (const FrameRead skipped = served::skipFrameRest(fd, rest); skipped != FrameRead::Ok) {
+          why = endOfFrame(skipped, *c);
+          break;
+        }
+        continue;
       }
       if (r == FrameRead::TimedOut) {
         why = QStringLiteral("%1초 안에 로그인하지 않음")
@@ -195,7 +235,7 @@ void TableServer::Impl::serve(ServedConnection* c) {
         break;
       }
       if (r != FrameRead::Ok) {
-        why = stopping ? QStringLiteral("서버 종료") : QStringLiteral("클라이언트가 연결을 끊음");
+        why = endOfFrame(r, *c);
         break;
       }
       served::Request request;
@@ -212,8 +252,18 @@ void TableServer::Impl::serve(ServedConnection* c) {
       if (request.op == served::Op::LogIn) {
         user = cp949::toQString(session.user());
         if (session.loggedIn()) {
-          c->loggedIn = true;
+          bool shedMeanwhile = false;
+          {
+            std::lock_guard<std::mutex> hold(mutex);
+            shedMeanwhile = c->shed;
+            if (!shedMeanwhile) c->loggedIn = true;
+          }
+          if (shedMeanwhile) {
+            why = endOfFrame(FrameRead::Closed, *c);
+            break;
+          }
           throttle.accepted(c->address);
+          room.loggedIn(c->address, Clock::now());
           log(QStringLiteral("로그인 %1 (사용자 %2)").arg(c->peer, user));
         } else if (session.refusedLogIn()) {
           int count = 0;
@@ -244,12 +294,33 @@ void TableServer::Impl::serve(ServedConnection* c) {
   }  // the session's tables are closed here: their locks are released
   // The peer learns at once; the descriptor is closed by whoever reaps.
   ::shutdown(fd, SHUT_RDWR);
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - began);
+  // Rounded, not cut: a connection ended at the 5 s log-in limit lasted
+  // 5 seconds, not 4.
+  const auto seconds = std::chrono::round<std::chrono::seconds>(Clock::now() - began);
   log(QStringLiteral("연결 끝 %1 (사용자 %2, %3초 동안): %4")
           .arg(c->peer, user)
           .arg(seconds.count())
           .arg(why));
   c->done = true;
+}
+
+// Why a connection ends when its frame did not arrive whole.
+QString TableServer::Impl::endOfFrame(FrameRead r, const ServedConnection& c) const {
+  if (c.shed) return QStringLiteral("로그인을 기다리는 자리를 새 연결에 내줌");
+  if (r == FrameRead::Stalled) {
+    return QStringLiteral("요청이 %1초 안에 다 오지 않음")
+        .arg(double(settings.limits.frameWithin.count()) / 1000.0);
+  }
+  return stopping ? QStringLiteral("서버 종료") : QStringLiteral("클라이언트가 연결을 끊음");
+}
+
+std::shared_ptr<served::FrameMemory> TableServer::Impl::memoryOf(const std::string& address) {
+  std::shared_ptr<served::FrameMemory> made = addressMemories[address].lock();
+  if (!made) {
+    made = std::make_shared<served::FrameMemory>(settings.limits.requestMemoryPerAddress);
+    addressMemories[address] = made;
+  }
+  return made;
 }
 
 void TableServer::Impl::reapFinished() {
@@ -262,6 +333,7 @@ void TableServer::Impl::reapFinished() {
       ++it;
     }
   }
+  std::erase_if(addressMemories, [](const auto& entry) { return entry.second.expired(); });
 }
 
 void TableServer::Impl::noteRefusal(const QString& why) {
@@ -283,30 +355,51 @@ void TableServer::Impl::admit(served::Socket socket, const sockaddr_storage& pee
   QString shown;
   addressOf(peer, &address, &shown);
   std::lock_guard<std::mutex> hold(mutex);
-  int waiting = 0, waitingHere = 0;
-  for (const ServedConnection& c : connections) {
-    if (c.done || c.loggedIn) continue;
-    ++waiting;
+  const auto now = Clock::now();
+  int open = 0, waitingHere = 0;
+  std::vector<served::WaitingRoom::Waiting> waiting;
+  std::vector<ServedConnection*> whose;
+  for (ServedConnection& c : connections) {
+    if (c.done || c.shed) continue;  // on their way out
+    ++open;
+    if (c.loggedIn) continue;
+    waiting.push_back({c.address, room.known(c.address, now)});
+    whose.push_back(&c);
     if (c.address == address) ++waitingHere;
   }
-  QString refused;
-  if (int(connections.size()) >= connectionCap) {
-    refused = QStringLiteral("%1: 연결이 이미 %2개입니다").arg(shown).arg(connectionCap);
-  } else if (waiting >= connectionCap / 2) {
-    refused =
-        QStringLiteral("%1: 로그인을 기다리는 연결이 이미 %2개입니다").arg(shown).arg(waiting);
-  } else if (waitingHere >= settings.limits.waitingPerAddress) {
-    refused = QStringLiteral("%1: 이 주소에서 로그인을 기다리는 연결이 이미 %2개입니다")
-                  .arg(shown)
-                  .arg(waitingHere);
-  }
-  if (!refused.isEmpty()) {
+  served::WaitingRoom::Places places;
+  places.connections = connectionCap;
+  places.waiting = connectionCap / 2;
+  places.reserved = connectionCap / 4;
+  places.perAddress = settings.limits.waitingPerAddress;
+  const served::WaitingRoom::Decision decision = room.admit(places, open, waiting, address, now);
+  if (decision.verdict == served::WaitingRoom::Verdict::Refuse) {
+    QString refused;
+    if (waitingHere >= places.perAddress) {
+      refused = QStringLiteral("%1: 이 주소에서 로그인을 기다리는 연결이 이미 %2개입니다")
+                    .arg(shown)
+                    .arg(waitingHere);
+    } else if (open >= connectionCap) {
+      refused = QStringLiteral("%1: 연결이 이미 %2개입니다").arg(shown).arg(connectionCap);
+    } else {
+      refused = QStringLiteral("%1: 로그인을 기다리는 연결이 이미 %2개입니다")
+                    .arg(shown)
+                    .arg(waiting.size());
+    }
     noteRefusal(refused);
     return;  // the socket closes
+  }
+  if (decision.verdict == served::WaitingRoom::Verdict::AdmitClosingOne) {
+    ServedConnection& closing = *whose[decision.closing];
+    closing.shed = true;
+    ::shutdown(closing.socket.fd(), SHUT_RDWR);
+    noteRefusal(
+        QStringLiteral("%1: 로그인을 기다리는 자리를 새 연결 %2 에 내줌").arg(closing.peer, shown));
   }
   served::tuneConnection(socket.fd());
   ServedConnection& c = connections.emplace_back();
   c.socket = std::move(socket);
+  c.addressMemory = memoryOf(address);
   c.address = std::move(address);
   c.peer = shown;
   try {
@@ -411,6 +504,16 @@ Status TableServer::start() {
   d_->port = ntohs(address.sin_port);
   d_->spare = served::Socket(::open("/dev/null", O_RDONLY | O_CLOEXEC));
   d_->memory = std::make_unique<served::FrameMemory>(d_->settings.limits.requestMemory);
+  // Derived once: checking a proof then costs one HMAC, not a derivation
+  // a stranger could make the server repeat.
+  std::string salt = d_->settings.logInSalt;
+  if (salt.size() != served::kLogInSaltBytes) {
+    salt.resize(served::kLogInSaltBytes);
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+  }
+  d_->logInKey = served::LogInKey::derive(
+      d_->settings.password, std::move(salt),
+      std::clamp(d_->settings.logInRounds, served::kFewestLogInRounds, served::kMostLogInRounds));
   d_->stopping = false;
   d_->log(QStringLiteral("연결은 %1개까지 받습니다 (파일 디스크립터 한도 %2), 로그인 전 %3초까지.")
               .arg(d_->connectionCap)

@@ -12,6 +12,7 @@
 
 #include "platform/table/Status.h"
 #include "platform/table/Table.h"
+#include "platform/table/served/Protocol.h"
 #include "platform/table/served/ServerLink.h"
 
 namespace xb {
@@ -21,15 +22,23 @@ namespace xb {
 struct TableServerLimits {
   // Connections at once. Fewer when the descriptor limit allows fewer.
   int connections = 200;
-  // Of those, at most half wait for their log-in, and at most this many
-  // from one address: the other half is kept for the office's PCs.
+  // Of those, half may wait for their log-in and a quarter more only from
+  // addresses that logged in within the last day, at most this many from
+  // one address. When the places are full a newcomer takes the place of the
+  // oldest waiting connection of the stranger address holding the most
+  // (served::WaitingRoom).
   int waitingPerAddress = 4;
   // A connection that has not logged in by then is closed.
   std::chrono::milliseconds logInWithin{5000};
   // Tables one connection may hold open.
   int cursorsPerConnection = 64;
-  // Bytes the requests of all connections may hold at once.
+  // Bytes the requests of all connections may hold at once, and of those
+  // the requests of one address: one party cannot take the others' room.
   uint64_t requestMemory = uint64_t(256) << 20;
+  uint64_t requestMemoryPerAddress = uint64_t(64) << 20;
+  // A request begun must have arrived whole by then (once logged in; the
+  // log-in's own limit bounds what comes before).
+  std::chrono::milliseconds frameWithin{30000};
 };
 
 struct TableServerSettings {
@@ -37,6 +46,11 @@ struct TableServerSettings {
   std::string address = "0.0.0.0";
   int port = kDefaultServerPort;  // 0: any free port (tests), see port()
   std::string password;           // SYSDBA's password
+  // The salt of the log-in's key, one per data folder (kLogInSaltBytes);
+  // empty: a random one for as long as the server runs.
+  std::string logInSalt;
+  // The rounds of the log-in's key derivation (served::kLogInRounds).
+  int logInRounds = served::kLogInRounds;
   TableServerLimits limits = {};
   // Where the server's log lines go (one per line, no newline); none: stderr.
   std::function<void(const QString&)> log = {};

@@ -32,7 +32,15 @@ inline std::string request(Op op, std::vector<xb::served::Arg> args, uint32_t cu
 // A connection that speaks raw frames.
 class RawClient {
  public:
-  explicit RawClient(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  // `from`: the loopback address it comes from (any of 127.0.0.0/8).
+  explicit RawClient(int port, const char* from = nullptr)
+      : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    if (from) {
+      sockaddr_in own{};
+      own.sin_family = AF_INET;
+      ::inet_pton(AF_INET, from, &own.sin_addr);
+      EXPECT_EQ(::bind(socket_.fd(), reinterpret_cast<sockaddr*>(&own), sizeof own), 0) << from;
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(uint16_t(port));
@@ -52,7 +60,7 @@ class RawClient {
     std::optional<xb::served::Reply> challenge = reply();
     ASSERT_TRUE(challenge && challenge->code == xb::StatusCode::Ok);
     send(request(Op::LogIn, {int64_t(xb::kServerProtocolVersion), user,
-                             xb::served::logInProof(password, challenge->bytes, user)}));
+                             xb::served::answerChallenge(password, *challenge, user)}));
   }
   // Logs in and expects to be let in.
   void logInRight() {

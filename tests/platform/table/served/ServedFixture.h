@@ -37,6 +37,8 @@ class ServedFolder {
     settings.address = "127.0.0.1";
     settings.port = port_;
     settings.password = kPassword;
+    // The suite logs in often: a cheap derivation keeps it fast.
+    settings.logInRounds = xb::served::kFewestLogInRounds;
     settings.limits = limits_;
     settings.log = [this](const QString& line) {
       std::lock_guard<std::mutex> hold(logMutex_);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QMessageAuthenticationCode>
 #include <QRegularExpression>
 #include <atomic>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "platform/table/Table.h"
 #include "platform/table/served/LogInThrottle.h"
 #include "platform/table/served/ServedSession.h"
+#include "platform/table/served/WaitingRoom.h"
 
 namespace {
 
@@ -88,21 +90,21 @@ TEST(ServerDefence, ConnectionsWaitingForTheirLogInAreCappedPerAddress) {
   std::vector<std::unique_ptr<RawClient>> waiting;
   for (int i = 0; i < 3; ++i) waiting.push_back(std::make_unique<RawClient>(served.port()));
   // Each is being served: it answers a challenge.
-  std::vector<std::string> challenges;
+  std::vector<xb::served::Reply> challenges;
   for (auto& c : waiting) {
     c->send(request(Op::Challenge, {int64_t(xb::kServerProtocolVersion)}));
     std::optional<xb::served::Reply> r = c->reply();
     ASSERT_TRUE(r.has_value());
-    challenges.push_back(r->bytes);
+    challenges.push_back(*r);
   }
   RawClient beyond(served.port());
   EXPECT_TRUE(beyond.closedByServer());
   EXPECT_TRUE(served.log().contains(QStringLiteral("연결 거절: 127.0.0.1:")))
       << served.log().toStdString();
   // One that logs in leaves the waiting ones' count: another may come.
-  waiting[0]->send(
-      request(Op::LogIn, {int64_t(xb::kServerProtocolVersion), std::string("SYSDBA"),
-                          xb::served::logInProof(servedtest::kPassword, challenges[0], "SYSDBA")}));
+  waiting[0]->send(request(
+      Op::LogIn, {int64_t(xb::kServerProtocolVersion), std::string("SYSDBA"),
+                  xb::served::answerChallenge(servedtest::kPassword, challenges[0], "SYSDBA")}));
   std::optional<xb::served::Reply> in = waiting[0]->reply();
   ASSERT_TRUE(in && in->code == xb::StatusCode::Ok);
   RawClient next(served.port());
@@ -112,6 +114,168 @@ TEST(ServerDefence, ConnectionsWaitingForTheirLogInAreCappedPerAddress) {
   xb::Table t;
   XB_ASSERT_OK(t.openServed(served.link(), served / "T.DBF"));
   XB_EXPECT_OK(t.goTop());
+}
+
+// Connections that never log in, `perAddress` from each of `addresses`
+// loopback addresses (127.0.0.2 on), each opened again as soon as the
+// server closes it, as a party shutting the office out would.
+class Flood {
+ public:
+  Flood(int port, int addresses, int perAddress) : port_(port) {
+    for (int a = 0; a < addresses; ++a)
+      for (int i = 0; i < perAddress; ++i) from_.push_back("127.0.0." + std::to_string(2 + a));
+    thread_ = std::thread([this] { hold(); });
+  }
+  ~Flood() {
+    stop_ = true;
+    thread_.join();
+  }
+  int reopened() const { return reopened_; }
+
+ private:
+  int open(const std::string& from) const {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in own{}, server{};
+    own.sin_family = server.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from.c_str(), &own.sin_addr);
+    server.sin_port = htons(uint16_t(port_));
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    (void)::bind(fd, reinterpret_cast<sockaddr*>(&own), sizeof own);
+    (void)::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server);
+    return fd;
+  }
+  void hold() {
+    std::vector<pollfd> fds;
+    for (const std::string& from : from_) fds.push_back({open(from), POLLIN, 0});
+    while (!stop_) {
+      ::poll(fds.data(), fds.size(), 5);
+      for (size_t i = 0; i < fds.size(); ++i) {
+        if (!fds[i].revents) continue;
+        char c;
+        const ssize_t n = ::recv(fds[i].fd, &c, 1, 0);
+        if (n > 0 || (n < 0 && (errno == EAGAIN || errno == EINPROGRESS))) continue;
+        ::close(fds[i].fd);
+        fds[i].fd = open(from_[i]);
+        ++reopened_;
+      }
+    }
+    for (const pollfd& p : fds) ::close(p.fd);
+  }
+
+  int port_;
+  std::vector<std::string> from_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> reopened_{0};
+  std::thread thread_;
+};
+
+TEST(ServerDefence, ManyAddressesHoldingEveryWaitingPlaceShutNoPCOut) {
+  ServedFolder served;
+  makeTable(served / "T.DBF");
+  Flood flood(served.port(), 40, 4);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!served.log().contains(QStringLiteral("로그인을 기다리는")) &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(served.log().contains(QStringLiteral("로그인을 기다리는")))
+      << "the places never filled";
+  // A PC of the office, new to the server the first time, known after.
+  int in = 0;
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    std::shared_ptr<xb::ServerLink> link;
+    const auto began = std::chrono::steady_clock::now();
+    const xb::Status s =
+        xb::ServerLink::connect("127.0.0.1", served.port(), "SYSDBA", servedtest::kPassword,
+                                std::chrono::seconds(2), &link);
+    EXPECT_TRUE(s.isOk()) << s.message().toStdString();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+    if (!s) continue;
+    xb::Table t;
+    if (t.openServed(link, served / "T.DBF") && t.goTop()) ++in;
+  }
+  EXPECT_EQ(in, 20);
+  EXPECT_GT(flood.reopened(), 0) << "the flood was never pushed out";
+}
+
+TEST(ServerDefence, TheWaitingPlaceTakenWhenFullIsAStrangersHoldingTheMost) {
+  using Room = xb::served::WaitingRoom;
+  using V = Room::Verdict;
+  const auto now = Room::Clock::time_point() + std::chrono::hours(48);
+  Room::Places places;
+  places.connections = 20;
+  places.waiting = 4;
+  places.reserved = 2;
+  places.perAddress = 3;
+  struct Case {
+    const char* name;
+    std::vector<Room::Waiting> waiting;  // oldest first
+    int open;                            // connections open, waiting ones included
+    std::string newcomer;
+    V verdict;
+    size_t closing;
+  };
+  const Room::Waiting a{"10.0.0.1", false}, b{"10.0.0.2", false}, c{"10.0.0.3", false},
+      office{"10.0.0.9", true}, office2{"10.0.0.8", true};
+  const Case cases[] = {
+      {"room left", {a, b}, 2, "10.0.0.4", V::Admit, 0},
+      {"full: the oldest of the address holding the most",
+       {a, b, b, c},
+       4,
+       "10.0.0.4",
+       V::AdmitClosingOne,
+       1},
+      {"full, a tie: the address whose oldest came first",
+       {b, a, a, b},
+       4,
+       "10.0.0.4",
+       V::AdmitClosingOne,
+       0},
+      {"full: even the newcomer's own address when it holds the most",
+       {a, a, b, c},
+       4,
+       "10.0.0.1",
+       V::AdmitClosingOne,
+       0},
+      {"an address at its share", {a, a, a}, 3, "10.0.0.1", V::Refuse, 0},
+      {"full: the office's PCs keep their places",
+       {office, a, office, b},
+       4,
+       "10.0.0.4",
+       V::AdmitClosingOne,
+       1},
+      {"full of the office's PCs: a stranger waits outside",
+       {office, office, office2, office2},
+       4,
+       "10.0.0.4",
+       V::Refuse,
+       0},
+      {"full for strangers: a known PC has places of its own",
+       {a, b, c, a},
+       4,
+       "10.0.0.9",
+       V::Admit,
+       0},
+      {"all connections taken: a waiting stranger's place",
+       {a},
+       20,
+       "10.0.0.9",
+       V::AdmitClosingOne,
+       0},
+      {"all connections logged in", {}, 20, "10.0.0.9", V::Refuse, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Room room;
+    room.loggedIn("10.0.0.9", now - std::chrono::hours(23));
+    room.loggedIn("10.0.0.8", now - std::chrono::hours(1));
+    room.loggedIn("10.0.0.4", now - std::chrono::hours(25));  // too long ago to count
+    const Room::Decision d = room.admit(places, k.open, k.waiting, k.newcomer, now);
+    EXPECT_EQ(d.verdict, k.verdict);
+    if (d.verdict == V::AdmitClosingOne) {
+      EXPECT_EQ(d.closing, k.closing);
+    }
+  }
 }
 
 TEST(ServerDefence, ALogInRefusedIsLoggedWithItsAddressAndHeldBackLonger) {
@@ -252,6 +416,78 @@ TEST(ServerDefence, NoPasswordByteCrossesTheWireAndAnAnswerSeenOnceOpensNothing)
   EXPECT_TRUE(replay.closedByServer());
 }
 
+TEST(ServerDefence, ALogInSeenOnTheWireIsCheckedOnlyThroughTheSlowDerivation) {
+  using xb::served::LogInKey;
+  TempDir folder;
+  const std::string password = "taxi2024";  // a weak one
+  const std::string salt = "0123456789abcdef";
+  xb::TableServerSettings settings;
+  settings.folder = folder.path();
+  settings.address = "127.0.0.1";
+  settings.port = 0;
+  settings.password = password;
+  settings.logInSalt = salt;
+  settings.log = [](const QString&) {};
+  xb::TableServer server(settings, nullptr);
+  XB_ASSERT_OK(server.start());
+  // What one sees of a log-in on the network.
+  RawClient client(server.port());
+  client.send(request(Op::Challenge, {int64_t(xb::kServerProtocolVersion)}));
+  std::optional<xb::served::Reply> challenge = client.reply();
+  ASSERT_TRUE(challenge && challenge->code == xb::StatusCode::Ok);
+  EXPECT_EQ(challenge->salt, salt);
+  EXPECT_EQ(challenge->rounds, xb::served::kLogInRounds);
+  const std::string proof = xb::served::answerChallenge(password, *challenge, "SYSDBA");
+  client.send(
+      request(Op::LogIn, {int64_t(xb::kServerProtocolVersion), std::string("SYSDBA"), proof}));
+  std::optional<xb::served::Reply> in = client.reply();
+  ASSERT_TRUE(in && in->code == xb::StatusCode::Ok);
+
+  // A guess checked with the password as the key, as a fast check would,
+  // does not give the proof.
+  QMessageAuthenticationCode fast(QCryptographicHash::Sha256, QByteArray::fromStdString(password));
+  fast.addData(QByteArray("pelmor log-in\n"));
+  fast.addData(QByteArray::fromStdString(challenge->bytes));
+  fast.addData(QByteArray("SYSDBA"));
+  EXPECT_NE(fast.result().toStdString(), proof);
+  // Only the right password through the folder's salt and every round does.
+  struct Guess {
+    const char* name;
+    std::string password, salt;
+    int rounds;
+    bool gives;
+  };
+  const Guess guesses[] = {
+      {"the password, salt and rounds", password, salt, xb::served::kLogInRounds, true},
+      {"a round fewer", password, salt, xb::served::kLogInRounds - 1, false},
+      {"another folder's salt", password, "fedcba9876543210", xb::served::kLogInRounds, false},
+      {"another password", "taxi2025", salt, xb::served::kLogInRounds, false},
+  };
+  for (const Guess& g : guesses) {
+    SCOPED_TRACE(g.name);
+    const LogInKey key = LogInKey::derive(g.password, g.salt, g.rounds);
+    EXPECT_EQ(xb::served::logInProof(key, challenge->bytes, "SYSDBA") == proof, g.gives);
+  }
+  // What each guess costs: one derivation, against one HMAC of the fast check.
+  using Clock = std::chrono::steady_clock;
+  auto fastest = Clock::duration::max();
+  const LogInKey known = LogInKey::derive(password, salt, xb::served::kLogInRounds);
+  for (int i = 0; i < 200; ++i) {
+    const auto began = Clock::now();
+    (void)xb::served::logInProof(known, challenge->bytes, "SYSDBA");
+    fastest = std::min(fastest, Clock::now() - began);
+  }
+  const auto began = Clock::now();
+  (void)LogInKey::derive("guess", salt, xb::served::kLogInRounds);
+  const auto derivation = Clock::now() - began;
+  const auto us = [](Clock::duration d) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+  };
+  std::printf("one guess: derivation %lld us, the proof's HMAC alone %lld us\n",
+              static_cast<long long>(us(derivation)), static_cast<long long>(us(fastest)));
+  EXPECT_GT(derivation, fastest * 5000);
+}
+
 TEST(ServerDefence, AFrameAnnouncedLargeHoldsOnlyWhatArrivedAndAllRequestsShareABound) {
   constexpr size_t kFirstPart = 64 * 1024;  // what a frame may take before its bytes come
   ServedFolder served(nullptr, limitsWith([](auto& l) { l.requestMemory = 4 * kFirstPart; }));
@@ -282,6 +518,83 @@ TEST(ServerDefence, AFrameAnnouncedLargeHoldsOnlyWhatArrivedAndAllRequestsShareA
   // Those who wait for their bytes hold no more than before.
   announcing.clear();
   XB_EXPECT_OK(t.goTop());
+}
+
+TEST(ServerDefence, RequestsHalfSentByOneClientTakeNoOneElsesRoomAndAreDroppedAfterTheLimit) {
+  ServedFolder served(nullptr, limitsWith([](auto& l) {
+                        l.requestMemory = 16u << 20;
+                        l.requestMemoryPerAddress = 4u << 20;
+                        l.frameWithin = std::chrono::milliseconds(1500);
+                      }));
+  makeTable(served / "T.DBF");
+  // A logged-in client begins four large requests and sends part of each.
+  std::vector<std::unique_ptr<RawClient>> stalled;
+  for (int i = 0; i < 4; ++i) {
+    stalled.push_back(std::make_unique<RawClient>(served.port(), "127.0.0.2"));
+    stalled.back()->logInRight();
+    stalled.back()->send(xb::served::frameHeader(xb::served::kMaxFrameBytes) +
+                         std::string(6u << 20, 'x'));
+  }
+  // Two other PCs work meanwhile, large memos included.
+  const std::string memo(1u << 20, 'm');
+  xb::Status failed[2];
+  std::thread pcs[2];
+  for (int pc = 0; pc < 2; ++pc) {
+    pcs[pc] = std::thread([&, pc] {
+      xb::Table t;
+      xb::Status s = t.openServed(served.link(), served / "T.DBF");
+      for (int i = 0; i < 10 && s; ++i) {
+        std::string back;
+        s = t.goTop();
+        if (s) s = t.lock();
+        if (s) s = t.setMemo("NOTE", memo);
+        if (s) s = t.commit();
+        if (s) s = t.readMemo("NOTE", &back);
+        if (s && back != memo)
+          s = xb::Status::error(xb::StatusCode::Corrupt, QStringLiteral("memo"));
+      }
+      failed[pc] = s;
+    });
+  }
+  for (std::thread& t : pcs) t.join();
+  XB_EXPECT_OK(failed[0]);
+  XB_EXPECT_OK(failed[1]);
+  // The requests begun and never finished are dropped with their
+  // connections (after the replies that asked for them again).
+  for (auto& c : stalled) {
+    while (c->reply()) {
+    }
+    EXPECT_TRUE(c->closedByServer());
+  }
+  EXPECT_TRUE(served.log().contains(QStringLiteral("요청이 1.5초 안에 다 오지 않음")))
+      << served.log().toStdString();
+}
+
+TEST(ServerDefence, ARequestThatFindsNoMemoryIsSentAgainAndDoneOnceThereIs) {
+  ServedFolder served(nullptr, limitsWith([](auto& l) {
+                        l.requestMemory = 1u << 20;
+                        l.frameWithin = std::chrono::milliseconds(1000);
+                      }));
+  makeTable(served / "T.DBF");
+  xb::Table t;
+  XB_ASSERT_OK(t.openServed(served.link(), served / "T.DBF"));
+  // Another client's request, begun and stalled, holds all there is.
+  RawClient stalled(served.port(), "127.0.0.2");
+  stalled.logInRight();
+  stalled.send(xb::served::frameHeader(xb::served::kMaxFrameBytes) + std::string(600u << 10, 'x'));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // This PC's work waits for the memory on its connection, then is done.
+  XB_ASSERT_OK(t.goTop());
+  XB_ASSERT_OK(t.lock());
+  XB_ASSERT_OK(t.setString("NO", "2"));
+  XB_ASSERT_OK(t.commit());
+  while (stalled.reply()) {
+  }
+  EXPECT_TRUE(stalled.closedByServer());
+  xb::Table again;
+  XB_ASSERT_OK(again.open(served / "T.DBF"));
+  XB_ASSERT_OK(again.goTop());
+  EXPECT_EQ(again.getString("NO"), "2     ");
 }
 
 TEST(ServerDefence, AFrameReadGrowsAsItsBytesArrive) {
@@ -356,7 +669,8 @@ TEST(ServerDefence, TheFilesOfATableLinkedOutOfTheFolderAreNotOpened) {
     xb::Table t;
     xb::Status s = t.openServed(link, served / (stem + ".DBF"));
     EXPECT_FALSE(s.isOk());
-    EXPECT_TRUE(s.message().contains(QStringLiteral("자료 폴더 밖의 파일"))) << s.message().toStdString();
+    EXPECT_TRUE(s.message().contains(QStringLiteral("자료 폴더 밖의 파일")))
+        << s.message().toStdString();
   }
   EXPECT_EQ(contentsOf(outside / "OUT.SMT"), memoBefore);
   EXPECT_FALSE(std::filesystem::exists(outside / "NEW.NSX"));
