@@ -42,17 +42,29 @@ void tellIfCutShort(const TableState& table) {
           .arg(whole)));
 }
 
-void tellIndexRebuilt(const std::filesystem::path& index) {
+namespace {
+
+void tell(const QString& message) {
   std::function<void(const Status&)> notice;
   {
     std::lock_guard<std::mutex> hold(gMutex);
     notice = gNotice;
   }
-  if (!notice) return;
-  notice(Status::error(
-      StatusCode::Corrupt,
-      QStringLiteral("%1 인덱스 화일이 테이블과 맞지 않아 다시 만들었습니다.")
-          .arg(cp949::fileNameText(index.filename().string()))));
+  if (notice) notice(Status::error(StatusCode::Corrupt, message));
+}
+
+}  // namespace
+
+void tellIndexRebuilt(const std::filesystem::path& index) {
+  tell(QStringLiteral("%1 인덱스 화일이 테이블과 맞지 않아 다시 만들었습니다.")
+           .arg(cp949::fileNameText(index.filename().string())));
+}
+
+void tellChangeLeftOnReadOnly(const std::filesystem::path& index) {
+  tell(QStringLiteral("%1 인덱스 화일에 끝나지 않은 변경이 남아 있으나 읽기 전용이라 되돌릴 수 "
+                      "없습니다. 인덱스를 새로 만들어 읽기만 하며, 그 변경이 쓰던 행은 온전하지 "
+                      "않을 수 있습니다.\r쓰기가 되는 PC에서 열면 바로잡힙니다.")
+           .arg(cp949::fileNameText(index.filename().string())));
 }
 
 }  // namespace xb

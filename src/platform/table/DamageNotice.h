@@ -13,4 +13,10 @@ void tellIfCutShort(const TableState& table);
 // did not agree with its table.
 void tellIndexRebuilt(const std::filesystem::path& index);
 
+// Gives the damage notice of a read-only table whose index holds a change a
+// writer left unfinished that this program may not take back: the table is
+// read with its index built anew for this program alone, and the rows that
+// change wrote may be half-written.
+void tellChangeLeftOnReadOnly(const std::filesystem::path& index);
+
 }  // namespace xb

@@ -237,12 +237,18 @@ Status Table::Impl::writeRow(uint32_t r, std::string& bytes,
     }
     pendingMemos->clear();
   }
-  // The row, its keys and an appended row's count in one change.
-  TableState::Change change(*st);
-  Status s = change.begin();
-  if (s) s = change.put(r, bytes.data());
-  if (s && r == reserved) change.setRowCount(r);
-  if (s) s = change.commit();
+  // The row, its keys and an appended row's count in one change; once
+  // more when it met a damaged index, which landed nothing and which the
+  // second change's begin builds anew.
+  Status s;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    TableState::Change change(*st);
+    s = change.begin();
+    if (s) s = change.put(r, bytes.data());
+    if (s && r == reserved) change.setRowCount(r);
+    if (s) s = change.commit();
+    if (s.code() != StatusCode::Corrupt || !st->indexDamaged()) break;
+  }
   if (!s) return s;
   if (r != reserved) return Status::ok();
   // Beyond the header count the row was nobody's until the count took it

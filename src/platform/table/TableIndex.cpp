@@ -201,6 +201,13 @@ Status TableState::openIndex() {
     }
     if (s && whole && agrees) return Status::ok();
     if (s.code() == StatusCode::IoError || s.code() == StatusCode::LockBusy) return s;
+    // Damaged pages, or a change left that cannot be taken back: the tag
+    // headers that still read tell what to build.
+    if (!s && tags_.empty()) (void)loadTags();
+    if (!s && !tags_.empty()) {
+      tellIndexMended();
+      return rebuildDamaged();
+    }
   }
   if (s) {
     if (!whole || claimed == rows_) tellIndexRebuilt(indexPath_);
@@ -214,23 +221,35 @@ Status TableState::openIndex() {
   if (readEarlierLayoutTags(indexPath_, &defs)) return rebuild(defs);
   // Not readable, or tags this engine cannot key: without a tag list
   // nothing can be rebuilt. Removed, so the table's open procedure builds
-  // its tags anew.
+  // its tags anew, and told.
   FileHandle lockHolder;
   if (!readOnly_ && FileHandle::openExisting(indexPath_, false, &lockHolder) &&
-      locks::tryLock(lockHolder.fd(), nsx::kIndexLockOffset, 1, locks::Kind::Exclusive)) {
-    std::filesystem::remove(indexPath_, ec);
+      locks::tryLock(lockHolder.fd(), nsx::kIndexLockOffset, 1, locks::Kind::Exclusive) &&
+      std::filesystem::remove(indexPath_, ec)) {
+    tellIndexRebuilt(indexPath_);
   }
   return Status::ok();
 }
 
+void TableState::tellIndexMended() const {
+  if (index_.changeLeft() == nsx::NsxFile::ChangeLeft::ReadOnly)
+    tellChangeLeftOnReadOnly(indexPath_);
+  else
+    tellIndexRebuilt(indexPath_);
+}
+
 Status TableState::loadTags() {
   TagList loaded;
+  bool treeLost = false;
   const nsx::FileHeader& h = index_.header();
   for (size_t i = 0; i < h.tags.size(); ++i) {
     nsx::TagHeader th;
     uint32_t at = 0;
-    Status s = index_.tag(i, &th, &at);
-    if (!s) return s;
+    bool lost = false;
+    Status s = index_.tag(i, &th, &at, &lost);
+    // A tag whose tree is lost is still known: kept, to be built anew.
+    treeLost = treeLost || lost;
+    if (!s && !lost) return s;
     auto t = std::make_unique<TagRuntime>();
     t->def = TagDef{cp949::upperAscii(h.tags[i].name), th.key, th.condition, th.descending,
                     th.unique};
@@ -248,7 +267,7 @@ Status TableState::loadTags() {
     loaded.push_back(std::move(t));
   }
   tags_ = std::move(loaded);
-  return Status::ok();
+  return treeLost ? nsx::corruptNsx() : Status::ok();
 }
 
 Status TableState::loadTagsAndCount(uint32_t* count) {
@@ -344,7 +363,7 @@ Status TableState::mendDamaged() {
   bool replaced = false;
   Status s = followReplacement(&replaced);
   if (s && !replaced) {
-    tellIndexRebuilt(indexPath_);
+    tellIndexMended();
     s = rebuildDamaged();
   }
   if (s) damaged_ = false;
@@ -535,7 +554,7 @@ Status TableState::Change::commit() {
   done_ = true;
   if (!s) {
     landedNothing();
-    return s;
+    return st_.afterTreeFailure(s);
   }
   ++st_.indexVersion_;
   for (uint32_t r : changed_) st_.noteChanged(r);
@@ -597,8 +616,7 @@ Status TableState::rebuild(const std::vector<TagDef>& defs) {
   // file is built from them.
   const bool holding = index_.isOpen() && !readOnly_;
   if (holding) {
-    bool moved = false;
-    Status s = index_.beginChange(lockTimeout(), &moved);
+    Status s = index_.beginReplacing(lockTimeout());
     if (!s) return s.code() == StatusCode::LockBusy ? indexNotRebuilt(indexPath_) : s;
   }
   auto release = [&] {

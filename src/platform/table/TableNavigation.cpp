@@ -601,6 +601,8 @@ uint32_t Table::keyCount() {
       uint64_t entries = 0;
       s = d_->scoped() ? t->tree->countRange(d_->scopeLow, d_->scopeHigh, &entries)
                        : t->tree->countRange({}, {}, &entries);
+      // More entries than rows: pages that do not hold what they count.
+      if (s && entries > d_->st->rowCount()) s = nsx::corruptNsx();
       n = uint32_t(entries);
       return s ? s : w.fail(s);
     }

@@ -240,8 +240,11 @@ class TableState : public std::enable_shared_from_this<TableState> {
   Status rebuildDamaged();
   // Opens the index file at its path anew when another process replaced it.
   Status followReplacement(bool* replaced);
-  // followReplacement(), or else rebuildDamaged().
+  // followReplacement(), or else rebuildDamaged(), told.
   Status mendDamaged();
+  // The notice of an index built anew: the read-only one when a change was
+  // left that this process may not take back.
+  void tellIndexMended() const;
   void noteChanged(uint32_t recNo);
   // The header's count bytes for `count` rows, with today's date.
   static std::string countAndToday(uint32_t count);

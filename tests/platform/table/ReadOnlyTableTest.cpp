@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "TableFixture.h"
+#include "platform/table/index/nsx/NsxRollback.h"
 #include "served/ServedFixture.h"
 
 namespace {
@@ -213,6 +214,100 @@ TEST(ReadOnlyTableFiles, ACopyElsewhereIsMadeWithoutWaiting) {
   XB_ASSERT_OK(copy.goTo(1));
   EXPECT_EQ(copy.getMemo("NOTE"), "first trip");
   EXPECT_EQ(copy.recCount(), 3u);
+}
+
+// A folder no one may write (a read-only share, chmod -R a-w) whose tables
+// were saved before, so that their rollback files lie beside them: read
+// through the index as ever by a user who may not write. (Root writes any
+// file: the child gives root up first.)
+TEST(ReadOnlyTableFiles, AFolderNoOneMayWriteIsReadThroughItsIndexBesideItsRollbackFiles) {
+  TempDir dir;
+  makeSampleTrips(dir / kTrips);
+  ASSERT_TRUE(std::filesystem::exists(dir / "TRIPS.NSJ"));
+  const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                        std::filesystem::perms::others_read;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    std::filesystem::permissions(entry.path(), readOnly);
+  std::filesystem::permissions(dir.path(), readOnly | std::filesystem::perms::owner_exec |
+                                               std::filesystem::perms::group_exec |
+                                               std::filesystem::perms::others_exec);
+  constexpr int kNoOtherUser = 77;
+  const int code = inChild([&] {
+    // Entered first: the folders above may be closed to that user.
+    if (::chdir(dir.path().c_str()) != 0) return 10;
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return kNoOtherUser;
+    xb::Table t;
+    if (!t.open(kTrips)) return 1;
+    if (!t.isReadOnly()) return 2;
+    t.setOrder(1);
+    if (!t.seek(tripNumber(3)) || !t.found() || t.getTrimmed("DRV") != "PARK") return 3;
+    return t.keyCount() == 3 ? 0 : 4;
+  });
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+  if (code == kNoOtherUser) GTEST_SKIP() << "root may not become another user here";
+  EXPECT_EQ(code, 0);
+}
+
+// A writer died in the middle of a change in a folder this program may not
+// write: told, nothing written back, the table read as its files hold it
+// (its index built anew for this program alone); a PC that may write takes
+// the change back at its next open.
+TEST(ReadOnlyTableFiles, AChangeLeftUnfinishedIsToldAndLeftForAPCThatMayWrite) {
+  TempDir dir;
+  makeSampleTrips(dir / kTrips);
+  {
+    xb::Table t;
+    XB_ASSERT_OK(t.open(dir / kTrips));
+    XB_ASSERT_OK(t.goTo(2));
+    XB_ASSERT_OK(t.lock());
+    XB_ASSERT_OK(t.setString("DRV", "CHOI"));
+    XB_ASSERT_OK(t.commit());
+    XB_ASSERT_OK(t.unlock());
+  }
+  // Its rollback file holds row 2's driver as it was, and the index header
+  // as the change found it.
+  {
+    xb::FileHandle index, table;
+    XB_ASSERT_OK(xb::FileHandle::open(dir / "TRIPS.NSX", false, &index));
+    XB_ASSERT_OK(xb::FileHandle::open(dir / kTrips, false, &table));
+    xb::nsx::RollbackImage image;
+    image.indexInode = index.inode();
+    image.tableInode = table.inode();
+    XB_ASSERT_OK(index.size(&image.indexSize));
+    XB_ASSERT_OK(table.size(&image.tableSize));
+    const std::string rows = readFile(dir / kTrips);
+    ASSERT_NE(rows.find("CHOI"), std::string::npos);
+    image.images.push_back({xb::nsx::Target::Table, rows.find("CHOI"), "LEE "});
+    image.images.push_back({xb::nsx::Target::Index, 0, readFile(dir / "TRIPS.NSX").substr(0, 1024)});
+    image.headerAfter = xb::nsx::bytesCheck("a header never written");
+    xb::nsx::RollbackFile rollback;
+    XB_ASSERT_OK(rollback.open(dir / "TRIPS.NSJ", false));
+    XB_ASSERT_OK(rollback.store(image));
+  }
+  const auto before = folderBytes(dir.path());
+  std::vector<xb::Status> notices;
+  xb::setDamageNotice([&](const xb::Status& s) { notices.push_back(s); });
+  {
+    ReadOnlyMark mark(dir.path());
+    xb::Table t;
+    XB_ASSERT_OK(t.open(dir / kTrips));
+    EXPECT_TRUE(t.isReadOnly());
+    t.setOrder(1);
+    XB_ASSERT_OK(t.seek(tripNumber(2)));
+    ASSERT_TRUE(t.found());
+    EXPECT_EQ(t.getTrimmed("DRV"), "CHOI");
+    EXPECT_EQ(t.keyCount(), 3u);
+  }
+  xb::setDamageNotice(nullptr);
+  EXPECT_EQ(folderBytes(dir.path()), before);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].message().startsWith(QStringLiteral("TRIPS.NSX 인덱스 화일에 끝나지 않은 변경이")))
+      << notices[0].message().toStdString();
+
+  xb::Table writer;
+  XB_ASSERT_OK(writer.open(dir / kTrips));
+  XB_ASSERT_OK(writer.goTo(2));
+  EXPECT_EQ(writer.getTrimmed("DRV"), "LEE");
 }
 
 }  // namespace

@@ -87,13 +87,17 @@ void NsxFile::close() {
   dirty_ = false;
 }
 
-Status NsxFile::tag(size_t i, TagHeader* out, uint32_t* address) {
+Status NsxFile::tag(size_t i, TagHeader* out, uint32_t* address, bool* treeLost) {
+  if (treeLost) *treeLost = false;
   if (i >= header_.tags.size()) return corruptNsx();
   *address = header_.tags[i].header;
   Page page;
   Status s = read(*address, page.data());
   if (s) s = decodeTagHeader(std::string_view(page.data(), kPageSize), out);
-  if (s && !validAddress(out->root)) s = corruptNsx();
+  if (s && !validAddress(out->root)) {
+    if (treeLost) *treeLost = true;
+    s = corruptNsx();
+  }
   return s;
 }
 
@@ -191,8 +195,12 @@ Status NsxFile::allocate(uint32_t* address) {
     if (!s) return s;
     if (uint8_t(page[0]) != kFreeMark) return corruptNsx();
     *address = header_.freeHead;
-    const uint32_t next = loadU32(page.data() + 6);
-    header_.freeHead = next == 0 ? kNoPage : next;
+    uint32_t next = loadU32(page.data() + 6);
+    if (next == 0) next = kNoPage;
+    // A chain leading out of the file or back to this page would hand out
+    // pages in use; freeHeadHolds() catches longer loops.
+    if (next == *address || (next != kNoPage && !validAddress(next))) return corruptNsx();
+    header_.freeHead = next;
     return Status::ok();
   }
   if (uint64_t(header_.fileEnd) + pageStep() > 0xFFFFFFFFull) {
@@ -212,9 +220,19 @@ Status NsxFile::release(uint32_t address) {
   return s;
 }
 
+Status NsxFile::freeHeadHolds() {
+  if (header_.freeHead == kNoPage) return Status::ok();
+  Page scratch;
+  const char* page = nullptr;
+  Status s = pageAt(header_.freeHead, scratch.data(), &page);
+  if (s && uint8_t(page[0]) != kFreeMark) s = corruptNsx();
+  return s;
+}
+
 Status NsxFile::commit() {
   if (held_ == Held::Change) return misuse();
   if (!dirty_) return Status::ok();
+  if (Status s = freeHeadHolds(); !s) return s;
   moveCounterOn(&header_);
   Page page;
   encodeFileHeader(header_, page.data());

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,10 @@ class NsxFile : public PageStore {
   void close();
   const FileHeader& header() const { return header_; }
   // The header of tag i (0-based, directory order) and its page address.
-  Status tag(size_t i, TagHeader* out, uint32_t* address);
+  // Corrupt when it does not decode or its root is no page of the file;
+  // *treeLost (optional) tells the latter: the tag's definition is then
+  // known, its tree is not.
+  Status tag(size_t i, TagHeader* out, uint32_t* address, bool* treeLost = nullptr);
 
   // Pages only from the cache (a walk's step between reads, under no
   // lock): a page not cached fails with LockBusy, nothing is read.
@@ -93,9 +97,23 @@ class NsxFile : public PageStore {
   // otherwise), then what a writer killed mid-change left behind (a "hot"
   // rollback file) taken back, then the header re-read (as refresh():
   // *moved tells whether another writer changed the file since we last
-  // looked). Fails with the lock held by no one.
+  // looked). Fails with the lock held by no one; with Corrupt when the
+  // change left behind can no longer be taken back (the file was written
+  // over since, or it is read-only): the index may then disagree with its
+  // table and is to be built anew (changeLeft() tells which).
   // REQUIRES: no change or read begun.
   Status beginChange(std::chrono::milliseconds timeout, bool* moved = nullptr);
+  // beginChange() for a change that only marks the file replaced
+  // (markReplaced()): a change left behind that can no longer be taken back
+  // stays where it is, outdated by the new file's rename.
+  Status beginReplacing(std::chrono::milliseconds timeout);
+  enum class ChangeLeft {
+    None,
+    WrittenOver,  // another program wrote the index after the writer died
+    ReadOnly,     // found on a file opened for reading only
+  };
+  // Why the last beginRead() or beginChange() refused a change left behind.
+  ChangeLeft changeLeft() const { return changeLeft_; }
   struct TableWrite {
     uint64_t offset = 0;
     std::string bytes;
@@ -167,6 +185,9 @@ class NsxFile : public PageStore {
   // there is one, else read.
   Status readHeaderPage(Page* page);
   bool validAddress(uint32_t address) const;
+  // Corrupt unless the free chain's head is none or a page marked free (the
+  // change's own pages included): a chain gone round into pages in use.
+  Status freeHeadHolds();
   // Whether the file at this one's path is still this one: a rebuild
   // renames its new file over it, and the rollback file beside the path
   // and every write belong to the one there now.
@@ -179,17 +200,26 @@ class NsxFile : public PageStore {
   Status besideRollback(const std::filesystem::path& path);
   Status misuse() const;
   // Opens the rollback file if it is not open yet; a missing one is made
-  // with `create` (under the exclusive lock), else left for later.
+  // with `create` (under the exclusive lock), else left for later. Looked
+  // for again only once the header's counter moved since it was missing.
   Status openRollback(bool create);
+  // After the rollback file was made: the header written with the counter
+  // moved on, so that every process that found none looks again before
+  // this file guards a change. REQUIRES: the exclusive lock.
+  Status announceRollback(const Page& header);
   // REQUIRES: the exclusive lock. *tookBack tells whether pages changed.
-  Status takeBackHot(bool* tookBack);
+  // `replacing` leaves an outdated change where it is.
+  Status takeBackHot(bool* tookBack, bool replacing);
   // Whether `page` is the header page the last look found, and a header
   // that alone tells the file's end.
   bool lastLook(const Page& page) const;
   // An optimistic read's first miss: the shared lock, when nothing changed.
   Status lockForMiss();
   // The lock, a hot rollback taken back, the header re-read.
-  Status begin(bool exclusive, std::chrono::milliseconds timeout, bool* moved);
+  Status begin(bool exclusive, std::chrono::milliseconds timeout, bool* moved,
+               bool replacing = false);
+  // The refusal of a change left behind that cannot be taken back.
+  Status leftBehind(ChangeLeft why);
   Status writeChange(const std::vector<TableWrite>& tableWrites, const Page& header);
   Status beforeImages(const std::vector<TableWrite>& tableWrites, const Page& header,
                       RollbackImage* out);
@@ -210,6 +240,10 @@ class NsxFile : public PageStore {
   FileHeader before_;                          // header_ when it began
   std::filesystem::path rollbackPath_;
   RollbackFile rollback_;
+  // The header's counter and rounds when the rollback file was last found
+  // missing.
+  std::optional<uint32_t> rollbackMissingAt_;
+  ChangeLeft changeLeft_ = ChangeLeft::None;
   const FileHandle* table_ = nullptr;
   bool cachedOnly_ = false;
   bool optimistic_ = false;  // beginOptimisticRead() without the lock yet

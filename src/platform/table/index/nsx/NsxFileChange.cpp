@@ -2,6 +2,7 @@
 // makes a change of pages and table bytes land all or nothing.
 #include "platform/table/index/nsx/NsxFile.h"
 
+#include "platform/table/Coding.h"
 #include "platform/table/locks/LockScheme.h"
 
 namespace xb::nsx {
@@ -9,6 +10,12 @@ namespace xb::nsx {
 namespace {
 
 std::string_view bytesOf(const Page& page) { return std::string_view(page.data(), kPageSize); }
+
+// What every writer's header write moves on: the update counter and, in
+// the page's last two bytes, how often this engine's writers took it round.
+uint32_t writesMark(const Page& header) {
+  return loadU16(header.data() + 4) | uint32_t(loadU16(header.data() + kPageSize - 2)) << 16;
+}
 
 }  // namespace
 
@@ -19,14 +26,44 @@ Status NsxFile::misuse() const {
 
 Status NsxFile::openRollback(bool create) {
   if (rollback_.isOpen()) return Status::ok();
-  Status s = rollback_.open(rollbackPath_, create);
+  Page header;
+  Status s = readHeaderPage(&header);
+  if (!s) return s;
+  const uint32_t look = writesMark(header);
+  // Still none: every writer that makes one moves the counter first.
+  if (!create && rollbackMissingAt_ == look) return Status::ok();
+  s = rollback_.open(rollbackPath_, false, file_.readOnly());
+  if (s.code() != StatusCode::NotFound) return s;
   // None yet: no change was ever begun beside this index, nothing to take back.
-  if (!create && s.code() == StatusCode::NotFound) return Status::ok();
-  return s;
+  rollbackMissingAt_ = look;
+  if (!create) return Status::ok();
+  s = rollback_.open(rollbackPath_, true);
+  return s ? announceRollback(header) : s;
+}
+
+Status NsxFile::announceRollback(const Page& header) {
+  FileHeader h;
+  // A header that does not decode fails the change's own look at it.
+  if (!decodeFileHeader(std::string_view(header.data(), kPageSize), &h)) return Status::ok();
+  moveCounterOn(&h);
+  Page page;
+  encodeFileHeader(h, page.data());
+  // Only the counter moves: a torn write still reads as one header.
+  return file_.writeAt(0, bytesOf(page));
 }
 
 Status NsxFile::beginChange(std::chrono::milliseconds timeout, bool* moved) {
   return begin(true, timeout, moved);
+}
+
+Status NsxFile::beginReplacing(std::chrono::milliseconds timeout) {
+  return begin(true, timeout, nullptr, true);
+}
+
+Status NsxFile::leftBehind(ChangeLeft why) {
+  changeLeft_ = why;
+  return Status::error(StatusCode::Corrupt,
+                       QStringLiteral("중단된 인덱스 변경을 되돌릴 수 없습니다."));
 }
 
 Status NsxFile::beginRead(std::chrono::milliseconds timeout, bool* moved) {
@@ -64,10 +101,12 @@ Status NsxFile::lockForMiss() {
   return Status::ok();
 }
 
-Status NsxFile::begin(bool exclusive, std::chrono::milliseconds timeout, bool* moved) {
+Status NsxFile::begin(bool exclusive, std::chrono::milliseconds timeout, bool* moved,
+                      bool replacing) {
   if (held_ != Held::Nothing || !file_.isOpen()) return misuse();
   Status s = lock(exclusive, timeout);
   if (!s) return s;
+  changeLeft_ = ChangeLeft::None;
   bool hot = false;
   bool tookBack = false;
   s = openRollback(exclusive);
@@ -76,17 +115,19 @@ Status NsxFile::begin(bool exclusive, std::chrono::milliseconds timeout, bool* m
   // header reads once the replacing rebuild marked it): it must neither
   // change nor take back what a writer of the new file left.
   if (s && (exclusive || hot) && !stillAtPath()) s = corruptNsx();
-  if (s && hot && !exclusive) {
+  if (s && hot && file_.readOnly()) {
+    s = leftBehind(ChangeLeft::ReadOnly);
+  } else if (s && hot && !exclusive) {
     // Only the exclusive lock lets us write back; then it turns shared in
     // place, so no writer comes between.
     unlock();
     s = lock(true, timeout);
-    if (s) s = takeBackHot(&tookBack);
+    if (s) s = takeBackHot(&tookBack, replacing);
     if (s && !locks::tryLock(file_.fd(), kIndexLockOffset, 1, locks::Kind::Shared)) {
       s = Status::error(StatusCode::LockBusy, QStringLiteral("인덱스 파일을 잠글 수 없습니다."));
     }
   } else if (s && hot) {
-    s = takeBackHot(&tookBack);
+    s = takeBackHot(&tookBack, replacing);
   }
   if (s) s = refresh(moved);
   if (!s) {
@@ -99,7 +140,7 @@ Status NsxFile::begin(bool exclusive, std::chrono::milliseconds timeout, bool* m
   return Status::ok();
 }
 
-Status NsxFile::takeBackHot(bool* tookBack) {
+Status NsxFile::takeBackHot(bool* tookBack, bool replacing) {
   RollbackImage image;
   bool whole = false;
   Status s = rollback_.load(&image, &whole);
@@ -123,6 +164,10 @@ Status NsxFile::takeBackHot(bool* tookBack) {
                              QStringLiteral("중단된 인덱스 변경을 되돌리려면 표 파일이 필요합니다."));
       case RollbackFit::Discard:
         break;
+      case RollbackFit::Outdated:
+        // Kept until a new file replaces this one, so that whoever comes
+        // first after a failed rebuild still knows to make it.
+        return replacing ? Status::ok() : leftBehind(ChangeLeft::WrittenOver);
     }
   }
   return rollback_.clear();
@@ -134,7 +179,9 @@ Status NsxFile::endChange(const std::vector<TableWrite>& tableWrites) {
   moveCounterOn(&next);
   Page page;
   encodeFileHeader(next, page.data());
-  Status s = writeChange(tableWrites, page);
+  // A free chain gone round into pages in use is never written down.
+  Status s = header_.freeHead == before_.freeHead ? Status::ok() : freeHeadHolds();
+  if (s) s = writeChange(tableWrites, page);
   if (s) {
     for (const auto& [address, bytes] : pending_) keep(address, bytes.data());
     header_ = std::move(next);

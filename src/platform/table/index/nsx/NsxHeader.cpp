@@ -110,7 +110,8 @@ Status decodeTagHeader(std::string_view page, TagHeader* out) {
   out->condition = uint8_t(p[kForText]) >= 0x20 ? textField(page, kForText, kExpressionField) : "";
   const bool fixedEight = out->type == KeyType::Numeric || out->type == KeyType::Date ||
                           out->type == KeyType::Timestamp;
-  if (out->root == 0 || (fixedEight && length != 8) ||
+  // The root is bounded by the file it lies in (NsxFile::tag()).
+  if ((fixedEight && length != 8) ||
       (out->type == KeyType::Logical && length != 1)) {
     return corruptNsx();
   }

@@ -99,10 +99,10 @@ RollbackFit fitOf(const RollbackImage& image, uint64_t indexInode, std::string_v
   if (bytesCheck(headerNow) == image.headerAfter) return RollbackFit::Apply;
   for (const BeforeImage& b : image.images) {
     if (b.target == Target::Index && b.offset == 0) {
-      return b.bytes == headerNow ? RollbackFit::Apply : RollbackFit::Discard;
+      return b.bytes == headerNow ? RollbackFit::Apply : RollbackFit::Outdated;
     }
   }
-  return RollbackFit::Discard;
+  return RollbackFit::Outdated;
 }
 
 Status takeBack(const RollbackImage& image, const FileHandle& index, const FileHandle* table) {
@@ -131,9 +131,9 @@ Status takeBack(const RollbackImage& image, const FileHandle& index, const FileH
   return Status::ok();
 }
 
-Status RollbackFile::open(const std::filesystem::path& path, bool create) {
+Status RollbackFile::open(const std::filesystem::path& path, bool create, bool readOnly) {
   close();
-  Status s = FileHandle::open(path, false, &file_);
+  Status s = FileHandle::openExisting(path, readOnly, &file_);
   if (s.code() == StatusCode::NotFound && create) s = FileHandle::open(path, true, &file_);
   return s;
 }

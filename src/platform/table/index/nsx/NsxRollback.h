@@ -67,12 +67,16 @@ bool decodeRollback(std::string_view bytes, RollbackImage* out);
 // What a found rollback means for these files.
 enum class RollbackFit {
   Apply,      // left by a change of these very files: take it back
-  Discard,    // left by a change of other files, or already superseded
+  Discard,    // left by a change of other files (replaced since): not theirs
+  Outdated,   // left by a change of these files that someone wrote over since
+              // (another engine keeps no rollback): it can no longer be
+              // taken back, and the index may disagree with its table
   NeedTable,  // it holds table bytes but no table file is at hand
 };
 // `headerNow` is the index header page as it reads now: a change killed
 // before its header write leaves the before-image there, one killed later
-// the page the change wrote. Anything else was written by someone since.
+// the page the change wrote. Anything else was written by someone since
+// (Outdated).
 RollbackFit fitOf(const RollbackImage& image, uint64_t indexInode, std::string_view headerNow,
                   uint64_t tableInode);
 
@@ -85,10 +89,12 @@ Status takeBack(const RollbackImage& image, const FileHandle& index, const FileH
 class RollbackFile {
  public:
   // Opens the file at `path`; with `create`, a missing one is made empty.
+  // `readOnly` (or a file this user may not write) opens it for reading
+  // only: it tells whether a change is left, nothing more.
   // Fails with NotFound (missing, not `create`) or IoError.
   // REQUIRES for `create`: the index's exclusive lock, so that no two
-  // processes make it at once.
-  Status open(const std::filesystem::path& path, bool create);
+  // processes make it at once; not `readOnly`.
+  Status open(const std::filesystem::path& path, bool create, bool readOnly = false);
   bool isOpen() const { return file_.isOpen(); }
   void close();
 

@@ -99,7 +99,26 @@ Status Tree::load(uint32_t address, const std::string& prev, size_t depth, Frame
   // Only the root carries the root bit: a child address leading back up
   // (a loop) is caught here at the latest.
   if (out->node.root != (depth == 0)) return corruptNsx();
+  // A seek trusts the order it searches: a branch out of order, or a page
+  // starting before the key in front of it, would send it astray silently.
+  const Node& n = out->node;
+  if (n.count() > 0 && !prev.empty() && n.key(0).compare(prev) < 0) return corruptNsx();
+  if (!n.leaf && !branchInOrder(address, n)) return corruptNsx();
   return Status::ok();
+}
+
+uint32_t& Tree::orderedSlot(uint32_t address) const {
+  return ordered_[(address / uint32_t(kPageSize) ^ address) % ordered_.size()];
+}
+
+bool Tree::branchInOrder(uint32_t address, const Node& n) const {
+  uint32_t& slot = orderedSlot(address);
+  if (slot == address) return true;
+  for (size_t i = 1; i < n.count(); ++i) {
+    if (compareEntry(n.key(i - 1), n.recs[i - 1], n.key(i), n.recs[i]) >= 0) return false;
+  }
+  slot = address;
+  return true;
 }
 
 Status Tree::descend(std::string_view key, uint32_t recNo, Path* path, bool* found) const {
@@ -126,6 +145,7 @@ Status Tree::descend(std::string_view key, uint32_t recNo, Path* path, bool* fou
 }
 
 Status Tree::put(const Frame& f) {
+  if (orderedSlot(f.address) == f.address) orderedSlot(f.address) = 0;
   Page page;
   if (!encodeNode(f.node, format(), page.data(), f.prev)) return corruptNsx();
   return store_->write(f.address, page.data());
@@ -393,6 +413,7 @@ Status Tree::build(const std::vector<Entry>& sorted) {
 }
 
 Status Tree::writeTree(const std::vector<Entry>& sorted) {
+  ordered_.fill(0);
   const KeyFormat f = format();
   SortedKeys keys;
   keys.width = f.length;

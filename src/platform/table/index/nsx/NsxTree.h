@@ -9,12 +9,14 @@
 // writes that leaf anew, so a leaf it does not touch keeps decoding.
 //
 // Damaged pages end an operation with Corrupt: paths are bounded in depth,
-// a child never carries the root bit, and a walk that does not advance
-// stops. A Tree keeps the tag header it was made with: once the file's
+// a child never carries the root bit, a branch holds its entries in order
+// and a page starts at or after the key in front of it, and a walk that
+// does not advance stops. A Tree keeps the tag header it was made with: once the file's
 // refresh() tells of another writer's changes, make it anew from the file.
 // Not thread-safe; one Tree and its cursors are used by one thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -115,9 +117,18 @@ class Tree {
   // Adds every entry under the page, from its pages' headers alone.
   Status countWhole(uint32_t address, size_t depth, Counting* c) const;
 
+  // Whether the branch `n` read at `address` holds its entries in order;
+  // a branch found in order is not checked again until this tree writes it
+  // (a seek then pays one look-up per level, not a pass over its keys).
+  bool branchInOrder(uint32_t address, const Node& n) const;
+  uint32_t& orderedSlot(uint32_t address) const;
+
   PageStore* store_;
   uint32_t headerAddress_;
   TagHeader header_;
+  // Branches last found in order, by address (0: none), one slot each for
+  // the addresses that share it.
+  mutable std::array<uint32_t, 128> ordered_{};
 };
 
 // The frames of a cursor's place, root first. A frame let go (popped or

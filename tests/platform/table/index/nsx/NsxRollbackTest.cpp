@@ -1,8 +1,9 @@
 // The rollback file beside an NSX index: an image torn at any byte while
 // overwriting an older one never reads as whole; a hot rollback is taken
 // back only onto the very files it was left for, and one left from another
-// index or table file (rebuilt, replaced, written since by another
-// program) is emptied without touching anything.
+// index or table file (rebuilt, replaced) is emptied without touching
+// anything; one written over since by another program, or found read-only,
+// is refused as damage.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -98,7 +99,11 @@ class HotRollback : public ::testing::Test {
     XB_ASSERT_OK(index.endChange());
     entries = entriesOf(treeOf(&index));
     writeFile(tablePath, std::string(64, 'r'));
+    storeHot();
+  }
 
+  // Leaves a hot rollback for the files as they are now.
+  void storeHot() {
     xb::FileHandle i, t;
     XB_ASSERT_OK(xb::FileHandle::open(indexPath, false, &i));
     XB_ASSERT_OK(xb::FileHandle::open(tablePath, false, &t));
@@ -163,15 +168,6 @@ TEST_F(HotRollback, LeftFromOtherFilesIsEmptiedWithoutTouchingThese) {
          writeFile(dir / "NEW.DBF", std::string(64, 'r'));
          XB_ASSERT_OK(xb::renameFile(dir / "NEW.DBF", tablePath));
        }},
-      {"the index written since by a program that keeps no rollback",
-       [&] {
-         NsxFile other;
-         XB_ASSERT_OK(NsxFile::open(indexPath, &other));
-         Tree tree = treeOf(&other);
-         XB_ASSERT_OK(tree.insert("K9999   ", 99));
-         XB_ASSERT_OK(other.commit());
-         entries = entriesOf(treeOf(&other));
-       }},
       {"the rollback damaged",
        [&] {
          std::string bytes = readFile(rollbackPath);
@@ -188,6 +184,79 @@ TEST_F(HotRollback, LeftFromOtherFilesIsEmptiedWithoutTouchingThese) {
     EXPECT_EQ(entriesOf(treeOf(&index)), entries);
     EXPECT_FALSE(hot());
   }
+}
+
+// Another engine keeps no rollback: once it wrote the index after our
+// writer died, the change left can no longer be taken back, and the index
+// may disagree with its table. Every reader and writer is refused as by
+// damage (their table builds the index anew) until a new file replaces it.
+TEST_F(HotRollback, WrittenOverSinceIsRefusedUntilANewFileReplacesTheIndex) {
+  {
+    NsxFile other;
+    XB_ASSERT_OK(NsxFile::open(indexPath, &other));
+    XB_ASSERT_OK(other.lock(true, 0ms));
+    Tree tree = treeOf(&other);
+    XB_ASSERT_OK(tree.insert("K9999   ", 99));
+    XB_ASSERT_OK(other.commit());
+  }
+  EXPECT_EQ(read().code(), xb::StatusCode::Corrupt);
+  EXPECT_EQ(index.changeLeft(), NsxFile::ChangeLeft::WrittenOver);
+  EXPECT_EQ(index.beginChange(0ms).code(), xb::StatusCode::Corrupt);
+  EXPECT_TRUE(hot());
+  EXPECT_EQ(readFile(tablePath), std::string(64, 'r'));
+
+  // The rebuild's change on the old file is let in and leaves it.
+  XB_ASSERT_OK(index.beginReplacing(0ms));
+  index.abandonChange();
+  EXPECT_TRUE(hot());
+  NsxFile rebuilt;
+  XB_ASSERT_OK(NsxFile::create(dir / "NEW.NSX", {{"K", textTag()}}, &rebuilt));
+  XB_ASSERT_OK(xb::renameFile(dir / "NEW.NSX", indexPath));
+  XB_ASSERT_OK(read());
+  EXPECT_EQ(index.changeLeft(), NsxFile::ChangeLeft::None);
+  EXPECT_FALSE(hot());
+}
+
+// A read-only folder: nothing is written back, and the refusal says why.
+TEST_F(HotRollback, OnAReadOnlyFileIsRefusedWithoutAWrite) {
+  const std::string indexBefore = readFile(indexPath);
+  XB_ASSERT_OK(NsxFile::open(indexPath, &index, true));
+  XB_ASSERT_OK(xb::FileHandle::open(tablePath, false, &table));
+  index.setTableFile(&table);
+  EXPECT_EQ(index.beginRead(0ms).code(), xb::StatusCode::Corrupt);
+  EXPECT_EQ(index.changeLeft(), NsxFile::ChangeLeft::ReadOnly);
+  EXPECT_EQ(readFile(tablePath), std::string(64, 'r'));
+  EXPECT_EQ(readFile(indexPath), indexBefore);
+  EXPECT_TRUE(hot());
+}
+
+// A reader that found no rollback file looks for one again only once the
+// header's counter moved; a writer that makes one moves it before the file
+// guards any change, so a change it then leaves is taken back all the same.
+TEST_F(HotRollback, AMissingOneIsLookedForAgainOnlyOnceAWriterCouldHaveMadeIt) {
+  const std::string left = readFile(rollbackPath);
+  fs::remove(rollbackPath);
+  XB_ASSERT_OK(read());
+  index.endRead();
+  // Appearing while no writer moved the counter: not looked for.
+  writeFile(rollbackPath, left);
+  XB_ASSERT_OK(index.beginRead(0ms));
+  index.endRead();
+  EXPECT_EQ(readFile(tablePath), std::string(64, 'r'));
+
+  fs::remove(rollbackPath);
+  {
+    NsxFile writer;
+    XB_ASSERT_OK(NsxFile::open(indexPath, &writer));
+    writer.setTableFile(&table);
+    XB_ASSERT_OK(writer.beginChange(0ms));
+    writer.abandonChange();
+  }
+  ASSERT_NO_FATAL_FAILURE(storeHot());
+  XB_ASSERT_OK(index.beginRead(0ms));
+  index.endRead();
+  EXPECT_EQ(readFile(tablePath), "XXXX" + std::string(60, 'r'));
+  EXPECT_FALSE(hot());
 }
 
 TEST_F(HotRollback, HoldingTableBytesWaitsForAnOpenerThatHasTheTable) {
