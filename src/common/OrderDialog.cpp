@@ -22,7 +22,7 @@ int orderItemOfKey(int key, int items) {
 }
 
 OrderDialog::OrderDialog(xb::Table& table, OrderDialogForm form, QWidget* parent)
-    : QDialog(parent, form.toolWindow ? Qt::Tool | Qt::WindowStaysOnTopHint : Qt::Dialog),
+    : QDialog(parent, form.toolWindow ? Qt::Tool : Qt::Dialog),
       table_(table),
       form_(std::move(form)) {
   setObjectName(QString::fromUtf8(form_.objectName));

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -26,6 +27,27 @@ namespace {
 constexpr const char* kPlaced = "pelmorPlacedAt";
 constexpr const char* kBase = "pelmorBaseWindow";
 constexpr const char* kSettling = "pelmorPlacing";
+constexpr const char* kFallback = "pelmorDefaultPlace";
+
+QPointer<QWidget>& baseWindow();
+
+// A window placed from a saved place gets the main strip's check again as
+// it first shows, when the strip is laid out and framed.
+void clearMainStrip(QWidget* window) {
+  const QVariant fallback = window->property(kFallback);
+  if (!fallback.isValid()) return;
+  window->setProperty(kFallback, QVariant());
+  QRect frame = window->frameGeometry();
+  // Not yet framed, the window stands where its client area will: the
+  // window system puts a title bar like the main window's above that.
+  if (QWidget* base = baseWindow(); base && frame == window->geometry()) {
+    const QRect baseFrame = base->frameGeometry(), baseClient = base->geometry();
+    frame.adjust(baseFrame.left() - baseClient.left(), baseFrame.top() - baseClient.top(),
+                 baseFrame.right() - baseClient.right(), baseFrame.bottom() - baseClient.bottom());
+  }
+  const QPoint at = openingPlace(frame.topLeft(), fallback.toPoint(), frame.size(), mainStrip());
+  if (at != frame.topLeft()) window->move(window->pos() + (at - frame.topLeft()));
+}
 
 QPointer<QWidget>& baseWindow() {
   static QPointer<QWidget> base;
@@ -34,15 +56,47 @@ QPointer<QWidget>& baseWindow() {
 
 void notePlaced(QWidget* window) { window->setProperty(kPlaced, window->pos()); }
 
-// Every window but the base one stays on top, so that they stand in the
-// order they were shown in (or brought forward), all above the base window.
-// The flag is set on the platform window before it is mapped: setting the
-// widget's flag would create the window anew.
-void standInFront(QWidget* window) {
+// The program's windows in the order the rules brought them forward, the
+// last in front; the base window is never among them, as every other window
+// stands above it.
+std::vector<QPointer<QWidget>>& frontOrder() {
+  static std::vector<QPointer<QWidget>> order;
+  return order;
+}
+
+void bringForward(QWidget* window) {
   if (window->property(kBase).toBool()) return;
+  auto& order = frontOrder();
+  order.erase(std::remove_if(order.begin(), order.end(),
+                             [window](const QPointer<QWidget>& w) { return !w || w == window; }),
+              order.end());
+  order.push_back(window);
+}
+
+// A question or notice stands over the window in front, whichever window
+// asked it: owned by the main window alone, the window system may stack it
+// under a card the operator has open. Every other window without an owner
+// of its own is owned by the base window, so that it stands above the main
+// menu strip and nowhere above another program. The owner is set on the
+// platform window before it is mapped.
+void giveOwner(QWidget* window) {
   QWindow* handle = window->windowHandle();
-  if (handle && !(handle->flags() & Qt::WindowStaysOnTopHint))
-    handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+  if (!handle || window->property(kBase).toBool()) return;
+  // Standing above the program's own windows is what a window needs; above
+  // every other program on the desktop it hides the operator's browser or
+  // spreadsheet.
+  if (handle->flags().testFlag(Qt::WindowStaysOnTopHint))
+    handle->setFlags(handle->flags() & ~Qt::WindowStaysOnTopHint);
+  if (window->windowModality() == Qt::ApplicationModal) {
+    QWidget* front = frontWindow();
+    if (front && front != window && front->windowHandle()) {
+      handle->setTransientParent(front->windowHandle());
+      return;
+    }
+  }
+  QWidget* base = baseWindow();
+  if (!handle->transientParent() && base && base != window && base->windowHandle())
+    handle->setTransientParent(base->windowHandle());
 }
 
 // The pixels of `grid`'s columns that lie beyond its right edge.
@@ -111,7 +165,9 @@ class WindowRules : public QObject {
         break;
       case QEvent::Show:
         if (isOwnWindow(widget) && !event->spontaneous()) {
-          standInFront(widget);
+          giveOwner(widget);
+          bringForward(widget);
+          clearMainStrip(widget);
           keepOnScreen(widget);
           notePlaced(widget);
           // The platform may place the window once more as it maps it; the
@@ -122,6 +178,11 @@ class WindowRules : public QObject {
             widenForColumns(widget);
             keepOnScreen(widget);
             notePlaced(widget);
+            // The window the operator opened comes up in front, over the
+            // caller-ID log too, with the keys.
+            if (!widget->isVisible() || widget->testAttribute(Qt::WA_ShowWithoutActivating)) return;
+            widget->raise();
+            widget->activateWindow();
           });
           QWidget* active = QApplication::activeWindow();
           if (active && active != widget)
@@ -141,7 +202,10 @@ class WindowRules : public QObject {
           notePlaced(widget);
         break;
       case QEvent::WindowActivate:
-        if (isOwnWindow(widget)) widget->setProperty(kSettling, false);
+        if (isOwnWindow(widget)) {
+          widget->setProperty(kSettling, false);
+          bringForward(widget);
+        }
         break;
       case QEvent::Resize:
         // A shown window that grows (a panel opening below its list) stays
@@ -207,6 +271,14 @@ void keepOnScreen(QWidget* window) {
   notePlaced(window);
 }
 
+QWidget* frontWindow() {
+  const auto& order = frontOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if (*it && (*it)->isVisible()) return *it;
+  QWidget* base = baseWindow();
+  return base && base->isVisible() ? base : nullptr;
+}
+
 void markBaseWindow(QWidget* window) {
   window->setProperty(kBase, true);
   baseWindow() = window;
@@ -217,12 +289,30 @@ bool placedByOperator(const QWidget* window) {
   return !placed.isValid() || placed.toPoint() != window->pos();
 }
 
-bool savedPlaceCoversMainMenu(const QPoint& at, const QSize& size) {
+void keepClearOfMainStrip(QWidget* window, QPoint fallback) { window->setProperty(kFallback, fallback); }
+
+QRect mainStrip() {
   QWidget* base = baseWindow();
-  if (!base || !base->isVisible()) return false;
-  const QMenuBar* menu = base->findChild<QMenuBar*>();
-  if (!menu || !menu->isVisible()) return false;
-  const QRect bar(menu->mapToGlobal(QPoint(0, 0)), menu->size());
-  const QRect strip(QPoint(bar.left(), base->frameGeometry().top()), bar.bottomRight());
-  return QRect(at, size).intersects(strip);
+  if (!base || !base->isVisible()) return {};
+  const QRect frame = base->frameGeometry();
+  int bottom = -1;
+  for (const QWidget* bar : base->findChildren<QWidget*>()) {
+    if (!qobject_cast<const QMenuBar*>(bar) && !qobject_cast<const QToolBar*>(bar)) continue;
+    if (bar->window() != base || !bar->isVisibleTo(base)) continue;
+    bottom = std::max(bottom, bar->mapToGlobal(QPoint(0, bar->height() - 1)).y());
+  }
+  if (bottom < frame.top()) return {};
+  return QRect(QPoint(frame.left(), frame.top()), QPoint(frame.right(), bottom));
+}
+
+QPoint openingPlace(std::optional<QPoint> saved, QPoint fallback, QSize size, const QRect& strip) {
+  const auto hides = [&](QPoint at) { return !strip.isEmpty() && QRect(at, size).intersects(strip); };
+  if (saved && !hides(*saved)) return *saved;
+  if (!hides(fallback)) return fallback;
+  return QPoint(fallback.x(), strip.bottom() + 1);
+}
+
+bool placeWorthSaving(const QRect& frame, const QRect& area, const QRect& strip) {
+  const bool fits = frame.width() <= area.width() && frame.height() <= area.height();
+  return fits && (strip.isEmpty() || !frame.intersects(strip));
 }

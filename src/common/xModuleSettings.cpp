@@ -2,6 +2,8 @@
 #include "common/xModuleSettings.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <filesystem>
 
@@ -49,26 +51,24 @@ bool HasSizeableBorder(const QWidget* window) {
 }
 
 bool FormPositionLoad(QWidget* window, std::string_view key, int defaultTop, int defaultLeft) {
-  int top = defaultTop, left = defaultLeft, height = 0, width = 0;
+  std::optional<QPoint> saved;
+  int height = 0, width = 0;
   std::error_code ec;
   if (fs::is_directory(paths::programLogFolder(), ec)) {
     IniFile ini = positionFile();
-    top = coordinate(ini, key, "TOP", defaultTop);
-    left = coordinate(ini, key, "LEFT", defaultLeft);
+    if (ini.keyExists(key, "TOP") || ini.keyExists(key, "LEFT"))
+      saved = QPoint(coordinate(ini, key, "LEFT", defaultLeft), coordinate(ini, key, "TOP", defaultTop));
     if (ini.keyExists(key, "HEIGHT")) {
       height = coordinate(ini, key, "HEIGHT", 0);
       width = coordinate(ini, key, "WIDTH", 0);
       if (width <= 0) width = window->width();
     }
-    // A place saved over the main menu (forced there by a small screen on
-    // some earlier run) would hide the menu on every start.
-    if (savedPlaceCoversMainMenu(QPoint(left, top), height > 0 ? QSize(width, height) : window->size())) {
-      top = defaultTop;
-      left = defaultLeft;
-    }
   }
-  window->move(left, top);
+  const QPoint fallback(defaultLeft, defaultTop);
+  const QSize size = height > 0 ? QSize(width, height) : window->size();
+  window->move(openingPlace(saved, fallback, size, mainStrip()));
   if (height > 0) window->resize(width, height);
+  keepClearOfMainStrip(window, fallback);
   return true;
 }
 
@@ -76,9 +76,13 @@ bool FormPositionSave(QWidget* window, std::string_view key, int top, int left) 
   ensured(paths::programLogFolder());
   IniFile ini = positionFile();
   // A window standing where it was placed keeps the place saved before: the
-  // screen rule's or the window system's place is not the operator's.
-  bool ok = !placedByOperator(window) ||
-            (ini.writeInteger(key, "TOP", top) && ini.writeInteger(key, "LEFT", left));
+  // screen rule's or the window system's place is not the operator's, nor
+  // is one the next start would not use.
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  const bool chosen = placedByOperator(window) &&
+                      (!screen || placeWorthSaving(window->frameGeometry(),
+                                                   screen->availableGeometry(), mainStrip()));
+  bool ok = !chosen || (ini.writeInteger(key, "TOP", top) && ini.writeInteger(key, "LEFT", left));
   if (ok && HasSizeableBorder(window) && !window->isMaximized()) {
     ok = ini.writeInteger(key, "HEIGHT", window->height()) &&
          ini.writeInteger(key, "WIDTH", window->width());

@@ -15,12 +15,12 @@ class QWidget;
 // one gives its default; a value that is not a number gives 0), and when
 // HEIGHT is present and above 0, HEIGHT and WIDTH as the window's size (a
 // missing or unusable WIDTH keeps the window's own width). A saved place
-// that would cover the main menu is not used: the defaults are.
+// hiding the main window's title, menu or toolbar is not used (openingPlace).
 // Without the LOG folder the defaults are used and nothing is created.
 // Always answers true.
 bool FormPositionLoad(QWidget* window, std::string_view key, int defaultTop, int defaultLeft);
 // Stores a window's place when it closes: TOP and LEFT as given when the
-// operator moved the window (see placedByOperator), and for a
+// operator moved it (placedByOperator) to a place worth keeping (placeWorthSaving), and for a
 // sizeable window that is not maximised also its HEIGHT and WIDTH (a fixed
 // window never stores a size; a maximised one keeps the size stored
 // before). Creates the LOG folder. Answers false when the file could not be

@@ -13,7 +13,7 @@ constexpr int kPaintSteps = 200;
 }  // namespace
 
 TFormProgress::TFormProgress(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    : QDialog(parent, Qt::Dialog) {
   setObjectName(QStringLiteral("FormProgress"));
   setWindowTitle(QStringLiteral("처리중입니다"));
   setStyleSheet(QStringLiteral("QDialog { background: yellow; }"));

@@ -15,7 +15,7 @@ void PlacedDialog::loadPosition(int defaultTop, int defaultLeft) {
 
 PlacedSettingsDialog::PlacedSettingsDialog(const char* positionKey,
                                            std::filesystem::path programLog, QWidget* parent)
-    : PlacedDialog(positionKey, parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+    : PlacedDialog(positionKey, parent, Qt::Tool),
       programLog_(std::move(programLog)) {
   passKeyReleasesToWindow(this);
 }

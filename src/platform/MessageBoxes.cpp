@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "platform/ReplaceableService.h"
 
@@ -33,7 +34,6 @@ class QtPresenter : public MessagePresenter {
                                                  : QMessageBox::Information,
                     caption, withLineFeeds(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     switch (kind) {
       case MessageKind::Info:
       case MessageKind::Warning:
@@ -53,6 +53,10 @@ class QtPresenter : public MessagePresenter {
             ours ? QStringLiteral("아니오 (&N)") : QStringLiteral("아니오"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
+        // Y and N answer every question, as the office's boxes always have,
+        // whether or not a caption marks the letter.
+        new QShortcut(QKeySequence(Qt::Key_Y), &box, yes, &QPushButton::click);
+        new QShortcut(QKeySequence(Qt::Key_N), &box, no, &QPushButton::click);
         box.exec();
         return box.clickedButton() == yes;
       }

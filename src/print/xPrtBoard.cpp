@@ -22,7 +22,7 @@ TFormPrtBoard::TFormPrtBoard(std::filesystem::path spool, int pageCount, QWidget
   passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormPrtBoard"));
   setWindowTitle(QStringLiteral("미리보기"));
-  setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMaximizeButtonHint);
+  setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
   centreOnScreen(this);
   setWindowState(Qt::WindowMaximized);
   auto* root = new QVBoxLayout(this);

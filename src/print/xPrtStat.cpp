@@ -10,7 +10,7 @@
 #include "common/KeyPreview.h"
 
 TFormPrtStat::TFormPrtStat(const QString& jobTitle, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+    : QWidget(parent, Qt::Tool) {
   passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormPrtStat"));
   setWindowTitle(QStringLiteral("인쇄중"));

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <optional>
 
 namespace {
 
@@ -132,28 +133,95 @@ TEST_F(WindowRulesTest, TheFocusComesBackWhereItWasAfterADialog) {
   EXPECT_EQ(QApplication::focusWidget(), second);
 }
 
-// The office's windows stand in the order they were shown: the window
-// opened last (a question box among them) in front of the caller-ID log,
-// which stays on top, and every one of them above the main menu strip. The
-// window system stacks windows that stay on top by the order they came up,
-// all above the others.
-TEST_F(WindowRulesTest, EveryWindowButTheBaseWindowStandsAboveTheBaseWindow) {
+// The office's windows stand above the main menu strip and nowhere above
+// another program: each window without an owner of its own (the caller-ID
+// log, a long-lived card) is owned by the base window, none stays on top,
+// even one built to, and a question box is owned by the window in front.
+TEST_F(WindowRulesTest, EveryWindowIsOwnedByTheBaseWindowAndNoneStaysOnTop) {
   QMainWindow main;
   markBaseWindow(&main);
   main.show();
-  QWidget log(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+  QWidget log(nullptr, Qt::Tool);
   log.show();
-  QDialog modal(&main);  // a window opened from the menu, while the log shows
-  QWidget window;       // a long-lived window without a parent
-  QMessageBox question(QMessageBox::Question, QStringLiteral("확인"), QStringLiteral("삭제할까요?"));
-  for (QWidget* w : {static_cast<QWidget*>(&modal), &window, static_cast<QWidget*>(&question)}) {
-    w->show();
+  QWidget window(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);  // built to stay on top
+  window.show();
+  for (QWidget* w : {&log, &window}) {
     ASSERT_NE(w->windowHandle(), nullptr);
-    EXPECT_TRUE(w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint)) << w->metaObject()->className();
-    w->hide();
+    EXPECT_EQ(w->windowHandle()->transientParent(), main.windowHandle());
+    EXPECT_FALSE(w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
   }
-  EXPECT_FALSE(main.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
-  EXPECT_TRUE(log.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(frontWindow(), &window);
+  QApplication::setActiveWindow(&main);  // the main menu clicked: the window stays in front
+  QApplication::processEvents();
+  EXPECT_EQ(frontWindow(), &window);
+  QMessageBox question(QMessageBox::Question, QStringLiteral("확인"), QStringLiteral("삭제할까요?"),
+                       QMessageBox::NoButton, &main);
+  QWindow* owner = nullptr;
+  QTimer::singleShot(0, &question, [&] {
+    owner = question.windowHandle()->transientParent();
+    question.reject();
+  });
+  question.exec();
+  EXPECT_EQ(owner, window.windowHandle()) << "the question stands over the main window, under the window in front";
+  EXPECT_FALSE(question.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// Where a window placed from its saved place opens, on the office's screens
+// under the main window's strip (title bar, menu and toolbar, 123 px high):
+// never over the strip, at its default place or just below the strip when
+// the default would hide it too.
+TEST(WindowPlaces, ASavedPlaceOverTheMainStripIsNotUsed) {
+  const QSize log(982, 452);  // the caller-ID log's frame
+  const QPoint fallback(5, 80);
+  struct Case {
+    int screenWidth;
+    std::optional<QPoint> saved;
+    QPoint opens;
+  };
+  const Case cases[] = {
+      {800, QPoint(-1, 22), {5, 123}},      // forced on a small screen, over title, menu and toolbar
+      {1024, QPoint(-1, 22), {5, 123}},
+      {1024, std::nullopt, {5, 123}},       // the first start: the default would hide the toolbar
+      {1280, std::nullopt, {5, 123}},
+      {1024, QPoint(40, 122), {5, 123}},    // its last row
+      {1024, QPoint(40, 123), {40, 123}},   // just below it
+      {1280, QPoint(1200, 60), {5, 123}},   // the toolbar's far end
+      {1280, QPoint(300, 500), {300, 500}},
+  };
+  for (const Case& c : cases) {
+    const QRect strip(0, 0, c.screenWidth, 123);
+    EXPECT_EQ(openingPlace(c.saved, fallback, log, strip), c.opens)
+        << c.screenWidth << " " << (c.saved ? c.saved->x() : -99) << "," << (c.saved ? c.saved->y() : -99);
+  }
+  // Without a main window shown there is nothing to keep clear of.
+  EXPECT_EQ(openingPlace(QPoint(-1, 22), fallback, log, QRect()), QPoint(-1, 22));
+}
+
+// The place a window stands at when it closes is kept for the next start
+// only when the window fits the screen and stands clear of the main strip:
+// a window larger than its screen stands where the screen forced it.
+TEST(WindowPlaces, OnlyAPlaceOfAWindowThatFitsAndClearOfTheStripIsWorthSaving) {
+  struct Case {
+    QSize screen;
+    QRect frame;
+    bool kept;
+  };
+  const Case cases[] = {
+      {{800, 600}, {0, 123, 982, 452}, false},   // wider than the screen
+      {{800, 600}, {-1, 22, 982, 452}, false},
+      {{800, 600}, {10, 130, 500, 300}, true},
+      {{800, 600}, {10, 130, 700, 620}, false},  // taller than the screen
+      {{1024, 768}, {5, 123, 982, 452}, true},
+      {{1024, 768}, {5, 100, 982, 452}, false},  // over the toolbar
+      {{1024, 768}, {5, 400, 982, 452}, true},   // past the bottom: brought back on when it opens
+      {{1280, 1024}, {290, 560, 982, 452}, true},
+      {{1280, 1024}, {5, 80, 982, 452}, false},
+  };
+  for (const Case& c : cases) {
+    const QRect strip(0, 0, c.screen.width(), 123);
+    EXPECT_EQ(placeWorthSaving(c.frame, QRect(QPoint(0, 0), c.screen), strip), c.kept)
+        << c.screen.width() << " " << c.frame.x() << "," << c.frame.y();
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QToolBar>
 #include <QWidget>
 #include <filesystem>
 
@@ -162,11 +163,14 @@ TEST_F(xModuleSettingsTest, OnlyAPlaceTheOperatorChoseIsSaved) {
   }
 }
 
-// A saved place over the main menu (left there on a small screen) would hide
-// the menu on every start: the window opens at its default place instead.
+// A saved place over the main menu or toolbar (left there on a small
+// screen) would hide them on every start: the window opens at its default
+// place instead.
 TEST_F(xModuleSettingsTest, ASavedPlaceOverTheMainMenuIsNotUsed) {
   QMainWindow main;
   main.menuBar()->addMenu(QStringLiteral("자료관리(&D)"));
+  QToolBar* toolbar = main.addToolBar(QStringLiteral("ToolBar2"));
+  toolbar->addAction(QStringLiteral("고객관리"));
   main.setCentralWidget(new QWidget);
   main.move(0, 0);
   main.resize(QGuiApplication::primaryScreen()->availableGeometry().width(), 120);
@@ -174,6 +178,8 @@ TEST_F(xModuleSettingsTest, ASavedPlaceOverTheMainMenuIsNotUsed) {
   main.show();
   QApplication::processEvents();
   const QRect menu(main.menuBar()->mapToGlobal(QPoint(0, 0)), main.menuBar()->size());
+  const QRect tools(toolbar->mapToGlobal(QPoint(0, 0)), toolbar->size());
+  ASSERT_LT(tools.bottom(), 80) << "the default place lies below the strip";
   struct Case {
     QPoint saved;
     QPoint opens;
@@ -182,7 +188,8 @@ TEST_F(xModuleSettingsTest, ASavedPlaceOverTheMainMenuIsNotUsed) {
       {{-1, menu.center().y()}, {5, 80}},           // over the menu's start
       {{menu.right() - 100, menu.top()}, {5, 80}},  // over its far end
       {{-1, 0}, {5, 80}},                           // over the title above it
-      {{-1, menu.bottom() + 1}, {-1, menu.bottom() + 1}},  // just below it
+      {{-1, tools.center().y()}, {5, 80}},          // over the toolbar
+      {{-1, tools.bottom() + 1}, {-1, tools.bottom() + 1}},  // just below it
       {{200, 300}, {200, 300}},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -110,6 +111,41 @@ TEST(MessageBoxes, RealBoxesLabelEveryButtonInKorean) {
   }
   EXPECT_FALSE(answer);  // the last box was answered No
   setApplicationTitle(QString());
+}
+
+// Y and N answer every question from the keyboard, the plain letter alone,
+// whether or not a button's caption marks it; Esc answers No.
+TEST(MessageBoxes, YAndNAnswerEveryQuestion) {
+  struct Case {
+    bool (*ask)(const QString&);
+    Qt::Key key;
+    bool answer;
+  };
+  const Case cases[] = {
+      {ConfirmYesNo, Qt::Key_N, false}, {ConfirmYesNo, Qt::Key_Y, true},
+      {AskYesNo, Qt::Key_N, false},     {AskYesNo, Qt::Key_Y, true},
+      {ConfirmYesNo, Qt::Key_Escape, false},
+  };
+  for (const Case& c : cases) {
+    bool pressed = false;
+    QTimer closer;  // a key that answers nothing leaves the box open: closed as Esc
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      // The keys go to the box the operator sees in front, once it is.
+      if (!box || QApplication::activeWindow() != box) return;
+      if (!pressed) {
+        pressed = true;
+        QTest::keyClick(box, c.key);
+      } else {
+        QTest::keyClick(box, Qt::Key_Escape);
+      }
+    });
+    closer.start();
+    const bool answered = c.ask(QStringLiteral("확실히 삭제하겠습니까?"));
+    closer.stop();
+    EXPECT_EQ(answered, c.answer) << int(c.key);
+  }
 }
 
 // The program's texts break their lines with a carriage return, as the

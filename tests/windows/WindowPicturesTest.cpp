@@ -26,6 +26,7 @@
 #include "data/tables/TripTables.h"
 #include "dispatch/callerid/CallerIdStation.h"
 #include "print/PageSetupModel.h"
+#include "print/PrintDate.h"
 #include "print/PrintUi.h"
 #include "print/xPrtBoard.h"
 #include "shell/startup/Startup.h"
@@ -129,16 +130,19 @@ class WindowPictures : public ::testing::Test {
     ASSERT_TRUE(addMonthOfTrips(dir.path()).isOk());
     ASSERT_TRUE(addCallsOfTheDay(dir.path()).isOk());
     installWindowRules();
-    // The sample folder's day, when its receptions are open.
+    // The sample folder's day, when its receptions are open; prints carry
+    // it too, so the pictures drawn on any day are the README's.
     context = std::make_unique<AppContext>(resolveAppFolders(), [] {
       return QDateTime(QDate(2024, 5, 15), QTime(10, 30));
     });
     context->setOperatingDate("2024.05.15");
+    setPrintDate(QDate(2024, 5, 15));
     station = std::make_unique<CallerIdStation>(*context);
     registerBuiltWindows(registry, *station);
     registry.createLongLived(longLivedWindowOrder(), nullptr, *context);
   }
   void TearDown() override {
+    setPrintDate(QDate());
     for (const QString& text : boxes.texts()) std::cout << "told: " << text.toStdString() << "\n";
     for (const std::string& n : registry.longLivedNames()) delete registry.longLived(n);
   }

@@ -208,7 +208,13 @@ QStringList editFaults(QWidget* window) {
       widest = edit->text().trimmed();
     // The frame and the text margins on both sides.
     const int inside = edit->contentsRect().width() - edit->textMargins().left() - edit->textMargins().right() - 4;
-    if (font.horizontalAdvance(widest) > inside)
+    // A long text (a folder, say) that would not show whole even in a
+    // window as wide as the screen shows its start: it is the PC's, not the
+    // window's.
+    const int missing = font.horizontalAdvance(widest) - inside;
+    const int spare = screenArea().width() - window->frameGeometry().width();
+    const bool bounded = bytes > 0 && bytes <= 30;
+    if (missing > 0 && (bounded || missing <= spare))
       faults << QStringLiteral("%1 (%2 px, %3 bytes) cuts \"%4\"")
                     .arg(nameOf(edit))
                     .arg(edit->width())

@@ -36,7 +36,8 @@ QStringList sideFaults(QWidget* window);
 
 // Single-line fields of up to 30 bytes too narrow for the widest value
 // their length holds (as many digits or half as many Hangul syllables) or
-// for the text they show.
+// for the text they show; a longer field too narrow for its text where the
+// window, widened to the screen's width, would show it whole.
 QStringList editFaults(QWidget* window);
 
 // A push button whose caption names a key ("[F12]", "(Esc)", ...) and the key.

@@ -70,7 +70,7 @@ std::vector<BookButton> panelButtons(const BookForm& form) {
 }  // namespace
 
 BookWindow::BookWindow(AppContext& context, BookForm form, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Window),
       context_(context),
       form_(std::move(form)),
       session_(book_, form_.kind) {

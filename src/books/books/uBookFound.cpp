@@ -46,7 +46,7 @@ BookFindForm cardFoundForm() {
 
 TFormBookFound::TFormBookFound(xb::Table& book, BookFindForm form, std::filesystem::path logFolder,
                                QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
+    : QDialog(parent, Qt::Dialog),
       book_(book),
       form_(std::move(form)),
       logFolder_(std::move(logFolder)) {

@@ -32,9 +32,7 @@ OrderDialogForm orderForm(const BookSortForm& form) {
 }  // namespace
 
 TFormBookSort::TFormBookSort(xb::Table& book, const BookSortForm& form, QWidget* parent)
-    : OrderDialog(book, orderForm(form), parent), items_(int(form.items.size())) {
-  setWindowFlag(Qt::WindowStaysOnTopHint);
-}
+    : OrderDialog(book, orderForm(form), parent), items_(int(form.items.size())) {}
 
 void TFormBookSort::keyPressEvent(QKeyEvent* event) {
   const QString typed = event->text().toUpper();

@@ -55,7 +55,7 @@ TxEdit* scopeEdit(const char* name, const char* format) {
 
 TFormSLScope::TFormSLScope(AppContext& context, ScopeForm form, const books::PrintRange& range,
                            QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), context_(context), form_(form) {
+    : QDialog(parent, Qt::Dialog), context_(context), form_(form) {
   const ScopeLook look = lookOf(form);
   setObjectName(QStringLiteral("FormSLScope"));
   setWindowTitle(QString::fromUtf8(look.title));

@@ -21,7 +21,7 @@ constexpr const char* kScope41Key = "SLScope41";
 }  // namespace
 
 TFormSLScope41::TFormSLScope41(AppContext& context, const std::string& docNo, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    : QDialog(parent, Qt::Dialog) {
   setObjectName(QStringLiteral("FormSLScope41"));
   setWindowTitle(QStringLiteral("범위설정"));
   EditDocNo = new TxEdit;

@@ -45,9 +45,18 @@ TFormSGList::TFormSGList(AppContext& context, QWidget* parent)
                          return cp949::toQString(c.*field).trimmed();
                        }};
   };
+  // The company and the item show their start, so that the amounts at the
+  // list's end show beside them on the office's screen without scrolling.
   std::vector<TableColumn> columns = {customerColumn("관리번호", 10, &LineCustomer::number),
-                                      customerColumn("상  호", 24, &LineCustomer::company)};
-  for (TableColumn& c : invoiceLineColumns()) columns.push_back(std::move(c));
+                                      customerColumn("상  호", 16, &LineCustomer::company)};
+  columns.back().byItsStart = true;
+  for (TableColumn& c : invoiceLineColumns()) {
+    if (c.field == "LST13") {
+      c.width = 14;
+      c.byItsStart = true;
+    }
+    columns.push_back(std::move(c));
+  }
   model_ = new HighlightModel(lines_, std::move(columns), this);
   model_->setHighlightedColumn(kListNumberColumn);
   grid_ = makeRowGrid(model_);

@@ -1,6 +1,7 @@
 // The invoice settings window.
 #include "books/invoices/uSGSet.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -92,6 +93,13 @@ TFormSGSet::TFormSGSet(AppContext& context, QWidget* parent)
   for (const SupplierEdit& f : kSupplierEdits) {
     TxEdit* e = settingEdit(f.name, f.maxLength);
     supplier_.push_back(e);
+    // The registration number is never blank (the office's default is
+    // "000-00-00000") and fills its field: entered, it is selected whole, so
+    // the number typed replaces it instead of being refused.
+    if (f.member == &InvoiceParty::registration)
+      connect(qApp, &QApplication::focusChanged, e, [e](QWidget*, QWidget* now) {
+        if (now == e) QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
+      });
     if (*f.label) supplierRows->addWidget(new QLabel(QString::fromUtf8(f.label)), row, 0);
     supplierRows->addWidget(e, row++, 1);
   }

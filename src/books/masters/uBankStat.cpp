@@ -16,7 +16,7 @@
 #include "platform/MessageBoxes.h"
 
 TFormBankStat::TFormBankStat(std::filesystem::path dataFolder, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), dataFolder_(std::move(dataFolder)) {
+    : QDialog(parent, Qt::Dialog), dataFolder_(std::move(dataFolder)) {
   setObjectName(QStringLiteral("FormBankStat"));
   setWindowTitle(QStringLiteral("예금관리(환경설정)"));
   const books::DepositSettings now = books::readDepositSettings(dataFolder_);

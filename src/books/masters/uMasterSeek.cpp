@@ -40,7 +40,7 @@ MasterSeekForm cardSeekForm() {
 }
 
 TFormMasterSeek::TFormMasterSeek(xb::Table& master, MasterSeekForm form, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
+    : QDialog(parent, Qt::Dialog),
       master_(master),
       form_(std::move(form)) {
   setObjectName(QStringLiteral("FormMasterSeek"));

@@ -40,7 +40,6 @@ QString cellStyle(int column, bool selected) {
 TCalendar::TCalendar(QWidget* parent, QDate start)
     : QDialog(parent), month_(start.isValid() ? start : QDate::currentDate()) {
   setWindowTitle(QStringLiteral("만세력"));
-  setWindowFlag(Qt::WindowStaysOnTopHint);
   centreOnScreen(this);
 
   SpinEditYYYY = arrowsOnlySpin(this, "SpinEditYYYY", 1900, 2999);

@@ -61,7 +61,7 @@ bool pickPostcode(xb::Table& directory, QWidget* owner) {
 }
 
 TFormPostCode::TFormPostCode(xb::Table& directory, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), directory_(directory) {
+    : QDialog(parent, Qt::Tool), directory_(directory) {
   setObjectName(QStringLiteral("FormPostCode"));
   setWindowTitle(QStringLiteral("우편번호"));
   model_ = new TableModel(

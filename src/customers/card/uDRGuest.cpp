@@ -125,7 +125,7 @@ void grid(QTableView* view, QAbstractItemModel* model) {
 }  // namespace
 
 TFormDRGuest::TFormDRGuest(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Tool),
       context_(context),
       card_(tables_),
       mode_(kViewing) {

@@ -92,7 +92,7 @@ std::string numberText(int64_t value) { return std::to_string(value); }
 }  // namespace
 
 TFormCorpMain::TFormCorpMain(AppContext& context, ShopCardLinks links, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Tool),
       context_(context),
       links_(std::move(links)),
       card_(tables_, context.programLogFolder()) {

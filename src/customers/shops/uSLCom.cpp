@@ -24,7 +24,7 @@ constexpr int kOtherDetailPickable = 12;  // items 02 .. 13 have a code list
 
 TFormSLCom::TFormSLCom(AppContext& context, std::string ownerKey, const std::string& ownerName,
                        QWidget* parent)
-    : PlacedDialog("SLCom", parent, Qt::Tool | Qt::WindowStaysOnTopHint), context_(context) {
+    : PlacedDialog("SLCom", parent, Qt::Tool), context_(context) {
   passKeyReleasesToWindow(this);
   setObjectName(QStringLiteral("FormSLCom"));
   setWindowTitle(QStringLiteral("기타내역 ( ") + cp949::toQString(TrimStr(ownerName)) +

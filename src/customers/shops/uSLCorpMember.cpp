@@ -29,7 +29,7 @@ constexpr const char* kEmployeeColumns[] = {"SLCMEM01", "SLCMEM02", "SLCMEM03", 
 }  // namespace
 
 TFormSLCorpMember::TFormSLCorpMember(AppContext& context, EmployeeShop shop, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+    : QDialog(parent, Qt::Tool),
       context_(context),
       shop_(std::move(shop)) {
   passKeyReleasesToWindow(this);

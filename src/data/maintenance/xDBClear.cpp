@@ -29,8 +29,7 @@ bool clearingAllowedOn(const std::string& text) {
 TFormDBClear::TFormDBClear(AppContext& context, QWidget* parent)
     : MaintenanceDialog(parent), context_(context) {
   setWindowTitle(QStringLiteral("모든 자료삭제"));
-  setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                 Qt::WindowTitleHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   centreOnScreen(this);
   auto* layout = new QVBoxLayout(this);
   EditPassWord = new QLineEdit(this);

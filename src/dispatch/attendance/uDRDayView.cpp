@@ -57,7 +57,7 @@ std::vector<TableColumn> boardColumns(const std::string& dd) {
 }  // namespace
 
 TFormDRDayView::TFormDRDayView(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Window),
       context_(context),
       display_(std::make_unique<xb::Table>()),
       update_(std::make_unique<xb::Table>()),

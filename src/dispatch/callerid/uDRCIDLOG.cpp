@@ -68,7 +68,7 @@ QPushButton* button(const char* text, const char* name, const char* hint) {
 }  // namespace
 
 TFormDRCIDLOG::TFormDRCIDLOG(AppContext& context, CidLogLinks links, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Tool),
       context_(context),
       links_(std::move(links)) {
   setObjectName(QStringLiteral("FormDRCIDLOG"));

@@ -29,7 +29,7 @@ TFormDRDriverHistory::TFormDRDriverHistory(AppContext& context, const std::strin
   setObjectName(QStringLiteral("FormDRDriverHistory"));
   setWindowTitle(QStringLiteral("드라이버 운행이력 ( %1 )").arg(cp949::toQString(name_)));
   auto model = std::make_unique<HighlightModel>(drh_, tripHistoryColumns(TripHistoryOf::Driver));
-  model->setHighlightedColumn(4);
+  model->setHighlightedColumn(4, 5);  // the reception's time and the booking
   model_ = std::move(model);
   grid_ = makeRowGrid(model_.get());
   grid_->setObjectName(QStringLiteral("DBGrid1"));

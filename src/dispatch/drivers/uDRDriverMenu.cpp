@@ -64,7 +64,7 @@ std::vector<TableColumn> pickerColumns(xb::Table* drd, const std::string& date) 
 }  // namespace
 
 TFormDRDriverMenu::TFormDRDriverMenu(AppContext& context, QWidget* parent)
-    : PlacedDialog("DRDriverMenu", parent, Qt::Tool | Qt::WindowStaysOnTopHint), context_(context) {
+    : PlacedDialog("DRDriverMenu", parent, Qt::Tool), context_(context) {
   setObjectName(QStringLiteral("FormDRDriverMenu"));
   setWindowTitle(QStringLiteral("드라이버선택"));
   grid_ = new QTableView;

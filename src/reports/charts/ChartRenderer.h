@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 #include <vector>
@@ -35,6 +36,7 @@ struct ChartDrawing {
   QRectF front;                  // the plot's front plane; a pie's top face
   QPointF depth;                 // front to back of the plot box; down to a pie's rim bottom
   std::vector<QRectF> faces;     // front faces of bars and point cubes, as painted
+  std::vector<QPolygonF> shapes; // in a turned view, every face of its bars, ribbons and cubes
   std::vector<ChartMark> marks;  // series by series, the comparison first
   std::vector<ChartMark> categoryLabels;  // the category axis's labels drawn
   std::vector<ChartMark> valueLabels;     // the value axis's labels drawn

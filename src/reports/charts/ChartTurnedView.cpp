@@ -217,13 +217,14 @@ void addLines(const TurnedChart& chart, const SceneWorld& world, std::vector<Sce
   }
 }
 
-void fillPolygon(QPainter& painter, const ChartCamera& camera, const std::vector<QVector3D>& corners,
-                 const QColor& colour) {
+QPolygonF fillPolygon(QPainter& painter, const ChartCamera& camera,
+                      const std::vector<QVector3D>& corners, const QColor& colour) {
   QPolygonF shown;
   for (const QVector3D& c : corners) shown << camera.project(c);
   painter.setPen(QPen(colour.darker(130), 0));
   painter.setBrush(colour);
   painter.drawPolygon(shown);
+  return shown;
 }
 
 // The floor, one back wall and one side wall: of each pair, the one whose
@@ -289,6 +290,13 @@ bool overlapsAny(const QRectF& rect, const std::vector<ChartMark>& marks) {
                      [&](const ChartMark& m) { return m.rect.intersects(rect); });
 }
 
+bool meetsAnyShape(const QRectF& rect, const std::vector<QPolygonF>& shapes) {
+  const QPolygonF box(rect);
+  return std::any_of(shapes.begin(), shapes.end(), [&](const QPolygonF& shape) {
+    return shape.boundingRect().intersects(rect) && shape.intersects(box);
+  });
+}
+
 void paintSceneLabels(QPainter& painter, const TurnedChart& chart, const SceneWorld& world,
                  const ChartCamera& camera, const QRectF& room, ChartDrawing* out) {
   const QFontMetricsF labels(chartFonts().label), categories(chartFonts().category);
@@ -340,7 +348,12 @@ void paintSceneLabels(QPainter& painter, const TurnedChart& chart, const SceneWo
         rect = QRectF(p.x() - width / 2, p.y() + 4, width, h);
       }
     }
-    if (overlapsAny(rect, out->categoryLabels) || overlapsAny(rect, out->valueLabels)) continue;
+    // Turned towards its end, the category axis runs under the bars and its
+    // names crowd onto them: a name that would meet a bar, a name or a
+    // value is left out.
+    if (overlapsAny(rect, out->categoryLabels) || overlapsAny(rect, out->valueLabels) ||
+        meetsAnyShape(rect, out->shapes))
+      continue;
     if (!horizontal && layout.upright) {
       painter.save();
       painter.translate(rect.center().x(), rect.top());
@@ -403,7 +416,7 @@ void paintTurnedChart(QPainter& painter, const TurnedChart& chart, const QRectF&
       if (!seen && !face.open) continue;
       const QColor colour =
           face.open ? (seen ? litColour(face.colour) : shadedColour(face.colour)) : face.colour;
-      fillPolygon(painter, camera, face.corners, colour);
+      out->shapes.push_back(fillPolygon(painter, camera, face.corners, colour));
     }
   }
   out->faces.insert(out->faces.end(), fronts.begin(), fronts.end());

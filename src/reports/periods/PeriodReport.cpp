@@ -6,6 +6,7 @@
 #include "common/xModule.h"
 #include "platform/CodePage.h"
 #include "platform/table/Table.h"
+#include "print/PrintDate.h"
 #include "reports/periods/GroupTotals.h"
 
 namespace reports {
@@ -53,7 +54,7 @@ void PeriodReport::pageHeader() {
       lines_.size() > 3 ? static_cast<int>(lines_[3].size()) - form_.titleWidthLess : 0;
   const std::vector<TemplateValue> values{
       {form_.titlePlaceholder, CenterText(title_, width)},
-      {".DATE", QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")).toStdString()},
+      {".DATE", printDate().toString(QStringLiteral("yyyy.MM.dd")).toStdString()},
       {".PG", PadInt(page_, 3, ' ')}};
   for (int n = 0; n < form_.headerLines; ++n)
     driver_.PrtOn->PrintLine(n + 1, 1, FillTemplateLine(lines_[n], values));

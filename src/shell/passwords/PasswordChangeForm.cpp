@@ -36,7 +36,6 @@ PasswordChangeForm::PasswordChangeForm(const QString& caption, const std::string
                                        QWidget* parent)
     : QDialog(parent), rule_(current) {
   setWindowTitle(caption);
-  setWindowFlag(Qt::WindowStaysOnTopHint);
   centreOnScreen(this);
   auto* layout = new QVBoxLayout(this);
   for (const QString& note : notes) layout->addWidget(new QLabel(note, this));

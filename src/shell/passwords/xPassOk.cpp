@@ -51,7 +51,6 @@ bool CheckPassword(const std::filesystem::path& dataLogFolder, bool atStartup, b
 TFormPassOk::TFormPassOk(PasswordRequest request, QWidget* parent)
     : QDialog(parent), request_(std::move(request)) {
   setWindowTitle(QStringLiteral("사용자암호"));
-  setWindowFlag(Qt::WindowStaysOnTopHint);
   centreOnScreen(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("자료보호를 위하여 권한여부를 검사합니다."), this));

@@ -15,8 +15,7 @@
 
 TFormSuperPass::TFormSuperPass(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("시스템관리자 패스워드"));
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowStaysOnTopHint);
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   centreOnScreen(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("홈페이지와 연동하는것은  사전에"), this));

@@ -8,11 +8,14 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/DialogButtons.h"
 #include "common/KeyPreview.h"
@@ -26,7 +29,7 @@
 
 TFormServer::TFormServer(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("데이타베이스 서버등록"));
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+  setWindowFlags(Qt::Tool);
   centreOnScreen(this);
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
@@ -57,6 +60,9 @@ TFormServer::TFormServer(QWidget* parent) : QDialog(parent) {
 
   ServerFolderSettings s = loadServerFolderSettings();
   xEditServerName->SetText(s.serverName);
+  connect(xEditServerName, &QLineEdit::textChanged, this, [this] {
+    if (isVisible()) widenForFolder();
+  });
   CheckBoxHomePage->setChecked(s.homePage);
   CheckBoxAutoSave->setChecked(s.autoSave);
 
@@ -103,6 +109,21 @@ void TFormServer::BitBtnScanClick() {
       QStringLiteral("데이타베이스화일 (*.dbf *.DBF);;모든화일 (*)"));
   if (file.isEmpty()) return;
   xEditServerName->setText(QFileInfo(file).absolutePath() + QStringLiteral("/"));
+}
+
+void TFormServer::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  widenForFolder();
+}
+
+void TFormServer::widenForFolder() {
+  const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!shownOn) return;
+  const QMargins margins = xEditServerName->textMargins();
+  const int shows = xEditServerName->contentsRect().width() - margins.left() - margins.right() - 8;
+  const int missing = xEditServerName->fontMetrics().horizontalAdvance(xEditServerName->text()) - shows;
+  const int spare = shownOn->availableGeometry().width() - frameGeometry().width();
+  if (missing > 0 && spare > 0) resize(width() + std::min(missing, spare), height());
 }
 
 void TFormServer::keyPressEvent(QKeyEvent* event) {

@@ -25,8 +25,13 @@ class TFormServer : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // The window widens, as far as its screen has room, until the folder
+  // field shows the whole folder: one shown cut is one the operator cannot
+  // check.
+  void showEvent(QShowEvent* event) override;
 
  private:
+  void widenForFolder();
   void BitBtnOKClick();
   void BitBtnAutoClick();
   void BitBtnScanClick();

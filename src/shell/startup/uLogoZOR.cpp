@@ -24,7 +24,7 @@ QString aboutProductName(const QString& executablePath) {
 
 TFormLogoZOR::TFormLogoZOR(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("제작자정보"));
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+  setWindowFlags(Qt::Tool);
   centreOnScreen(this);
   setFixedSize(730, 287);
   auto* layout = new QHBoxLayout(this);

@@ -22,8 +22,8 @@ QPointer<QDialog>& waiting() {
 
 void ShowProgress(int min, int max, const QString& caption, const QString& text) {
   if (waiting()) return;
-  auto* window = new QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint |
-                                          Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  auto* window =
+      new QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   window->setObjectName(QStringLiteral("TfmData_Process"));
   window->setWindowTitle(caption);
   auto* label = new QLabel(text, window);

@@ -1,6 +1,7 @@
 // The invoice settings: defaults of a missing file, the combo rules, the
 // order the keys are written in, a footer kept while switched off, and the
 // settings window's OK, exit and seal button.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -125,6 +126,20 @@ TEST_F(InvoiceSettingsTest, TheSealButtonOpensTheLinkAndIsOffWithoutOne) {
   ASSERT_TRUE(seal->isEnabled());
   seal->click();
   EXPECT_EQ(owner, &with);
+}
+
+// The registration number field holds the office's default in full: the
+// operator who clicks into it and types a number gets that number.
+TEST_F(InvoiceSettingsTest, ANumberTypedIntoTheDefaultRegistrationReplacesIt) {
+  TFormSGSet w(context);
+  w.show();
+  auto* number = w.findChild<TxEdit*>("EditFrNo");
+  ASSERT_EQ(number->Text(), "000-00-00000");
+  QApplication::setActiveWindow(&w);
+  QTest::mouseClick(number, Qt::LeftButton, {}, number->rect().center());
+  QApplication::processEvents();
+  QTest::keyClicks(number, QStringLiteral("123-45-67890"));
+  EXPECT_EQ(number->Text(), "123-45-67890");
 }
 
 }  // namespace

@@ -258,7 +258,7 @@ TEST_F(PostMainWindow, ClosingStoresTheOptions) {
 TEST(ProgressWindow, TitleRangeAndValue) {
   TFormProgress progress;
   EXPECT_EQ(progress.windowTitle(), QStringLiteral("처리중입니다"));
-  EXPECT_TRUE(progress.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_FALSE(progress.windowFlags().testFlag(Qt::WindowStaysOnTopHint));  // not above other programs
   progress.SetProgressTitle(QStringLiteral("우편번호 지역번호 재구성작업"));
   progress.SetProgressMax(50);
   progress.SetProgressValue(20);

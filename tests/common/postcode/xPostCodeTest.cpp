@@ -29,7 +29,7 @@ struct PostcodePicker : ::testing::Test {
       auto* form = qobject_cast<TFormPostCode*>(QApplication::activeModalWidget());
       ASSERT_NE(form, nullptr);
       EXPECT_EQ(form->windowTitle(), QStringLiteral("우편번호"));
-      EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+      EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));  // not above other programs
       act(*form);
       if (form->isVisible()) form->reject();
     });

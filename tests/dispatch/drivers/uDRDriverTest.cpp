@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTimer>
@@ -210,4 +211,20 @@ TEST_F(DriverWindowTest, TheHistoryListsTheWholeNameAndDeletesOnlyWithThePasswor
   TFormDRDriverHistory empty(context, cp("없는기사"), [] { return true; });
   empty.DeleteTrip();
   EXPECT_TRUE(boxes.texts().last().startsWith(QStringLiteral("자료삭제할 운행이력이 없습니다.")));
+}
+
+// The history draws the reception's time and the booking yellow, and no
+// other column.
+TEST_F(DriverWindowTest, TheHistoryDrawsTheReceptionAndBookingColumnsYellow) {
+  xb::Table drh;
+  XB_ASSERT_OK(DRHTableOpen(drh, dir.path()));
+  addRow(drh, {{"DRH10", cp("김")}, {"DRH04", std::string("2024.05.01")}});
+  TFormDRDriverHistory history(context, cp("김"), [] { return true; });
+  const QAbstractItemModel* model = history.grid()->model();
+  ASSERT_EQ(history.rowCount(), 1);
+  QStringList yellow;
+  for (int col = 0; col < model->columnCount(); ++col)
+    if (model->data(model->index(0, col), Qt::BackgroundRole).value<QColor>() == QColor(Qt::yellow))
+      yellow << model->headerData(col, Qt::Horizontal).toString().trimmed();
+  EXPECT_EQ(yellow, (QStringList{QStringLiteral("접수"), QStringLiteral("예약")}));
 }

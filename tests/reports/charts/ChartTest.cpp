@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -409,6 +410,37 @@ TEST(ChartWindows, NoMarkCoversAnotherOrAnAxisLabelAtAnyRotation) {
                                std::to_string(int(type)) + " at " + std::to_string(turn) + " " +
                                std::to_string(image.width()));
         }
+      }
+    }
+  }
+}
+
+// Turned at every 5 degrees, the axes' names stand clear of each other, of
+// the values up the axis and of every bar, ribbon and cube as painted: near
+// 90 and 270 degrees the category axis runs under the bars towards the
+// viewer, and names drawn there stood on the bars and on each other.
+TEST(ChartWindows, AxisNamesMeetNoOtherNameAndNoBarAtEveryFiveDegrees) {
+  Windows w;
+  for (ChartDialog* window : w.both()) {
+    for (ChartType type : {ChartType::Bar, ChartType::HorizontalBar, ChartType::Line, ChartType::Area}) {
+      window->chooseType(type);
+      for (int turn = 0; turn < 360; turn += 5) {
+        window->rotationBar()->setValue(turn);
+        drawn(window);
+        const reports::ChartDrawing& d = window->canvas()->drawing();
+        const std::string what = window->objectName().toStdString() + " type " +
+                                 std::to_string(int(type)) + " at " + std::to_string(turn);
+        std::vector<reports::ChartMark> labels = d.categoryLabels;
+        labels.insert(labels.end(), d.valueLabels.begin(), d.valueLabels.end());
+        for (size_t i = 0; i < labels.size(); ++i) {
+          for (size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(labels[i].rect.intersects(labels[j].rect))
+                << what << ": " << labels[i].text.toStdString() << " / " << labels[j].text.toStdString();
+        }
+        for (const reports::ChartMark& name : d.categoryLabels)
+          for (const QPolygonF& shape : d.shapes)
+            EXPECT_FALSE(shape.intersects(QPolygonF(name.rect)))
+                << what << ": " << name.text.toStdString() << " stands on a bar";
       }
     }
   }
