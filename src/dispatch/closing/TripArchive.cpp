@@ -11,11 +11,15 @@
 #include "data/units/UnitOfWork.h"
 #include "dispatch/closing/ClosingPoints.h"
 #include "dispatch/closing/ClosingRecord.h"
+#include "dispatch/closing/ClosingSideRecords.h"
 #include "dispatch/reception/FieldRange.h"
 #include "platform/CodePage.h"
 
 const char* const kTripGoneMessage =
     "다른 PC에서 이미 마감취소되었거나 삭제된 운행자료입니다.\r확인 후 다시 작업바랍니다.";
+const char* const kReferrerGoneNotice =
+    "추천인(고객번호 %1)이 삭제되었거나 다른 고객으로 바뀌어 추천실적 %2점은 되돌리지 "
+    "않았습니다.";
 const char* const kBadEraseRangeMessage =
     "거래일자 범위가 올바르지 않습니다.\r시작일자와 종료일자를 정확히 입력하십시오.";
 
@@ -25,14 +29,21 @@ xb::Status refusal(const char* message) {
   return xb::Status::error(xb::StatusCode::InvalidArgument, QString::fromUtf8(message));
 }
 
-// What the closing of the current trip of `drh` posted: its record, or for
-// a trip closed before records were kept, what closing would post now with
-// `settings` (the referrer's points only when the referrer has a row).
-ClosingPosting postedBy(const xb::Table& drh, const ReceptionSettings& settings) {
+// What the closing of the current trip of `drh` posted: its record (in its
+// DRH31 or beside it in `folder`), or for a trip closed before records were
+// kept, what closing would post now with `settings` (the referrer's points
+// only when the referrer has a row).
+ClosingPosting postedBy(const xb::Table& drh, const std::filesystem::path& folder,
+                        const ReceptionSettings& settings) {
   const int64_t fare = drh.getInt("DRH11");
-  if (std::optional<ClosingPosting> p =
-          decodeClosingPosting(drh.getString("DRH31"), fare, drh.getString("DRH04")))
+  const std::string record = drh.getString("DRH31"), date = drh.getString("DRH04");
+  if (std::optional<uint32_t> side = sideRecordOf(record)) {
+    if (std::optional<ClosingPosting> p =
+            closingSideRecord(folder, *side, date, drh.getString("DRH30")))
+      return *p;
+  } else if (std::optional<ClosingPosting> p = decodeClosingPosting(record, fare, date)) {
     return *p;
+  }
   const TripPoints pts = pointsForFare(settings, fare);
   const bool shopTrip = !TrimStr(drh.getString("DRH13C")).empty();
   ClosingPosting p;
@@ -73,7 +84,7 @@ SalesPlan salesPlanOf(ReceptionTables& t, ShopLedgers& l, uint32_t recNo) {
   SalesPlan plan;
   xb::Table& drh = t.drh;
   if (!drh.goTo(recNo).isOk() || drh.eof() || drh.deleted() ||
-      postedSales(drh, postedBy(drh, ReceptionSettings())) == 0)
+      postedSales(drh, postedBy(drh, t.folder, ReceptionSettings())) == 0)
     return plan;
   plan.takesBack = true;
   plan.ledgers = ledgerRowsOf(l, drh.getString("DRH13C"), drh.getString("DRH04"));
@@ -117,13 +128,23 @@ int64_t takenBack(const xb::Table& drs, const char* field, int64_t taken, const 
 }
 
 // Whether the current row of `drs` is the referrer who got `p`'s referral
-// points: the row the record names, still live and still holding his
-// number; for a record of an earlier build, whoever holds the number.
+// points: the live row holding his number and the registration the record
+// names (a pack moves rows, a newcomer may get his number, neither changes
+// whom the record names); for a record of the build before, the row it
+// names still holding the number; for one of an earlier build, whoever
+// holds the number.
 bool seekReferrerRow(xb::Table& drs, const std::string& referrer, const ClosingPosting& p) {
   if (TrimStr(referrer).empty() || (p.referral == 0 && p.referralOwn == 0)) return false;
   if (p.early) return seekNumberRow(drs, referrer) && !drs.deleted();
-  return p.referrerRow != 0 && drs.goTo(p.referrerRow).isOk() && !drs.eof() && !drs.deleted() &&
-         drs.getString("SLM05") == referrer;
+  if (p.referrerRow != 0)
+    return drs.goTo(p.referrerRow).isOk() && !drs.eof() && !drs.deleted() &&
+           drs.getString("SLM05") == referrer;
+  if (!seekNumberRow(drs, referrer)) return false;
+  const std::string key = drs.getString("SLM05");
+  for (; !drs.eof() && drs.getString("SLM05") == key; (void)drs.skip()) {
+    if (!drs.deleted() && registrationKey(drs.getString("SLM07")) == p.referrerKey) return true;
+  }
+  return false;
 }
 
 // Takes `p` back from the customer's statistics row and the referral points
@@ -141,7 +162,13 @@ xb::Status takeBackStatistics(data::UnitOfWork& unit, xb::Table& drs, const std:
         .setInt("DRS08", back("DRS08", p.amount));
     if (xb::Status s = unit.update(drs, stat); !s) return s;
   }
-  if (!seekReferrerRow(drs, referrer, p)) return xb::Status::ok();
+  if (!seekReferrerRow(drs, referrer, p)) {
+    if (!TrimStr(referrer).empty() && (p.referral != 0 || p.referralOwn != 0))
+      notices->push_back(QString::fromUtf8(kReferrerGoneNotice)
+                             .arg(cp949::toQString(referrer).trimmed())
+                             .arg(p.referral));
+    return xb::Status::ok();
+  }
   const std::string who = drs.getString("SLM05");
   return unit.update(drs, data::RowChange()
                               .setInt("DRS04", takenBack(drs, "DRS04", p.referralOwn, who, notices))
@@ -171,7 +198,7 @@ xb::Status uncloseUnder(ReceptionTables& t, ShopLedgers& l, const ReceptionSetti
 
   auto raw = [&](const char* f) { return drh.getString(f); };
   const std::string customer = raw("DRH01");
-  const ClosingPosting posted = postedBy(drh, s);
+  const ClosingPosting posted = postedBy(drh, t.folder, s);
   const bool noSms = seekNumberRow(t.drm, customer) && !t.drm.deleted() && t.drm.getBool("SMS_NO");
 
   if (TrimStr(raw("DRH20")).empty()) {
@@ -203,7 +230,7 @@ xb::Status uncloseUnder(ReceptionTables& t, ShopLedgers& l, const ReceptionSetti
       .setInt("DRD23", drh.getInt("DRH23"))
       .setInt("DRD24", drh.getInt("DRH24"))
       .setText("DRD30", raw("DRH30"))
-      .setText("DRD40", raw("DRH40"))
+      .setText("DRD40", posted.referrerUnnamed ? std::string() : raw("DRH40"))
       .setText("DRD41", raw("DRH41"))
       .setText("CID12", raw("CID12"))
       .setInt("DRD45", posted.postedStamp)
@@ -225,7 +252,8 @@ xb::Status deleteUnder(ReceptionTables& t, ShopLedgers& l, uint32_t recNo, const
   bool stale = false;
   if (xb::Status st = beginOnTrip(unit, t, l, recNo, plan, found, &stale); !st || stale)
     return st;
-  if (xb::Status st = takeBackTripSales(unit, l, drh, postedBy(drh, ReceptionSettings())); !st)
+  if (xb::Status st = takeBackTripSales(unit, l, drh, postedBy(drh, t.folder, ReceptionSettings()));
+      !st)
     return st;
   if (xb::Status st = drh.goTo(recNo); !st) return st;
   if (xb::Status st = unit.remove(drh); !st) return st;

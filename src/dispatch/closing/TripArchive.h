@@ -10,8 +10,9 @@
 //
 // Un-close takes back exactly what closing posted, as the closed trip
 // records it (ClosingRecord.h): the customer's points, trip and amount, the
-// referral points of the referrer who got them (his statistics row, not
-// whoever holds his number now), the shop's sales when they were posted; no
+// referral points of the referrer who got them (his number and
+// registration, not whoever holds his number now; when he is gone nothing
+// is taken back and a notice says so), the shop's sales when they were posted; no
 // counter or ledger row goes below 0. The reopened reception gets back the
 // fare it had before rounding and the driver's day its trip was posted to,
 // so a later cancel or re-assignment takes the trip off that day with that
@@ -61,4 +62,7 @@ xb::Status eraseClosedTrips(ReceptionTables& t, std::string_view from, std::stri
                             bool customers, EraseCounts* done);
 
 extern const char* const kTripGoneMessage;
+// The un-close's notice when the referrer who got the trip's referral
+// points is no longer there: nothing is taken from whoever holds his number.
+extern const char* const kReferrerGoneNotice;
 extern const char* const kBadEraseRangeMessage;

@@ -12,6 +12,7 @@
 #include "data/units/RowChange.h"
 #include "data/units/UnitOfWork.h"
 #include "dispatch/closing/ClosingRecord.h"
+#include "dispatch/closing/ClosingSideRecords.h"
 #include "dispatch/reception/FieldRange.h"
 #include "platform/CodePage.h"
 
@@ -138,12 +139,16 @@ struct TripClosing::LockPlan {
   uint32_t card = 0, stats = 0, referrerStats = 0;  // rows; 0 for none
   bool shopSales = false;
   LedgerRows ledgers;        // what the shop's sales are posted to
+  // The side table of closing records is open, its appends declared. It
+  // opens (made when missing) the first time a record does not fit DRH31.
+  bool sideRecords = false;
   bool wholeTables = false;  // everything whole, as the last try
   bool operator==(const LockPlan&) const = default;
 };
 
 TripClosing::LockPlan TripClosing::planLocks(uint32_t recNo) {
   LockPlan plan;
+  plan.sideRecords = sideRecords_.isOpen();
   xb::Table& drd = t_.drd;
   if (!drd.goTo(recNo).isOk() || drd.eof() || drd.deleted() ||
       TrimStr(drd.getString("DRD20")) == "Y")
@@ -201,6 +206,11 @@ xb::Status TripClosing::closeUnder(uint32_t recNo, const LockPlan& plan, LockPla
     }
     unit.lockAppends(t_.drh);
     unit.lockAppends(slevent_);
+    // The last try takes no further turn to declare the side table.
+    if (plan.wholeTables && !sideRecords_.isOpen()) {
+      if (xb::Status s = openClosingSideRecords(sideRecords_, t_.folder); !s) return s;
+    }
+    if (sideRecords_.isOpen()) unit.lockAppends(sideRecords_);
     if (plan.wholeTables) {
       ledgers_.declareLocks(unit);
     } else if (plan.shopSales) {
@@ -356,10 +366,11 @@ xb::Status TripClosing::closeUnder(uint32_t recNo, const LockPlan& plan, LockPla
     if (xb::Status s = unit.append(t_.drs, stat); !s) return s;
   }
   const std::string referrerNo = t_.drs.getString("DRS01");
+  posted.referrerUnnamed = referrer.empty() && !TrimStr(referrerNo).empty();
   if (!TrimStr(referrerNo).empty() && pts.referral != 0 && seekNumberRow(t_.drs, referrerNo) &&
       !t_.drs.deleted()) {
     const std::string who = t_.drs.getString("SLM05");
-    posted.referrerRow = t_.drs.recNo();
+    posted.referrerKey = registrationKey(t_.drs.getString("SLM07"));
     auto referrerStep = [&](const char* f, int64_t* moved) {
       const int64_t before = t_.drs.getInt(f);
       const int64_t after = steppedCounter(t_.drs, f, before, pts.referral, who, &out->notices);
@@ -378,11 +389,19 @@ xb::Status TripClosing::closeUnder(uint32_t recNo, const LockPlan& plan, LockPla
     posted.salesPosted = true;
   }
 
-  // The closed trip, with the record of what was posted.
-  const std::optional<std::string> record = encodeClosingPosting(posted, fare, date);
+  // The closed trip, with the record of what was posted: in its DRH31, or
+  // beside it when it does not fit there.
+  std::optional<std::string> record = encodeClosingPosting(posted, fare, date);
+  if (!record && !found->sideRecords) {
+    // Nothing is kept of this try: the next one declares the side table.
+    if (xb::Status s = openClosingSideRecords(sideRecords_, t_.folder); !s) return s;
+    found->sideRecords = true;
+    return xb::Status::ok();
+  }
   if (!record) {
-    return xb::Status::error(xb::StatusCode::InvalidArgument,
-                             QString::fromUtf8(kPostingTooWideMessage).arg(shownValue(number)));
+    if (xb::Status s = unit.append(sideRecords_, closingSideRow(date, number, posted)); !s)
+      return s;
+    record = sideRecordMark(sideRecords_.recNo());
   }
   data::RowChange trip = tripFields.change();
   trip.setText("DRH40", referrerNo).setText("DRH31", *record);

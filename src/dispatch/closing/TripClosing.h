@@ -81,7 +81,8 @@ class TripClosing {
   // Borrows `tables` (open, the desk's); they must outlive this object.
   TripClosing(ReceptionTables& tables, ReceptionSettings settings, Clock clock);
 
-  // Opens the change log and the three shop ledgers of the tables' folder.
+  // Opens the change log, the side table of closing records and the three
+  // shop ledgers of the tables' folder.
   xb::Status open();
   // The desk's copy of the settings after its settings window returns OK.
   void setSettings(const ReceptionSettings& s) { settings_ = s; }
@@ -112,6 +113,7 @@ class TripClosing {
   ReceptionSettings settings_;
   Clock clock_;
   xb::Table slevent_;
+  xb::Table sideRecords_;  // closing records too long for DRH31
   ShopLedgers ledgers_;
 };
 

@@ -66,11 +66,9 @@ DeskEntryPanel::DeskEntryPanel(ReceptionEntryModel& model, Links links, QWidget*
   minutes_->setObjectName(QStringLiteral("ComboBoxDRD44"));
   minutes_->setEditable(true);
   minutes_->addItems({"2", "5", "10", "15", "20", "30", ""});
-  receptionTime_ = addEdit("xEditDRD15", 5);
-  receptionTime_->setInputMask(QStringLiteral("99:99"));
+  receptionTime_ = addTimeEdit("xEditDRD15");
   receptionTime_->setToolTip(QStringLiteral("접수시간"));
-  reservation_ = addEdit("xEditDRD07", 5);
-  reservation_->setInputMask(QStringLiteral("99:99"));
+  reservation_ = addTimeEdit("xEditDRD07");
   via_ = new QComboBox;
   via_->setObjectName(QStringLiteral("ComboBoxDRD25"));
   via_->setEditable(true);
@@ -184,8 +182,16 @@ QLineEdit* DeskEntryPanel::addEdit(const char* name, int maxLength) {
 
 QLineEdit* DeskEntryPanel::addAmountEdit(const char* name) {
   auto* e = new TxEdit;
-  e->SetTextFormat("999,999,999");
+  e->SetTextFormat("9,999,999");
+  e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return bindEdit(e, name);
+}
+
+TxEdit* DeskEntryPanel::addTimeEdit(const char* name) {
+  auto* e = new TxEdit;
+  e->SetTextFormat("99:99");
+  bindEdit(e, name);
+  return e;
 }
 
 QLineEdit* DeskEntryPanel::bindEdit(QLineEdit* e, const char* name) {
@@ -223,8 +229,8 @@ void DeskEntryPanel::showEntry() {
   memberNo_->setText(panelText(e.memberNo));
   phone_->SetText(e.phone);
   minutes_->setEditText(e.minutes ? QString::number(e.minutes) : QString());
-  receptionTime_->setText(panelText(e.receptionTime));
-  reservation_->setText(panelText(e.reservationTime));
+  receptionTime_->SetText(e.receptionTime);
+  reservation_->SetText(e.reservationTime);
   via_->setEditText(panelText(e.via));
   shopNo_->setText(panelText(TrimStr(e.shopNo)));
   freeService_->setChecked(e.freeService);
@@ -255,8 +261,8 @@ void DeskEntryPanel::readEntry() {
   e.memberNo = panelBytes(memberNo_->text().toUpper());
   e.phone = phone_->StoredText();
   e.minutes = panelAmountOf(minutes_->currentText());
-  e.receptionTime = panelBytes(receptionTime_->displayText());
-  e.reservationTime = panelBytes(reservation_->displayText());
+  e.receptionTime = receptionTime_->Text();
+  e.reservationTime = reservation_->Text();
   e.via = panelBytes(via_->currentText());
   e.freeService = freeService_->isChecked();
   e.noSms = noSms_->isChecked();
@@ -271,13 +277,14 @@ bool DeskEntryPanel::left(QLineEdit* edit) {
   if (model_.mode() == ReceptionEntryModel::Mode::Browse) return true;
   std::optional<QString> refusal;
   if (edit == fare_ || edit == deposit_ || edit == shopPay_ || edit == extraFare_ ||
-      edit == reservation_) {
+      edit == reservation_ || edit == receptionTime_) {
     readEntry();
     if (edit == fare_) model_.fareLeft();
     if (edit == deposit_) model_.depositLeft();
     if (edit == shopPay_) refusal = model_.shopPayLeft();
     if (edit == extraFare_) model_.extraFareLeft();
-    if (edit == reservation_) model_.reservationLeft();
+    if (edit == reservation_) refusal = model_.reservationLeft();
+    if (edit == receptionTime_) refusal = model_.receptionTimeLeft();
     showEntry();
   }
   if (!refusal) return true;

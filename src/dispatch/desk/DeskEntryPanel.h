@@ -62,9 +62,14 @@ class DeskEntryPanel : public QGroupBox {
 
  private:
   QLineEdit* addEdit(const char* name, int maxLength);
-  // An amount of a 10-digit field: up to 999,999,999, a digit beyond refused
-  // as it is typed, shown with its separators whole.
+  // An amount as the closed trip holds it (7 digits, up to 9,999,999; the
+  // reception's own field is wider): a digit beyond is refused as it is
+  // typed, the value shown right-aligned with its separators, whether the
+  // field has the focus or not.
   QLineEdit* addAmountEdit(const char* name);
+  // A time of day "HH:NN" in the shared masked field: entered by Tab it
+  // selects the whole time, so typing replaces it.
+  TxEdit* addTimeEdit(const char* name);
   // Names `e` and runs its leaving step when its editing finishes.
   QLineEdit* bindEdit(QLineEdit* e, const char* name);
   // The field's leaving step; false when it refused the value (the field
@@ -91,7 +96,8 @@ class DeskEntryPanel : public QGroupBox {
   QLineEdit *number_, *memberNo_, *name_, *vehicle_;
   TxEdit* phone_;
   QLineEdit *departure_, *departureDetail_, *destination_, *destinationDetail_;
-  QLineEdit *fare_, *deposit_, *receptionTime_, *reservation_, *extraFare_, *remarks_;
+  QLineEdit *fare_, *deposit_, *extraFare_, *remarks_;
+  TxEdit *receptionTime_, *reservation_;
   QLineEdit *shopName_, *shopPay_, *points_;
   QComboBox *minutes_, *via_;
   QCheckBox *freeService_, *noSms_;

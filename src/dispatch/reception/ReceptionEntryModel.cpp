@@ -14,6 +14,12 @@ const char* const ReceptionEntryModel::kShopPayWithoutShopMessage =
 
 namespace {
 
+// A save's refusal told on leaving the field: its first line, without the
+// "not saved" that follows it.
+QString leaveRefusal(const char* saveMessage) {
+  return QString::fromUtf8(saveMessage).section(QLatin1Char('\r'), 0, 0);
+}
+
 const char* const kNoReservation = "  :  ";
 std::string numberKey(std::string_view number) { return PadLeft(TrimStr(number), 10, ' '); }
 
@@ -277,8 +283,15 @@ void ReceptionEntryModel::extraFareLeft() {
   if (s_.thousands) entry_.extraFare = applyThousands(entry_.extraFare);
 }
 
-void ReceptionEntryModel::reservationLeft() {
+std::optional<QString> ReceptionEntryModel::reservationLeft() {
   entry_.reservationTime = normalizedReservation(entry_.reservationTime);
+  if (isReceptionTime(entry_.reservationTime)) return std::nullopt;
+  return leaveRefusal(kBadReservationMessage);
+}
+
+std::optional<QString> ReceptionEntryModel::receptionTimeLeft() const {
+  if (isReceptionTime(entry_.receptionTime)) return std::nullopt;
+  return leaveRefusal(kBadReceptionTimeMessage);
 }
 
 void ReceptionEntryModel::applyShop() {

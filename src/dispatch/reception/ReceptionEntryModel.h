@@ -80,7 +80,11 @@ class ReceptionEntryModel {
   // Shop pay without a shop: the message, and the pay back to 0.
   std::optional<QString> shopPayLeft();
   void extraFareLeft();
-  void reservationLeft();
+  // The reservation time's blanks become "0" (the empty mask stays); a
+  // time that is no time of day is told, and the field keeps it.
+  std::optional<QString> reservationLeft();
+  // A reception time that is no time of day is told.
+  std::optional<QString> receptionTimeLeft() const;
   // Shop name Enter, steps 2-4 for a name found in SLC; false when the name
   // is not found (the desk then opens the shop search, and calls
   // shopChosen() with its choice or clears the name on cancel).

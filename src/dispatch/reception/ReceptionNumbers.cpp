@@ -1,6 +1,8 @@
 // The day's reception numbers.
 #include "dispatch/reception/ReceptionNumbers.h"
 
+#include <QDate>
+
 #include "common/xModuleText.h"
 #include "data/units/NumberAllocator.h"
 
@@ -11,6 +13,33 @@ const size_t kNumberWidth = 10;
 data::CodeSource openOfDay(ReceptionTables& t) { return {&t.drd, "DRD04", "DRD04", "DRD30"}; }
 data::CodeSource openAnyDay(ReceptionTables& t) { return {&t.drd, "DRD30", "", "DRD30"}; }
 data::CodeSource closedOfDay(ReceptionTables& t) { return {&t.drh, "DRH04", "DRH04", "DRH30"}; }
+
+// Rounds of claims over the days in turn before giving up: each round moves
+// the number on, so a free one is found long before.
+constexpr int kMostRounds = 1000;
+
+// The day a number of the desk's two forms was made on, "YYYY.MM.DD":
+// "2612120001" -> "2026.12.12"; the restored form "12-A120001" names no year
+// and is taken as the latest 12.12 not after `date`. Empty for other texts.
+std::string dayNamedBy(const std::string& number, std::string_view date) {
+  if (number.size() != kNumberWidth) return {};
+  int year = 0, month = 0, day = 0;
+  const std::string digits = DigitsOnly(number);
+  if (digits.size() == kNumberWidth) {
+    year = 2000 + std::stoi(number.substr(0, 2));
+    month = std::stoi(number.substr(2, 2));
+    day = std::stoi(number.substr(4, 2));
+  } else if (number.substr(2, 2) == "-A" && digits.size() == kNumberWidth - 2) {
+    const QDate today = QDate::fromString(QString::fromLatin1(date.data(), qsizetype(date.size())),
+                                          QStringLiteral("yyyy.MM.dd"));
+    month = std::stoi(number.substr(0, 2));
+    day = std::stoi(number.substr(4, 2));
+    year = today.year();
+    if (QDate(year, month, day).isValid() && QDate(year, month, day) > today) --year;
+  }
+  const QDate named(year, month, day);
+  return named.isValid() ? named.toString(QStringLiteral("yyyy.MM.dd")).toStdString() : std::string();
+}
 
 }  // namespace
 
@@ -42,24 +71,28 @@ xb::Status claimReceptionNumber(ReceptionTables& t, std::string_view date, std::
   }
   const auto next = [](const std::string& code) { return NextCode(code, 1); };
   const QString what = QStringLiteral("접수번호");
-  // The closed trips of the row's own day are a second scope: a claim holds
-  // only when both days are free of it.
-  if (!rowDate.empty() && rowDate != date) {
-    for (;;) {
-      std::string onRowDay;
-      if (xb::Status s = data::claimCodeInScope({closedOfDay(t)}, rowDate, candidate,
-                                                kNumberWidth, next, what, &onRowDay);
+  // Besides the claim's own day, the closed trips of the row's day and of
+  // the day the number itself names are further scopes: a claim holds only
+  // when every one of them is free of it.
+  for (int round = 0; round < kMostRounds; ++round) {
+    std::string claimed = candidate;
+    for (const std::string& day : {std::string(rowDate), dayNamedBy(claimed, date)}) {
+      if (day.empty() || day == date) continue;
+      if (xb::Status s = data::claimCodeInScope({closedOfDay(t)}, day, claimed, kNumberWidth,
+                                                next, what, &claimed);
           !s)
         return s;
-      if (xb::Status s = data::claimCodeInScope({openAnyDay(t), closedOfDay(t)}, date, onRowDay,
-                                                kNumberWidth, next, what, &candidate);
-          !s)
-        return s;
-      if (candidate == onRowDay) break;
     }
-    *number = candidate;
-    return xb::Status::ok();
+    if (xb::Status s = data::claimCodeInScope({openAnyDay(t), closedOfDay(t)}, date, claimed,
+                                              kNumberWidth, next, what, &claimed);
+        !s)
+      return s;
+    if (claimed == candidate) {
+      *number = candidate;
+      return xb::Status::ok();
+    }
+    candidate = claimed;
   }
-  return data::claimCodeInScope({openAnyDay(t), closedOfDay(t)}, date, candidate, kNumberWidth,
-                                next, what, number);
+  return xb::Status::error(xb::StatusCode::InvalidArgument,
+                           QStringLiteral("더 이상 사용할 수 있는 %1이(가) 없습니다.").arg(what));
 }

@@ -31,8 +31,9 @@ xb::Status proposeReceptionNumber(ReceptionTables& t, std::string_view date, boo
 
 // `wanted` when no live reception holds it (tag DRD30, any date: restored
 // receptions of earlier days keep their numbers) and no closed trip of
-// `date` (nor of `rowDate`, the date of a restored row) holds it, else the
-// first free number after it. Blank `wanted` means "propose one for `date`".
+// `date`, of `rowDate` (the date of a restored row) or of the day the
+// number's own form names ("2612120001" was made on 2026.12.12) holds it,
+// else the first free number after it. Blank `wanted` means "propose one for `date`".
 // REQUIRES: the table lock of `t.drd`, held until the number is appended.
 xb::Status claimReceptionNumber(ReceptionTables& t, std::string_view date, std::string_view wanted,
                                 std::string* number, std::string_view rowDate = {});

@@ -49,6 +49,10 @@ bool isNoReservation(std::string_view text) {
   return t.empty() || t == ":";
 }
 
+bool isReceptionTime(std::string_view text) {
+  return isNoReservation(text) || noticeTime(text, 0).has_value();
+}
+
 std::string normalizedReservation(std::string_view text) {
   if (isNoReservation(text)) return std::string(text);
   return ReplaceChar(text, ' ', '0');

@@ -45,3 +45,6 @@ std::string normalizedReservation(std::string_view text);
 std::string leftTrimmed(std::string_view text);
 // True when the reservation text marks no reservation ("  :  " or blank).
 bool isNoReservation(std::string_view text);
+// True for a time a reception may hold in "HH:NN": none (as
+// isNoReservation()), or a time of day, 00:00 to 23:59.
+bool isReceptionTime(std::string_view text);

@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <optional>
 
+#include "common/AmountText.h"
 #include "common/xModuleText.h"
 #include "data/tables/AttendanceTables.h"
 #include "data/units/RowChange.h"
 #include "data/units/UnitOfWork.h"
+#include "dispatch/closing/ClosingPoints.h"
 #include "dispatch/desk/DayCounters.h"
+#include "dispatch/reception/FieldRange.h"
 #include "dispatch/reception/MonthPosting.h"
 #include "dispatch/reception/ReceptionNumbers.h"
 #include "dispatch/reception/ReceptionRules.h"
@@ -22,6 +25,10 @@ const char* const kReceptionGoneMessage =
     "작업바랍니다.";
 const char* const kBadReservationMessage =
     "예약시간이 올바르지 않습니다. (예: 09:30)\r저장하지 않았습니다.";
+const char* const kBadReceptionTimeMessage =
+    "출발시간이 올바르지 않습니다. (예: 09:30)\r저장하지 않았습니다.";
+const char* const kAmountBeyondClosingMessage =
+    "%1 %2은(는) 운행마감자료에 담을 수 없는 금액입니다. (최대 %3)\r저장하지 않았습니다.";
 
 namespace {
 
@@ -149,6 +156,29 @@ xb::Status saveCustomer(data::UnitOfWork& unit, ReceptionTables& t, const Recept
 
 }  // namespace
 
+xb::Status checkEntryValues(const xb::Table& drh, const ReceptionSettings& s,
+                            const ReceptionEntry& e) {
+  if (!isReceptionTime(e.receptionTime)) return receptionRefusal(kBadReceptionTimeMessage);
+  if (!isReceptionTime(e.reservationTime)) return receptionRefusal(kBadReservationMessage);
+  const struct {
+    const char* field;
+    const char* caption;
+    int64_t value;
+  } amounts[] = {{"DRH11", "운행요금", closingFare(s, e.fare)},
+                 {"DRH14", "입금액", e.deposit},
+                 {"DRH23", "업소지급", e.shopPay},
+                 {"DRH24", "추가요금", e.extraFare}};
+  for (const auto& a : amounts) {
+    const FieldRange r = fieldRange(drh, a.field);
+    if (r.holds(a.value)) continue;
+    return xb::Status::error(xb::StatusCode::InvalidArgument,
+                             QString::fromUtf8(kAmountBeyondClosingMessage)
+                                 .arg(QString::fromUtf8(a.caption), AmountText(a.value),
+                                      AmountText(r.high)));
+  }
+  return xb::Status::ok();
+}
+
 xb::Status receptionRefusal(const char* message) {
   return xb::Status::error(xb::StatusCode::InvalidArgument, QString::fromUtf8(message));
 }
@@ -176,6 +206,7 @@ xb::Status checkShopConfirmed(xb::Table& slc, bool change, std::string_view shop
 xb::Status saveNewReception(ReceptionTables& t, const ReceptionSettings& s, std::string_view date,
                             const ReceptionEntry& e, const ReceptionPanel& p,
                             std::string* savedNumber) {
+  if (xb::Status st = checkEntryValues(t.drh, s, e); !st) return st;
   std::optional<std::string> notice;
   if (xb::Status st = noticeFor(s, e, &notice); !st) return st;
   const Route route = routeOf(e, p);
@@ -227,6 +258,7 @@ xb::Status saveMonthActivity(data::UnitOfWork& unit, xb::Table* month, const std
 xb::Status saveChangedReception(ReceptionTables& t, const ReceptionSettings& s,
                                 const LoadedReception& loaded, const ReceptionEntry& e,
                                 const ReceptionPanel& p) {
+  if (xb::Status st = checkEntryValues(t.drh, s, e); !st) return st;
   std::optional<std::string> notice;
   if (xb::Status st = noticeFor(s, e, &notice); !st) return st;
   const Route route = routeOf(e, p);

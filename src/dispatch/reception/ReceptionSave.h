@@ -52,6 +52,15 @@ struct LoadedReception {
 xb::Status checkShopConfirmed(xb::Table& slc, bool change, std::string_view shopName,
                               std::string* shopNo);
 
+// The times and amounts of `e`, checked before anything is written: the
+// reception and reservation times are times of day (or none), and every
+// amount fits the closed trip's field in `drh` (the fare as closing rounds
+// it with `s`), so a saved reception is never refused at its closing. A
+// value stored by another program that does not fit is told here. Fails
+// with a Korean refusal naming the field.
+xb::Status checkEntryValues(const xb::Table& drh, const ReceptionSettings& s,
+                            const ReceptionEntry& e);
+
 // Saves a new reception of `date` (the operating date) under the number the
 // entry proposes, or the next free one (*savedNumber, trimmed). Counts it
 // waiting, or driving when the settings drive at once.
@@ -76,3 +85,5 @@ xb::Status receptionRefusal(const char* message);
 extern const char* const kShopNotConfirmedMessage;
 extern const char* const kReceptionGoneMessage;
 extern const char* const kBadReservationMessage;
+extern const char* const kBadReceptionTimeMessage;
+extern const char* const kAmountBeyondClosingMessage;

@@ -4,7 +4,10 @@
 #include "common/xModuleText.h"
 #include "customers/card/CardTables.h"
 #include "customers/card/CustomerDelete.h"
+#include "data/maintenance/NormalCheck.h"
+#include "data/maintenance/RunProgress.h"
 #include "data/tables/AttendanceTables.h"
+#include "data/tables/CustomerTables.h"
 #include "data/tables/DriverTables.h"
 #include "dispatch/closing/TripArchive.h"
 #include "dispatch/reception/DriverAssignment.h"
@@ -29,6 +32,18 @@ class TripArchiveTest : public ClosingFixture {
     t.drh.setOrder(0);
     EXPECT_TRUE(t.drh.goBottom().isOk());
     return t.drh.recNo();
+  }
+  // The system check's normal check over DRS, as the office runs it: the
+  // table packed with every other cursor on it closed.
+  void packStatistics() {
+    t.drs.close();
+    std::vector<data::TableEntry> statistics;
+    for (const data::TableEntry& e : data::systemCheckTables())
+      if (e.fileText == "DRS.DBF") statistics.push_back(e);
+    data::SilentProgress quiet;
+    data::NormalCheck check(dir.path(), statistics, false, quiet);
+    ASSERT_TRUE(check.run()) << check.failure().toStdString();
+    XB_ASSERT_OK(DRSTableOpen(t.drs, dir.path()));
   }
   std::vector<QString> notices;
 };
@@ -273,6 +288,65 @@ TEST_F(TripArchiveTest, ReferralPointsAreNeverTakenFromANewHolderOfTheNumber) {
   XB_ASSERT_OK(uncloseTrip(t, closing->ledgers(), pointSettings(), rec, &notices));
   EXPECT_EQ(stats(referrerNo()), newcomer);
   EXPECT_EQ(stats(customerNo()), (Stats{300, 0, 0, 0, 0}));
+}
+
+// The referrer, the last statistics row, is deleted on the card and the
+// normal check packs DRS; a new caller gets his number on his very row.
+// Un-closing the old trip takes nothing from the newcomer and says so.
+TEST_F(TripArchiveTest, ReferralPointsAreNeverTakenFromANewcomerOnThePackedReferrersRow) {
+  // A card without statistics holds 8, so the newcomer's number is 9.
+  addRow(t.drm, {{"SLM05", std::string("         8")}, {"SLM01", cp("카드만")}});
+  ASSERT_TRUE(seekNumberRow(t.drs, referrerNo()));
+  const uint32_t referrersRow = t.drs.recNo();
+  CloseOutcome out;
+  const uint32_t rec = closeOne(
+      {{"DRD12", std::string("010-1234-5678")}, {"DRD40", std::string(referrerNo())}}, &out);
+  ASSERT_EQ(stats(referrerNo()).referral, 75);
+  {
+    CardTables cards;
+    XB_ASSERT_OK(cards.open(dir.path()));
+    ASSERT_TRUE(seekNumberRow(cards.drm, referrerNo()));
+    XB_ASSERT_OK(deleteCustomer(cards, cards.drm.recNo(), referrerNo(), TripHandling::Unlink,
+                                now()));
+  }
+  packStatistics();
+
+  closeOne({{"DRD12", std::string("031-700-2222")}, {"DRD30", std::string("2612100002")}}, &out);
+  ASSERT_EQ(out.customerNo, referrerNo());
+  ASSERT_TRUE(seekNumberRow(t.drs, referrerNo()));
+  ASSERT_EQ(t.drs.recNo(), referrersRow);
+  const Stats newcomer = stats(referrerNo());
+  XB_ASSERT_OK(uncloseTrip(t, closing->ledgers(), pointSettings(), rec, &notices));
+  EXPECT_EQ(stats(referrerNo()), newcomer);
+  EXPECT_EQ(stats(customerNo()), (Stats{300, 0, 0, 0, 0}));
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].contains(QStringLiteral("추천실적 25점"))) << notices[0].toStdString();
+}
+
+// A pack that moves the referrer's row does not hide him: his points come
+// back from his own row, wherever it stands now.
+TEST_F(TripArchiveTest, ReferralPointsComeBackFromTheReferrerAfterAPackMovedHisRow) {
+  CloseOutcome out;
+  const uint32_t rec = closeOne(
+      {{"DRD12", std::string("010-1234-5678")}, {"DRD40", std::string(referrerNo())}}, &out);
+  ASSERT_EQ(stats(referrerNo()).referral, 75);
+  // A row before his goes: the pack moves him up by one.
+  addRow(t.drs, {{"SLM05", std::string(referrerNo())}, {"SLM07", std::string("2026.12.10")}});
+  t.drs.setOrder(0);
+  ASSERT_TRUE(t.drs.goTop().isOk());
+  XB_ASSERT_OK(t.drs.lock());
+  XB_ASSERT_OK(t.drs.deleteRecord());
+  XB_ASSERT_OK(t.drs.commit());
+  XB_ASSERT_OK(t.drs.unlock());
+  packStatistics();
+  XB_ASSERT_OK(uncloseTrip(t, closing->ledgers(), pointSettings(), rec, &notices));
+  // His own row (no registration date) got the points back; the later row
+  // holding his number with another registration lost nothing.
+  t.drs.setOrder(0);
+  ASSERT_TRUE(t.drs.goTop().isOk());
+  EXPECT_EQ(t.drs.getString("SLM05"), referrerNo());
+  EXPECT_EQ(t.drs.getInt("DRS04"), 50);
+  EXPECT_TRUE(notices.empty());
 }
 
 // Un-closed in any order, the trips leave the shop's ledgers as if they had

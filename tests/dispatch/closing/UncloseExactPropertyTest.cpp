@@ -50,6 +50,19 @@ class UncloseExactProperty : public ClosingFixture {
     return {ledger(closing->ledgers().plmm), ledger(closing->ledgers().plyq),
             ledger(closing->ledgers().plyh)};
   }
+  // The reception fields a close carries and an un-close brings back, as
+  // stored.
+  std::string receptionBytes(uint32_t recNo) {
+    EXPECT_TRUE(t.drd.goTo(recNo).isOk());
+    std::string bytes;
+    for (const char* f : {"DRD02", "DRD03", "DRD04", "DRD05", "DRD06", "DRD07", "DRD08", "DRD09",
+                          "DRD10", "DRD12", "DRD13", "DRD13C", "DRD15", "DRD16", "DRD20",
+                          "DRD22", "DRD30", "DRD40", "DRD41", "CID12"})
+      bytes += t.drd.getString(f) + "|";
+    for (const char* f : {"DRD11", "DRD14", "DRD23", "DRD24", "DRD45"})
+      bytes += std::to_string(t.drd.getInt(f)) + "|";
+    return bytes;
+  }
   // The closed trip of reception number `number`.
   uint32_t tripOf(const std::string& number) {
     t.drh.clearScope();
@@ -72,11 +85,18 @@ TEST_F(UncloseExactProperty, CloseThenUncloseRestoresEveryCounterAndLedgerRow) {
     std::mt19937 rnd(seed);
     auto pick = [&](int n) { return int(rnd() % uint32_t(n)); };
 
-    // Sometimes a counter of the customer stands near its largest value.
-    if (pick(4) == 0 && seekNumberRow(t.drs, customerNo())) {
+    // Counters of the customer and of the referrers stand at or near their
+    // tops: a close stops them there by a part of its step.
+    for (const char* who : {customerNo(), "         9", kLateReferrer, kReferred}) {
+      if (pick(3) != 0 || !seekNumberRow(t.drs, who)) continue;
       XB_ASSERT_OK(t.drs.lock());
-      const bool points = pick(2) == 0;
-      XB_ASSERT_OK(t.drs.setInt(points ? "DRS05" : "DRS08", points ? 999990 : 99999000));
+      for (auto [field, top] : {std::pair{"DRS03", 999999}, std::pair{"DRS04", 999999},
+                                std::pair{"DRS05", 999999}, std::pair{"DRS07", 99999},
+                                std::pair{"DRS08", 99999999}}) {
+        if (pick(2) == 0) {
+          XB_ASSERT_OK(t.drs.setInt(field, top - pick(3) * pick(30000)));
+        }
+      }
       XB_ASSERT_OK(t.drs.commit());
       XB_ASSERT_OK(t.drs.unlock());
     }
@@ -84,14 +104,21 @@ TEST_F(UncloseExactProperty, CloseThenUncloseRestoresEveryCounterAndLedgerRow) {
     const Ledgers ledgersBefore = allLedgers();
 
     std::vector<std::string> numbers;
+    std::map<std::string, std::string> receptions;  // by number: the bytes closed
     const int trips = 1 + pick(4);
     for (int i = 0; i < trips; ++i) {
       closing->setSettings(randomPointSettings(rnd));
       const std::string number = "N" + std::to_string(++serial);
+      // Fares of every size the desk takes, and the driver's day the trip
+      // was posted to: none, its own, or another.
+      const int64_t fare = pick(2) ? int64_t(pick(40) * 1000 + pick(2) * 500)
+                                   : int64_t(rnd() % 9995000u);
+      const int64_t postedDays[] = {0, -1, 20260115, 20251231, 20990228};
       FieldValues fields = {{"DRD30", number},
                             {"DRD04", std::string(months[pick(4)])},
                             {"DRD12", std::string(phones[pick(6)])},
-                            {"DRD11", int64_t(pick(40) * 1000 + pick(2) * 500)},
+                            {"DRD11", fare},
+                            {"DRD45", postedDays[pick(5)]},
                             {"DRD24", int64_t(pick(3) * 1000)},
                             {"DRD40", std::string(referrers[pick(4)])}};
       if (pick(2) == 0) {
@@ -99,7 +126,9 @@ TEST_F(UncloseExactProperty, CloseThenUncloseRestoresEveryCounterAndLedgerRow) {
         fields.push_back({"DRD13", cp("한빛호텔")});
       }
       CloseOutcome out;
-      XB_ASSERT_OK(closing->closeReception(addReception(fields), &out));
+      const uint32_t reception = addReception(fields);
+      receptions[number] = receptionBytes(reception);
+      XB_ASSERT_OK(closing->closeReception(reception, &out));
       ASSERT_EQ(out.result, CloseResult::Closed);
       numbers.push_back(number);
     }
@@ -113,6 +142,15 @@ TEST_F(UncloseExactProperty, CloseThenUncloseRestoresEveryCounterAndLedgerRow) {
     }
     EXPECT_EQ(allStats(), statsBefore);
     ASSERT_EQ(allLedgers(), ledgersBefore);
+    // Every reopened reception holds the bytes it was closed with.
+    for (const std::string& number : numbers) {
+      t.drd.setOrder(0);
+      uint32_t reopened = 0;
+      for (xb::Status s = t.drd.goTop(); s && !t.drd.eof(); s = t.drd.skip())
+        if (t.drd.getTrimmed("DRD30") == number) reopened = t.drd.recNo();
+      ASSERT_NE(reopened, 0u) << number;
+      EXPECT_EQ(receptionBytes(reopened), receptions[number]) << number;
+    }
     // The reopened receptions are cancelled and removed for the next case.
     XB_ASSERT_OK(t.drd.lockTable());
     uint32_t removed = 0;

@@ -1,5 +1,7 @@
 // The entry panel hands back every field it shows: an entry shown and read
 // again is the same entry.
+#include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -13,6 +15,16 @@ namespace {
 // Types `text` key by key, as a keyboard whose keys carry Hangul does.
 void type(QWidget* w, const QString& text) {
   for (QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), {});
+}
+
+// The rightmost column inside the box's frame where something dark is
+// drawn: the end of the text (or the caret after it).
+int inkRight(QLineEdit* edit) {
+  const QImage image = edit->grab().toImage();
+  for (int x = image.width() - 4; x >= 3; --x)
+    for (int y = 3; y < image.height() - 3; ++y)
+      if (qGray(image.pixel(x, y)) < 128) return x;
+  return -1;
 }
 
 class DeskEntryPanelTest : public ReceptionFixture {
@@ -84,9 +96,9 @@ TEST_F(DeskEntryPanelTest, TypingStopsAtTheStoredWidthInBytes) {
   }
 }
 
-// Each amount holds what its field does: the widest value typed whole is
-// shown with its separators and read back whole, one more digit is refused
-// as it is typed.
+// Each amount holds what the closed trip's field does (7 digits): the
+// widest value typed whole is shown with its separators and read back
+// whole, one more digit is refused as it is typed.
 TEST_F(DeskEntryPanelTest, AmountsTypedWholeAreKeptWholeAndADigitMoreIsRefused) {
   ReceptionEntryModel model{t, settings};
   DeskEntryPanel panel(model, {});
@@ -100,13 +112,13 @@ TEST_F(DeskEntryPanelTest, AmountsTypedWholeAreKeptWholeAndADigitMoreIsRefused) 
                  {"xEditDRD23", &ReceptionEntry::shopPay}};
   for (const auto& a : amounts) {
     // The widest value, and with one digit more.
-    for (const char* typed : {"12345678", "999999999", "9999999999"}) {
+    for (const char* typed : {"123456", "9999999", "99999999"}) {
       SCOPED_TRACE(std::string(a.edit) + " " + typed);
       auto* edit = panel.findChild<QLineEdit*>(QString::fromLatin1(a.edit));
       ASSERT_NE(edit, nullptr);
       edit->clear();
       type(edit, QString::fromLatin1(typed));
-      if (std::string_view(typed).size() > 9) typed = "999999999";
+      if (std::string_view(typed).size() > 7) typed = "9999999";
       panel.readEntry();
       EXPECT_EQ(model.entry().*a.field, std::stoll(typed));
       panel.showEntry();  // as shown after leaving the field
@@ -114,6 +126,29 @@ TEST_F(DeskEntryPanelTest, AmountsTypedWholeAreKeptWholeAndADigitMoreIsRefused) 
       panel.readEntry();
       EXPECT_EQ(model.entry().*a.field, std::stoll(typed));
     }
+  }
+}
+
+// An amount stands in the same place while it is typed and after the
+// field is left: its digits end at the same column of the drawn box both
+// times (the caret drawn beside them while typing aside).
+TEST_F(DeskEntryPanelTest, AmountsKeepTheirPlaceBetweenTypingAndLeaving) {
+  ReceptionEntryModel model{t, settings};
+  DeskEntryPanel panel(model, {});
+  panel.show();
+  QApplication::setActiveWindow(&panel);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+  panel.showEntry();
+  for (const char* name : {"xEditDRD11", "xEditDRD14", "xEditDRD24", "xEditDRD23"}) {
+    SCOPED_TRACE(name);
+    QLineEdit* edit = panel.edit(name);
+    edit->setFocus();
+    edit->clear();
+    type(edit, QStringLiteral("12000"));
+    const int typedEnd = inkRight(edit);
+    panel.edit("xEditDRD02")->setFocus();  // leaves the amount
+    ASSERT_FALSE(edit->hasFocus());
+    EXPECT_NEAR(inkRight(edit), typedEnd, 3) << edit->text().toStdString();
   }
 }
 

@@ -266,6 +266,84 @@ TEST_F(uDRDayTest, EnterStepsThroughTheFieldsAndLooksTheRouteUpBothWays) {
   EXPECT_EQ(QApplication::focusWidget(), field("xEditDRD15"));
 }
 
+// The desk's amounts hold what the closed trip holds: the eighth digit of
+// a fare is refused as it is typed. A reception whose fare another program
+// stored wider is told at the save, and nothing is written.
+TEST_F(uDRDayTest, AmountsStopAtWhatClosingHoldsAndAWiderStoredOneIsToldAtTheSave) {
+  desk->StartUnknownCallerReception("0311112222", "", "", "");
+  ASSERT_FALSE(desk->idle());
+  QLineEdit* fare = field("xEditDRD11");
+  fare->setFocus();
+  fare->selectAll();
+  QTest::keyClicks(fare, QStringLiteral("12345678"));
+  EXPECT_EQ(fare->text().trimmed(), QStringLiteral("1234567"));
+  key(Qt::Key_F12);
+  ASSERT_TRUE(desk->idle()) << boxes.texts().join("|").toStdString();
+  const uint32_t saved = t.drd.recCount();
+  EXPECT_EQ(drdInt(saved, "DRD11"), 1234567);
+
+  const uint32_t wide = addReception("2612100009");
+  ASSERT_TRUE(t.drd.goTo(wide).isOk());
+  {
+    xb::RowEdit row(t.drd);
+    XB_ASSERT_OK(t.drd.setInt("DRD11", 99999999));
+    XB_ASSERT_OK(row.commit());
+  }
+  desk->ShowList(DeskList::All);
+  auto* model = static_cast<TableModel*>(desk->grid()->model());
+  desk->grid()->selectRow(model->rowOf(wide));
+  key(Qt::Key_F2);
+  ASSERT_FALSE(desk->idle());
+  field("xEditDRD02")->setText(QStringLiteral("변경됨"));
+  key(Qt::Key_F12);
+  EXPECT_FALSE(desk->idle());
+  ASSERT_FALSE(boxes.texts().isEmpty());
+  EXPECT_TRUE(boxes.texts().back().contains(QStringLiteral("운행요금 99,999,999")))
+      << boxes.texts().back().toStdString();
+  EXPECT_NE(drd(wide, "DRD02"), cp("변경됨"));
+  key(Qt::Key_Escape);
+  EXPECT_TRUE(desk->idle());
+}
+
+// Both time fields are the shared masked field: Tab selects the whole time
+// so typing replaces it; a time of day that cannot be is refused on
+// leaving the field and again by F12, and nothing is saved.
+TEST_F(uDRDayTest, TheTimeFieldsSelectOnTabAndRefuseImpossibleTimes) {
+  for (const char* name : {"xEditDRD15", "xEditDRD07"}) {
+    SCOPED_TRACE(name);
+    desk->StartUnknownCallerReception("0311112222", "", "", "");
+    ASSERT_FALSE(desk->idle());
+    auto* time = qobject_cast<TxEdit*>(field(name));
+    ASSERT_NE(time, nullptr);
+    time->SetText("12:45");
+    time->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(time->selectedText(), QStringLiteral("12:45"));
+    QTest::keyClicks(time, QStringLiteral("930"));
+    EXPECT_EQ(time->Text().substr(0, 4), "93:0");
+    const qsizetype told = boxes.texts().size();
+    QTest::keyClick(time, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), time);
+    ASSERT_EQ(boxes.texts().size(), told + 1);
+    EXPECT_TRUE(boxes.texts().back().contains(QStringLiteral("올바르지 않습니다")));
+
+    time->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(time, QStringLiteral("2599"));
+    EXPECT_EQ(time->Text(), "25:99");
+    const uint32_t rows = t.drd.recCount();
+    QTest::keyClick(time, Qt::Key_F12);
+    EXPECT_FALSE(desk->idle());
+    EXPECT_EQ(t.drd.recCount(), rows);
+    EXPECT_EQ(QApplication::focusWidget(), time);
+
+    time->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(time, QStringLiteral("2359"));
+    QTest::keyClick(time, Qt::Key_F12);
+    ASSERT_TRUE(desk->idle()) << boxes.texts().join("|").toStdString();
+    EXPECT_EQ(drd(t.drd.recCount(), std::string(name) == "xEditDRD15" ? "DRD15" : "DRD07"),
+              "23:59");
+  }
+}
+
 TEST_F(uDRDayTest, AChangeIsSavedToItsRowAndRefusedWhenTheRowWasRenumberedOrDeleted) {
   struct Case {
     const char* name;

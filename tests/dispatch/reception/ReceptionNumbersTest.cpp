@@ -62,3 +62,27 @@ TEST_F(ReceptionNumbersTest, TheDaysClosedTripsHoldTheirNumbersToo) {
   EXPECT_EQ(n, "2612100004");
   XB_ASSERT_OK(t.drd.unlock());
 }
+
+// A number typed on 12.14 that a trip closed on an earlier day holds: the
+// day the number names is searched too, in either form, so no two closed
+// trips share a number.
+TEST_F(ReceptionNumbersTest, ANumberOfAnotherDaysClosedTripIsNotGivenAgain) {
+  addRow(t.drh, {{"DRH04", std::string("2026.12.12")}, {"DRH30", std::string("2612120001")}});
+  addRow(t.drh, {{"DRH04", std::string("2026.12.12")}, {"DRH30", std::string("12-A120001")}});
+  addRow(t.drh, {{"DRH04", std::string("2025.12.20")}, {"DRH30", std::string("12-A200001")}});
+  const struct {
+    const char* typed;
+    const char* given;
+  } cases[] = {{"2612120001", "2612120002"},
+               {"12-A120001", "12-A120002"},
+               {"12-A200001", "12-A200002"},  // made on the latest 12.20: 2025
+               {"2612130001", "2612130001"},
+               {"X1", "X1"}};
+  XB_ASSERT_OK(t.drd.lockTable());
+  for (const auto& c : cases) {
+    std::string n;
+    XB_ASSERT_OK(claimReceptionNumber(t, "2026.12.14", c.typed, &n));
+    EXPECT_EQ(n, c.given) << c.typed;
+  }
+  XB_ASSERT_OK(t.drd.unlock());
+}
