@@ -19,8 +19,8 @@ std::string sendLogText(int64_t sent, std::string_view callback, std::string_vie
 }
 
 std::string recipientLogLines(const std::vector<RecipientOutcome>& outcomes) {
-  const std::string words[] = {cp949::fromUtf8Lossy("발송"), cp949::fromUtf8Lossy("확인안됨"),
-                               cp949::fromUtf8Lossy("미발송")};
+  const std::string words[] = {cp949::fromUtf8Lossy("발송"), cp949::fromUtf8Lossy("전달"),
+                               cp949::fromUtf8Lossy("확인안됨"), cp949::fromUtf8Lossy("미발송")};
   std::string out;
   for (const RecipientOutcome& o : outcomes)
     out += words[int(o.outcome)] + "\t" + o.recipient.phone + "\t" + o.recipient.name + "\r\n";

@@ -22,11 +22,13 @@ std::filesystem::path sendLogFile(const std::filesystem::path& folder, const QDa
 std::string sendLogText(int64_t sent, std::string_view callback, std::string_view message);
 
 // One line per recipient of a run, after the first text: "발송" for a
-// message the service acknowledged, "확인안됨" for one written whose
-// arrival the service never acknowledged before the connection was lost
-// (it may have arrived), "미발송" for one that was not written, then the
-// telephone digits and the name, separated by tabs, CR LF ended.
-enum class Outcome { Sent, Unconfirmed, NotSent };
+// message the service itself confirmed it received, "전달" for one the
+// line took (the service's system acknowledged its bytes) from a service
+// that confirms nothing, "확인안됨" for one written whose bytes were never
+// acknowledged before the connection was lost (it may have arrived),
+// "미발송" for one that was not written, then the telephone digits and the
+// name, separated by tabs, CR LF ended.
+enum class Outcome { Sent, HandedOver, Unconfirmed, NotSent };
 struct RecipientOutcome {
   Recipient recipient;
   Outcome outcome = Outcome::NotSent;

@@ -26,10 +26,11 @@ TEST(SendLog, FirstTextAndRecipientLines) {
   EXPECT_EQ(sms::sendLogText(3, "0212345678", "hi"), "3" + cp("건 ") + "0212345678 hi");
   using sms::Outcome;
   EXPECT_EQ(sms::recipientLogLines({{{cp("김"), "01011112222", ""}, Outcome::Sent},
+                                    {{cp("최"), "01077778888", ""}, Outcome::HandedOver},
                                     {{cp("박"), "01055556666", ""}, Outcome::Unconfirmed},
                                     {{cp("이"), "01033334444", ""}, Outcome::NotSent}}),
-            cp("발송\t01011112222\t김\r\n확인안됨\t01055556666\t박\r\n"
-               "미발송\t01033334444\t이\r\n"));
+            cp("발송\t01011112222\t김\r\n전달\t01077778888\t최\r\n"
+               "확인안됨\t01055556666\t박\r\n미발송\t01033334444\t이\r\n"));
 }
 
 }  // namespace

@@ -98,11 +98,11 @@ QString thanks() {
 QString runEndText(RunEnd end, const RunCounts& counts, const QString& logFile,
                    int64_t stallSeconds) {
   if (end == RunEnd::Completed)
-    return QStringLiteral("발송완료!\r\n") + handedOverLine(counts.handedOver) +
+    return QStringLiteral("전달완료!\r\n") + handedOverLine(counts.handedOver) +
            QStringLiteral("\r\n") + thanks();
   QString text =
       end == RunEnd::Dropped
-          ? QStringLiteral("서버와 접속이 끊어 졌습니다.\r\n%1건 발송 후 중단되었습니다.")
+          ? QStringLiteral("서버와 접속이 끊어 졌습니다.\r\n%1건 전달 후 중단되었습니다.")
                 .arg(counts.handedOver)
           : QStringLiteral("문자 서비스가 %1초 동안 메세지를 받지 않아 발송을 중단했습니다.\r\n")
                     .arg(stallSeconds) +
@@ -117,7 +117,7 @@ QString runEndText(RunEnd end, const RunCounts& counts, const QString& logFile,
 }
 
 QString testSentText() {
-  return QStringLiteral("발송완료!\r\n") + handedOverLine(1) + QStringLiteral("\r\n") + thanks();
+  return QStringLiteral("전달완료!\r\n") + handedOverLine(1) + QStringLiteral("\r\n") + thanks();
 }
 
 }  // namespace sms::asian

@@ -402,7 +402,8 @@ bool TFormSMSSend::sendNext() {
 void TFormSMSSend::confirmSent() {
   const uint64_t acknowledged = connection_->bytesAcknowledged();
   while (!inFlight_.empty() && inFlight_.front().end <= acknowledged) {
-    outcomes_[inFlight_.front().outcome].outcome = sms::Outcome::Sent;
+    // The line took it; this service never confirms a message itself.
+    outcomes_[inFlight_.front().outcome].outcome = sms::Outcome::HandedOver;
     inFlight_.pop_front();
     --remainingCount_;
     ++sentCount_;

@@ -149,7 +149,7 @@ TEST_F(SMSSendTest, ARunSendsOneMessagePerNumberInOrder) {
                                                       "025551234\x03" +
                                                           text + "\x03"}));
   EXPECT_EQ(boxes.texts().back(),
-            QStringLiteral("발송완료!\r\n3건을 통신망으로 넘겼습니다(문자 서비스의 수신 확인은 "
+            QStringLiteral("전달완료!\r\n3건을 통신망으로 넘겼습니다(문자 서비스의 수신 확인은 "
                            "없습니다).\r\n문자메세지를 이용해 주셔서 감사합니다.\r\n(주)아시안소프트"));
   EXPECT_EQ(window->remainingLabel()->text(), QStringLiteral("997"));
   EXPECT_FALSE(window->Sent);
@@ -246,8 +246,8 @@ TEST_F(SMSSendTest, AServerClosingMidRunTellsOnceWhatWentOutAndLogsTheRest) {
   for (size_t i = 0; i < logged.size(); ++i) {
     EXPECT_EQ(logged[i].second, "0101000" + std::to_string(1000 + i)) << i;
     const std::string& word = logged[i].first;
-    // In list order: sent, then unconfirmed, then not sent.
-    if (word == cp("발송")) {
+    // In list order: handed over, then unconfirmed, then not sent.
+    if (word == cp("전달")) {
       EXPECT_EQ(unconfirmed, 0u) << i;
       EXPECT_EQ(i, sent);
       ++sent;
@@ -267,7 +267,7 @@ TEST_F(SMSSendTest, AServerClosingMidRunTellsOnceWhatWentOutAndLogsTheRest) {
   const std::string count = std::to_string(sent) + cp("건 ");
   EXPECT_EQ(readFile(window->sendLog()).substr(0, count.size()), count);
   const QString told = boxes.texts().back();
-  EXPECT_TRUE(told.contains(QStringLiteral("%1건 발송 후 중단되었습니다").arg(sent)))
+  EXPECT_TRUE(told.contains(QStringLiteral("%1건 전달 후 중단되었습니다").arg(sent)))
       << told.toStdString();
   EXPECT_TRUE(told.contains(QStringLiteral("발송하지 못한 %1건").arg(5000 - sent - unconfirmed)))
       << told.toStdString();
@@ -311,7 +311,7 @@ struct SMSSendPeerTest : SMSSendTest {
     out.logged = logLines(window->sendLog());
     out.logFile = window->sendLog().string();
     for (const auto& [word, phone] : out.logged) {
-      if (word == cp("발송")) ++out.sent;
+      if (word == cp("전달")) ++out.sent;
       else if (word == cp("확인안됨")) ++out.unconfirmed;
       else if (word == cp("미발송")) ++out.notSent;
       else ADD_FAILURE() << word;
@@ -341,7 +341,7 @@ TEST_F(SMSSendPeerTest, AServiceEndingAtOnceNeverHasItsMessagesLoggedNotSent) {
       const PeerRun r = run(peer, std::chrono::seconds(30));
       ASSERT_EQ(r.logged.size(), 1000u);
       EXPECT_EQ(r.received.size(), 300u);
-      EXPECT_TRUE(r.told.contains(QStringLiteral("%1건 발송 후 중단되었습니다").arg(r.sent)))
+      EXPECT_TRUE(r.told.contains(QStringLiteral("%1건 전달 후 중단되었습니다").arg(r.sent)))
           << r.told.toStdString();
       EXPECT_TRUE(r.told.contains(QStringLiteral("발송하지 못한 %1건").arg(r.notSent)))
           << r.told.toStdString();
@@ -375,6 +375,23 @@ TEST_F(SMSSendPeerTest, AServiceThatStopsReadingIsTimedOut) {
                 QString::fromStdString(r.logFile));
 }
 
+// A service that stops reading after 300 of 1,000 messages while the line
+// still takes the rest: no message is logged as sent ("발송" is for a
+// service's own receipt, which this one never gives), and the box claims
+// no more than a hand-over.
+TEST_F(SMSSendPeerTest, MessagesTheLineTookAreLoggedHandedOverNeverSent) {
+  fill(1000);
+  ThreadedAsianPeer peer(300, ThreadedAsianPeer::End::StopReading);
+  const PeerRun r = run(peer, std::chrono::milliseconds(1500));
+  ASSERT_EQ(r.logged.size(), 1000u);
+  EXPECT_EQ(r.received.size(), 300u);
+  EXPECT_GE(r.sent, 300u);
+  for (const auto& [word, phone] : r.logged) EXPECT_NE(word, cp("발송")) << phone;
+  EXPECT_FALSE(r.told.contains(QStringLiteral("발송완료"))) << r.told.toStdString();
+  EXPECT_TRUE(r.told.contains(QStringLiteral("%1건을 통신망으로 넘겼습니다").arg(r.sent)))
+      << r.told.toStdString();
+}
+
 // A service that stops reading for a while and answers bytes it should not
 // during a run: the run waits, goes on, and every message reaches it once.
 TEST_F(SMSSendTest, AStallAndGarbageDuringARunLoseNothing) {
@@ -392,7 +409,7 @@ TEST_F(SMSSendTest, AStallAndGarbageDuringARunLoseNothing) {
   const auto logged = logLines(window->sendLog());
   ASSERT_EQ(logged.size(), 600u);
   for (size_t i = 0; i < logged.size(); ++i) {
-    EXPECT_EQ(logged[i].first, cp("발송")) << i;
+    EXPECT_EQ(logged[i].first, cp("전달")) << i;
     EXPECT_EQ(phoneOf(server.sends()[i]), logged[i].second) << i;
   }
   EXPECT_EQ(window->remainingLabel()->text(), QStringLiteral("400"));
@@ -437,7 +454,7 @@ TEST_F(SMSSendTest, QuitDuringARunStopsAfterTheCurrentMessage) {
   QTest::qWait(50);
   EXPECT_LT(server.sends().size(), 5000u);
   EXPECT_FALSE(window->isVisible());
-  EXPECT_FALSE(boxes.texts().join("|").contains(QStringLiteral("발송완료")));
+  EXPECT_FALSE(boxes.texts().join("|").contains(QStringLiteral("전달완료")));
 }
 
 TEST_F(SMSSendTest, ClosingDuringTheListBuildStopsItAndSendsNothing) {
@@ -500,7 +517,7 @@ TEST_F(SMSSendTest, TestMessageGoesToTheCallbackAndIsKept) {
             "0212345678\x03"
             "0212345678\x03Owner 28 \x03");
   EXPECT_EQ(window->remainingLabel()->text(), QStringLiteral("999"));
-  EXPECT_TRUE(boxes.texts().back().startsWith(QStringLiteral("발송완료!\r\n1건을 통신망으로")));
+  EXPECT_TRUE(boxes.texts().back().startsWith(QStringLiteral("전달완료!\r\n1건을 통신망으로")));
   EXPECT_EQ(readFile(dir / "tests_sms.sms"), cp("[[성명]] [[나이]]\r\n"));
 }
 
