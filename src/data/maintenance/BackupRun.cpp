@@ -7,11 +7,13 @@
 #include "data/maintenance/BackupRun.h"
 
 #include "data/maintenance/HeldTables.h"
+#include "data/maintenance/MemoScan.h"
+#include "data/maintenance/MoveList.h"
 #include "data/maintenance/RunMark.h"
+#include "data/maintenance/RunPoint.h"
 #include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/ZipArchive.h"
-#include "platform/table/DbfFormat.h"
 #include "platform/table/FileHandle.h"
 
 namespace fs = std::filesystem;
@@ -53,22 +55,6 @@ fs::path memoOf(const fs::path& dbf) {
 
 QString nameText(const std::string& name) { return QString::fromStdString(name); }
 
-// Whether the header of the table file `dbf` declares a memo field, read
-// without opening it as a table (which would make a missing memo file).
-bool declaresMemo(const fs::path& dbf) {
-  xb::FileHandle file;
-  if (!xb::FileHandle::open(dbf, false, &file)) return false;
-  char prefix[xb::kDbfPrefixSize];
-  xb::DbfHeader h;
-  if (!file.readAt(0, sizeof prefix, prefix) ||
-      !xb::decodeDbfPrefix(std::string_view(prefix, sizeof prefix), &h))
-    return false;
-  std::string full(h.headerLength, '\0');
-  if (!file.readAt(0, full.size(), full.data()) || !xb::decodeDbfHeader(full, &h)) return false;
-  return std::any_of(h.fields.begin(), h.fields.end(),
-                     [](const xb::FieldDef& f) { return f.type == 'M'; });
-}
-
 }  // namespace
 
 BackupRun::BackupRun(fs::path dataFolder, std::vector<std::string> tableNames,
@@ -100,7 +86,8 @@ std::vector<BackupRun::Copy> BackupRun::plan(std::vector<std::string>* missingMe
       } else if (hasExtension(file, ".DBF")) {
         add(file, prefix + file.filename().string());
         fs::path memo = memoOf(file);
-        addMemo(file, memo, prefix + memo.filename().string(), missingMemos && declaresMemo(file));
+        addMemo(file, memo, prefix + memo.filename().string(),
+                missingMemos && declaresMemoFields(file));
       }
     }
   }
@@ -136,7 +123,8 @@ xb::Status BackupRun::copyAll(const fs::path& staging, std::vector<Copy>* copied
         xb::StatusCode::NotFound,
         QStringLiteral("다음 메모 화일이 없어 백업할 수 없습니다:") + names +
             QStringLiteral("\r\r메모 화일이 없는 테이블은 열 수도, 복구할 수도 없습니다. 메모 "
-                           "화일을 제자리에 되돌려 놓은 뒤 다시 백업하십시오."));
+                           "화일을 제자리에 되돌려 놓거나, 되찾을 수 없으면 시스템점검의 "
+                           "[정밀검사]로 빈 메모 화일을 새로 만든 뒤 다시 백업하십시오."));
   }
   const std::vector<Copy>& copies = *copied;
   int maximum = static_cast<int>(copies.size()) + 100;
@@ -152,6 +140,22 @@ xb::Status BackupRun::copyAll(const fs::path& staging, std::vector<Copy>* copied
   return xb::Status::ok();
 }
 
+namespace {
+
+// Whether `file` is an earlier backup archive: a zip file under a name the
+// backup gives its archives. Only such a file may be replaced by a new one.
+bool isEarlierArchive(const fs::path& file) {
+  if (!hasExtension(file, ".ZIP2") && !hasExtension(file, ".ZIP") && !hasExtension(file, ".BZIP"))
+    return false;
+  xb::FileHandle handle;
+  char magic[4];
+  return xb::FileHandle::open(file, false, &handle) && handle.readAt(0, sizeof magic, magic) &&
+         magic[0] == 'P' && magic[1] == 'K' &&
+         ((magic[2] == 3 && magic[3] == 4) || (magic[2] == 5 && magic[3] == 6));
+}
+
+}  // namespace
+
 QString BackupRun::targetProblem(const fs::path& archive) const {
   for (const char* ext : {".DBF", ".SMT", ".NSX"})
     if (hasExtension(archive, ext)) return QStringLiteral("테이블 화일의 이름입니다");
@@ -160,20 +164,34 @@ QString BackupRun::targetProblem(const fs::path& archive) const {
   if (!fs::is_regular_file(archive, ec)) return QStringLiteral("화일이 아닙니다");
   for (const Copy& c : plan(nullptr))
     if (fs::equivalent(archive, c.from, ec)) return QStringLiteral("백업할 자료 화일입니다");
+  // Settings, templates, pictures: whatever stands there is not ours to
+  // overwrite unless an earlier backup wrote it.
+  if (!isEarlierArchive(archive)) return QStringLiteral("백업파일이 아닌 화일이 있습니다");
   return {};
+}
+
+xb::Status BackupRun::checkTarget(const fs::path& archive) const {
+  QString why = targetProblem(archive);
+  if (why.isEmpty()) return xb::Status::ok();
+  return xb::Status::error(xb::StatusCode::InvalidArgument,
+                           QStringLiteral("이 이름으로는 백업파일을 만들 수 없습니다: ") +
+                               QString::fromStdString(archive.filename().string()) +
+                               QStringLiteral(" (") + why +
+                               QStringLiteral(")\r\r다른 이름(.ZIP2)으로 다시 저장하십시오."));
 }
 
 xb::Status BackupRun::run(const fs::path& archive) {
   archived_.clear();
   missingMemos_.clear();
   // The archive is never written over a file of the data folder's tables,
-  // whatever the save dialog was told.
-  if (QString why = targetProblem(archive); !why.isEmpty())
-    return xb::Status::error(
-        xb::StatusCode::InvalidArgument,
-        QStringLiteral("이 이름으로는 백업파일을 만들 수 없습니다: ") +
-            QString::fromStdString(archive.filename().string()) + QStringLiteral(" (") + why +
-            QStringLiteral(")\r\r다른 이름(.ZIP2)으로 다시 저장하십시오."));
+  // nor over any file but an earlier archive, whatever the save dialog was
+  // told.
+  if (xb::Status refused = checkTarget(archive); !refused) return refused;
+  // A restore cut off half-way is finished first: no archive of a folder
+  // half old and half restored.
+  QString earlier;
+  if (xb::Status s = finishInterruptedRestore(data_, &earlier); !s) return s;
+  if (!earlier.isEmpty()) progress_.notice(earlier);
   RunMark running;  // a kill from here on is told at the next start
   running.begin(data_, RunKind::Backup, archive.string());
   fs::path staging = paths::resolve(data_, "BackUp");
@@ -196,6 +214,8 @@ xb::Status BackupRun::run(const fs::path& archive) {
         progress_.overall(base + overallPercent, base + 100);
       });
   if (!s) return s;
+  running.reached(RunPhase::kArchiveWritten);
+  reachRunPoint(RunPoint::ArchiveWritten);
   for (const Copy& c : copies) archived_.push_back(c.name);
   return s;
 }

@@ -33,8 +33,7 @@ class BackupRun {
   BackupRun(std::filesystem::path dataFolder, std::vector<std::string> tableNames,
             RunProgress& progress);
 
-  // Refuses an `archive` named as a table file (.DBF, .SMT, .NSX) or that
-  // is a file the backup takes. Creates the staging folder and its
+  // Refuses (checkTarget()) an `archive` it may not write. Creates the staging folder and its
   // sub-folders, copies, and writes the archive at `archive` (an archive of
   // that name stands until the new one is complete and read back). Files
   // that do not exist are passed over. Fails, with the Korean message
@@ -42,6 +41,13 @@ class BackupRun {
   // busy table (after waiting up to the engine's lock time-out), a failed
   // copy or a failed archive; nothing is archived then.
   xb::Status run(const std::filesystem::path& archive);
+
+  // Fails, with the Korean refusal naming the file, for an `archive` named
+  // as a table file (.DBF, .SMT, .NSX), or that stands already as anything
+  // but an earlier backup archive (a zip file named .ZIP2, .ZIP or .BZIP):
+  // a file the backup takes, a settings file, a template, a picture.
+  // Asks nothing and writes nothing, so the window tells it first.
+  xb::Status checkTarget(const std::filesystem::path& archive) const;
 
   // The archive's member names as the last run() wrote them, in order
   // ("DRM.DBF", "COIN/DB202405.DBF", "MONTH/xCIDLOG20240515.DAT").
@@ -58,8 +64,7 @@ class BackupRun {
   // The files to copy; `missingMemos` (when given) gets the memo files
   // missing beside tables that declare memo fields.
   std::vector<Copy> plan(std::vector<std::string>* missingMemos) const;
-  // Why an archive may not be written at `archive` (a table's name, a file
-  // the backup takes), or an empty text.
+  // Why an archive may not be written at `archive`, or an empty text.
   QString targetProblem(const std::filesystem::path& archive) const;
   // Holds the tables, lists and copies; `copied` gets what was copied.
   xb::Status copyAll(const std::filesystem::path& staging, std::vector<Copy>* copied);

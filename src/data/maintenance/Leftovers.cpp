@@ -1,6 +1,10 @@
 // Leftovers of killed runs; see Leftovers.h.
 #include "data/maintenance/Leftovers.h"
 
+#include <stdlib.h>
+
+#include <chrono>
+
 #include "data/maintenance/MoveList.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
@@ -73,23 +77,42 @@ void sweepFolder(const fs::path& folder, std::vector<fs::path>* removed) {
   }
 }
 
-void sweepRestoreFolder(const fs::path& data, std::vector<fs::path>* removed) {
-  const fs::path staging = data / "TMP" / "RESTORE";
-  if (!present(staging) || present(moveListPath(data))) return;
+// A staging folder of a restore: TMP/RESTORE (of earlier versions) or
+// TMP/RESTORE.XXXXXX.
+bool isStagingFolder(const fs::directory_entry& entry) {
+  std::error_code ec;
+  const std::string name = entry.path().filename().string();
+  return entry.is_directory(ec) && (name == "RESTORE" || name.rfind("RESTORE.", 0) == 0);
+}
+
+void sweepRestoreFolders(const fs::path& data, std::vector<fs::path>* removed) {
+  if (present(moveListPath(data))) return;
   FileHold lock;
   if (!holdRestoreLock(data, &lock)) return;
+  for (const fs::path& file : removeStagingFolders(data)) removed->push_back(file);
+}
+
+// The temporary file an atomic write of TMP (a move list, a mark) leaves
+// when killed before its rename: "<name>.tmp.XXXXXX", a minute old, so that
+// a write going on now is never disturbed.
+void sweepTemporaryWrites(const fs::path& data, std::vector<fs::path>* removed) {
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(staging, ec);
-       it != fs::recursive_directory_iterator(); it.increment(ec))
-    if (it->is_regular_file(ec)) removed->push_back(it->path());
-  fs::remove_all(staging, ec);
+  const auto before = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  std::vector<fs::path> doomed;
+  for (const auto& entry : fs::directory_iterator(data / "TMP", ec)) {
+    const std::string name = entry.path().filename().string();
+    const size_t tmp = name.rfind(".tmp.");
+    if (entry.is_regular_file(ec) && tmp != std::string::npos && tmp + 11 == name.size() &&
+        entry.last_write_time(ec) < before)
+      doomed.push_back(entry.path());
+  }
+  for (const fs::path& file : doomed)
+    if (removeUnheld(file)) removed->push_back(file);
 }
 
 }  // namespace
 
-fs::path restoreLockPath(const fs::path& dataFolder) {
-  return dataFolder / "TMP" / "RESTORE" / "LOCK";
-}
+fs::path restoreLockPath(const fs::path& dataFolder) { return dataFolder / "TMP" / "RESTORE.LCK"; }
 
 xb::Status holdRestoreLock(const fs::path& dataFolder, FileHold* hold) {
   const fs::path lock = restoreLockPath(dataFolder);
@@ -102,12 +125,35 @@ xb::Status holdRestoreLock(const fs::path& dataFolder, FileHold* hold) {
   return hold->hold(lock, true);
 }
 
+fs::path newStagingFolder(const fs::path& dataFolder) {
+  std::error_code ec;
+  fs::create_directories(dataFolder / "TMP", ec);
+  std::string pattern = (dataFolder / "TMP" / "RESTORE.XXXXXX").string();
+  return ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+}
+
+std::vector<fs::path> removeStagingFolders(const fs::path& dataFolder) {
+  std::vector<fs::path> removed;
+  std::error_code ec;
+  std::vector<fs::path> folders;
+  for (const auto& entry : fs::directory_iterator(dataFolder / "TMP", ec))
+    if (isStagingFolder(entry)) folders.push_back(entry.path());
+  for (const fs::path& folder : folders) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_regular_file(ec)) removed.push_back(it->path());
+    fs::remove_all(folder, ec);
+  }
+  return removed;
+}
+
 std::vector<fs::path> removeLeftovers(const fs::path& dataFolder) {
   std::vector<fs::path> removed;
   sweepFolder(dataFolder, &removed);
   for (const char* folder : kTableFolders)
     sweepFolder(paths::resolve(dataFolder, folder), &removed);
-  sweepRestoreFolder(dataFolder, &removed);
+  sweepRestoreFolders(dataFolder, &removed);
+  sweepTemporaryWrites(dataFolder, &removed);
   return removed;
 }
 

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include "platform/MessageBoxes.h"
+
 namespace data {
 
 QString serverOnlyNotice(const QString& work, const QString& dataFolderText) {
@@ -41,6 +43,8 @@ void MaintenanceDialog::file(const QString& label, int percent) {
   gFile->setValue(std::clamp(percent, 0, 100));
   repaintNow();
 }
+
+void MaintenanceDialog::notice(const QString& text) { ShowInfo(text); }
 
 void MaintenanceDialog::repaintNow() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

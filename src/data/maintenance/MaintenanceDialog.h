@@ -35,6 +35,8 @@ class MaintenanceDialog : public QDialog, public RunProgress {
   // RunProgress: sets the gauges and label and repaints, user input held back.
   void overall(int position, int maximum) override;
   void file(const QString& label, int percent) override;
+  // Shows the text in an information box.
+  void notice(const QString& text) override;
 
   bool running() const { return running_; }
 

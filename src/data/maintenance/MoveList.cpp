@@ -1,16 +1,24 @@
-// The restore's move list; see MoveList.h.
+// The move list; see MoveList.h.
 //
-// On disk: one step a line, "M\t<from>\t<to>" or "R\t<file>", paths as the
-// system spells them (UTF-8).
+// On disk: one step a line, "M\t<from>\t<to>\t<size>\t<crc>" ("-" for a
+// digest unknown) or "R\t<file>", paths as the system spells them (UTF-8).
 #include "data/maintenance/MoveList.h"
 
+#include <zlib.h>
+
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 
+#include "data/maintenance/FileHold.h"
 #include "data/maintenance/FinishedRestoreMark.h"
+#include "data/maintenance/Leftovers.h"
 #include "data/maintenance/RunPoint.h"
 #include "platform/AtomicFile.h"
+#include "platform/CodePage.h"
 #include "platform/FileError.h"
+#include "platform/Paths.h"
 
 namespace fs = std::filesystem;
 
@@ -18,11 +26,10 @@ namespace data {
 
 namespace {
 
-xb::Status stepFailed(const fs::path& file, const std::error_code& ec) {
+xb::Status stepFailed(const fs::path& file, const QString& why) {
   return xb::Status::error(xb::StatusCode::IoError,
                            QStringLiteral("복구한 화일을 제자리에 옮기지 못했습니다: ") +
-                               QString::fromStdString(file.string()) + QStringLiteral("\r(") +
-                               fileErrorReason(ec) + ')');
+                               QString::fromStdString(file.string()) + QStringLiteral("\r(") + why + ')');
 }
 
 // Carries out one step; the failure names the file.
@@ -30,14 +37,27 @@ xb::Status runStep(const MoveStep& step) {
   std::error_code ec;
   if (step.kind == MoveStep::Remove) {
     fs::remove(step.from, ec);
-    if (ec) return stepFailed(step.from, ec);
-  } else {
-    if (!fs::exists(step.from, ec) && fs::exists(step.to, ec)) return xb::Status::ok();
+    if (ec) return stepFailed(step.from, fileErrorReason(ec));
+  } else if (fs::exists(step.from, ec)) {
     fs::rename(step.from, step.to, ec);
-    if (ec) return stepFailed(step.to, ec);
+    if (ec) return stepFailed(step.to, fileErrorReason(ec));
+  } else {
+    // Done only when the target holds what was to be moved there.
+    FileDigest standing;
+    if (!step.digest || !digestOf(step.to, &standing) || standing != *step.digest)
+      return stepFailed(step.from, QStringLiteral("옮길 화일이 없어졌습니다"));
   }
   reachRunPoint(RunPoint::MoveDone);
   return xb::Status::ok();
+}
+
+std::vector<std::string> tabFields(const std::string& line) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  for (size_t tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1)
+    out.push_back(line.substr(at, tab - at));
+  out.push_back(line.substr(at));
+  return out;
 }
 
 std::vector<MoveStep> parse(const std::string& text) {
@@ -45,56 +65,131 @@ std::vector<MoveStep> parse(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
-    size_t a = line.find('\t');
-    if (a == std::string::npos) continue;
-    if (line[0] == 'R') {
-      steps.push_back({MoveStep::Remove, line.substr(a + 1), {}});
-      continue;
-    }
-    size_t b = line.find('\t', a + 1);
-    if (line[0] == 'M' && b != std::string::npos)
-      steps.push_back({MoveStep::Move, line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+    const std::vector<std::string> f = tabFields(line);
+    if (f[0] == "R" && f.size() == 2) steps.push_back({MoveStep::Remove, f[1], {}});
+    if (f[0] != "M" || f.size() < 3) continue;
+    MoveStep step{MoveStep::Move, f[1], f[2]};
+    if (f.size() == 5 && f[3] != "-")
+      step.digest = FileDigest{std::stoull(f[3]), uint32_t(std::stoul(f[4]))};
+    steps.push_back(step);
   }
   return steps;
 }
 
+std::string listText(const std::vector<MoveStep>& steps) {
+  std::string text;
+  for (const MoveStep& s : steps) {
+    if (s.kind == MoveStep::Remove) {
+      text += "R\t" + s.from.string() + "\n";
+      continue;
+    }
+    text += "M\t" + s.from.string() + "\t" + s.to.string() + "\t";
+    text += s.digest ? std::to_string(s.digest->size) + "\t" + std::to_string(s.digest->crc)
+                     : std::string("-\t-");
+    text += "\n";
+  }
+  return text;
+}
+
+bool extensionIs(const fs::path& file, const char* ext) {
+  return cp949::upperAscii(file.extension().string()) == ext;
+}
+
+// The tables a list replaces or whose memo or index file it changes.
+std::vector<fs::path> tablesOf(const std::vector<MoveStep>& steps) {
+  std::set<fs::path> tables;
+  for (const MoveStep& s : steps) {
+    const fs::path& file = s.kind == MoveStep::Move ? s.to : s.from;
+    for (const char* ext : {".DBF", ".SMT", ".NSX"})
+      if (extensionIs(file, ext)) {
+        fs::path dbf = file;
+        dbf.replace_extension(".DBF");
+        tables.insert(paths::resolve(dbf.parent_path(), dbf.filename().string()));
+      }
+  }
+  return {tables.begin(), tables.end()};
+}
+
 }  // namespace
+
+bool digestOf(const fs::path& file, FileDigest* digest) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::vector<char> buffer(1 << 20);
+  uLong crc = crc32(0L, Z_NULL, 0);
+  uint64_t size = 0;
+  while (in) {
+    in.read(buffer.data(), std::streamsize(buffer.size()));
+    const auto got = in.gcount();
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), uInt(got));
+    size += uint64_t(got);
+  }
+  if (in.bad()) return false;
+  *digest = FileDigest{size, uint32_t(crc)};
+  return true;
+}
 
 fs::path moveListPath(const fs::path& dataFolder) { return dataFolder / "TMP" / "RESTORE.MOV"; }
 
-xb::Status carryOutMoves(const fs::path& dataFolder, const std::vector<MoveStep>& steps) {
-  std::string text;
-  for (const MoveStep& s : steps)
-    text += s.kind == MoveStep::Move ? "M\t" + s.from.string() + "\t" + s.to.string() + "\n"
-                                     : "R\t" + s.from.string() + "\n";
+xb::Status carryOutMoves(const fs::path& dataFolder, const std::vector<MoveStep>& given,
+                         const std::function<void()>& allDone) {
+  std::vector<MoveStep> steps = given;
+  for (MoveStep& s : steps)
+    if (FileDigest d; s.kind == MoveStep::Move && !s.digest && digestOf(s.from, &d)) s.digest = d;
   fs::path list = moveListPath(dataFolder);
   std::error_code ec;
   fs::create_directories(list.parent_path(), ec);
-  if (!writeFileAtomically(list, text))
-    return stepFailed(list, std::make_error_code(std::errc::io_error));
+  if (!writeFileAtomically(list, listText(steps)))
+    return stepFailed(list, fileErrorReason(std::make_error_code(std::errc::io_error)));
   for (const MoveStep& step : steps)
     if (xb::Status s = runStep(step); !s)
       return xb::Status::error(
           s.code(), s.message() + QStringLiteral("\r\r프로그램을 다시 시작하면 나머지 화일을 "
                                                  "옮겨 복구를 마저 끝냅니다."));
+  if (allDone) allDone();
+  reachRunPoint(RunPoint::SwitchRecorded);
   fs::remove(list, ec);
+  reachRunPoint(RunPoint::ListRemoved);
   return xb::Status::ok();
 }
 
-xb::Status finishInterruptedRestore(const fs::path& dataFolder, QString* notice) {
+xb::Status finishPendingMoves(const fs::path& dataFolder, QString* notice) {
   fs::path list = moveListPath(dataFolder);
   std::ifstream in(list, std::ios::binary);
   if (!in) return xb::Status::ok();
   std::stringstream text;
   text << in.rdbuf();
   in.close();
+  const std::vector<MoveStep> steps = parse(text.str());
+  // Nobody may have a table open that the list changes under them.
+  std::vector<std::unique_ptr<FileHold>> held;
+  QString busy;
+  for (const fs::path& dbf : tablesOf(steps)) {
+    std::error_code ec;
+    if (!fs::exists(dbf, ec)) continue;
+    auto hold = std::make_unique<FileHold>();
+    if (hold->hold(dbf, true).code() == xb::StatusCode::NotExclusive)
+      busy += QStringLiteral("\r  ") + QString::fromStdString(dbf.filename().string());
+    held.push_back(std::move(hold));
+  }
+  if (!busy.isEmpty())
+    return xb::Status::error(
+        xb::StatusCode::NotExclusive,
+        QStringLiteral("지난번에 끊긴 자료 복구를 마저 끝내야 하는데, 다른 사용자가 사용중인 "
+                       "자료가 있습니다:") +
+            busy +
+            QStringLiteral("\r\r모든 컴퓨터에서 프로그램을 종료한 뒤 한 컴퓨터에서 프로그램을 "
+                           "다시 시작하면 복구를 마저 끝냅니다. 그 전에는 자료 작업을 하지 "
+                           "마십시오."));
   // Every step that can be done is done; the list goes either way, so a
   // step that cannot be done is told at this start and not at every one.
   QString failed;
-  for (const MoveStep& step : parse(text.str()))
+  for (const MoveStep& step : steps)
     if (xb::Status s = runStep(step); !s) failed += QStringLiteral("\r") + s.message();
   std::error_code ec;
   fs::remove(list, ec);
+  held.clear();
+  removeStagingFolders(dataFolder);
   // The PCs already running read tables that changed under them.
   markRestoreFinished(dataFolder);
   if (!failed.isEmpty())
@@ -108,6 +203,18 @@ xb::Status finishInterruptedRestore(const fs::path& dataFolder, QString* notice)
                              "마저 끝냈습니다.\r\r복구된 자료를 확인하고 시스템점검을 "
                              "실행하십시오.");
   return xb::Status::ok();
+}
+
+xb::Status finishInterruptedRestore(const fs::path& dataFolder, QString* notice) {
+  std::error_code ec;
+  if (!fs::exists(moveListPath(dataFolder), ec)) return xb::Status::ok();
+  FileHold lock;
+  if (!holdRestoreLock(dataFolder, &lock))
+    return xb::Status::error(
+        xb::StatusCode::NotExclusive,
+        QStringLiteral("다른 컴퓨터에서 자료 복구가 화일을 제자리에 옮기는 중입니다. 그 작업이 "
+                       "끝난 뒤 다시 하십시오."));
+  return finishPendingMoves(dataFolder, notice);
 }
 
 }  // namespace data

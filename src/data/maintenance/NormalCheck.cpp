@@ -5,6 +5,7 @@
 #include "data/tables/BookTables.h"
 #include "data/tables/CodeTables.h"
 #include "data/tables/LedgerTables.h"
+#include "data/maintenance/MoveList.h"
 #include "data/maintenance/RunPoint.h"
 #include "data/tables/TableProcedures.h"
 #include "platform/CodePage.h"
@@ -66,7 +67,12 @@ void NormalCheck::check(const fs::path& dbf, const std::string& shown, Work work
     problems_.push_back(dbf.filename().string());
     return;
   }
-  xb::Status s = work == Work::Pack ? table.pack() : xb::Status::ok();
+  // Every memo is read before the pack, which keeps of a damaged one only
+  // what the file still holds: the office learns which rows lost text.
+  std::vector<uint32_t> damaged;
+  xb::Status s = rowsWithUnreadableMemos(table, &damaged);
+  if (s && !damaged.empty()) memoDamage_.push_back({dbf.filename().string(), damaged});
+  if (s && work == Work::Pack) s = table.pack();
   if (work == Work::Test) fs::remove(index, ec);  // held: nobody reads it
   reachRunPoint(RunPoint::TablePacked);
   table.close();
@@ -84,7 +90,15 @@ void NormalCheck::check(const fs::path& dbf, const std::string& shown, Work work
 bool NormalCheck::run() {
   problems_.clear();
   failure_.clear();
+  memoDamage_.clear();
   step_ = 0;
+  // A restore cut off half-way is finished first (or the check refused).
+  QString earlier;
+  if (xb::Status s = finishInterruptedRestore(data_, &earlier); !s) {
+    failure_ = s.message();
+    return false;
+  }
+  if (!earlier.isEmpty()) progress_.notice(earlier);
   std::vector<fs::path> coin = tablesIn(paths::resolve(data_, "COIN"));
   std::vector<fs::path> time = tablesIn(paths::resolve(data_, "TIME"));
   std::vector<fs::path> dataTables = tablesIn(paths::resolve(data_, "DATA"));

@@ -3,6 +3,9 @@
 // books and the yearly planners are packed and given a fresh index; the
 // MONTH tables lose their index and are packed; the DATA tables are tested.
 //
+// Every memo of every table is read first, and the rows whose memo cannot
+// be read whole are reported (memoDamage()).
+//
 // One exclusive open per table: the table is held while it is packed (the
 // pack rewrites its index from the rows) and while an index is deleted, so
 // no other PC slips in between a test and the work, and no index is ever
@@ -16,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "data/maintenance/MemoScan.h"
 #include "data/maintenance/RunProgress.h"
 #include "data/tables/TableRegistry.h"
 
@@ -34,6 +38,9 @@ class NormalCheck {
   const std::vector<std::string>& problems() const { return problems_; }
   // An engine error that ended the run (a failed pack or open), or empty.
   const QString& failure() const { return failure_; }
+  // The rows whose memo could not be read whole, per table, found before
+  // each table was packed (the pack keeps what the memo file still holds).
+  const std::vector<MemoDamage>& memoDamage() const { return memoDamage_; }
 
  private:
   enum class Work { Pack, Test };
@@ -47,6 +54,7 @@ class NormalCheck {
   RunProgress& progress_;
   std::vector<std::string> problems_;
   QString failure_;
+  std::vector<MemoDamage> memoDamage_;
   int step_ = 0;
   int maximum_ = 0;
 };

@@ -8,6 +8,9 @@
 #include "data/tables/BookTables.h"
 #include "data/tables/CodeTables.h"
 #include "data/tables/LedgerTables.h"
+#include "data/maintenance/FileHold.h"
+#include "data/maintenance/MemoScan.h"
+#include "data/maintenance/MoveList.h"
 #include "data/maintenance/RunMark.h"
 #include "data/maintenance/RunPoint.h"
 #include "data/tables/TableProcedures.h"
@@ -269,25 +272,39 @@ bool PreciseCheck::run(const QDateTime& now) {
     copy_ = data_ / ("OLD" + stamp.toString(QStringLiteral("yyMMddHHmm")).toStdString());
     stamp = stamp.addSecs(60);
   } while (fs::exists(copy_, ec));
+  memoDamage_.clear();
+  madeMemos_.clear();
+  // A restore cut off half-way is finished first (or the check refused).
+  QString earlier;
+  if (xb::Status s = finishInterruptedRestore(data_, &earlier); !s) {
+    failure_ = s.message();
+    return false;
+  }
+  if (!earlier.isEmpty()) progress_.notice(earlier);
   RunMark running;  // a kill from here on is told at the next start
   running.begin(data_, RunKind::PreciseCheck, copy_.string());
   fs::create_directories(data_ / "TMP", ec);
-  for (const char* folder : kFolders) {
-    fs::create_directories(copy_ / folder, ec);
-    fs::create_directories(paths::resolve(data_, folder), ec);
-  }
+  for (const char* folder : kFolders) fs::create_directories(paths::resolve(data_, folder), ec);
 
   std::vector<Item> items = plan();
   int maximum = static_cast<int>(items.size()) * 3 + 1;
   int step = 0;
   if (withPostcode_ && !items.front().exists) problems_.push_back("POSTCODE.DBF");
-  // Every table held exclusively for the whole run.
+  // Every table held exclusively for the whole run; a table whose memo
+  // file is missing only locked until every other one is held.
   std::vector<std::unique_ptr<xb::Table>> held;
+  std::vector<std::pair<const Item*, std::unique_ptr<FileHold>>> memoless;
   for (const Item& item : items) {
     progress_.overall(++step, maximum);
     progress_.file(QStringLiteral("검사: ") + QString::fromStdString(item.dbf.filename().string()),
                    0);
     if (!item.exists) continue;
+    if (!fs::exists(sideFile(item.dbf, ".SMT"), ec) && declaresMemoFields(item.dbf)) {
+      auto hold = std::make_unique<FileHold>();
+      if (!hold->hold(item.dbf, true)) problems_.push_back(item.dbf.filename().string());
+      memoless.emplace_back(&item, std::move(hold));
+      continue;
+    }
     auto table = std::make_unique<xb::Table>();
     if (!table->open(item.dbf, xb::OpenMode::Exclusive)) {
       problems_.push_back(item.dbf.filename().string());
@@ -295,7 +312,31 @@ bool PreciseCheck::run(const QDateTime& now) {
     }
     held.push_back(std::move(table));
   }
-  if (!problems_.empty() || !copyAside(items)) return false;
+  if (!problems_.empty()) return false;
+  // A lost memo file blocks every backup and every open of its table: an
+  // empty one is made, and the rows that pointed into it are listed below.
+  for (auto& [item, hold] : memoless) {
+    bool made = false;
+    xb::Status s = makeMissingMemoFile(item->dbf, &made);
+    hold->release();
+    auto table = std::make_unique<xb::Table>();
+    if (s) s = table->open(item->dbf, xb::OpenMode::Exclusive);
+    if (!s) {
+      fail(item->dbf.filename().string(), s.message());
+      return false;
+    }
+    if (made) madeMemos_.push_back(sideFile(item->dbf, ".SMT").filename().string());
+    held.push_back(std::move(table));
+  }
+  // Every memo read before anything is copied: the rows whose memo cannot
+  // be read whole are listed (their tables keep what the memo file holds).
+  for (const auto& table : held) {
+    std::vector<uint32_t> damaged;
+    if (rowsWithUnreadableMemos(*table, &damaged) && !damaged.empty())
+      memoDamage_.push_back({table->path().filename().string(), damaged});
+  }
+  for (const char* folder : kFolders) fs::create_directories(copy_ / folder, ec);
+  if (!copyAside(items)) return false;
 
   for (const Item& item : items) {
     progress_.overall(++step, maximum);

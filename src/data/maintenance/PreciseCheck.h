@@ -13,6 +13,11 @@
 // rebuilt on every run; the templates of COIN, TIME and MONTH are made when
 // missing once the folder tables are rebuilt.
 //
+// Every memo is read before anything is copied; the rows whose memo cannot
+// be read whole are listed (memoDamage()), and a table whose memo file is
+// missing gets an empty one (madeMemos()), so that it opens and is backed
+// up again.
+//
 // The copy folder is never written twice: when OLD<stamp> exists (a second
 // run in the same minute) the next free minute's stamp is taken, so every
 // copy keeps the name "OLD" + YYMMDDHHMM. The copies are checked byte for
@@ -26,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "data/maintenance/MemoScan.h"
 #include "data/maintenance/RunProgress.h"
 #include "data/tables/TableRegistry.h"
 
@@ -48,6 +54,11 @@ class PreciseCheck {
   const std::vector<std::string>& problems() const { return problems_; }
   // The step that failed (copy, space, create, copier, row count), or empty.
   const QString& failure() const { return failure_; }
+  // The rows whose memo could not be read whole, per table (the rebuilt
+  // tables keep of each what the memo file still held).
+  const std::vector<MemoDamage>& memoDamage() const { return memoDamage_; }
+  // The memo files this run made empty where a table had lost its own.
+  const std::vector<std::string>& madeMemos() const { return madeMemos_; }
   // " NAME.SMT" for each registered table without "/SMT" that has a memo
   // file anyway (copied too); the window adds it to its caption.
   const QString& captionNote() const { return captionNote_; }
@@ -70,6 +81,8 @@ class PreciseCheck {
   std::vector<std::string> problems_;
   QString failure_;
   QString captionNote_;
+  std::vector<MemoDamage> memoDamage_;
+  std::vector<std::string> madeMemos_;
 };
 
 // True when `current` has as many fields as `reference` and, for every

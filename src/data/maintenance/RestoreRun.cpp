@@ -113,17 +113,20 @@ xb::Status RestoreRun::run(const fs::path& archive) {
   if (freeSpace_(data_) < needed)
     return refused(QStringLiteral("디스크 공간이 부족합니다 (필요: %1 바이트)").arg(needed));
 
-  // The unpacked members are this run's while it holds the restore lock,
-  // which lies among them and goes with them.
+  // One restore at a time; a switch another run left cut off is finished
+  // first (or the run refused, telling why), its files untouched.
   FileHold restoring;
   if (xb::Status s = holdRestoreLock(data_, &restoring); !s)
     return refused(QStringLiteral("다른 컴퓨터에서 복구 작업중입니다"));
+  QString earlier;
+  if (xb::Status s = finishPendingMoves(data_, &earlier); !s) return s;
+  if (!earlier.isEmpty()) progress_.notice(earlier);
   RunMark running;  // a kill from here on is told at the next start
   running.begin(data_, RunKind::Restore, archive.string());
-  fs::path staging = data_ / "TMP" / "RESTORE";
+  // A folder of this run's own: no other run's members are ever in it.
+  const fs::path staging = newStagingFolder(data_);
+  if (staging.empty()) return refused(QStringLiteral("임시 폴더(TMP)를 만들 수 없습니다"));
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(staging, ec))
-    if (entry.path() != restoreLockPath(data_)) fs::remove_all(entry.path(), ec);
   struct Cleanup {
     fs::path folder;
     ~Cleanup() {
@@ -226,8 +229,10 @@ xb::Status RestoreRun::run(const fs::path& archive) {
   }
 
   std::vector<MoveStep> steps;
-  for (size_t i = 0; i < targets.size(); ++i)
-    steps.push_back({MoveStep::Move, unpacked[i], targets[i]});
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const ziparc::Member& m = reader.members()[plan.items[i].index];
+    steps.push_back({MoveStep::Move, unpacked[i], targets[i], FileDigest{m.size, m.crc}});
+  }
   int aside = 0;
   for (const fs::path& dbf : tables_) {
     // A memo file of another moment must not pair with the restored rows.
@@ -240,7 +245,7 @@ xb::Status RestoreRun::run(const fs::path& archive) {
   for (const fs::path& index : indexes)
     if (!inArchive(index)) steps.push_back({MoveStep::Remove, index, {}});
   progress_.overall(total + 1, total + 1);
-  xb::Status moved = carryOutMoves(data_, steps);
+  xb::Status moved = carryOutMoves(data_, steps, [&] { running.reached(RunPhase::kMoved); });
   held.clear();
   if (!moved) {
     cleanup.folder.clear();  // the list still needs the unpacked files

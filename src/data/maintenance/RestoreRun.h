@@ -2,8 +2,10 @@
 // it beside the data folder and puts it in place table by table.
 //
 // Order of work: every member is judged (ArchiveCheck.h) and the free space
-// checked before anything is written; all members are extracted into
-// TMP/RESTORE (under the restore lock) with their CRC checked; every table
+// checked before anything is written; under the restore lock, a move list
+// another run left cut off is finished first (or the run refused); all
+// members are extracted into a staging folder of this run's own
+// (TMP/RESTORE.XXXXXX) with their CRC checked; every table
 // member must then open as a table of its name with its memo member
 // (TableMemberCheck.h), and every member's place judged (no folder of its
 // name, a name and path the file system holds); each table to be

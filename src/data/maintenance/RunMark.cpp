@@ -1,11 +1,12 @@
 // Marks of running maintenance runs; see RunMark.h.
 #include "data/maintenance/RunMark.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "data/maintenance/MoveList.h"
-#include "platform/AtomicFile.h"
+#include "platform/table/FileHandle.h"
 
 namespace fs = std::filesystem;
 
@@ -42,17 +43,45 @@ void removeUnfinishedArchive(const fs::path& archive) {
   for (const fs::path& p : doomed) fs::remove(p, ec);
 }
 
-QString killedNotice(const fs::path& data, RunKind kind, const std::string& detail) {
+// What a mark holds: its detail, then one phase a line.
+struct MarkText {
+  std::string detail;
+  std::vector<std::string> phases;
+  bool reached(const char* phase) const {
+    return std::find(phases.begin(), phases.end(), phase) != phases.end();
+  }
+};
+
+MarkText parseMark(const std::string& text) {
+  MarkText mark;
+  std::istringstream in(text);
+  std::getline(in, mark.detail);
+  for (std::string line; std::getline(in, line);) mark.phases.push_back(line);
+  return mark;
+}
+
+QString killedNotice(const fs::path& data, RunKind kind, const MarkText& mark) {
   std::error_code ec;
+  const std::string& detail = mark.detail;
   switch (kind) {
     case RunKind::Backup:
       removeUnfinishedArchive(detail);
+      if (mark.reached(RunPhase::kArchiveWritten))
+        return QStringLiteral("지난번 자료 백업이 백업파일을 다 만든 뒤에 끊겼습니다:\r  ") +
+               shown(detail) +
+               QStringLiteral("\r\r백업파일은 새로 만든 것이며 온전합니다. 백업 기록에는 "
+                              "없으니 필요하면 다시 백업하십시오.");
       return QStringLiteral("지난번 자료 백업이 도중에 끊겨 백업파일을 만들지 못했습니다:\r  ") +
              shown(detail) +
              QStringLiteral("\r\r만들다 만 임시 화일은 지웠고, 그 이름의 예전 백업파일은 "
                             "그대로입니다. 다시 백업하십시오.");
     case RunKind::Restore:
       if (fs::exists(moveListPath(data), ec)) return {};  // finished and told by the list
+      if (mark.reached(RunPhase::kMoved))
+        return QStringLiteral("지난번 자료 복구는 화일을 모두 제자리에 옮긴 뒤에 끊겼습니다:\r  ") +
+               shown(detail) +
+               QStringLiteral("\r\r복구는 끝났습니다. 복구된 자료를 확인하고 시스템점검을 "
+                              "실행하십시오.");
       return QStringLiteral("지난번 자료 복구가 도중에 끊겼습니다:\r  ") + shown(detail) +
              QStringLiteral("\r\r화일을 바꾸기 전에 끊겨 현재 자료는 그대로입니다. 다시 "
                             "복구하십시오.");
@@ -74,9 +103,19 @@ void RunMark::begin(const fs::path& dataFolder, RunKind kind, const std::string&
   const fs::path file = markPath(dataFolder, kind);
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  if (!writeFileAtomically(file, detail) || !hold_.hold(file, true)) return;
+  // Written in place under its hold: a kill leaves no temporary file, and
+  // a mark cut short before its detail is passed over at the next start.
+  if (!fs::exists(file, ec)) {
+    xb::FileHandle made;
+    if (!xb::FileHandle::open(file, true, &made)) return;
+  }
+  if (!hold_.hold(file, true)) return;  // another PC's run of this kind
   file_ = file;
+  std::ofstream(file_, std::ios::binary | std::ios::trunc).close();
+  append(detail);
 }
+
+void RunMark::reached(const char* phase) { append(phase); }
 
 void RunMark::end() {
   if (file_.empty()) return;
@@ -84,6 +123,13 @@ void RunMark::end() {
   fs::remove(file_, ec);
   hold_.release();
   file_.clear();
+}
+
+void RunMark::append(const std::string& line) {
+  if (file_.empty()) return;
+  std::ofstream out(file_, std::ios::binary | std::ios::app);
+  out << line << '\n';
+  out.flush();
 }
 
 std::vector<QString> takeKilledRuns(const fs::path& dataFolder) {
@@ -94,9 +140,11 @@ std::vector<QString> takeKilledRuns(const fs::path& dataFolder) {
     if (!in) continue;
     FileHold hold;  // held: the run goes on, on this PC or another
     if (!hold.hold(file, true)) continue;
-    std::stringstream detail;
-    detail << in.rdbuf();
-    QString notice = killedNotice(dataFolder, k.kind, detail.str());
+    std::stringstream text;
+    text << in.rdbuf();
+    const MarkText mark = parseMark(text.str());
+    // A mark killed before its detail was written: nothing had begun.
+    QString notice = mark.detail.empty() ? QString() : killedNotice(dataFolder, k.kind, mark);
     std::error_code ec;
     fs::remove(file, ec);
     if (!notice.isEmpty()) notices.push_back(notice);

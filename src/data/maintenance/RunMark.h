@@ -1,7 +1,9 @@
 // The mark a long maintenance run keeps in TMP of the data folder while it
 // works, held by the engine's open lock: a mark nobody holds at a start is
 // a run killed or cut off, told once then (what happened, what was finished
-// or undone) with its leftovers removed.
+// or undone) with its leftovers removed. The run records in it the end of
+// each phase before the next begins, so the notice says what the folder
+// holds, not a guess.
 #pragma once
 
 #include <QString>
@@ -27,12 +29,24 @@ class RunMark {
   // precise check's copy folder) and holds it. A mark that cannot be
   // written costs the run nothing but the notice after a kill.
   void begin(const std::filesystem::path& dataFolder, RunKind kind, const std::string& detail);
+  // Records that the phase `phase` ended (RunPhase below).
+  void reached(const char* phase);
   void end();
 
  private:
+  void append(const std::string& line);
+
   std::filesystem::path file_;
   FileHold hold_;
 };
+
+// The phases a mark records.
+namespace RunPhase {
+// Backup: the archive this run wrote stands at its name.
+inline constexpr char kArchiveWritten[] = "ARCHIVE WRITTEN";
+// Restore: every file of the move list is in place.
+inline constexpr char kMoved[] = "MOVED";
+}  // namespace RunPhase
 
 // At start, before the restore's move list is finished: the notices of the
 // runs killed since, each mark removed with what its run left behind (a

@@ -11,7 +11,10 @@ enum class RunPoint {
   TableBuilt,       // precise check: a new table filled in TMP, not yet moved
   FileRenamed,      // precise check: one rename of a new table done
   MemberUnpacked,   // restore: one archive member extracted into TMP
-  MoveDone          // restore: one step of the move list carried out
+  MoveDone,         // restore: one step of the move list carried out
+  SwitchRecorded,   // restore: every step done and recorded, the list not yet removed
+  ListRemoved,      // restore: the list removed, the run's mark not yet
+  ArchiveWritten    // backup: the archive in place, the run's mark not yet removed
 };
 
 using RunPointHook = void (*)(RunPoint);

@@ -14,6 +14,9 @@ class RunProgress {
   virtual void overall(int position, int maximum) = 0;
   // The file label and the file gauge (0..100).
   virtual void file(const QString& label, int percent) = 0;
+  // Something the office must read before the run's own result (another
+  // run's cut-off switch this one finished first).
+  virtual void notice(const QString& text) { (void)text; }
 };
 
 // For runs nobody watches.

@@ -6,6 +6,7 @@
 #include "data/tables/AttendanceTables.h"
 #include "data/tables/BookTables.h"
 #include "data/tables/LedgerTables.h"
+#include "data/maintenance/MemoScan.h"
 #include "data/maintenance/PreciseCheck.h"
 #include "data/tables/TableDef.h"
 #include "data/tables/TableProcedures.h"
@@ -58,21 +59,36 @@ bool placeAs(const fs::path& from, const fs::path& to) {
 // with fewer rows without a word. Answers why not, or an empty text.
 QString rowsMissing(const fs::path& dbf) {
   std::ifstream in(dbf, std::ios::binary);
-  char prefix[xb::kDbfPrefixSize];
+  std::string header(xb::kDbfPrefixSize, '\0');
   xb::DbfHeader h;
-  if (!in.read(prefix, sizeof prefix) ||
-      !xb::decodeDbfPrefix(std::string_view(prefix, sizeof prefix), &h))
-    return {};  // not a table header: the engine's open tells why
+  if (!in.read(header.data(), std::streamsize(header.size())) ||
+      !xb::decodeDbfPrefix(header, &h))
+    return QStringLiteral("테이블 화일이 아닙니다");
+  header.resize(h.headerLength);
+  if (!in.read(header.data() + xb::kDbfPrefixSize,
+               std::streamsize(h.headerLength - xb::kDbfPrefixSize)) ||
+      !xb::decodeDbfHeader(header, &h))
+    return QStringLiteral("테이블 화일이 아닙니다");
   std::error_code ec;
   const uint64_t size = fs::file_size(dbf, ec);
   const uint64_t needed = uint64_t(h.headerLength) + uint64_t(h.rowCount) * h.rowLength;
   if (ec || size >= needed) return {};
-  const uint64_t whole = size > h.headerLength && h.rowLength
-                             ? (size - h.headerLength) / h.rowLength
-                             : 0;
+  const uint64_t whole = size > h.headerLength ? (size - h.headerLength) / h.rowLength : 0;
   return QStringLiteral("화일이 잘려 있습니다: 헤더의 %1건 중 %2건만 있습니다")
       .arg(h.rowCount)
       .arg(whole);
+}
+
+// Whether every memo the rows point to lies whole in the memo file: a memo
+// member cut short would replace a good memo file and blank the texts.
+QString memosMissing(xb::Table& table, const fs::path& memo) {
+  std::vector<uint32_t> rows;
+  if (xb::Status s = rowsWithUnreadableMemos(table, &rows); !s)
+    return QStringLiteral("테이블로 읽을 수 없습니다: ") + s.message();
+  if (rows.empty()) return {};
+  return QStringLiteral("메모 화일(%1)이 잘렸거나 손상되어 %2건의 메모를 읽을 수 없습니다")
+      .arg(QString::fromStdString(memo.filename().string()))
+      .arg(rows.size());
 }
 
 }  // namespace
@@ -110,7 +126,7 @@ QString judgeTableMember(const std::string& folder, const std::string& file,
   if (hasMemoFields && unpackedMemo.empty())
     return QStringLiteral("메모 화일(%1)이 백업에 없습니다")
         .arg(QString::fromStdString(memo.filename().string()));
-  return {};
+  return hasMemoFields ? memosMissing(table, memo) : QString();
 }
 
 }  // namespace data

@@ -1,9 +1,9 @@
 // Whether an unpacked archive member may replace a table: it must open as
 // a table through the engine (in a scratch folder, so nothing of the data
 // folder is touched), hold every row its header counts, have the fields of
-// the table of its name, and come
-// with its memo member when it has memo fields. The restore judges every
-// table member so before it replaces anything.
+// the table of its name, and come with its memo member when it has memo
+// fields, a memo member in which every memo its rows point to can be read.
+// The restore judges every table member so before it replaces anything.
 #pragma once
 
 #include <QString>

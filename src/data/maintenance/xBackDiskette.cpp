@@ -135,9 +135,14 @@ bool TFormBackDiskette::RunBackup(const QString& archive) {
                                     cp949::toQString(context_.dataFolderText())));
     return false;
   }
+  data::BackupRun run(context_.dataFolder(), TableNames, *this);
+  // A name it may not write is refused before anything is asked.
+  if (xb::Status refused = run.checkTarget(fs::path(archive.toStdString())); !refused) {
+    ShowError(refused.message());
+    return false;
+  }
   if (!checkPassword_()) return false;
   xb::Status s;
-  data::BackupRun run(context_.dataFolder(), TableNames, *this);
   runGuarded([&] { s = run.run(fs::path(archive.toStdString())); });
   if (!s) {
     ShowError(s.message() + QStringLiteral("\r\r백업파일을 만들지 못했습니다."));

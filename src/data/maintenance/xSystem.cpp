@@ -15,6 +15,7 @@
 #include "data/maintenance/NormalCheck.h"
 #include "data/maintenance/PreciseCheck.h"
 #include "data/maintenance/xSLEvent.h"
+#include "data/units/ChangeLog.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Paths.h"
@@ -158,11 +159,54 @@ void TFormSystem::RunCheck(bool precise) {
     }
     if (ok) ok = normal.run();
   });
+  // Damage the precise check found is gone from what the normal check
+  // reads after it (the rebuilt tables keep what could be read).
+  std::vector<data::MemoDamage> damage = detail.memoDamage();
+  for (const data::MemoDamage& d : normal.memoDamage())
+    if (std::none_of(damage.begin(), damage.end(),
+                     [&](const data::MemoDamage& e) { return e.table == d.table; }))
+      damage.push_back(d);
   if (!preciseOk)
     report(false, precise, detail.problems(), detail.failure());
+  else if (ok && (!damage.empty() || !detail.madeMemos().empty()))
+    reportMemoLoss(damage, detail.madeMemos(), precise ? detail.copyFolder() : fs::path());
   else
     report(ok, precise, normal.problems(), normal.failure());
   done(QDialog::Accepted);
+}
+
+void TFormSystem::reportMemoLoss(const std::vector<data::MemoDamage>& damage,
+                                 const std::vector<std::string>& madeMemos,
+                                 const fs::path& copyFolder) {
+  gOverall->setValue(gOverall->maximum());
+  xb::Table log;
+  const bool logged = bool(SLEVENTTableOpen(log, context_.dataFolder()));
+  constexpr size_t kLoggedRows = 100;  // a table's first rows; the box names them all
+  for (const data::MemoDamage& d : damage) {
+    const std::string table = d.table.substr(0, d.table.find('.'));
+    for (size_t i = 0; logged && i < d.rows.size() && i < kLoggedRows; ++i)
+      (void)AppendChangeLog(table, cp949::fromUtf8Lossy("정리"),
+                                  cp949::fromUtf8Lossy("메모손상"), std::to_string(d.rows[i]),
+                                  log, context_.now());
+  }
+  QString text = QStringLiteral("시스템점검을 마쳤으나, 자료의 일부를 살리지 못했습니다.");
+  if (!damage.empty())
+    text += QStringLiteral("\r\r다음 행의 메모는 메모 화일이 잘렸거나 손상되어, 화일에 남아 있던 "
+                           "부분만 남겼습니다 (이벤트관리자에도 기록했습니다):") +
+            data::memoDamageLines(damage);
+  if (!madeMemos.empty()) {
+    QStringList names;
+    for (const std::string& m : madeMemos) names << QString::fromStdString(m);
+    text += QStringLiteral("\r\r메모 화일이 없어 빈 메모 화일을 새로 만들었습니다: ") +
+            names.join(QStringLiteral(", ")) +
+            QStringLiteral("\r그 테이블의 메모는 모두 비었습니다. 이제 백업할 수 있습니다.");
+  }
+  text += copyFolder.empty()
+              ? QStringLiteral("\r\r잃은 메모는 이전에 만든 백업파일에 남아 있을 수 있습니다.")
+              : QStringLiteral("\r\r검사 전의 자료는 ") +
+                    QString::fromStdString(copyFolder.string()) +
+                    QStringLiteral(" 폴더에 그대로 있습니다.");
+  ShowInfo(text);
 }
 
 void TFormSystem::report(bool ok, bool precise, const std::vector<std::string>& problems,

@@ -9,6 +9,7 @@
 
 #include "common/WindowForwards.h"
 #include "data/maintenance/MaintenanceDialog.h"
+#include "data/maintenance/MemoScan.h"
 #include "data/tables/TableRegistry.h"
 
 class TFormSystem : public data::MaintenanceDialog {
@@ -48,6 +49,11 @@ class TFormSystem : public data::MaintenanceDialog {
   void showBackUpFolder(const std::filesystem::path& folder);
   void report(bool ok, bool precise, const std::vector<std::string>& problems,
               const QString& failure);
+  // What a finished check tells when memos were found damaged or memo
+  // files made: the rows, each also logged in SLEVENT.
+  void reportMemoLoss(const std::vector<data::MemoDamage>& damage,
+                      const std::vector<std::string>& madeMemos,
+                      const std::filesystem::path& copyFolder);
 
   AppContext& context_;
   QString stamp_;

@@ -194,6 +194,14 @@ struct Carried {
   char oldType;
 };
 
+// A memo's text as a copier carries it: a damaged one keeps the bytes the
+// memo file still holds of it (the maintenance runs list such rows).
+std::string memoToCarry(const xb::Table& oldTable, const std::string& field) {
+  std::string text;
+  (void)oldTable.readMemo(field, &text);
+  return text;
+}
+
 xb::Status carry(const Carried& f, xb::Table& newTable, xb::Table& oldTable) {
   switch (f.newType) {
     case 'N':
@@ -203,10 +211,10 @@ xb::Status carry(const Carried& f, xb::Table& newTable, xb::Table& oldTable) {
       return newTable.setBool(f.name, oldTable.getBool(f.name));
     case 'M':
       return newTable.setMemo(
-          f.name, f.oldType == 'M' ? oldTable.getMemo(f.name) : oldTable.getTrimmed(f.name));
+          f.name, f.oldType == 'M' ? memoToCarry(oldTable, f.name) : oldTable.getTrimmed(f.name));
     default:
       return newTable.setString(
-          f.name, f.oldType == 'M' ? oldTable.getMemo(f.name) : oldTable.getTrimmed(f.name));
+          f.name, f.oldType == 'M' ? memoToCarry(oldTable, f.name) : oldTable.getTrimmed(f.name));
   }
 }
 

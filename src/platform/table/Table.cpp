@@ -491,7 +491,10 @@ bool Table::getBool(std::string_view name) const {
 
 std::string Table::getMemo(std::string_view name) const {
   std::string text;
-  if (Status s = readMemo(name, &text); !s) reportMemoFault(s);
+  if (Status s = readMemo(name, &text); !s) {
+    reportMemoFault(s);
+    text.clear();
+  }
   return text;
 }
 
@@ -510,9 +513,7 @@ Status Table::readMemo(std::string_view name, std::string* text) const {
   // Numbers, dates, logicals and arrays other engines store show blank and
   // stay as they are (see setMemo()).
   if (ref.none() || !ref.isText()) return Status::ok();
-  Status s = d_->st->memo().read(ref, text);
-  if (!s) text->clear();
-  return namingFile(s, d_->path);
+  return namingFile(d_->st->memo().read(ref, text), d_->path);
 }
 
 // --- Writing -----------------------------------------------------------------------

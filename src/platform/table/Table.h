@@ -244,7 +244,8 @@ class Table {
   // A memo field's text; "" for none, and for the values of other kinds
   // (numbers, dates, logicals, arrays) other engines store. A memo that
   // cannot be read (the memo file cut short or damaged) reads "" and goes
-  // to the memo fault handler; readMemo() returns that failure instead.
+  // to the memo fault handler; readMemo() returns that failure instead,
+  // with the bytes of the value the memo file still holds in *text.
   std::string getMemo(std::string_view field) const;
   Status readMemo(std::string_view field, std::string* text) const;
   std::string getString(int field) const;

@@ -188,9 +188,11 @@ Status Table::pack() {
           const FieldDef& fd = h.fields[size_t(f)];
           uint32_t off = h.offsets[size_t(f)];
           MemoRef ref = decodeMemoRef(field::raw(row, off, fd)), fresh;
-          // A damaged memo is dropped rather than stopping the pack; values
-          // of other kinds keep their type.
-          if (!ref.none() && st.memo().read(ref, &text)) {
+          // A damaged memo keeps the bytes the file still holds of it
+          // rather than stopping the pack; values of other kinds keep their
+          // type.
+          if (!ref.none()) (void)st.memo().read(ref, &text);
+          if (!ref.none() && !text.empty()) {
             Status a = newMemo.append(ref.type, text, &fresh);
             if (!a) return a;
           }

@@ -30,6 +30,16 @@ std::map<std::string, std::string> archiveContents(const fs::path& archive,
   return out;
 }
 
+// An archive an earlier backup left at `archive`: a zip of one member.
+// Answers its bytes.
+std::string writeEarlierArchive(const fs::path& archive) {
+  const fs::path member = archive.parent_path() / "earlier-member";
+  writeFile(member, "last week's archive");
+  EXPECT_TRUE(ziparc::writeArchive(archive, {{member, "DRS.DBF"}}));
+  fs::remove(member);
+  return readFile(archive);
+}
+
 }  // namespace
 
 TEST(BackupRun, ArchivesExactlyTheFilesItCopiedByteForByte) {
@@ -65,7 +75,7 @@ TEST(BackupRun, BusyTableStopsItNamingTheTableAndKeepsTheOldArchive) {
   fs::path data = dir / "data";
   fixture::buildMaintenanceFolder(data);
   fs::path archive = dir / "SL.ZIP2";
-  writeFile(archive, "last week's archive");
+  const std::string earlier = writeEarlierArchive(archive);
 
   xb::Table other;  // another PC in the middle of a batch of writes
   ASSERT_TRUE(other.open(data / "DRS.DBF"));
@@ -79,7 +89,7 @@ TEST(BackupRun, BusyTableStopsItNamingTheTableAndKeepsTheOldArchive) {
 
   EXPECT_EQ(s.code(), xb::StatusCode::LockBusy);
   EXPECT_TRUE(s.message().contains(QStringLiteral("DRS.DBF")));
-  EXPECT_EQ(readFile(archive), "last week's archive");
+  EXPECT_EQ(readFile(archive), earlier);
   EXPECT_TRUE(run.archived().empty());
 }
 
@@ -89,7 +99,7 @@ TEST(BackupRun, FullDiskStopsItWithTheOldArchiveStanding) {
   fixture::buildMaintenanceFolder(data);
   writeFile(data / "IMAGE/PHOTO.BMP", std::string(2 << 20, 'p'));
   fs::path archive = dir / "SL.ZIP2";
-  writeFile(archive, "last week's archive");
+  const std::string earlier = writeEarlierArchive(archive);
   pid_t child = fork();
   if (child == 0) {
     std::signal(SIGXFSZ, SIG_IGN);
@@ -103,7 +113,7 @@ TEST(BackupRun, FullDiskStopsItWithTheOldArchiveStanding) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(readFile(archive), "last week's archive");
+  EXPECT_EQ(readFile(archive), earlier);
   EXPECT_FALSE(fs::exists(dir / "SL.ZIP2.part"));
 }
 
@@ -138,7 +148,7 @@ TEST(BackupRun, AMissingMemoFileRefusesTheBackupByName) {
   fs::remove(data / "COIN/DB202405.SMT");
   fs::remove(data / "TIME/SL2024.SMT");
   auto before = fixture::snapshot(data, {"BackUp"});
-  writeFile(dir / "SL240515.ZIP2", "last week's archive");
+  const std::string earlier = writeEarlierArchive(dir / "SL240515.ZIP2");
 
   data::SilentProgress quiet;
   data::BackupRun run(data, fixture::maintenanceTableNames(), quiet);
@@ -147,24 +157,34 @@ TEST(BackupRun, AMissingMemoFileRefusesTheBackupByName) {
   for (const char* memo : {"COIN/DB202405.SMT", "TIME/SL2024.SMT", "DRM.SMT"})
     EXPECT_TRUE(s.message().contains(QString::fromUtf8(memo))) << s.message().toStdString();
   EXPECT_TRUE(s.message().contains(QStringLiteral("백업할 수 없습니다")));
+  // The remedy when the file cannot be found again.
+  EXPECT_TRUE(s.message().contains(QStringLiteral("[정밀검사]"))) << s.message().toStdString();
   EXPECT_TRUE(run.archived().empty());
   EXPECT_EQ(fixture::snapshot(data, {"BackUp"}), before);
-  EXPECT_EQ(readFile(dir / "SL240515.ZIP2"), "last week's archive");
+  EXPECT_EQ(readFile(dir / "SL240515.ZIP2"), earlier);
 }
 
 // An archive is never written over a table file, of the data folder or
-// anywhere, nor over any file the backup takes; the file stays as it was.
+// anywhere, nor over any file the backup takes, nor over anything but an
+// earlier archive (settings, templates, a text named like an archive); the
+// file stays as it was.
 TEST(BackupRun, AnArchiveIsNeverWrittenOverATableFile) {
   TempDir dir;
   fs::path data = dir / "data";
   fixture::buildMaintenanceFolder(data);
   writeFile(dir / "elsewhere/OLD.smt", "a memo file of another folder");
+  writeFile(data / "LOG/SLUSER.INI", "[SERVER]\r\nPassword=1234\r\n");
+  writeFile(dir / "program/LOG/SLUSER.INI", "[SET]\r\n");
+  writeFile(data / "FORM/ESTIMATE.XLSX", std::string("PK\3\4 a template", 16));
+  writeFile(data / "BackUp/NOTES.ZIP2", "a text named like an archive");
   auto before = fixture::snapshot(data, {"BackUp"});
 
   const fs::path targets[] = {data / "DRM.DBF",         data / "drs.dbf",
                               data / "COIN/DB202405.DBF", data / "DRM.SMT",
                               data / "SLC.NSX",         dir / "elsewhere/OLD.smt",
-                              data / "MONTH/xCIDLOG20240515.DAT", data / "IMAGE/LOGO.BMP"};
+                              data / "MONTH/xCIDLOG20240515.DAT", data / "IMAGE/LOGO.BMP",
+                              data / "LOG/SLUSER.INI",  dir / "program/LOG/SLUSER.INI",
+                              data / "FORM/ESTIMATE.XLSX", data / "BackUp/NOTES.ZIP2"};
   for (const fs::path& target : targets) {
     SCOPED_TRACE(target.string());
     const bool existed = fs::exists(target);
@@ -181,4 +201,22 @@ TEST(BackupRun, AnArchiveIsNeverWrittenOverATableFile) {
     }
     EXPECT_EQ(fixture::snapshot(data, {"BackUp"}), before);
   }
+}
+
+// The archive the dialog proposes again in BackUp, made there by an earlier
+// backup, is replaced by the new one.
+TEST(BackupRun, AnEarlierArchiveInTheDataFolderIsReplaced) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  const fs::path archive = data / "BackUp/SL240515.ZIP2";
+  data::SilentProgress quiet;
+  ASSERT_TRUE(data::BackupRun(data, fixture::maintenanceTableNames(), quiet).run(archive));
+  writeFile(data / "DRS.DBF", "rows written after the first backup");
+  data::BackupRun again(data, fixture::maintenanceTableNames(), quiet);
+  xb::Status s = again.run(archive);
+  ASSERT_TRUE(s) << s.message().toStdString();
+  fs::create_directories(dir / "scratch");
+  EXPECT_EQ(archiveContents(archive, dir / "scratch")["DRS.DBF"],
+            "rows written after the first backup");
 }

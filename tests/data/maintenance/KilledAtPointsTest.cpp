@@ -12,10 +12,12 @@
 #include "ScriptedMessageBoxes.h"
 #include "TempDir.h"
 #include "data/maintenance/BackupRun.h"
+#include "data/maintenance/Leftovers.h"
 #include "data/maintenance/MoveList.h"
 #include "data/maintenance/NormalCheck.h"
 #include "data/maintenance/PreciseCheck.h"
 #include "data/maintenance/RestoreRun.h"
+#include "data/maintenance/RunMark.h"
 #include "data/maintenance/RunPoint.h"
 #include "data/tables/TableRegistry.h"
 #include "platform/table/Table.h"
@@ -157,6 +159,58 @@ TEST(KilledAtPoints, APreciseCheckKeepsEveryRowAndNoCopyIsWrittenTwice) {
   EXPECT_EQ(dump(data), rows);
 }
 
+namespace {
+
+// A folder, its backup, and rows committed after it: a restore of the
+// archive brings back `archived` over `current`.
+struct RestoreCase {
+  fs::path data, archive;
+  std::map<std::string, std::vector<std::string>> archived, current;
+};
+
+// Deletes the first live row of the registered table `file`.
+void deleteFirstRow(const fs::path& data, const std::string& file) {
+  const auto& tables = data::systemCheckTables();
+  auto entry = std::find_if(tables.begin(), tables.end(), [&](const data::TableEntry& e) {
+    return data::tableFileOf(e.fileText) == file;
+  });
+  ASSERT_NE(entry, tables.end());
+  xb::Table t;
+  ASSERT_TRUE(entry->open(t, data));
+  t.setOrder(0);
+  ASSERT_TRUE(t.goTop());
+  if (t.eof()) return;
+  ASSERT_TRUE(t.lock());
+  ASSERT_TRUE(t.deleteRecord());
+  ASSERT_TRUE(t.commit());
+  (void)t.unlock();
+}
+
+void buildRestoreCase(const fs::path& dir, RestoreCase* c) {
+  c->data = dir / "data";
+  c->archive = dir / "SL.ZIP2";
+  buildFolderWithDeletedRows(c->data);
+  data::SilentProgress quiet;
+  ASSERT_TRUE(data::BackupRun(c->data, data::backupTables(), quiet).run(c->archive));
+  c->archived = dump(c->data);
+  deleteFirstRow(c->data, "DRM.DBF");
+  c->current = dump(c->data);
+  ASSERT_NE(c->current, c->archived);
+}
+
+// What a start tells, in its order: the killed runs, then the finished list.
+QString startNotices(const fs::path& data) {
+  QString told;
+  for (const QString& n : data::takeKilledRuns(data)) told += n + '|';
+  QString finished;
+  xb::Status s = data::finishInterruptedRestore(data, &finished);
+  told += s ? finished : s.message();
+  data::removeLeftovers(data);
+  return told;
+}
+
+}  // namespace
+
 TEST(KilledAtPoints, ARestoreLeavesTheRowsOfBeforeOrThoseOfTheArchive) {
   TempDir dir;
   fs::path data = dir / "data";
@@ -185,7 +239,11 @@ TEST(KilledAtPoints, ARestoreLeavesTheRowsOfBeforeOrThoseOfTheArchive) {
     data::SilentProgress silent;
     (void)data::RestoreRun(data, data::backupTables(), silent).run(archive);
   };
-  for (data::RunPoint point : {data::RunPoint::MemberUnpacked, data::RunPoint::MoveDone}) {
+  // Killed at every step of the unpacking and of the move list, and at the
+  // moments after it: every next start says what the folder then holds,
+  // once.
+  for (data::RunPoint point : {data::RunPoint::MemberUnpacked, data::RunPoint::MoveDone,
+                               data::RunPoint::SwitchRecorded, data::RunPoint::ListRemoved}) {
     int kills = 0;
     for (int n = 1;; ++n, ++kills) {
       fs::path copy = dir / "run";
@@ -196,14 +254,92 @@ TEST(KilledAtPoints, ARestoreLeavesTheRowsOfBeforeOrThoseOfTheArchive) {
         (void)data::RestoreRun(copy, data::backupTables(), silent).run(archive);
       });
       if (!killed) break;
-      SCOPED_TRACE(n);
-      ASSERT_TRUE(data::finishInterruptedRestore(copy));  // as the next start does
+      SCOPED_TRACE(testing::Message() << int(point) << " #" << n);
+      const QString told = startNotices(copy);
       auto after = dump(copy);
       ASSERT_TRUE(after == current || after == archived);
-      EXPECT_EQ(after == archived, point == data::RunPoint::MoveDone);
+      EXPECT_EQ(after == archived, point != data::RunPoint::MemberUnpacked);
+      if (after == archived) {
+        EXPECT_TRUE(told.contains(QStringLiteral("끝냈습니다")) ||
+                    told.contains(QStringLiteral("복구는 끝났습니다")))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("그대로"))) << told.toStdString();
+      } else {
+        EXPECT_TRUE(told.contains(QStringLiteral("현재 자료는 그대로입니다"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("끝냈"))) << told.toStdString();
+      }
+      EXPECT_TRUE(startNotices(copy).isEmpty());  // told once
     }
-    EXPECT_GT(kills, 10);
+    const bool once = point == data::RunPoint::SwitchRecorded || point == data::RunPoint::ListRemoved;
+    EXPECT_GT(kills, once ? 0 : 10);
   }
   restore();
   EXPECT_EQ(dump(data), archived);
+}
+
+// A restore cut off while moving files, then a second attempt on another PC
+// that still has a table open: refused, saying why, with the first run's
+// unpacked files untouched; once the table is free, the next start
+// finishes the first restore whole.
+TEST(KilledAtPoints, ASecondRestoreNeverWrecksACutOffOne) {
+  TempDir dir;
+  RestoreCase c;
+  buildRestoreCase(dir.path(), &c);
+  ASSERT_TRUE(killedAt(data::RunPoint::MoveDone, 3, [&] {
+    data::SilentProgress silent;
+    (void)data::RestoreRun(c.data, data::backupTables(), silent).run(c.archive);
+  }));
+  ASSERT_TRUE(fs::exists(data::moveListPath(c.data)));
+  const auto pending = fixture::snapshot(c.data / "TMP");
+  {
+    xb::Table drs;  // the other PC's open window
+    ASSERT_TRUE(drs.open(c.data / "DRS.DBF"));
+    data::SilentProgress quiet;
+    data::RestoreRun again(c.data, data::backupTables(), quiet);
+    xb::Status s = again.run(c.archive);
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(s.message().contains(QStringLiteral("지난번에 끊긴 자료 복구를 마저 끝내야")))
+        << s.message().toStdString();
+    EXPECT_TRUE(s.message().contains(QStringLiteral("DRS.DBF")));
+    EXPECT_EQ(fixture::snapshot(c.data / "TMP"), pending);
+    // Nor does the start on a PC while that table is open.
+    QString finished;
+    EXPECT_FALSE(data::finishInterruptedRestore(c.data, &finished));
+    data::removeLeftovers(c.data);
+    EXPECT_EQ(fixture::snapshot(c.data / "TMP"), pending);
+  }
+  const QString told = startNotices(c.data);
+  EXPECT_TRUE(told.contains(QStringLiteral("마저 끝냈습니다"))) << told.toStdString();
+  EXPECT_EQ(dump(c.data), c.archived);
+}
+
+// A second restore, of another archive, cut off in its turn while it
+// unpacks: the first run's list was finished before it began, so the next
+// start finds the folder all of the first archive, never members of the
+// second moved onto the first list's targets.
+TEST(KilledAtPoints, ASecondRestoreCutOffInItsTurnLeavesTheFirstArchiveWhole) {
+  TempDir dir;
+  RestoreCase c;
+  buildRestoreCase(dir.path(), &c);
+  for (const data::TableEntry& e : data::systemCheckTables())
+    deleteFirstRow(c.data, data::tableFileOf(e.fileText));
+  const fs::path second = dir / "SECOND.ZIP2";
+  int members = 0;
+  {
+    data::SilentProgress quiet;
+    data::BackupRun backup(c.data, data::backupTables(), quiet);
+    ASSERT_TRUE(backup.run(second));
+    members = int(backup.archived().size());
+  }
+  ASSERT_TRUE(killedAt(data::RunPoint::MoveDone, 3, [&] {
+    data::SilentProgress silent;
+    (void)data::RestoreRun(c.data, data::backupTables(), silent).run(c.archive);
+  }));
+  ASSERT_TRUE(killedAt(data::RunPoint::MemberUnpacked, members - 1, [&] {
+    data::SilentProgress silent;
+    (void)data::RestoreRun(c.data, data::backupTables(), silent).run(second);
+  }));
+  const QString told = startNotices(c.data);
+  EXPECT_TRUE(told.contains(QStringLiteral("현재 자료는 그대로입니다"))) << told.toStdString();
+  EXPECT_EQ(dump(c.data), c.archived);
 }

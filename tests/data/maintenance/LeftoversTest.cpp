@@ -83,3 +83,17 @@ TEST(Leftovers, UnpackedMembersAnUnfinishedMoveListNeedsStay) {
   data::removeLeftovers(f.data);
   EXPECT_TRUE(fs::exists(f.data / "TMP/RESTORE/0"));
 }
+
+// A mark or list whose atomic write was killed before its rename leaves
+// its temporary file; an old one goes, one being written now stays.
+TEST(Leftovers, TemporaryWritesOfKilledRunsGo) {
+  LeftoverFolder f;
+  const fs::path old = f.data / "TMP/PRECISE.RUN.tmp.Ab12Cd";
+  const fs::path fresh = f.data / "TMP/RESTORE.MOV.tmp.Zx98Yw";
+  writeFile(old, "a mark being written");
+  writeFile(fresh, "a list being written now");
+  fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  data::removeLeftovers(f.data);
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_TRUE(fs::exists(fresh));
+}

@@ -165,7 +165,7 @@ TEST(PreciseCheck, ATableInUseStopsItBeforeAnythingIsCopied) {
   data::PreciseCheck check(data, data::systemCheckTables(), false, quiet);
   EXPECT_FALSE(check.run(kNow));
   EXPECT_EQ(check.problems(), std::vector<std::string>{"DRD.DBF"});
-  EXPECT_TRUE(fixture::snapshot(check.copyFolder()).empty());
+  EXPECT_FALSE(fs::exists(check.copyFolder()));  // not even an empty tree
   EXPECT_EQ(fixture::snapshot(data, {"OLD2405151020", "TMP"}), before);
 }
 

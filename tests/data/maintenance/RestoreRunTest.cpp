@@ -28,6 +28,12 @@ fs::path backUp(const fs::path& data, const fs::path& archive) {
   return archive;
 }
 
+// Every file of the data folder but those of TMP, the program's scratch
+// folder, where the restore keeps its lock file.
+std::map<std::string, std::string> dataFiles(const fs::path& data) {
+  return fixture::snapshot(data, {"TMP"});
+}
+
 struct HostileMember {
   std::string name;
   zip_flags_t encoding = ZIP_FL_ENC_UTF_8;
@@ -100,7 +106,7 @@ TEST(RestoreRun, HostileOrDamagedArchivesLeaveTheDataFolderAsItWas) {
   std::string good = readFile(backUp(data, dir / "good.ZIP2"));
   std::string flipped = good;
   flipped[120] = static_cast<char>(flipped[120] ^ 0x40);
-  auto before = fixture::snapshot(data);
+  auto before = dataFiles(data);
 
   struct Case {
     const char* what;
@@ -139,7 +145,7 @@ TEST(RestoreRun, HostileOrDamagedArchivesLeaveTheDataFolderAsItWas) {
     EXPECT_FALSE(s);
     EXPECT_TRUE(s.message().startsWith(QStringLiteral("이 백업파일로는 복구할 수 없습니다.")));
     EXPECT_EQ(run.restoredCount(), 0);
-    EXPECT_EQ(fixture::snapshot(data), before);
+    EXPECT_EQ(dataFiles(data), before);
   }
 }
 
@@ -150,7 +156,7 @@ TEST(RestoreRun, AnArchiveLargerThanTheFreeSpaceIsRefusedBeforeAnythingIsWritten
   writeFile(data / "IMAGE/PHOTO.BMP", std::string(8 << 20, 'p'));  // packs to almost nothing
   fs::path archive = backUp(data, dir / "SL.ZIP2");
   writeFile(data / "DRM.DBF", "rows written after the backup");
-  auto before = fixture::snapshot(data);
+  auto before = dataFiles(data);
   const uint64_t archiveSize = fs::file_size(archive);
 
   struct Case {
@@ -182,7 +188,7 @@ TEST(RestoreRun, AnArchiveLargerThanTheFreeSpaceIsRefusedBeforeAnythingIsWritten
     EXPECT_TRUE(s.message().startsWith(QStringLiteral("이 백업파일로는 복구할 수 없습니다.")));
     EXPECT_TRUE(s.message().contains(QStringLiteral("디스크 공간이 부족합니다")));
     EXPECT_EQ(run.restoredCount(), 0);
-    EXPECT_EQ(fixture::snapshot(data), before);
+    EXPECT_EQ(dataFiles(data), before);
   }
 }
 
@@ -191,7 +197,7 @@ TEST(RestoreRun, ATableOpenElsewhereRefusesNamingItAndChangesNothing) {
   fs::path data = dir / "data";
   fixture::buildMaintenanceFolder(data);
   fs::path archive = backUp(data, dir / "SL.ZIP2");
-  auto before = fixture::snapshot(data);
+  auto before = dataFiles(data);
   xb::Table other;
   ASSERT_TRUE(other.open(data / "DRS.DBF"));
 
@@ -200,7 +206,7 @@ TEST(RestoreRun, ATableOpenElsewhereRefusesNamingItAndChangesNothing) {
   xb::Status s = run.run(archive);
   EXPECT_EQ(s.code(), xb::StatusCode::NotExclusive);
   EXPECT_TRUE(s.message().contains(QStringLiteral("DRS.DBF")));
-  EXPECT_EQ(fixture::snapshot(data), before);
+  EXPECT_EQ(dataFiles(data), before);
 }
 
 TEST(RestoreRun, AnInterruptedMoveListIsFinishedAtTheNextStart) {
@@ -237,7 +243,7 @@ TEST(RestoreRun, ATableMemberThatIsNoTableOfItsNameIsRefusedByName) {
   TempDir dir;
   fs::path data = dir / "data";
   fixture::buildMaintenanceFolder(data);
-  auto before = fixture::snapshot(data);
+  auto before = dataFiles(data);
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> spoil;  // on a copy of the folder
@@ -247,10 +253,18 @@ TEST(RestoreRun, ATableMemberThatIsNoTableOfItsNameIsRefusedByName) {
   };
   const Case cases[] = {
       {"text", [](const fs::path& d) { writeFile(d / "DRM.DBF", "고객 명단입니다\r\n"); },
-       "DRM.DBF", "테이블로 읽을 수 없습니다"},
+       "DRM.DBF", "테이블 화일이 아닙니다"},
+      // Its first bytes read as a header counting 544,434,464 rows.
+      {"long text",
+       [](const fs::path& d) {
+         std::string text;
+         for (int i = 0; i < 200; ++i) text += "name    phone   address line\r\n";
+         writeFile(d / "DRM.DBF", text);
+       },
+       "DRM.DBF", "테이블 화일이 아닙니다"},
       {"zero bytes",
        [](const fs::path& d) { writeFile(d / "DRM.DBF", std::string(1 << 20, '\0')); }, "DRM.DBF",
-       "테이블로 읽을 수 없습니다"},
+       "테이블 화일이 아닙니다"},
       {"other fields",
        [](const fs::path& d) {
          fs::remove(d / "DRS.DBF");
@@ -275,6 +289,14 @@ TEST(RestoreRun, ATableMemberThatIsNoTableOfItsNameIsRefusedByName) {
          writeFile(d / "DRM.DBF", bytes.substr(0, header + row * 5 / 2));
        },
        "DRM.DBF", "화일이 잘려 있습니다: 헤더의 5건 중 2건만 있습니다"},
+      // A stick that filled up: the memo file ends before the memos the
+      // rows point to.
+      {"memo cut short",
+       [](const fs::path& d) {
+         std::string bytes = readFile(d / "DRM.SMT");
+         writeFile(d / "DRM.SMT", bytes.substr(0, bytes.size() - 20));
+       },
+       "DRM.DBF", "메모 화일(DRM.SMT)이 잘렸거나 손상되어 1건의 메모를 읽을 수 없습니다"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -300,7 +322,7 @@ TEST(RestoreRun, ATableMemberThatIsNoTableOfItsNameIsRefusedByName) {
                                      QString::fromUtf8(c.why)))
         << s.message().toStdString();
     EXPECT_EQ(run.restoredCount(), 0);
-    EXPECT_EQ(fixture::snapshot(data), before);
+    EXPECT_EQ(dataFiles(data), before);
   }
 }
 
@@ -319,7 +341,7 @@ TEST(RestoreRun, ATableOutsideTheArchiveWithAnIndexMustBeFree) {
     addRow(drl, {{"DRL01", std::string("1")}});
   }
   ASSERT_TRUE(fs::exists(data / "DRL.NSX"));
-  auto before = fixture::snapshot(data);
+  auto before = dataFiles(data);
   data::SilentProgress quiet;
   {
     xb::Table other;
@@ -328,7 +350,7 @@ TEST(RestoreRun, ATableOutsideTheArchiveWithAnIndexMustBeFree) {
     xb::Status s = run.run(archive);
     EXPECT_EQ(s.code(), xb::StatusCode::NotExclusive);
     EXPECT_TRUE(s.message().contains(QStringLiteral("DRL.DBF")));
-    EXPECT_EQ(fixture::snapshot(data), before);
+    EXPECT_EQ(dataFiles(data), before);
   }
   data::RestoreRun run(data, fixture::maintenanceTableNames(), quiet);
   xb::Status s = run.run(archive);
@@ -347,7 +369,7 @@ TEST(RestoreRun, EveryMemberNameIsJudgedBeforeTheFirstTableIsReplaced) {
   fs::path good = backUp(data, dir / "SL.ZIP2");
   writeFile(data / "DRM.DBF", "rows written after the backup");
   fs::create_directories(data / "IMAGE/TAKEN.JPG");
-  auto before = fixture::snapshot(data);
+  auto before = dataFiles(data);
 
   std::string longKorean;
   for (int i = 0; i < 100; ++i) longKorean += "사";  // 300 bytes
@@ -382,7 +404,7 @@ TEST(RestoreRun, EveryMemberNameIsJudgedBeforeTheFirstTableIsReplaced) {
         << s.message().toStdString();
     EXPECT_TRUE(s.message().contains(QString::fromUtf8(c.why))) << s.message().toStdString();
     EXPECT_EQ(run.restoredCount(), 0);
-    EXPECT_EQ(fixture::snapshot(data), before);
+    EXPECT_EQ(dataFiles(data), before);
     EXPECT_FALSE(fs::exists(data::moveListPath(data)));
   }
 }

@@ -200,3 +200,30 @@ TEST(UnfinishedRuns, APcAlreadyRunningLearnsOfARestoreAnotherStartFinished) {
   ASSERT_TRUE(data::finishInterruptedRestore(data));
   EXPECT_TRUE(running.takeNotice().isEmpty());
 }
+
+// A backup killed after its archive stood complete at its name: the next
+// start says the archive is the new one, as it is.
+TEST(UnfinishedRuns, ABackupKilledAfterItsArchiveStoodSaysTheArchiveIsNew) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fixture::buildMaintenanceFolder(data);
+  fs::path archive = dir / "SL.ZIP2";
+  {
+    data::SilentProgress quiet;
+    ASSERT_TRUE(data::BackupRun(data, fixture::maintenanceTableNames(), quiet).run(archive));
+  }
+  const std::string lastArchive = readFile(archive);
+  writeFile(data / "IMAGE/NEW.BMP", "a picture added since");
+  ASSERT_TRUE(killedIn([&] {
+    gUnfinishedAt = data::RunPoint::ArchiveWritten;
+    data::setRunPointHook(killAtPoint);
+    data::SilentProgress quiet;
+    (void)data::BackupRun(data, fixture::maintenanceTableNames(), quiet).run(archive);
+  }));
+  ASSERT_NE(readFile(archive), lastArchive);
+  std::vector<QString> notices = data::takeKilledRuns(data);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].contains(QStringLiteral("백업파일은 새로 만든 것이며 온전합니다")))
+      << notices[0].toStdString();
+  EXPECT_FALSE(notices[0].contains(QStringLiteral("예전 백업파일은 그대로")));
+}

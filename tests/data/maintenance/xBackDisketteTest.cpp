@@ -174,3 +174,26 @@ TEST(TFormBackDiskette, AMissingMemoFileRefusesTheBackupByName) {
   EXPECT_FALSE(fs::exists(office.folders.data / "DRM.SMT"));
   EXPECT_FALSE(fs::exists(archive));
 }
+
+// A slip in the save dialog that names the settings file is refused before
+// the password is asked, and the settings stay.
+TEST(TFormBackDiskette, TheSettingsFileIsRefusedBeforeAnythingIsAsked) {
+  Office office;
+  const fs::path settings = office.folders.data / "LOG/SLUSER.INI";
+  writeFile(settings, "[SERVER]\r\nPassword=1234\r\n");
+  AppContext context(office.folders);
+  ScriptedMessageBoxes boxes;
+  int asked = 0;
+  TFormBackDiskette window(context, [&] { return ++asked > 0; });
+  window.TableNames = fixture::maintenanceTableNames();
+  window.SaveDialog = [&](const QString&, const QString&, const QString&) {
+    return std::optional<QString>(QString::fromStdString(settings.string()));
+  };
+  QTest::keyRelease(&window, Qt::Key_F12);
+  EXPECT_EQ(asked, 0);
+  ASSERT_EQ(boxes.texts().size(), 1);
+  EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("이 이름으로는 백업파일을 만들 수 없습니다: SLUSER.INI")))
+      << boxes.texts()[0].toStdString();
+  EXPECT_EQ(readFile(settings), "[SERVER]\r\nPassword=1234\r\n");
+  EXPECT_EQ(window.GridHistory->rowCount(), 0);
+}

@@ -15,7 +15,9 @@
 #include "TempDir.h"
 #include "common/AppContext.h"
 #include "data/tables/TableRegistry.h"
+#include "data/maintenance/BackupRun.h"
 #include "data/maintenance/xSystem.h"
+#include "platform/CodePage.h"
 #include "TableRows.h"
 #include "platform/table/RowEdit.h"
 #include "platform/table/Table.h"
@@ -211,4 +213,92 @@ TEST(TFormSystem, APreciseCheckThatFailsListsTheFile) {
       office.folders.dataText))));
   EXPECT_TRUE(boxes.texts()[1].endsWith(QString(60, '-') + QStringLiteral("\rDRS.DBF\r")))
       << boxes.texts()[1].toStdString();
+}
+
+namespace {
+
+// Gives the last customer a memo of `text` and cuts the memo file so that
+// only the first `kept` bytes of it remain. Answers the row.
+uint32_t cutLastMemo(const fs::path& data, const std::string& text, size_t kept) {
+  xb::Table t;
+  EXPECT_TRUE(t.open(data / "DRM.DBF"));
+  EXPECT_TRUE(t.goBottom());
+  const uint32_t row = t.recNo();
+  EXPECT_TRUE(t.lock());
+  EXPECT_TRUE(t.setMemo("SLM88", text));
+  EXPECT_TRUE(t.commit());
+  (void)t.unlock();
+  t.close();
+  const std::string bytes = readFile(data / "DRM.SMT");
+  const size_t padded = (text.size() + 15) / 16 * 16;
+  writeFile(data / "DRM.SMT", bytes.substr(0, bytes.size() - padded + kept));
+  return row;
+}
+
+bool logged(const fs::path& data, const std::string& table, const std::string& after) {
+  xb::Table log;
+  EXPECT_TRUE(log.open(data / "SLEVENT.DBF"));
+  for (xb::Status at = log.goTop(); at && !log.eof(); at = log.skip())
+    if (log.getTrimmed("SLEVENT03") == table && log.getTrimmed("SLEVENT06") == after &&
+        log.getTrimmed("SLEVENT05") == cp949::fromUtf8Lossy("메모손상"))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+// A memo file cut short in the middle of the last memo: both checks read
+// every memo, keep what the file still holds of it, name the row in their
+// box and in SLEVENT, and never call the check complete.
+TEST(TFormSystem, ADamagedMemoKeepsWhatCanBeReadAndItsRowIsNamed) {
+  for (Qt::Key key : {Qt::Key_F11, Qt::Key_F12}) {
+    SCOPED_TRACE(key == Qt::Key_F11 ? "normal" : "precise");
+    CheckOffice office;
+    const std::string text = "memo of a regular customer, " + std::string(72, 'x');
+    const uint32_t row = cutLastMemo(office.folders.data, text, 40);
+    AppContext context(office.folders);
+    ScriptedMessageBoxes boxes;
+    TFormSystem window(context);
+    window.Tables = data::systemCheckTables();
+    window.CheckBoxFull->setChecked(true);
+    window.show();
+    QTest::keyRelease(&window, key);
+    ASSERT_EQ(boxes.texts().size(), 2);
+    const QString told = boxes.texts()[1];
+    EXPECT_FALSE(told.contains(QStringLiteral("완료"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("DRM.DBF: %1행").arg(row))) << told.toStdString();
+    EXPECT_TRUE(logged(office.folders.data, "DRM", std::to_string(row)));
+    xb::Table customers;
+    ASSERT_TRUE(customers.open(office.folders.data / "DRM.DBF"));
+    ASSERT_TRUE(customers.goBottom());
+    std::string kept;
+    EXPECT_TRUE(customers.readMemo("SLM88", &kept));  // whole again, as far as it went
+    EXPECT_EQ(kept, text.substr(0, 40));
+  }
+}
+
+// A lost memo file blocks every backup: the precise check makes an empty
+// one, says so, and the backup goes through afterwards.
+TEST(TFormSystem, APreciseCheckMakesALostMemoFileAgainSoTheBackupWorks) {
+  CheckOffice office;
+  const fs::path data = office.folders.data;
+  fs::remove(data / "DRM.SMT");
+  data::SilentProgress quiet;
+  ASSERT_FALSE(data::BackupRun(data, data::backupTables(), quiet).run(office.dir / "A.ZIP2"));
+  AppContext context(office.folders);
+  ScriptedMessageBoxes boxes;
+  TFormSystem window(context);
+  window.Tables = data::systemCheckTables();
+  window.show();
+  QTest::keyRelease(&window, Qt::Key_F12);
+  ASSERT_EQ(boxes.texts().size(), 2);
+  const QString told = boxes.texts()[1];
+  EXPECT_TRUE(told.contains(QStringLiteral("빈 메모 화일을 새로 만들었습니다: DRM.SMT")))
+      << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("완료")));
+  xb::Table customers;
+  EXPECT_TRUE(customers.open(data / "DRM.DBF"));
+  customers.close();
+  xb::Status s = data::BackupRun(data, data::backupTables(), quiet).run(office.dir / "B.ZIP2");
+  EXPECT_TRUE(s) << s.message().toStdString();
 }

@@ -48,7 +48,15 @@ Status MemoFile::read(const MemoRef& ref, std::string* bytes) const {
   Status s = file_.size(&size);
   if (!s) return s;
   const uint64_t at = uint64_t(ref.block) * kMemoBlockSize;
-  if (ref.block < kMemoFirstBlock || at + ref.length > size) return pastTheEnd(file_.path());
+  if (ref.block < kMemoFirstBlock) return pastTheEnd(file_.path());
+  if (at + ref.length > size) {
+    // What the file still holds of the value, for whoever salvages it.
+    if (at < size) {
+      bytes->resize(size_t(size - at));
+      if (!file_.readAt(at, bytes->size(), bytes->data())) bytes->clear();
+    }
+    return pastTheEnd(file_.path());
+  }
   bytes->resize(ref.length);
   return file_.readAt(at, ref.length, bytes->data());
 }

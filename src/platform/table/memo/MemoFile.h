@@ -28,7 +28,8 @@ class MemoFile {
   const std::filesystem::path& path() const { return file_.path(); }
 
   // The bytes `ref` points to; none is the empty value. A value reaching
-  // into the header or past the end of the file fails with Corrupt.
+  // into the header or past the end of the file fails with Corrupt, the
+  // bytes of it the file holds (if any) left in *bytes.
   Status read(const MemoRef& ref, std::string* bytes) const;
   // Appends `values`, each on a block boundary, in one write past every
   // block in use, then moves the header's next free block past them; yields
