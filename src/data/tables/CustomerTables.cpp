@@ -18,7 +18,7 @@ xb::Status deriveCustomer(CopyRow& r) {
   xb::Table& n = r.newTable;
   const std::string d12 = DigitsOnly(o.getString("SLM12"));
   const std::string d27 = DigitsOnly(o.getString("SLM27"));
-  std::string memo = o.getMemo("SLM88");
+  std::string memo = memoToCarry(o, "SLM88");
   std::string m1 = o.getTrimmed("DRM01");
   std::string m2 = o.getTrimmed("DRM02");
   if (!r.passed("DRD06")) {

@@ -177,6 +177,12 @@ xb::Status openFromTemplate(const TableDef& def, xb::Table& table, const fs::pat
   return openTableFile(def, table, target);
 }
 
+std::string memoToCarry(const xb::Table& oldTable, const std::string& field) {
+  std::string text;
+  (void)oldTable.readMemo(field, &text);
+  return text;
+}
+
 fs::path copyFolderOf(const fs::path& oldDbf) {
   for (fs::path p = oldDbf.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
     if (cp949::upperAscii(p.filename().string()).rfind("OLD", 0) == 0) return p;
@@ -193,14 +199,6 @@ struct Carried {
   int decimals;
   char oldType;
 };
-
-// A memo's text as a copier carries it: a damaged one keeps the bytes the
-// memo file still holds of it (the maintenance runs list such rows).
-std::string memoToCarry(const xb::Table& oldTable, const std::string& field) {
-  std::string text;
-  (void)oldTable.readMemo(field, &text);
-  return text;
-}
 
 xb::Status carry(const Carried& f, xb::Table& newTable, xb::Table& oldTable) {
   switch (f.newType) {

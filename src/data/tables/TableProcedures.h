@@ -56,6 +56,10 @@ xb::Status openFromTemplate(const TableDef& def, xb::Table& table,
 // (xb::BulkAppend), to the same bytes.
 xb::Status copyTable(const TableDef& def, xb::Table& newTable, xb::Table& oldTable);
 
+// A memo's text as a copier carries it: a damaged one keeps the bytes the
+// memo file still holds of it (the maintenance runs list such rows).
+std::string memoToCarry(const xb::Table& oldTable, const std::string& field);
+
 // The folder to name in the memo-loss notice for an old table: the nearest
 // folder named OLD... above it (the dated copy folder), else its own folder.
 std::filesystem::path copyFolderOf(const std::filesystem::path& oldDbf);

@@ -49,12 +49,13 @@ TEST(FullDisk, ARestoreThatCannotUnpackChangesNothing) {
   data::SilentProgress quiet;
   ASSERT_TRUE(data::BackupRun(data, fixture::maintenanceTableNames(), quiet).run(archive));
   writeFile(data / "DRM.DBF", "newer rows");
-  auto before = fixture::snapshot(data, {"BackUp"});
+  // TMP, the scratch folder, keeps the restore's lock file.
+  auto before = fixture::snapshot(data, {"BackUp", "TMP"});
   EXPECT_TRUE(failsWithMessage(1 << 20, [&] {
     data::SilentProgress silent;
     return data::RestoreRun(data, fixture::maintenanceTableNames(), silent).run(archive).message();
   }));
-  EXPECT_EQ(fixture::snapshot(data, {"BackUp"}), before);
+  EXPECT_EQ(fixture::snapshot(data, {"BackUp", "TMP"}), before);
 }
 
 TEST(FullDisk, APreciseCheckThatCannotCopyAsideRebuildsNothing) {

@@ -376,12 +376,12 @@ TEST_F(SMSSendPeerTest, AServiceThatStopsReadingIsTimedOut) {
 }
 
 // A service that stops reading after 300 of 1,000 messages while the line
-// still takes the rest: no message is logged as sent ("발송" is for a
+// still takes some more: no message is logged as sent ("발송" is for a
 // service's own receipt, which this one never gives), and the box claims
 // no more than a hand-over.
 TEST_F(SMSSendPeerTest, MessagesTheLineTookAreLoggedHandedOverNeverSent) {
   fill(1000);
-  ThreadedAsianPeer peer(300, ThreadedAsianPeer::End::StopReading);
+  ThreadedAsianPeer peer(300, ThreadedAsianPeer::End::StopReading, 4096);
   const PeerRun r = run(peer, std::chrono::milliseconds(1500));
   ASSERT_EQ(r.logged.size(), 1000u);
   EXPECT_EQ(r.received.size(), 300u);
