@@ -45,6 +45,14 @@ class TripArchiveTest : public ClosingFixture {
     ASSERT_TRUE(check.run()) << check.failure().toStdString();
     XB_ASSERT_OK(DRSTableOpen(t.drs, dir.path()));
   }
+  // The referrer deleted on his card, as the operator does it.
+  void deleteReferrerOnTheCard() {
+    CardTables cards;
+    XB_ASSERT_OK(cards.open(dir.path()));
+    ASSERT_TRUE(seekNumberRow(cards.drm, referrerNo()));
+    XB_ASSERT_OK(deleteCustomer(cards, cards.drm.recNo(), referrerNo(), TripHandling::Unlink,
+                                now()));
+  }
   std::vector<QString> notices;
 };
 
@@ -274,11 +282,7 @@ TEST_F(TripArchiveTest, ReferralPointsAreNeverTakenFromANewHolderOfTheNumber) {
   const uint32_t rec = closeOne(
       {{"DRD12", std::string("010-1234-5678")}, {"DRD40", std::string(referrerNo())}}, &out);
   ASSERT_EQ(stats(referrerNo()).referral, 75);
-  CardTables cards;
-  XB_ASSERT_OK(cards.open(dir.path()));
-  ASSERT_TRUE(seekNumberRow(cards.drm, referrerNo()));
-  XB_ASSERT_OK(deleteCustomer(cards, cards.drm.recNo(), referrerNo(), TripHandling::Unlink,
-                              now()));
+  ASSERT_NO_FATAL_FAILURE(deleteReferrerOnTheCard());
   // Two new callers: the second gets the referrer's number again.
   closeOne({{"DRD12", std::string("031-700-1111")}, {"DRD30", std::string("2612100002")}}, &out);
   closeOne({{"DRD12", std::string("031-700-2222")}, {"DRD30", std::string("2612100003")}}, &out);
@@ -302,13 +306,7 @@ TEST_F(TripArchiveTest, ReferralPointsAreNeverTakenFromANewcomerOnThePackedRefer
   const uint32_t rec = closeOne(
       {{"DRD12", std::string("010-1234-5678")}, {"DRD40", std::string(referrerNo())}}, &out);
   ASSERT_EQ(stats(referrerNo()).referral, 75);
-  {
-    CardTables cards;
-    XB_ASSERT_OK(cards.open(dir.path()));
-    ASSERT_TRUE(seekNumberRow(cards.drm, referrerNo()));
-    XB_ASSERT_OK(deleteCustomer(cards, cards.drm.recNo(), referrerNo(), TripHandling::Unlink,
-                                now()));
-  }
+  ASSERT_NO_FATAL_FAILURE(deleteReferrerOnTheCard());
   packStatistics();
 
   closeOne({{"DRD12", std::string("031-700-2222")}, {"DRD30", std::string("2612100002")}}, &out);
