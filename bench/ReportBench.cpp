@@ -2,19 +2,26 @@
 // the daily chart's points for one month of a 1,000,000-trip table (once
 // spread over 12 months, once all in one month with its days shuffled or in
 // closing order), report 39 over 100,000 customers, and the per-shop
-// statistics over a month ledger of 5,000 shops and 60 months. Prints one
-// line per figure. An argument runs only the trip layouts whose name
-// contains it ("one month").
+// statistics over a month ledger of 5,000 shops and 60 months. Report 80 is
+// also measured as the office meets it: F12 in its dialog to the preview of
+// the first page, each run a process of its own that opens the table
+// itself (the median of several runs). Prints one line per figure. An
+// argument runs only the trip layouts whose name contains it ("one month").
 #include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <random>
+#include <vector>
 
 #include "BenchTables.h"
+#include "common/AppContext.h"
+#include "common/edit/xEdit.h"
 #include "data/tables/CustomerTables.h"
 #include "data/tables/ShopSalesTables.h"
 #include "data/tables/TripTables.h"
@@ -28,6 +35,7 @@
 #include "reports/trips/uDRPrt80.h"
 #include "reports/trips/uDRPrt91.h"
 #include "reports/trips/uDRPrt92.h"
+#include "reports/trips/uDRRep80.h"
 #include "reports/shops/uPLPrt50.h"
 
 namespace {
@@ -44,6 +52,29 @@ class TextOutput : public PrintUi {
 
  private:
   fs::path file_;
+};
+
+// The print dialog answered "preview"; the moment the preview would show
+// its first page is noted.
+class PreviewOutput : public PrintUi {
+ public:
+  void runSetup(PageSetupModel& model) override {
+    if (shown_) {
+      model.close();
+    } else {
+      model.choosePreview();
+    }
+  }
+  void showPreview(const fs::path&, int pages) override {
+    shown_ = Clock::now();
+    pages_ = pages;
+  }
+  std::optional<Clock::time_point> shown() const { return shown_; }
+  int pages() const { return pages_; }
+
+ private:
+  std::optional<Clock::time_point> shown_;
+  int pages_ = 0;
 };
 
 class Quiet : public MessagePresenter {
@@ -96,6 +127,62 @@ double processorSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Report 80's dialog over `dir`, the month of May 2024 chosen, F12 pressed:
+// prints the seconds to the preview, the processor seconds and the pages.
+// Runs in a process of its own, nothing of the table read before.
+int firstPageChild(const fs::path& dir) {
+  auto ui = std::make_unique<PreviewOutput>();
+  PreviewOutput& preview = *ui;
+  setPrintUi(std::move(ui));
+  fs::current_path(dir);  // where the preview spool is written
+  const AppFolders folders{dir, dir / "LOG", dir.string(), dir, dir / "LOG"};
+  AppContext context(folders, [] { return QDateTime(QDate(2024, 5, 20), QTime(10, 0)); });
+  TFormDRRep80 dialog(context);
+  dialog.show();
+  dialog.scopeBox()->choose(reports::Scope::Month);
+  dialog.scopeBox()->monthEdit()->SetText("2024.05");
+  QApplication::processEvents();
+  const double processor = processorSeconds();
+  const auto start = Clock::now();
+  dialog.pressOk();
+  if (!preview.shown()) return 1;
+  std::printf("%.3f %.3f %d\n", std::chrono::duration<double>(*preview.shown() - start).count(),
+              processorSeconds() - processor, preview.pages());
+  return 0;
+}
+
+// F12 to the first page of report 80 for the month, each run a fresh
+// process: the median and the spread of `runs` runs.
+void measureFirstPage(const fs::path& dir, const char* layout) {
+  constexpr int kRuns = 5;
+  {
+    xb::Table drh;  // the index is built here, not in the first run
+    check(DRHTableOpen(drh, dir));
+  }
+  const std::string command =
+      fs::read_symlink("/proc/self/exe").string() + " --first-page '" + dir.string() + "' 2>/dev/null";
+  std::vector<double> walls, processors;
+  int pages = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    std::FILE* child = ::popen(command.c_str(), "r");
+    double wall = 0, processor = 0;
+    const bool read = child && std::fscanf(child, "%lf %lf %d", &wall, &processor, &pages) == 3;
+    if (child) ::pclose(child);
+    if (!read) {
+      std::fprintf(stderr, "%s: report 80 showed no preview\n", layout);
+      std::abort();
+    }
+    walls.push_back(wall);
+    processors.push_back(processor);
+  }
+  std::sort(walls.begin(), walls.end());
+  std::sort(processors.begin(), processors.end());
+  std::printf(
+      "%s: report 80, F12 to the first page from a fresh process (%d pages): median %.2f s "
+      "(%.2f-%.2f, processor %.2f s) over %d runs\n",
+      layout, pages, walls[kRuns / 2], walls.front(), walls.back(), processors[kRuns / 2], kRuns);
 }
 
 void measureMonth(const fs::path& dir, const char* layout) {
@@ -176,6 +263,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   setMessagePresenter(std::make_unique<Quiet>());
+  if (argc == 3 && std::string(argv[1]) == "--first-page") return firstPageChild(argv[2]);
   const fs::path root =
       fs::temp_directory_path() / ("pelmor-reportbench-" + std::to_string(::getpid()));
   setPrintUi(std::make_unique<TextOutput>(root / "out.txt"));
@@ -193,6 +281,7 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     copyTemplates(dir);
     fillTrips(dir, l.months, l.layout);
+    measureFirstPage(dir, l.name);
     measureMonth(dir, l.name);
   }
   if (!only.empty()) {
