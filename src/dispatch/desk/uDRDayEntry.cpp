@@ -24,7 +24,10 @@ bool TFormDRDay::idle() const {
 void TFormDRDay::showHistory(const std::string& customerNo, const std::string& phone) {
   bool shown = false;
   told(session_->showHistory(customerNo, phone, &shown));
-  historyModel_->refresh();
+  // The history grid is read only while shown, and its model counted only
+  // then: counted hidden, over a history table left unfiltered, it walked
+  // every closed trip of the month at each F2 and new reception.
+  if (shown) historyModel_->refresh();
   historyBox_->setVisible(shown);
   panel_->setHistoryShown(shown);
   if (shown) historyGrid_->selectRow(historyModel_->rowCount() - 1);
@@ -32,7 +35,6 @@ void TFormDRDay::showHistory(const std::string& customerNo, const std::string& p
 
 void TFormDRDay::hideHistory() {
   session_->hideHistory();
-  historyModel_->refresh();
   historyBox_->hide();
   panel_->setHistoryShown(false);
 }
