@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
@@ -71,6 +73,21 @@ Status FileHandle::open(const std::filesystem::path& path, bool create, FileHand
 Status FileHandle::openExisting(const std::filesystem::path& path, bool readOnly,
                                 FileHandle* out) {
   return openAs(path, readOnly ? O_RDONLY : O_RDWR, true, out);
+}
+
+Status FileHandle::createScratch(const std::filesystem::path& folder, FileHandle* out) {
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0 && errno != ENOENT && errno != EACCES && errno != EROFS) {
+    std::string name = (folder / "pelmor-XXXXXX").string();
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+  }
+  if (fd < 0) return ioError(folder, errno);
+  out->close();
+  out->fd_ = fd;
+  out->readOnly_ = false;
+  out->path_ = folder;
+  return Status::ok();
 }
 
 void FileHandle::close() {

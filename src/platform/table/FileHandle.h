@@ -29,6 +29,11 @@ class FileHandle {
   // read-only disk), for reading only; readOnly() tells which. Fails with
   // NotFound or IoError.
   static Status openExisting(const std::filesystem::path& path, bool readOnly, FileHandle* out);
+  // Creates a file for scratch data in `folder` that no other process can
+  // open or find, and that is gone once closed or the process dies: an
+  // unnamed file, or where the filesystem has none, a new file of an
+  // unguessable name removed at once. Fails with IoError.
+  static Status createScratch(const std::filesystem::path& folder, FileHandle* out);
 
   bool isOpen() const { return fd_ >= 0; }
   // Opened for reading only: every write fails.

@@ -1,18 +1,17 @@
 // The index half of a table's shared state: opening the .NSX, reading it
 // under its lock, writing rows with their keys, and building it anew.
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <new>
 #include <thread>
 #include <utility>
 
 #include "platform/CodePage.h"
 #include "platform/table/DamageNotice.h"
 #include "platform/table/index/IndexFormat.h"
+#include "platform/table/index/KeyRuns.h"
 #include "platform/table/index/nsx/NsxBuild.h"
 #include "platform/table/locks/LockScheme.h"
 #include "platform/table/Table.h"
@@ -43,103 +42,15 @@ void forEachParallel(size_t n, F work) {
   for (auto& th : pool) th.join();
 }
 
-// Asks for large pages under the whole 2 MB stretches of [p, p + bytes):
-// a build fills hundreds of megabytes once, and page by page faults cost
-// more than the filling.
-void preferLargePages(void* p, size_t bytes) {
-  constexpr uintptr_t kLarge = uintptr_t(2) << 20;
-  const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kLarge - 1) & ~(kLarge - 1);
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kLarge - 1);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-}
-
-// The key bytes of every row for one tag while a build runs: fresh memory
-// (no pass clearing it first: every byte is written), in large pages where
-// the system gives them, so that filling it does not fault page by page.
-class KeyArena {
- public:
-  KeyArena() = default;
-  explicit KeyArena(size_t bytes) : size_(bytes) {
-    if (bytes == 0) return;
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    preferLargePages(p, bytes);
-    data_ = static_cast<char*>(p);
-  }
-  ~KeyArena() { release(); }
-  KeyArena(KeyArena&& o) noexcept : data_(std::exchange(o.data_, nullptr)), size_(o.size_) {}
-  KeyArena& operator=(KeyArena&& o) noexcept {
-    release();
-    data_ = std::exchange(o.data_, nullptr);
-    size_ = o.size_;
-    return *this;
-  }
-  char* data() { return data_; }
-  const char* data() const { return data_; }
-  void release() {
-    if (data_) ::munmap(data_, size_);
-    data_ = nullptr;
-  }
-
- private:
-  char* data_ = nullptr;
-  size_t size_ = 0;
-};
-
-// Eight key bytes from `at` as a big-endian number: most comparisons of a
-// sort end in the first sixteen bytes.
-uint64_t wordOf(const char* key, int width, int at) {
-  uint64_t v = 0;
-  for (int i = at; i < at + 8; ++i) v = (v << 8) | (i < width ? uint8_t(key[i]) : 0);
-  return v;
-}
-
-// The member rows of one tag sorted by (key, row): `keys` holds every row's
-// key (rows * width bytes), `member` a flag per row. A unique tag keeps the
-// first row of each key.
-nsx::SortedKeys sortKeys(const KeyArena& keys, const std::vector<uint8_t>& member,
-                         int width, bool unique) {
-  // The first 24 key bytes travel with the entry: the keys of the office's
-  // tags are hardly longer, so a comparison seldom reads the key itself.
-  struct Entry {
-    uint64_t head[3];
-    uint32_t recNo;
-  };
-  std::vector<Entry> entries;
-  entries.reserve(member.size());
-  preferLargePages(entries.data(), entries.capacity() * sizeof(Entry));
-  for (uint32_t r = 1; r <= member.size(); ++r) {
-    if (!member[r - 1]) continue;
-    const char* k = keys.data() + size_t(r - 1) * size_t(width);
-    entries.push_back({{wordOf(k, width, 0), wordOf(k, width, 8), wordOf(k, width, 16)}, r});
-  }
-  const char* base = keys.data();
-  const size_t w = size_t(width);
-  auto keyAt = [&](uint32_t r) { return base + size_t(r - 1) * w; };
-  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
-    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-    if (a.head[2] != b.head[2]) return a.head[2] < b.head[2];
-    if (w > 24) {
-      int c = std::memcmp(keyAt(a.recNo) + 24, keyAt(b.recNo) + 24, w - 24);
-      if (c != 0) return c < 0;
-    }
-    return a.recNo < b.recNo;
-  });
-  nsx::SortedKeys out;
-  out.width = width;
-  out.keys.reserve(entries.size() * w);
-  out.recNos.reserve(entries.size());
-  preferLargePages(out.keys.data(), out.keys.capacity());
-  for (const Entry& e : entries) {
-    if (unique && !out.recNos.empty() &&
-        std::memcmp(out.keys.data() + out.keys.size() - w, keyAt(e.recNo), w) == 0) {
-      continue;
-    }
-    out.keys.insert(out.keys.end(), keyAt(e.recNo), keyAt(e.recNo) + w);
-    out.recNos.push_back(e.recNo);
-  }
-  return out;
+// Where a build spills the runs of its keys: the folder's TMP when it has
+// one, else the folder itself; a read-only table's build, the system's.
+std::filesystem::path spillFolderOf(const std::filesystem::path& dbf, bool readOnly) {
+  if (readOnly) return std::filesystem::temp_directory_path();
+  std::filesystem::path folder = dbf.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder / "TMP", ec)) return folder / "TMP";
+  return folder;
 }
 
 // A key of at least one byte and no more than the layout holds.
@@ -599,8 +510,12 @@ Status TableState::addTag(const TagDef& def) {
 
 Status TableState::saveIndex() {
   std::vector<TagDef> defs;
-  for (const auto& t : tags_) defs.push_back(t->def);
-  Status s = rebuild(defs);
+  size_t kept = 0;
+  for (const auto& t : tags_) {
+    if (t->built() && kept == defs.size()) ++kept;
+    defs.push_back(t->def);
+  }
+  Status s = rebuild(defs, kept);
   if (s) indexUnsaved_ = false;
   return s;
 }
@@ -611,7 +526,20 @@ Status TableState::rebuildDamaged() {
   return rebuild(defs);
 }
 
-Status TableState::rebuild(const std::vector<TagDef>& defs) {
+bool TableState::keepsTags(const std::vector<TagDef>& defs, size_t kept) const {
+  if (kept == 0 || kept > defs.size() || readOnly_ || damaged_ || !index_.isOpen() ||
+      index_.changeLeft() != nsx::NsxFile::ChangeLeft::None) {
+    return false;
+  }
+  const nsx::FileHeader& h = index_.header();
+  if (h.large || h.tags.size() != kept) return false;
+  for (size_t i = 0; i < kept; ++i) {
+    if (cp949::upperAscii(h.tags[i].name) != defs[i].name) return false;
+  }
+  return true;
+}
+
+Status TableState::rebuild(const std::vector<TagDef>& defs, size_t kept) {
   // Whoever writes rows takes the old file's lock: none can while the new
   // file is built from them.
   const bool holding = index_.isOpen() && !readOnly_;
@@ -622,10 +550,12 @@ Status TableState::rebuild(const std::vector<TagDef>& defs) {
   auto release = [&] {
     if (holding) index_.abandonChange();
   };
+  // The header is the file's now, read again under the lock.
+  if (!holding || !keepsTags(defs, kept)) kept = 0;
   uint32_t count = 0;
   Status s = readRowCount(&count);
   TagList fresh;
-  for (size_t i = 0; s && i < defs.size(); ++i) {
+  for (size_t i = kept; s && i < defs.size(); ++i) {
     auto t = std::make_unique<TagRuntime>();
     t->def = defs[i];
     s = Expression::compile(defs[i].key, header_.fields, &t->key);
@@ -636,18 +566,29 @@ Status TableState::rebuild(const std::vector<TagDef>& defs) {
     t->builder = KeyBuilder(t->def.key, header_.fields, header_.offsets, &t->key);
     fresh.push_back(std::move(t));
   }
-  // Every row keyed once for all tags, each tag on its own thread.
+  // Every row keyed once for all tags, each tag on its own thread, in runs
+  // of as many rows as the budget holds.
   const size_t n = fresh.size();
-  std::vector<KeyArena> keys(n);
+  size_t perRow = 1;
+  for (const auto& t : fresh) perRow += runBytesPerRow(t->width);
+  const uint32_t perRun = uint32_t(std::clamp<size_t>(indexBuildBudget() / perRow, 1, UINT32_MAX));
+  const bool spills = count > perRun;
+  const uint32_t runRows = std::min(count, perRun);
+  std::vector<KeyRuns> runs;
+  std::vector<std::unique_ptr<char[]>> keys(n);
   std::vector<std::vector<uint8_t>> members(n);
   for (size_t i = 0; s && i < n; ++i) {
-    keys[i] = KeyArena(size_t(count) * size_t(fresh[i]->width));
-    members[i].resize(count);
+    runs.emplace_back(fresh[i]->width, fresh[i]->def.unique,
+                      spills ? spillFolderOf(dbfPath_, readOnly_) : std::filesystem::path());
+    keys[i].reset(new char[size_t(runRows) * size_t(fresh[i]->width)]);
+    members[i].resize(runRows);
   }
   const size_t len = header_.rowLength;
   uint32_t deleted = 0;
-  if (s) {
-    s = forEachChunk(1, count, [&](uint32_t r, uint32_t rows, const char* base) {
+  std::vector<Status> added(n);
+  for (uint32_t first = 1; s && first <= count; first += runRows) {
+    const uint32_t last = first + std::min(runRows, count - first + 1) - 1;
+    s = forEachChunk(first, last, [&](uint32_t r, uint32_t rows, const char* base) {
       for (uint32_t i = 0; i < rows; ++i) deleted += base[i * len] == kRowDeleted;
       forEachParallel(n, [&](size_t t) {
         const TagRuntime& tag = *fresh[t];
@@ -655,22 +596,32 @@ Status TableState::rebuild(const std::vector<TagDef>& defs) {
         std::string scratch;
         for (uint32_t i = 0; i < rows; ++i) {
           const char* row = base + i * len;
-          tag.builder.buildInto(row, keys[t].data() + size_t(r - 1 + i) * w, w, &scratch);
-          members[t][r - 1 + i] = tag.condition.isEmpty() || tag.condition.test(row);
+          tag.builder.buildInto(row, keys[t].get() + size_t(r - first + i) * w, w, &scratch);
+          members[t][r - first + i] = tag.condition.isEmpty() || tag.condition.test(row);
         }
       });
       return Status::ok();
     });
+    if (s) {
+      forEachParallel(n, [&](size_t t) {
+        added[t] = runs[t].add(keys[t].get(), members[t].data(), first, last - first + 1);
+      });
+    }
+    for (size_t t = 0; s && t < n; ++t) s = added[t];
   }
-  std::vector<nsx::SortedKeys> sorted(n);
-  if (s) {
-    forEachParallel(n, [&](size_t t) {
-      sorted[t] = sortKeys(keys[t], members[t], fresh[t]->width, fresh[t]->def.unique);
-      keys[t].release();
-    });
-  }
+  keys.clear();
+  members.clear();
+  const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<nsx::EntrySource*> lists;
+  size_t mostRuns = 1;
+  for (const KeyRuns& r : runs) mostRuns = std::max(mostRuns, r.runCount());
+  // The merge reads every run through a buffer of its own, a quarter of
+  // the budget for all tags merged at once.
+  const size_t readBuffer = std::clamp<size_t>(
+      indexBuildBudget() / 4 / (size_t(std::min<size_t>(size_t(threads), n)) * mostRuns + 1),
+      size_t(16) << 10, size_t(1) << 20);
+  for (KeyRuns& r : runs) lists.push_back(r.entries(readBuffer));
   std::vector<nsx::NewTag> newTags;
-  std::vector<const nsx::SortedKeys*> lists;
   for (size_t t = 0; s && t < n; ++t) {
     nsx::NewTag nt;
     nt.name = fresh[t]->def.name;
@@ -681,7 +632,6 @@ Status TableState::rebuild(const std::vector<TagDef>& defs) {
     nt.header.key = fresh[t]->def.key;
     nt.header.condition = fresh[t]->def.condition;
     newTags.push_back(std::move(nt));
-    lists.push_back(&sorted[t]);
   }
   // A read-only folder gets a file of this process's own, elsewhere.
   const std::filesystem::path target =
@@ -689,12 +639,13 @@ Status TableState::rebuild(const std::vector<TagDef>& defs) {
                       ("pelmor-" + std::to_string(::getpid()) + "-" +
                        std::to_string(newStamp()) + ".nsx")
                 : temporaryBeside(indexPath_);
-  const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
   // The new file names the rows it was built from: a pack stopped after its
   // table and before its index is told by the old index's note.
   if (s) {
-    s = nsx::writeIndexFile(target, newTags, lists, count, threads,
-                            nsx::TableNote{count, header_.stamp, 0, deleted});
+    const nsx::TableNote note{count, header_.stamp, 0, deleted};
+    s = kept > 0 ? nsx::writeIndexFileAdding(target, indexPath_, index_.header(), newTags, lists, count,
+                                             threads, note)
+                 : nsx::writeIndexFile(target, newTags, lists, count, threads, note);
   }
   if (s && !readOnly_) {
     // Readers of the old file learn of the new one from its header, marked

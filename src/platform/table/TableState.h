@@ -207,8 +207,10 @@ class TableState : public std::enable_shared_from_this<TableState> {
   // REQUIRES: exclusive use.
   Status addTag(const TagDef& def);
   bool indexUnsaved() const { return indexUnsaved_; }
-  // Keys every tag from the rows and writes the .NSX anew (temporary file
-  // renamed). REQUIRES: exclusive use, or no beginRead() held.
+  // Keys the tags added since the .NSX was written from the rows and writes
+  // the .NSX anew (temporary file renamed): the tags it holds stay as they
+  // are there, unless one of them was replaced, when every tag is keyed.
+  // REQUIRES: exclusive use, or no beginRead() held.
   Status saveIndex();
 
   // Reopens every file after pack or zap replaced them. REQUIRES: exclusive.
@@ -233,8 +235,14 @@ class TableState : public std::enable_shared_from_this<TableState> {
   // read ahead are read again.
   Status caughtUp(bool moved);
   // Writes a new index file of `defs` keyed from the rows, in place of the
-  // present one (the lock of the old one held exclusively, when open).
-  Status rebuild(const std::vector<TagDef>& defs);
+  // present one (the lock of the old one held exclusively, when open). The
+  // first `kept` of them are copied page for page from the present file
+  // when it holds those tags in that order and no others, undamaged; else
+  // every tag is keyed.
+  Status rebuild(const std::vector<TagDef>& defs, size_t kept = 0);
+  // Whether the open index file holds exactly the first `kept` tags of
+  // `defs`, in order, with nothing left to take back, so that they can stay.
+  bool keepsTags(const std::vector<TagDef>& defs, size_t kept) const;
   // rebuild() with the defs of the tags known now, after damage was found:
   // under the old file's exclusive lock when it is open.
   Status rebuildDamaged();

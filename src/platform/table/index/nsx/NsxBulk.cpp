@@ -16,53 +16,111 @@ namespace {
 // writes one.
 constexpr int kEmptyLeafWidth = 2;
 
-bool inOrder(const SortedKeys& s, size_t i, size_t length) {
-  const int c = std::memcmp(s.key(i - 1), s.key(i), length);
-  return c < 0 || (c == 0 && s.recNos[i - 1] < s.recNos[i]);
+// The end of a source's entries: Corrupt when it ended early, else its
+// failure.
+Status endOf(const EntrySource& source) {
+  Status s = source.failure();
+  return s ? corruptNsx() : s;
 }
 
 }  // namespace
 
-Status BulkTree::pack(const SortedKeys& sorted, KeyFormat f, int recWidth, BulkTree* out) {
-  if (sorted.width != f.length || sorted.keys.size() != sorted.count() * size_t(f.length)) {
-    return corruptNsx();
+// Reads the entries once and keeps which go up between leaves. A leaf
+// takes entries while they fit; the first that does not goes up, unless it
+// is the very last entry: the leaf then gives up its own last entry
+// instead, so the last leaf is not left empty.
+class BulkTree::LeafPlanner {
+ public:
+  LeafPlanner(BulkTree* tree) : t_(tree), length_(size_t(tree->format_.length)) {}
+
+  Status run() {
+    EntrySource& source = *t_->source_;
+    Status s = source.rewind();
+    if (!s) return s;
+    const uint64_t widest = t_->recWidth_ >= 4 ? 0xFFFFFFFFull : (1ull << (8 * t_->recWidth_)) - 1;
+    const char* key = nullptr;
+    uint32_t recNo = 0;
+    size_t x = 0;
+    for (; source.next(&key, &recNo); ++x) {
+      if (x > 0) {
+        const int c = std::memcmp(prev_.data(), key, length_);
+        if (c > 0 || (c == 0 && prevRecNo_ >= recNo)) return corruptNsx();
+      }
+      if (recNo > widest) return corruptNsx();
+      if (pending_) {
+        up(pendingAt_, pendingKey_, pendingRecNo_);
+        pending_ = false;
+        leafStart_ = x;
+        used_ = kLeafHeader;
+      }
+      used_ += encodeLeafEntry(key, x > 0 ? prev_.data() : nullptr, recNo, t_->recWidth_, t_->format_,
+                               scratch_);
+      if (used_ > kPageSize) {
+        pending_ = true;
+        pendingAt_ = x;
+        pendingKey_.assign(key, length_);
+        pendingRecNo_ = recNo;
+        shiftable_ = x > leafStart_ + 1;
+        shiftKey_ = prev_;
+        shiftRecNo_ = prevRecNo_;
+      }
+      prev_.assign(key, length_);
+      prevRecNo_ = recNo;
+    }
+    s = source.failure();
+    if (!s) return s;
+    t_->count_ = x;
+    if (pending_) {
+      if (shiftable_)
+        up(pendingAt_ - 1, shiftKey_, shiftRecNo_);
+      else
+        up(pendingAt_, pendingKey_, pendingRecNo_);
+    }
+    return Status::ok();
   }
+
+ private:
+  void up(size_t at, const std::string& key, uint32_t recNo) {
+    t_->leafUps_.push_back(at);
+    t_->upKeys_ += key;
+    t_->upRecNos_.push_back(recNo);
+  }
+
+  BulkTree* t_;
+  size_t length_;
+  char scratch_[kMaxLeafEntry];
+  std::string prev_;
+  uint32_t prevRecNo_ = 0;
+  size_t leafStart_ = 0;
+  size_t used_ = kLeafHeader;
+  // The entry that did not fit the leaf before it, going up unless it is
+  // the last one; then the entry before it (the shift) goes up instead.
+  bool pending_ = false;
+  size_t pendingAt_ = 0;
+  std::string pendingKey_;
+  uint32_t pendingRecNo_ = 0;
+  bool shiftable_ = false;
+  std::string shiftKey_;
+  uint32_t shiftRecNo_ = 0;
+};
+
+Status BulkTree::pack(EntrySource* source, KeyFormat f, int recWidth, BulkTree* out) {
+  if (source->width() != f.length) return corruptNsx();
   *out = BulkTree{};
-  out->sorted_ = &sorted;
+  out->source_ = source;
   out->format_ = f;
   out->recWidth_ = recWidth;
-  Status s = out->packLeaves();
+  Status s = LeafPlanner(out).run();
   if (!s) return s;
   out->shapeBranches();
   out->placeUnder(out->levels_.size(), 0);
   return Status::ok();
 }
 
-Status BulkTree::packLeaves() {
-  const SortedKeys& s = *sorted_;
-  const size_t n = s.count();
-  const size_t length = size_t(format_.length);
-  const uint64_t widest = recWidth_ >= 4 ? 0xFFFFFFFFull : (1ull << (8 * recWidth_)) - 1;
-  char entry[kMaxLeafEntry];
-  for (size_t i = 0;;) {
-    size_t used = kLeafHeader, j = i;
-    for (; j < n; ++j) {
-      if ((j > 0 && !inOrder(s, j, length)) || s.recNos[j] > widest) return corruptNsx();
-      used += encodeLeafEntry(s.key(j), j > 0 ? s.key(j - 1) : nullptr, s.recNos[j], recWidth_, format_, entry);
-      if (used > kPageSize) break;
-    }
-    // The one entry left would go up and leave the last leaf empty: this
-    // leaf gives up its last entry instead, and that goes up.
-    if (j + 1 == n && j > i + 1) --j;
-    if (j >= n) return Status::ok();
-    leafUps_.push_back(j);
-    i = j + 1;
-  }
-}
-
 void BulkTree::shapeBranches() {
   const size_t capacity = size_t(branchCapacity(format_.length));
-  std::vector<size_t> ups = leafUps_;
+  std::vector<size_t> ups(leafUps_.size());
+  for (size_t k = 0; k < ups.size(); ++k) ups[k] = k;
   size_t count = ups.size() + 1;
   while (count > 1) {
     Level level;
@@ -95,43 +153,65 @@ void BulkTree::placeUnder(size_t level, size_t index) {
   order_.push_back({level, index});
 }
 
-void BulkTree::encodePage(size_t i, const std::vector<uint32_t>& addresses, char* page) const {
-  const Place& p = order_[i];
-  const bool root = i + 1 == order_.size();
-  if (p.level > 0) return encodeBranch(p, root, addresses, page);
-  encodeLeaf(p.index, page);
-  if (root) page[0] = char(kLeafBit | kRootBit);
+Status BulkTree::encodePages(const std::vector<uint32_t>& addresses, const PagePut& put) const {
+  Status s = source_->rewind();
+  std::string prev;
+  Page page;
+  for (size_t i = 0; s && i < order_.size(); ++i) {
+    const Place& p = order_[i];
+    const bool root = i + 1 == order_.size();
+    if (p.level > 0) {
+      encodeBranch(p, root, addresses, page.data());
+    } else {
+      s = encodeLeaf(p.index, &prev, page.data());
+      if (root) page[0] = char(kLeafBit | kRootBit);
+    }
+    if (s) s = put(i, page.data());
+  }
+  return s;
 }
 
-void BulkTree::encodeLeaf(size_t index, char* page) const {
-  const SortedKeys& s = *sorted_;
+Status BulkTree::encodeLeaf(size_t index, std::string* prev, char* page) const {
+  const char* key = nullptr;
+  uint32_t recNo = 0;
+  // The entry going up before this leaf: the key its first entry leans on.
+  if (index > 0) {
+    if (!source_->next(&key, &recNo)) return endOf(*source_);
+    prev->assign(key, size_t(format_.length));
+  }
   const size_t first = index == 0 ? 0 : leafUps_[index - 1] + 1;
-  const size_t end = index < leafUps_.size() ? leafUps_[index] : s.count();
+  const size_t end = index < leafUps_.size() ? leafUps_[index] : count_;
   std::memset(page, 0, kPageSize);
   size_t at = kLeafHeader;
   for (size_t k = first; k < end; ++k) {
-    at = putLeafEntry(page, at, s.key(k), k > 0 ? s.key(k - 1) : nullptr, s.recNos[k], recWidth_, format_);
+    if (!source_->next(&key, &recNo)) return endOf(*source_);
+    at = putLeafEntry(page, at, key, k > 0 ? prev->data() : nullptr, recNo, recWidth_, format_);
+    // Entries read again other than the first time would no longer fit.
+    if (at == 0) return corruptNsx();
+    prev->assign(key, size_t(format_.length));
   }
   page[0] = char(kLeafBit);
   page[1] = char(end > first ? recWidth_ : kEmptyLeafWidth);
   storeU16(page + 2, uint16_t(end - first));
   storeU16(page + 4, uint16_t(at));
+  return Status::ok();
 }
 
 void BulkTree::encodeBranch(const Place& p, bool root, const std::vector<uint32_t>& addresses,
                             char* page) const {
   const Level& below = levels_[p.level - 1];
   const std::vector<size_t>& children = pageOf_[p.level - 1];
+  const size_t width = size_t(format_.length);
   Node branch;
   branch.leaf = false;
   branch.root = root;
-  branch.width = size_t(format_.length);
+  branch.width = width;
   const size_t from = below.firstChild[p.index], to = below.firstChild[p.index + 1];
   for (size_t c = from; c < to; ++c) {
     branch.children.push_back(addresses[children[c]]);
     if (c + 1 == to) break;
     const size_t up = below.ups[c];
-    branch.insert(branch.count(), std::string_view(sorted_->key(up), branch.width), sorted_->recNos[up]);
+    branch.insert(branch.count(), std::string_view(upKeys_.data() + up * width, width), upRecNos_[up]);
   }
   encodeNode(branch, format_, page);
 }

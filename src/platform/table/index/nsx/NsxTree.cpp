@@ -426,15 +426,15 @@ Status Tree::writeTree(const std::vector<Entry>& sorted) {
     keys.recNos.push_back(e.recNo);
     most = std::max(most, e.recNo);
   }
+  SortedKeysSource source(&keys);
   BulkTree bulk;
-  Status s = BulkTree::pack(keys, f, recordWidthFor(most), &bulk);
+  Status s = BulkTree::pack(&source, f, recordWidthFor(most), &bulk);
   if (!s) return s;
   std::vector<uint32_t> addresses(bulk.pageCount());
   for (size_t i = 0; s && i < addresses.size(); ++i) s = store_->allocate(&addresses[i]);
-  Page page;
-  for (size_t i = 0; s && i < addresses.size(); ++i) {
-    bulk.encodePage(i, addresses, page.data());
-    s = store_->write(addresses[i], page.data());
+  if (s) {
+    s = bulk.encodePages(addresses,
+                         [&](size_t i, const char* page) { return store_->write(addresses[i], page); });
   }
   return s ? setRoot(addresses.back()) : s;
 }
