@@ -10,19 +10,23 @@
 
 namespace {
 
-struct NumberField {
+struct CellRule {
   const char* name;
-  int64_t limit;
-  const char* tooLarge;  // told for a value outside 0 .. limit
+  bool numeric;
+  int64_t limit;       // the largest number, or the text's width in bytes
+  const char* refusal;  // told for a value past the limit
 };
-const NumberField kNumberFields[] = {
-    {"DRC03", 999, "거리(Km)는 0 ~ 999 까지 입력할 수 있습니다.\r저장하지 않았습니다."},
-    {"DRC04", 999, "시간(분)은 0 ~ 999 까지 입력할 수 있습니다.\r저장하지 않았습니다."},
-    {"DRC05", 999999, "요금(원)은 0 ~ 999,999 까지 입력할 수 있습니다.\r저장하지 않았습니다."}};
+const CellRule kCellRules[] = {
+    {"DRC12", false, 12, "출발지명은 12자리(한글 6자)까지 입력할 수 있습니다."},
+    {"DRC22", false, 12, "도착지명은 12자리(한글 6자)까지 입력할 수 있습니다."},
+    {"DRC06", false, 4, "구분은 4자리(한글 2자)까지 입력할 수 있습니다."},
+    {"DRC03", true, 999, "거리(Km)는 0 ~ 999 까지 입력할 수 있습니다."},
+    {"DRC04", true, 999, "시간(분)은 0 ~ 999 까지 입력할 수 있습니다."},
+    {"DRC05", true, 999999, "요금(원)은 0 ~ 999,999 까지 입력할 수 있습니다."}};
 
-const NumberField* numberField(std::string_view field) {
-  for (const NumberField& f : kNumberFields)
-    if (field == f.name) return &f;
+const CellRule* ruleOf(std::string_view field) {
+  for (const CellRule& r : kCellRules)
+    if (field == r.name) return &r;
   return nullptr;
 }
 
@@ -37,21 +41,46 @@ bool readNumber(std::string_view text, int64_t* value) {
   return error == std::errc() && stop == end;
 }
 
+xb::Status refusal(const char* text) {
+  return xb::Status::error(xb::StatusCode::InvalidArgument, QString::fromUtf8(text));
+}
+
+xb::Status setCell(xb::Table& drc, const RouteCell& cell) {
+  int64_t number = 0;
+  if (ruleOf(cell.field)->numeric && readNumber(cell.text, &number))
+    return drc.setInt(cell.field, number);
+  return drc.setString(cell.field, TrimStr(cell.text));
+}
+
 }  // namespace
 
-xb::Status setRouteCell(xb::Table& drc, uint32_t recNo, std::string_view field,
-                        std::string_view value) {
+xb::Status checkRouteCell(std::string_view field, std::string_view text) {
+  const CellRule* rule = ruleOf(field);
+  if (!rule) return refusal("이 칸은 고칠 수 없습니다.");
+  if (!rule->numeric) {
+    return int64_t(TrimStr(text).size()) > rule->limit ? refusal(rule->refusal) : xb::Status();
+  }
   int64_t number = 0;
-  const NumberField* numeric = numberField(field);
-  if (numeric && !readNumber(value, &number))
-    return xb::Status::error(xb::StatusCode::InvalidArgument, QStringLiteral("숫자로 입력하세요."));
-  if (numeric && (number < 0 || number > numeric->limit))
-    return xb::Status::error(xb::StatusCode::InvalidArgument, QString::fromUtf8(numeric->tooLarge));
-  if (xb::Status s = drc.goTo(recNo); !s.isOk()) return s;
-  xb::RowEdit edit(drc);
+  if (!readNumber(text, &number)) return refusal("숫자로 입력하세요.");
+  return number < 0 || number > rule->limit ? refusal(rule->refusal) : xb::Status();
+}
+
+xb::Status postRouteRow(xb::Table& drc, uint32_t recNo, const std::vector<RouteCell>& cells,
+                        std::string* refusedField) {
+  for (const RouteCell& cell : cells) {
+    if (xb::Status s = checkRouteCell(cell.field, cell.text); !s.isOk()) {
+      if (refusedField) *refusedField = cell.field;
+      return s;
+    }
+  }
+  if (recNo != 0) {
+    if (xb::Status s = drc.goTo(recNo); !s.isOk()) return s;
+  }
+  xb::RowEdit edit = recNo == 0 ? xb::RowEdit::append(drc) : xb::RowEdit(drc);
   if (!edit.ok()) return edit.status();
-  xb::Status s = numeric ? drc.setInt(field, number) : drc.setString(field, TrimStr(value));
-  if (!s.isOk()) return s;
+  for (const RouteCell& cell : cells) {
+    if (xb::Status s = setCell(drc, cell); !s.isOk()) return s;
+  }
   return edit.commit();
 }
 

@@ -1,12 +1,13 @@
-// The route fares window's rules on DRC: a cell written to its row (numbers
-// past their field's limit refused), the delete question and the delete,
-// the position label. Each write locks the row and re-reads it first; a row
-// deleted meanwhile is refused, never written.
+// The route fares window's rules on DRC: a row's changed cells checked and
+// posted, the delete question and the delete, the position label. Each
+// write locks the row and re-reads it first; a row deleted meanwhile is
+// refused, never written.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/table/Status.h"
 
@@ -14,13 +15,26 @@ namespace xb {
 class Table;
 }
 
-// Writes `value` (CP949 text; digits for the number fields, "," allowed)
-// into `field` of row `recNo`. A number that does not read as one, or lies
-// outside 0 .. its field's limit (DRC03 km and DRC04 minutes 999, DRC05 won
-// 999,999), fails with InvalidArgument and a Korean message, and writes
-// nothing.
-xb::Status setRouteCell(xb::Table& drc, uint32_t recNo, std::string_view field,
-                        std::string_view value);
+// One cell the operator changed: its field and the text typed (CP949;
+// digits for the number fields, "," allowed).
+struct RouteCell {
+  std::string field;
+  std::string text;
+};
+
+// Whether `text` may go into `field`: a number that does not read as one,
+// or lies outside 0 .. its field's limit (DRC03 km and DRC04 minutes 999,
+// DRC05 won 999,999), or a name longer than its field (DRC12, DRC22 12
+// bytes, DRC06 4) fails with InvalidArgument and a Korean reason naming
+// the column.
+xb::Status checkRouteCell(std::string_view field, std::string_view text);
+
+// Writes `cells` into row `recNo` (0: a row appended) and nothing else:
+// every cell checked first (a refusal sets *refusedField, when given, and
+// writes nothing), then the row locked and re-read (a row deleted meanwhile
+// is refused), the cells set (names trimmed) and committed.
+xb::Status postRouteRow(xb::Table& drc, uint32_t recNo, const std::vector<RouteCell>& cells,
+                        std::string* refusedField = nullptr);
 
 // "출발지   -->   도착지\r\r확실히 삭제하겠습니까?" for the current row (CP949).
 std::string routeDeleteQuestion(const xb::Table& drc);

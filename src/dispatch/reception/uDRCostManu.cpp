@@ -8,9 +8,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <functional>
+#include <utility>
 
 #include "common/edit/EnterDelegate.h"
 #include "common/xModuleSettings.h"
@@ -19,7 +20,6 @@
 #include "dispatch/reception/RouteFares.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxes.h"
-#include "platform/table/RowEdit.h"
 #include "platform/table/Table.h"
 
 namespace {
@@ -62,21 +62,7 @@ TFormDRCostManu::TFormDRCostManu(const std::filesystem::path& dataFolder, QWidge
   grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                          QAbstractItemView::EditKeyPressed);
   model_->applyColumnWidths(*grid_);
-  grid_->setItemDelegate(new EnterDelegate(
-      [this] {
-        const QModelIndex at = grid_->currentIndex();
-        const uint32_t recNo = model_->recNo(at.row());
-        if (enterDown_->isChecked()) {
-          const QModelIndex below = model_->index(at.row() + 1, at.column());
-          goToRecord(below.isValid() ? model_->recNo(below.row()) : recNo, at.column());
-        } else if (at.column() + 1 < kColumns) {
-          goToRecord(recNo, at.column() + 1);
-        } else {
-          const QModelIndex next = model_->index(at.row() + 1, 0);
-          goToRecord(next.isValid() ? model_->recNo(next.row()) : recNo, 0);
-        }
-      },
-      grid_));
+  grid_->setItemDelegate(new EnterDelegate([this] { moveOnAfterEnter(); }, grid_));
   grid_->installEventFilter(this);
   layout->addWidget(grid_);
 
@@ -94,13 +80,15 @@ TFormDRCostManu::TFormDRCostManu(const std::filesystem::path& dataFolder, QWidge
           [this] { grid_->setCurrentIndex(model_->index(model_->rowCount() - 1, 0)); });
   connect(navButton(QStringLiteral("추가"), nav), &QPushButton::clicked, this,
           &TFormDRCostManu::InsertRow);
+  connect(navButton(QStringLiteral("저장"), nav), &QPushButton::clicked, this,
+          &TFormDRCostManu::PostRow);
+  connect(navButton(QStringLiteral("취소"), nav), &QPushButton::clicked, this,
+          &TFormDRCostManu::CancelRow);
+  connect(navButton(QStringLiteral("새로고침"), nav), &QPushButton::clicked, this,
+          &TFormDRCostManu::RefreshRows);
   QPushButton* remove = navButton(QStringLiteral("삭제[F4]"), nav);
   remove->setToolTip(QStringLiteral("현재위치의 내용을 삭제합니다."));
   connect(remove, &QPushButton::clicked, this, &TFormDRCostManu::DeleteRow);
-  connect(navButton(QStringLiteral("새로고침"), nav), &QPushButton::clicked, this, [this] {
-    const QModelIndex at = grid_->currentIndex();
-    goToRecord(model_->recNo(at.row()), std::max(0, at.column()));
-  });
   nav->addStretch();
   connect(navButton(QStringLiteral("종료[Esc]"), nav), &QPushButton::clicked, this,
           &QDialog::reject);
@@ -111,17 +99,39 @@ TFormDRCostManu::TFormDRCostManu(const std::filesystem::path& dataFolder, QWidge
     connect(r, &QRadioButton::clicked, grid_, qOverload<>(&QWidget::setFocus));
   // A reset (the rows read again after a write) keeps the operator's cell.
   connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-    keptRecNo_ = model_->recNo(grid_->currentIndex().row());
-    keptColumn_ = std::max(0, grid_->currentIndex().column());
+    const QModelIndex at = grid_->currentIndex();
+    keptRecNo_ = model_->recNo(at.row());
+    keptColumn_ = std::max(0, at.column());
+    keptDraft_ = at.isValid() && at.row() == model_->draftRow();
   });
   connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-    const int row = model_->rowOf(keptRecNo_);
+    int row = keptDraft_ ? model_->draftRow() : model_->rowOf(keptRecNo_);
     grid_->setCurrentIndex(model_->index(row < 0 ? 0 : row, keptColumn_));
     showPosition();
   });
+  connect(model_, &RouteFareModel::cellRefused, this, [this](const QModelIndex&, const QString&) {
+    // Told once the editor has closed: a box over an open editor would
+    // take its focus and have the cell handed in again.
+    if (std::exchange(refusalQueued_, true)) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          refusalQueued_ = false;
+          const QModelIndex refused = model_->refusedCell();
+          if (!refused.isValid()) return;
+          ShowError(refused.data(Qt::ToolTipRole).toString());
+          backToDraft();
+        },
+        Qt::QueuedConnection);
+  });
   model_->refresh();
+  // Leaving the row being changed posts it, as the navigator's post does.
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          &TFormDRCostManu::showPosition);
+          [this](const QModelIndex& now) {
+            const int draft = model_->draftRow();
+            if (!posting_ && draft >= 0 && now.row() != draft && !postDraft()) return;
+            showPosition();
+          });
   grid_->setCurrentIndex(model_->index(0, 0));
   loadPosition(100, 12);
 }
@@ -129,6 +139,11 @@ TFormDRCostManu::TFormDRCostManu(const std::filesystem::path& dataFolder, QWidge
 TFormDRCostManu::~TFormDRCostManu() = default;
 
 void TFormDRCostManu::applyOrder() {
+  if (!postDraft()) {
+    const QSignalBlocker still(order_);
+    order_->setChecked(!order_->isChecked());
+    return;
+  }
   const QModelIndex at = grid_->currentIndex();
   const uint32_t recNo = model_->recNo(at.row());
   if (order_->isChecked())
@@ -156,25 +171,90 @@ void TFormDRCostManu::showPosition() {
   position_->setText(cp949::toQString(routePositionLabel(*drc_, order_->isChecked())));
 }
 
-void TFormDRCostManu::InsertRow() {
-  xb::RowEdit edit = xb::RowEdit::append(*drc_);
-  xb::Status s = edit.ok() ? edit.commit() : edit.status();
+void TFormDRCostManu::moveOnAfterEnter() {
+  if (model_->refusedCell().isValid()) return;  // stays for the correction
+  const QModelIndex at = grid_->currentIndex();
+  QModelIndex to;
+  if (enterDown_->isChecked())
+    to = model_->index(at.row() + 1, at.column());
+  else if (at.column() + 1 < kColumns)
+    to = model_->index(at.row(), at.column() + 1);
+  else
+    to = model_->index(at.row() + 1, 0);
+  if (to.isValid()) grid_->setCurrentIndex(to);
+}
+
+bool TFormDRCostManu::postDraft() {
+  if (model_->draftRow() < 0) return true;
+  const QModelIndex at = grid_->currentIndex();
+  const bool onDraft = at.row() == model_->draftRow();
+  const uint32_t stay = model_->recNo(at.row());  // before the rows are read again
+  uint32_t written = 0;
+  posting_ = true;
+  const xb::Status s = model_->post(&written);
+  posting_ = false;
   if (!s.isOk()) {
     ShowError(s.message());
-    return;
+    QMetaObject::invokeMethod(this, &TFormDRCostManu::backToDraft, Qt::QueuedConnection);
+    return false;
   }
-  goToRecord(drc_->recNo(), 0);
+  goToRecord(onDraft ? written : stay, std::max(0, at.column()));
+  return true;
+}
+
+void TFormDRCostManu::backToDraft() {
+  const int row = model_->draftRow();
+  if (row < 0) return;
+  const QModelIndex refused = model_->refusedCell();
+  grid_->setCurrentIndex(refused.isValid() ? refused
+                                           : model_->index(row, std::max(0, grid_->currentIndex().column())));
+  grid_->setFocus();
+  if (refused.isValid()) grid_->edit(refused);
+}
+
+void TFormDRCostManu::InsertRow() {
+  if (!postDraft()) return;
+  grid_->setCurrentIndex(model_->index(model_->insertDraft(), 0));
+  grid_->setFocus();
+}
+
+void TFormDRCostManu::PostRow() {
+  postDraft();
+  grid_->setFocus();
+}
+
+void TFormDRCostManu::CancelRow() {
+  const QModelIndex at = grid_->currentIndex();
+  const uint32_t recNo = model_->recNo(at.row());
+  model_->cancel();
+  if (recNo == 0)  // the new row dropped: the last row instead
+    grid_->setCurrentIndex(model_->index(model_->rowCount() - 1, std::max(0, at.column())));
+  else
+    goToRecord(recNo, std::max(0, at.column()));
+  grid_->setFocus();
+}
+
+void TFormDRCostManu::RefreshRows() {
+  if (!postDraft()) return;
+  const QModelIndex at = grid_->currentIndex();
+  goToRecord(model_->recNo(at.row()), std::max(0, at.column()));
   grid_->setFocus();
 }
 
 void TFormDRCostManu::DeleteRow() {
   const QModelIndex at = grid_->currentIndex();
-  const uint32_t recNo = model_->recNo(at.row());
+  if (at.row() == model_->draftRow() && model_->recNo(at.row()) == 0) {
+    CancelRow();  // a new row not yet posted has nothing to delete
+    return;
+  }
+  if (!postDraft()) return;
+  const QModelIndex here = grid_->currentIndex();
+  const uint32_t recNo = model_->recNo(here.row());
   if (recNo == 0 || !drc_->goTo(recNo).isOk() || drc_->deleted()) return;
   if (ConfirmYesNo(cp949::toQString(routeDeleteQuestion(*drc_)))) {
     if (xb::Status s = deleteRoute(*drc_, recNo); !s.isOk()) ShowError(s.message());
-    const QModelIndex next = model_->index(at.row() + 1, 0);
-    goToRecord(next.isValid() ? model_->recNo(next.row()) : model_->recNo(at.row() - 1), 0);
+    const QModelIndex next = model_->index(here.row() + 1, 0);
+    goToRecord(next.isValid() ? model_->recNo(next.row()) : model_->recNo(here.row() - 1), 0);
   }
   grid_->setFocus();
 }
@@ -197,6 +277,7 @@ bool TFormDRCostManu::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormDRCostManu::done(int result) {
+  if (!postDraft()) return;  // kept open for the correction; 취소 drops the row
   drc_->close();
   model_->refresh();
   PlacedDialog::done(result);

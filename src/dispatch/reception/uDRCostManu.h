@@ -1,9 +1,11 @@
 // TFormDRCostManu, the route fares window "운행구간(별) 요금관리": the
-// office reviews and corrects the fares the desk keeps by itself. Each cell
-// is written to its row as soon as it is edited (locked and re-read first;
-// a row deleted meanwhile is told, not written); rows are added blank and
-// deleted after a confirmation. Opens DRC itself and closes it with the
-// window.
+// office reviews and corrects the fares the desk keeps by itself. The cells
+// typed into a row are posted together when the operator posts, leaves the
+// row, refreshes or closes the window (only those cells, the row locked and
+// re-read first; a row deleted meanwhile is told, not written) or dropped
+// when he cancels; a refused cell is told and kept for correction. Rows are
+// inserted at the end and deleted after a confirmation. Opens DRC itself
+// and closes it with the window.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,9 @@ class TFormDRCostManu : public PlacedDialog {
  public slots:
   void DeleteRow();
   void InsertRow();
+  void PostRow();
+  void CancelRow();
+  void RefreshRows();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -47,6 +52,11 @@ class TFormDRCostManu : public PlacedDialog {
   void applyOrder();
   void showPosition();
   void goToRecord(uint32_t recNo, int column);
+  // Posts the row being changed; on a refusal tells it and puts the
+  // operator back on the row (at the refused cell). Answers success.
+  bool postDraft();
+  void backToDraft();
+  void moveOnAfterEnter();
 
   std::unique_ptr<xb::Table> drc_;
   RouteFareModel* model_;
@@ -56,4 +66,7 @@ class TFormDRCostManu : public PlacedDialog {
   QLabel* position_;
   uint32_t keptRecNo_ = 0;  // the current cell over a model reset
   int keptColumn_ = 0;
+  bool keptDraft_ = false;       // ... when it was on the row being changed
+  bool posting_ = false;         // a post moves the current cell itself
+  bool refusalQueued_ = false;   // one notice for a refused cell
 };
