@@ -30,13 +30,13 @@
 #include "print/PrintUi.h"
 #include "reports/charts/DailySales.h"
 #include "reports/periods/ReportScope.h"
-#include "reports/shops/ShopSalesStats.h"
 #include "reports/points/uDRPrt39.h"
+#include "reports/shops/ShopSalesStats.h"
+#include "reports/shops/uPLPrt50.h"
 #include "reports/trips/uDRPrt80.h"
 #include "reports/trips/uDRPrt91.h"
 #include "reports/trips/uDRPrt92.h"
 #include "reports/trips/uDRRep80.h"
-#include "reports/shops/uPLPrt50.h"
 
 namespace {
 
@@ -161,8 +161,8 @@ void measureFirstPage(const fs::path& dir, const char* layout) {
     xb::Table drh;  // the index is built here, not in the first run
     check(DRHTableOpen(drh, dir));
   }
-  const std::string command =
-      fs::read_symlink("/proc/self/exe").string() + " --first-page '" + dir.string() + "' 2>/dev/null";
+  const std::string command = fs::read_symlink("/proc/self/exe").string() + " --first-page '" +
+                              dir.string() + "' 2>/dev/null";
   std::vector<double> walls, processors;
   int pages = 0;
   for (int run = 0; run < kRuns; ++run) {

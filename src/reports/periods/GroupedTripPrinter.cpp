@@ -58,9 +58,19 @@ void GroupedTripPrinter::record() {
     group_ = {};
     groupStart_ = true;
   }
-  const std::vector<TemplateValue> values = recordValues_(!sameGroup);
-  if (groupStart_) print(5, values);
-  print(6, values);
+  const std::optional<std::string_view> filled =
+      FilledRecordLine ? FilledRecordLine(!sameGroup) : std::nullopt;
+  if (filled && !groupStart_) {
+    printFilled(*filled);
+  } else {
+    const std::vector<TemplateValue> values = recordValues_(!sameGroup);
+    if (groupStart_) print(5, values);
+    if (filled) {
+      printFilled(*filled);
+    } else {
+      print(6, values);
+    }
+  }
 
   TripSums row;
   row.rows = 1;

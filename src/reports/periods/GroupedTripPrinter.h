@@ -7,7 +7,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reports/periods/PeriodReport.h"
@@ -41,6 +43,9 @@ class GroupedTripPrinter : public PeriodReport {
   bool NoGroupSubtotals = false;  // no subtotal lines at all
   // Rows for which this answers true are neither printed nor counted.
   std::function<bool()> SkipRow;
+  // When set, may give the current row's record line (line 6) already
+  // filled as recordValues would fill it; nothing has it filled here.
+  std::function<std::optional<std::string_view>(bool keyShown)> FilledRecordLine;
 
  private:
   void reportBegin() override;

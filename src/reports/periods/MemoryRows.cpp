@@ -27,12 +27,7 @@ bool MemoryRows::readsInFileOrder(const xb::Table& table) {
   return order != 0 && !table.tag(order).unique && !table.hasRowSet();
 }
 
-xb::Status MemoryRows::scattered(xb::Table& table, bool* scattered) {
-  *scattered = false;
-  if (!readsInFileOrder(table)) return xb::Status::ok();
-  std::vector<uint32_t> inScope;
-  xb::Status status = table.scopeRows(&inScope);
-  if (!status) return status;
+bool MemoryRows::scatteredRows(const std::vector<uint32_t>& inScope) {
   // The cursor reads rows a few apart in one run; a step back or far ahead
   // costs it a read of its own. One such step in sixteen already costs the
   // walk more than the pass in file order and the copy do.
@@ -41,7 +36,15 @@ xb::Status MemoryRows::scattered(xb::Table& table, bool* scattered) {
   size_t far = 0;
   for (size_t i = 1; i < inScope.size(); ++i)
     if (inScope[i] < inScope[i - 1] || inScope[i] - inScope[i - 1] > kNearRows) ++far;
-  *scattered = far * kStepsPerFar > inScope.size();
+  return far * kStepsPerFar > inScope.size();
+}
+
+xb::Status MemoryRows::scattered(xb::Table& table, bool* scattered) {
+  *scattered = false;
+  if (!readsInFileOrder(table)) return xb::Status::ok();
+  std::vector<uint32_t> inScope;
+  xb::Status status = table.scopeRows(&inScope);
+  if (status) *scattered = scatteredRows(inScope);
   return status;
 }
 
@@ -51,18 +54,40 @@ void MemoryRows::clear() {
   at_ = 0;
 }
 
-xb::Status MemoryRows::read(xb::Table& table) {
+xb::Status MemoryRows::readHeld(const xb::Table& table,
+                                const std::function<xb::Status()>& reading) {
   clear();
   layOut(table);
   xb::Status status;
   try {
-    status = readsInFileOrder(table) ? readInFileOrder(table) : readInOrder(table);
+    status = reading();
   } catch (const std::bad_alloc&) {
     // Taken before the table is narrowed, or while walking it as it is.
     status = xb::Status::error(xb::StatusCode::IoError,
                                QStringLiteral("메모리가 부족하여 출력할 자료를 읽지 못했습니다."));
   }
   if (!status) clear();
+  return status;
+}
+
+xb::Status MemoryRows::read(xb::Table& table) {
+  return readHeld(table, [&] {
+    if (!readsInFileOrder(table)) return readInOrder(table);
+    std::vector<uint32_t> inScope;
+    xb::Status status = table.scopeRows(&inScope);
+    return status ? readInFileOrder(table, inScope) : status;
+  });
+}
+
+xb::Status MemoryRows::readWhenScattered(xb::Table& table, bool* held) {
+  *held = false;
+  clear();
+  if (!readsInFileOrder(table)) return xb::Status::ok();
+  std::vector<uint32_t> inScope;
+  xb::Status status = table.scopeRows(&inScope);
+  if (!status || !scatteredRows(inScope)) return status;
+  status = readHeld(table, [&] { return readInFileOrder(table, inScope); });
+  *held = status.isOk();
   return status;
 }
 
@@ -102,13 +127,11 @@ xb::Status MemoryRows::readInOrder(xb::Table& table) {
   return status;
 }
 
-xb::Status MemoryRows::readInFileOrder(xb::Table& table) {
+xb::Status MemoryRows::readInFileOrder(xb::Table& table, const std::vector<uint32_t>& inScope) {
   // Each row's place in the order, the rows of equal key as the tag holds
   // them; a pass in file order narrowed to these meets just the rows the
   // order shows (filter and deleted rows still tested there).
-  std::vector<uint32_t> inScope;
-  xb::Status status = table.scopeRows(&inScope);
-  if (!status) return status;
+  xb::Status status;
   std::vector<uint32_t> place(size_t(table.recCount()) + 1, kOutside);
   for (uint32_t i = 0; i < inScope.size(); ++i)
     if (inScope[i] < place.size()) place[inScope[i]] = i;
@@ -162,6 +185,12 @@ xb::Status MemoryRows::keepWhere(const std::function<xb::Status(bool* keep)>& ke
   }
   keepOnly(kept);
   return xb::Status::ok();
+}
+
+std::string_view MemoryRows::fieldAt(size_t row, int field) const {
+  if (field < 0 || size_t(field) >= fields_.size()) return {};
+  const Held& held = fields_[size_t(field)];
+  return {bytes_.data() + row * rowWidth_ + held.offset, held.width};
 }
 
 xb::Status MemoryRows::goTop() {

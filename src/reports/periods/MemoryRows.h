@@ -28,12 +28,22 @@ class MemoryRows final : public ReportRows {
   // returned with nothing held.
   // REQUIRES: `table` open.
   xb::Status read(xb::Table& table);
+  // read() when the rows lie scattered (see scattered()), looking at the
+  // order's rows once for both; *held tells whether it read. Not read,
+  // nothing is held and the table is as it was.
+  xb::Status readWhenScattered(xb::Table& table, bool* held);
   size_t size() const { return recNos_.size(); }
   // Whether the rows `table`'s order shows lie scattered through the file,
   // so that a walk in the order reads them one by one (rows appended in
   // the order, as closing appends a day's trips, are read in runs).
   // REQUIRES: `table` open.
   static xb::Status scattered(xb::Table& table, bool* scattered);
+  // The current row's place among the rows held (size() at the end).
+  size_t position() const { return at_; }
+  // Field `field` of held row `row` as stored; empty for -1. Unlike
+  // getString(), safe on several threads at once while nothing is read
+  // or kept. REQUIRES: row < size().
+  std::string_view fieldAt(size_t row, int field) const;
   // Keeps only the rows `keep` answers true for, each asked while it is
   // the current row, in order; then positions at the first row. A failure
   // `keep` returns stops it, holding the rows as they were.
@@ -64,8 +74,13 @@ class MemoryRows final : public ReportRows {
   // Reads in the order's own walk: a natural order, a unique tag (its
   // first-of-key rule is the order's), or rows narrowed by a row set.
   xb::Status readInOrder(xb::Table& table);
-  // Reads in file order, each row put straight into its place in the order.
-  xb::Status readInFileOrder(xb::Table& table);
+  // Reads the rows `inScope` names (the order's rows, scopeRows()) in file
+  // order, each put straight into its place in the order.
+  xb::Status readInFileOrder(xb::Table& table, const std::vector<uint32_t>& inScope);
+  // Whether rows in this order lie scattered through the file.
+  static bool scatteredRows(const std::vector<uint32_t>& inScope);
+  // read()'s reading, with too little memory told.
+  xb::Status readHeld(const xb::Table& table, const std::function<xb::Status()>& reading);
   // Keeps the rows `kept` marks, in order, closing the gaps.
   void keepOnly(const std::vector<bool>& kept);
   void clear();

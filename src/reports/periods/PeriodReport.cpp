@@ -61,9 +61,17 @@ void PeriodReport::pageHeader() {
   ++page_;
 }
 
+const std::string& PeriodReport::templateLine(int n) const {
+  static const std::string none;
+  return n >= 0 && n < static_cast<int>(lines_.size()) ? lines_[size_t(n)] : none;
+}
+
 void PeriodReport::print(int n, const std::vector<TemplateValue>& values) {
-  const std::string& text = n < static_cast<int>(lines_.size()) ? lines_[n] : std::string();
-  driver_.PrtOn->PrintLine(driver_.PrtOn->CurrentLine + 1, 1, FillTemplateLine(text, values));
+  printFilled(FillTemplateLine(templateLine(n), values));
+}
+
+void PeriodReport::printFilled(std::string_view line) {
+  driver_.PrtOn->PrintLine(driver_.PrtOn->CurrentLine + 1, 1, line);
 }
 
 bool PeriodReport::atEnd() const { return rows_->eof(); }

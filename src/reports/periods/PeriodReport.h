@@ -46,6 +46,9 @@ class PeriodReport {
   // The print walks `rows` (rows read into memory) instead of the table's
   // cursor. REQUIRES: `rows` outlives Execute().
   void walk(ReportRows& rows) { rows_ = &rows; }
+  // Template line `n` as loaded by Execute(); empty before, or past the
+  // template's last line.
+  const std::string& templateLine(int n) const;
 
  protected:
   virtual void reportBegin() {}
@@ -54,6 +57,8 @@ class PeriodReport {
   virtual void pageFooter() = 0;
   // Template line `n` filled, on the row after the last printed one.
   void print(int n, const std::vector<TemplateValue>& values = {});
+  // A line already filled, on the row after the last printed one.
+  void printFilled(std::string_view line);
   bool atEnd() const;  // the walk has passed the last row
   // What the print walks: the rows given to walk(), else the table's cursor.
   ReportRows& rows() { return *rows_; }

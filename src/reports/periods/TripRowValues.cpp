@@ -16,9 +16,12 @@ std::string amountText(const xb::Table& table, std::string_view field) {
 }
 
 int64_t wholeNumber(const ReportRows& rows, int field) {
+  return wholeNumber(rows.getString(field));
+}
+
+int64_t wholeNumber(std::string_view text) {
   // strtoll's reading (blanks, a sign, digits up to the first other byte),
   // without its locale look-ups: a month's print reads seven amounts a row.
-  const std::string text = rows.getString(field);
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
   if (i == text.size()) return 0;
@@ -29,7 +32,7 @@ int64_t wholeNumber(const ReportRows& rows, int field) {
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
     value = value * 10 + uint64_t(text[i] - '0');
   // Past 18 digits the value may leave 64 bits: strtoll's clamping holds.
-  if (i - first > 18) return std::strtoll(text.c_str(), nullptr, 10);
+  if (i - first > 18) return std::strtoll(std::string(text).c_str(), nullptr, 10);
   return negative ? -int64_t(value) : int64_t(value);
 }
 

@@ -19,6 +19,8 @@ std::string amountText(const xb::Table& table, std::string_view field);
 // current row, for a walk that looks its fields up once; a whole number
 // field's decimals are dropped.
 int64_t wholeNumber(const ReportRows& rows, int field);
+// A number field's text as stored read as a whole number (strtoll's reading).
+int64_t wholeNumber(std::string_view text);
 std::string amountText(const ReportRows& rows, int field);
 // fare + extra fare (xx11 + xx24) as "999,999,999".
 std::string fareWithExtra(const xb::Table& table, std::string_view prefix);
