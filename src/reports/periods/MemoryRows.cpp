@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <thread>
 
 #include "platform/CodePage.h"
 #include "platform/table/Table.h"
@@ -131,33 +132,59 @@ xb::Status MemoryRows::readInFileOrder(xb::Table& table, const std::vector<uint3
   // Each row's place in the order, the rows of equal key as the tag holds
   // them; a pass in file order narrowed to these meets just the rows the
   // order shows (filter and deleted rows still tested there).
-  xb::Status status;
   std::vector<uint32_t> place(size_t(table.recCount()) + 1, kOutside);
   for (uint32_t i = 0; i < inScope.size(); ++i)
     if (inScope[i] < place.size()) place[inScope[i]] = i;
   recNos_.assign(inScope.size(), 0);
   bytes_.resize(inScope.size() * rowWidth_);
-  std::vector<bool> met(inScope.size(), false);
-  const int order = table.order();
-  table.setRowSet(inScope);
-  table.setOrder(0);
-  status = table.goTop();
-  while (status && !table.eof()) {
-    // A row appended by another PC since the order was read is outside it.
-    const uint32_t recNo = table.recNo();
-    if (recNo < place.size() && place[recNo] != kOutside) {
-      take(table, place[recNo]);
-      met[place[recNo]] = true;
-    }
-    status = table.skip();
+  std::vector<char> met(inScope.size(), 0);
+  // The rows of the file's second half are read at the same time on a
+  // second thread, by a cursor of its own there (the engine's cursors on
+  // two threads meet as two PCs' do); a table served by the server, or one
+  // the second cursor cannot open, is read whole here.
+  const uint32_t half = table.recCount() / 2;
+  std::vector<uint32_t> first, second;
+  for (const uint32_t recNo : inScope) (recNo <= half ? first : second).push_back(recNo);
+  const bool split = !table.isServed() && !first.empty() && !second.empty();
+  bool secondRead = false;
+  xb::Status secondStatus;
+  std::thread secondThread;
+  if (split) {
+    secondThread = std::thread([&, path = table.path(), filter = table.filter()] {
+      xb::Table cursor;
+      if (!cursor.open(path) || !cursor.setFilter(filter)) return;
+      secondRead = true;
+      secondStatus = readPass(cursor, second, place, met);
+    });
   }
+  const int order = table.order();
+  xb::Status status = readPass(table, split ? first : inScope, place, met);
+  if (secondThread.joinable()) secondThread.join();
+  if (status && split) status = secondRead ? secondStatus : readPass(table, second, place, met);
   table.clearRowSet();
   table.setOrder(order);
   if (status) keepOnly(met);
   return status;
 }
 
-void MemoryRows::keepOnly(const std::vector<bool>& kept) {
+xb::Status MemoryRows::readPass(xb::Table& cursor, const std::vector<uint32_t>& rows,
+                                const std::vector<uint32_t>& place, std::vector<char>& met) {
+  cursor.setRowSet(rows);
+  cursor.setOrder(0);
+  xb::Status status = cursor.goTop();
+  while (status && !cursor.eof()) {
+    // A row appended by another PC since the order was read is outside it.
+    const uint32_t recNo = cursor.recNo();
+    if (recNo < place.size() && place[recNo] != kOutside) {
+      take(cursor, place[recNo]);
+      met[place[recNo]] = 1;
+    }
+    status = cursor.skip();
+  }
+  return status;
+}
+
+void MemoryRows::keepOnly(const std::vector<char>& kept) {
   size_t to = 0;
   for (size_t from = 0; from < recNos_.size(); ++from) {
     if (!kept[from]) continue;
@@ -173,7 +200,7 @@ void MemoryRows::keepOnly(const std::vector<bool>& kept) {
 }
 
 xb::Status MemoryRows::keepWhere(const std::function<xb::Status(bool* keep)>& keep) {
-  std::vector<bool> kept(recNos_.size(), false);
+  std::vector<char> kept(recNos_.size(), 0);
   for (at_ = 0; at_ < recNos_.size(); ++at_) {
     bool wanted = false;
     xb::Status status = keep(&wanted);

@@ -75,14 +75,20 @@ class MemoryRows final : public ReportRows {
   // first-of-key rule is the order's), or rows narrowed by a row set.
   xb::Status readInOrder(xb::Table& table);
   // Reads the rows `inScope` names (the order's rows, scopeRows()) in file
-  // order, each put straight into its place in the order.
+  // order, each put straight into its place in the order; the file's two
+  // halves on two threads.
   xb::Status readInFileOrder(xb::Table& table, const std::vector<uint32_t>& inScope);
   // Whether rows in this order lie scattered through the file.
   static bool scatteredRows(const std::vector<uint32_t>& inScope);
   // read()'s reading, with too little memory told.
   xb::Status readHeld(const xb::Table& table, const std::function<xb::Status()>& reading);
+  // One pass in file order over `rows` on `cursor`, each row met put in
+  // its `place` and marked in `met`. Other threads may pass over other
+  // rows at the same time. Leaves `cursor` in natural order on `rows`.
+  xb::Status readPass(xb::Table& cursor, const std::vector<uint32_t>& rows,
+                      const std::vector<uint32_t>& place, std::vector<char>& met);
   // Keeps the rows `kept` marks, in order, closing the gaps.
-  void keepOnly(const std::vector<bool>& kept);
+  void keepOnly(const std::vector<char>& kept);
   void clear();
 
   std::vector<Held> fields_;
