@@ -65,6 +65,15 @@ std::vector<RunEntry> sortRun(const char* keys, const uint8_t* member, uint32_t 
   return entries;
 }
 
+// The first eight key bytes as a big-endian number: most comparisons of a
+// merge end there.
+uint64_t headOf(const char* key, int width) {
+  if (width < 8) return wordOf(key, width, 0);
+  uint64_t v;
+  std::memcpy(&v, key, 8);
+  return __builtin_bswap64(v);
+}
+
 // The spilled runs merged: a heap of the runs by their current record,
 // each read through a buffer of its own. A unique tag gives each key once,
 // from its lowest row (the first in the merge's order).
@@ -80,6 +89,7 @@ class MergedRuns final : public nsx::EntrySource {
     failure_ = Status::ok();
     heap_.clear();
     emitted_ = false;
+    taken_ = false;
     for (size_t r = 0; r < readers_.size(); ++r) {
       Reader& rd = readers_[r];
       rd.next = 0;
@@ -88,34 +98,36 @@ class MergedRuns final : public nsx::EntrySource {
       if (!s) return failure_ = s;
       if (rd.at < rd.end) heap_.push_back(uint32_t(r));
     }
-    std::make_heap(heap_.begin(), heap_.end(), [&](uint32_t a, uint32_t b) { return less(b, a); });
+    for (size_t i = heap_.size() / 2; i-- > 0;) siftDown(i);
     return Status::ok();
   }
 
   bool next(const char** key, uint32_t* recNo) override {
     const size_t w = size_t(width_);
-    while (!heap_.empty()) {
-      const uint32_t r = heap_.front();
-      const char* rec = readers_[r].buffer.data() + readers_[r].at;
-      const bool repeat = unique_ && emitted_ && std::memcmp(current_.data(), rec, w) == 0;
-      if (!repeat) {
-        current_.assign(rec, w);
-        currentRecNo_ = loadU32(rec + w);
+    for (;;) {
+      // The record handed out last stays in its buffer until now.
+      if (taken_) {
+        taken_ = false;
+        Status s = advanceTop();
+        if (!s) {
+          failure_ = s;
+          heap_.clear();
+          return false;
+        }
+      }
+      if (heap_.empty()) return false;
+      const Reader& rd = readers_[heap_.front()];
+      const char* rec = rd.buffer.data() + rd.at;
+      taken_ = true;
+      if (unique_) {
+        if (emitted_ && std::memcmp(last_.data(), rec, w) == 0) continue;
+        last_.assign(rec, w);
         emitted_ = true;
       }
-      Status s = advance(r);
-      if (!s) {
-        failure_ = s;
-        heap_.clear();
-        return false;
-      }
-      if (!repeat) {
-        *key = current_.data();
-        *recNo = currentRecNo_;
-        return true;
-      }
+      *key = rec;
+      *recNo = loadU32(rec + w);
+      return true;
     }
-    return false;
   }
 
   int width() const override { return width_; }
@@ -126,14 +138,35 @@ class MergedRuns final : public nsx::EntrySource {
     std::vector<char> buffer;
     size_t at = 0, end = 0;  // the records in the buffer
     uint64_t next = 0;       // records of the run read so far
+    uint64_t head = 0;       // headOf() the current record
   };
 
   bool less(uint32_t a, uint32_t b) const {
-    const char* x = readers_[a].buffer.data() + readers_[a].at;
-    const char* y = readers_[b].buffer.data() + readers_[b].at;
-    const int c = std::memcmp(x, y, size_t(width_));
-    if (c != 0) return c < 0;
-    return loadU32(x + width_) < loadU32(y + width_);
+    const Reader& x = readers_[a];
+    const Reader& y = readers_[b];
+    if (x.head != y.head) return x.head < y.head;
+    const char* p = x.buffer.data() + x.at;
+    const char* q = y.buffer.data() + y.at;
+    if (width_ > 8) {
+      const int c = std::memcmp(p + 8, q + 8, size_t(width_) - 8);
+      if (c != 0) return c < 0;
+    }
+    return loadU32(p + width_) < loadU32(q + width_);
+  }
+
+  // Restores the heap below place i, whose run moved on.
+  void siftDown(size_t i) {
+    const size_t n = heap_.size();
+    const uint32_t moved = heap_[i];
+    for (;;) {
+      size_t child = 2 * i + 1;
+      if (child >= n) break;
+      if (child + 1 < n && less(heap_[child + 1], heap_[child])) ++child;
+      if (!less(heap_[child], moved)) break;
+      heap_[i] = heap_[child];
+      i = child;
+    }
+    heap_[i] = moved;
   }
 
   // Reads the run's next records once its buffer is used up.
@@ -152,24 +185,26 @@ class MergedRuns final : public nsx::EntrySource {
     rd.next += bytes / record_;
     rd.at = 0;
     rd.end = bytes;
+    rd.head = headOf(rd.buffer.data(), width_);
     return Status::ok();
   }
 
-  // Moves run r past its current record and puts it back in its place in
-  // the heap, or out of it at its end.
-  Status advance(uint32_t r) {
-    auto greater = [&](uint32_t a, uint32_t b) { return less(b, a); };
-    Reader& rd = readers_[r];
+  // Moves the run on top past its current record and puts it back in its
+  // place in the heap, or out of it at its end.
+  Status advanceTop() {
+    Reader& rd = readers_[heap_.front()];
     rd.at += record_;
     if (rd.at >= rd.end) {
-      Status s = fill(r);
+      Status s = fill(heap_.front());
       if (!s) return s;
+    } else {
+      rd.head = headOf(rd.buffer.data() + rd.at, width_);
     }
-    std::pop_heap(heap_.begin(), heap_.end(), greater);
-    if (rd.at < rd.end)
-      std::push_heap(heap_.begin(), heap_.end(), greater);
-    else
+    if (rd.at >= rd.end) {
+      heap_.front() = heap_.back();
       heap_.pop_back();
+    }
+    if (!heap_.empty()) siftDown(0);
     return Status::ok();
   }
 
@@ -181,8 +216,8 @@ class MergedRuns final : public nsx::EntrySource {
   size_t perRun_ = 0;
   std::vector<Reader> readers_;
   std::vector<uint32_t> heap_;
-  std::string current_;
-  uint32_t currentRecNo_ = 0;
+  bool taken_ = false;   // the top's record was handed out
+  std::string last_;     // a unique tag's key handed out last
   bool emitted_ = false;
   Status failure_;
 };
