@@ -25,7 +25,11 @@ PreviewSpoolWriter::~PreviewSpoolWriter() {
 bool PreviewSpoolWriter::open(const std::filesystem::path& path) {
   if (file_) std::fclose(file_);
   file_ = std::fopen(path.c_str(), "wb");
-  return file_ && write(".TopPage");
+  if (!file_) return false;
+  constexpr size_t kBufferBytes = size_t(1) << 20;
+  buffer_.resize(kBufferBytes);
+  std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
+  return write(".TopPage");
 }
 
 bool PreviewSpoolWriter::write(std::string_view text) {

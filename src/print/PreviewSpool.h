@@ -32,6 +32,9 @@ class PreviewSpoolWriter {
 
  private:
   std::FILE* file_ = nullptr;
+  // The stream's buffer: with its default of a few kilobytes a month's
+  // print, hundreds of megabytes of spool, took some 80,000 system calls.
+  std::vector<char> buffer_;
 };
 
 // The lines of page `page` (1-based) of a spool file: the records after the
