@@ -129,6 +129,14 @@ double processorSeconds() {
   return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// Processor seconds of the calling thread: a print's own path, which on a
+// quiet machine its wall time follows, whatever other threads add.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // Report 80's dialog over `dir`, the month of May 2024 chosen, F12 pressed:
 // prints the seconds to the preview, the processor seconds and the pages.
 // Runs in a process of its own, nothing of the table read before.
@@ -144,12 +152,13 @@ int firstPageChild(const fs::path& dir) {
   dialog.scopeBox()->choose(reports::Scope::Month);
   dialog.scopeBox()->monthEdit()->SetText("2024.05");
   QApplication::processEvents();
-  const double processor = processorSeconds();
+  const double processor = processorSeconds(), own = threadSeconds();
   const auto start = Clock::now();
   dialog.pressOk();
   if (!preview.shown()) return 1;
-  std::printf("%.3f %.3f %d\n", std::chrono::duration<double>(*preview.shown() - start).count(),
-              processorSeconds() - processor, preview.pages());
+  std::printf("%.3f %.3f %.3f %d\n",
+              std::chrono::duration<double>(*preview.shown() - start).count(),
+              processorSeconds() - processor, threadSeconds() - own, preview.pages());
   return 0;
 }
 
@@ -163,12 +172,13 @@ void measureFirstPage(const fs::path& dir, const char* layout) {
   }
   const std::string command = fs::read_symlink("/proc/self/exe").string() + " --first-page '" +
                               dir.string() + "' 2>/dev/null";
-  std::vector<double> walls, processors;
+  std::vector<double> walls, processors, owns;
   int pages = 0;
   for (int run = 0; run < kRuns; ++run) {
     std::FILE* child = ::popen(command.c_str(), "r");
-    double wall = 0, processor = 0;
-    const bool read = child && std::fscanf(child, "%lf %lf %d", &wall, &processor, &pages) == 3;
+    double wall = 0, processor = 0, own = 0;
+    const bool read =
+        child && std::fscanf(child, "%lf %lf %lf %d", &wall, &processor, &own, &pages) == 4;
     if (child) ::pclose(child);
     if (!read) {
       std::fprintf(stderr, "%s: report 80 showed no preview\n", layout);
@@ -176,13 +186,14 @@ void measureFirstPage(const fs::path& dir, const char* layout) {
     }
     walls.push_back(wall);
     processors.push_back(processor);
+    owns.push_back(own);
   }
-  std::sort(walls.begin(), walls.end());
-  std::sort(processors.begin(), processors.end());
+  for (auto* figures : {&walls, &processors, &owns}) std::sort(figures->begin(), figures->end());
   std::printf(
       "%s: report 80, F12 to the first page from a fresh process (%d pages): median %.2f s "
-      "(%.2f-%.2f, processor %.2f s) over %d runs\n",
-      layout, pages, walls[kRuns / 2], walls.front(), walls.back(), processors[kRuns / 2], kRuns);
+      "(%.2f-%.2f, processor %.2f s, of it the print's own thread %.2f s) over %d runs\n",
+      layout, pages, walls[kRuns / 2], walls.front(), walls.back(), processors[kRuns / 2],
+      owns[kRuns / 2], kRuns);
 }
 
 void measureMonth(const fs::path& dir, const char* layout) {
