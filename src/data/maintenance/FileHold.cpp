@@ -33,8 +33,8 @@ xb::Status FileHold::hold(const fs::path& file, bool exclusive) {
 }
 
 bool FileHold::lockRows(std::chrono::milliseconds wait) {
-  return held() && xb::locks::lockWaiting(handle_.fd(), xb::locks::kRecordBase,
-                                          xb::locks::kRecordSpan, xb::locks::Kind::Exclusive,
+  return held() && xb::locks::lockWaiting(handle_.fd(), xb::locks::kTableLock,
+                                          xb::locks::kTableSpan, xb::locks::Kind::Exclusive,
                                           wait);
 }
 

@@ -338,7 +338,7 @@ void Table::Impl::releaseLocks() {
   if (!own.isOpen()) return;
   abandonReserved();
   if (tableLocked) {
-    locks::unlock(own.fd(), locks::kRecordBase, locks::kRecordSpan);
+    locks::unlock(own.fd(), locks::kTableLock, locks::kTableSpan);
   } else {
     for (uint32_t r : locked) locks::unlock(own.fd(), locks::recordOffset(r), 1);
   }
@@ -578,7 +578,7 @@ Status Table::lockTable() {
     if (!s) return s;
   }
   const locks::Turn turn = d_->locked.empty() ? locks::Turn::InLine : locks::Turn::Holding;
-  if (!locks::lockWaiting(d_->own.fd(), locks::kRecordBase, locks::kRecordSpan,
+  if (!locks::lockWaiting(d_->own.fd(), locks::kTableLock, locks::kTableSpan,
                           locks::Kind::Exclusive, lockTimeout(), turn)) {
     return d_->lockBusy();
   }

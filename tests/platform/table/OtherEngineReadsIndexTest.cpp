@@ -18,6 +18,7 @@
 
 #include "IndexReference.h"
 #include "IndexWriters.h"
+#include "OtherEngineTool.h"
 #include "StatusAssertions.h"
 #include "TableFixture.h"
 #include "TempDir.h"
@@ -26,44 +27,6 @@
 namespace otherengine {
 
 namespace fs = std::filesystem;
-
-// tests/fixtures -> the repository
-fs::path repository() { return fs::path(PELMOR_FIXTURES_DIR).parent_path().parent_path(); }
-
-fs::path hbnsxTool() {
-  if (const char* set = std::getenv("HBNSX")) return set;
-  return repository().parent_path() / "shared" / "tools" / "hbnsx";
-}
-
-// hbnsx's answer on `dbf` (with "write N" when `writes` > 0): every line,
-// and whether its last line says OK.
-struct Answer {
-  std::string text;
-  bool ok = false;
-};
-
-// What `command` prints (both streams) and its exit code.
-int run(const std::string& command, std::string* text) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) *text += buffer;
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-Answer runHbnsx(const fs::path& dbf, int writes = 0) {
-  std::string command = "'" + hbnsxTool().string() + "' '" + dbf.string() + "'";
-  if (writes > 0) command += " write " + std::to_string(writes);
-  Answer answer;
-  const int code = run(command, &answer.text);
-  // The last line, "OK tags=T rows=R" when every check passed.
-  const size_t end = answer.text.find_last_not_of('\n');
-  const size_t start = end == std::string::npos ? 0 : answer.text.rfind('\n', end);
-  const std::string last = answer.text.substr(start == std::string::npos ? 0 : start + 1);
-  answer.ok = code == 0 && last.rfind("OK ", 0) == 0;
-  return answer;
-}
 
 // Every live row that a tag holds is found by a seek of its own key (on a
 // unique tag: its key is found, unless a deleted row holds that key). The
@@ -196,7 +159,7 @@ bool onlyUniqueKeysLeftOut(const Answer& answer) {
 // root its own), so a unique tag it wrote tells nothing of this engine.
 TEST_F(OtherEngineReadsIndex, EveryRowItWritesIsFoundHere) {
   for (const fs::path& dbf : makeTables(false)) {
-    const Answer answer = runHbnsx(dbf, 200);
+    const Answer answer = runHbnsx(dbf, "write 200");
     EXPECT_TRUE(answer.ok || onlyUniqueKeysLeftOut(answer))
         << dbf.filename() << " write 200:\n" << answer.text;
     xb::Table t;

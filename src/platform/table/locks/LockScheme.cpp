@@ -31,6 +31,22 @@ bool anyLockIn(int fd, uint64_t offset, uint64_t length) {
 
 uint64_t lineSpan() { return uint64_t(kLineSlots) * kPlaceSpan; }
 
+bool within(uint64_t offset, uint64_t length, uint64_t base, uint64_t span) {
+  return offset >= base && length <= span && offset - base <= span - length;
+}
+
+// Whether a range lies in the part of the map the line mirrors (one of its
+// two ranges, not across them).
+bool inMap(uint64_t offset, uint64_t length) {
+  return within(offset, length, kSharedBase, kSharedSpan) ||
+         within(offset, length, kOwnBase, kOwnSpan);
+}
+
+// Where a mapped range's first byte lies in a place's mirror.
+uint64_t wishOffset(uint64_t offset) {
+  return offset < kOwnBase ? offset - kSharedBase : kSharedSpan + (offset - kOwnBase);
+}
+
 // The places in [first, last) holding any lock, found by halving.
 void takenPlaces(int fd, int first, int last, std::vector<int>* out) {
   if (!anyLockIn(fd, placeBase(first), uint64_t(last - first) * kPlaceSpan)) return;
@@ -48,7 +64,7 @@ uint64_t sharedWish(int place) { return placeBase(place) + 1 + kWishSpan; }
 
 // Whether the waiter at `place` wants a range the request conflicts with.
 bool wishConflicts(int fd, int place, uint64_t offset, uint64_t length, Kind kind) {
-  const uint64_t at = offset - kBase;
+  const uint64_t at = wishOffset(offset);
   if (anyLockIn(fd, exclusiveWish(place) + at, length)) return true;
   return kind == Kind::Exclusive && anyLockIn(fd, sharedWish(place) + at, length);
 }
@@ -79,7 +95,7 @@ Place takePlace(int fd, uint64_t offset, uint64_t length, Kind kind) {
     if (tryLock(fd, placeBase(p), 1, Kind::Shared)) place.ahead.push_back(p);
   }
   place.wish = (kind == Kind::Shared ? sharedWish(place.own) : exclusiveWish(place.own)) +
-               (offset - kBase);
+               wishOffset(offset);
   place.wishLength = length;
   if (!tryLock(fd, place.wish, place.wishLength, Kind::Exclusive)) place.own = -1;
   return place;
@@ -97,8 +113,8 @@ bool tryLock(int fd, uint64_t offset, uint64_t length, Kind kind) {
 
 bool lockWaiting(int fd, uint64_t offset, uint64_t length, Kind kind,
                  std::chrono::milliseconds timeout, Turn turn) {
-  const bool inMap = offset >= kBase && offset - kBase + length <= kWishSpan;
-  if (turn == Turn::Holding || !inMap) return TimedLockWait(timeout).until(fd, offset, length, kind);
+  if (turn == Turn::Holding || !inMap(offset, length))
+    return TimedLockWait(timeout).until(fd, offset, length, kind);
   // Nobody in line: no turn to keep.
   if (!anyLockIn(fd, kLineBase, lineSpan()) && tryLock(fd, offset, length, kind)) return true;
   TimedLockWait wait(timeout);

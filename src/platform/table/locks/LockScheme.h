@@ -5,21 +5,29 @@
 // locks: closing another cursor of the same table never drops them, and two
 // cursors of one process exclude each other like two PCs do.
 //
-// Lock map (byte offsets in the .DBF):
-//   kOpenLock      shared by every open, exclusive for an exclusive open
-//   kAppendLock    held while a row is appended (the header count)
-//   kMemoLock      held while a memo is appended to the .SMT
-//   (kBase + 3     an earlier index journal's lock, no longer taken)
-//   kLineLock      held for a moment by a waiter taking its place in line
-//   kRecordBase+r  row r (1-based); the whole range is the table lock
-//   kLineBase...   the waiting line: kLineSlots places (see lockWaiting())
+// The office's other xBase engine locks the same tables with classic POSIX
+// record locks, which conflict with OFD locks between processes. The append
+// lock, the row locks and the whole-table lock therefore lie where that
+// engine's default scheme puts them, so that either engine's append, row
+// change or table lock excludes the other's:
+//   kAppendLock        held while a row is appended (the header count)
+//   kRecordBase + r    row r (1-based; every 32-bit row number has its byte)
+//   kTableLock         the whole table: every row's byte (kTableSpan bytes,
+//                      covering the other engine's file lock and rows)
+// This engine's own locks lie in a range of their own, which that engine
+// never touches:
+//   kOpenLock          shared by every open, exclusive for an exclusive open
+//   kMemoLock          held while a memo is appended to the .SMT
+//   (kOwnBase + 3      an earlier index journal's lock, no longer taken)
+//   kLineLock          held for a moment by a waiter taking its place in line
+//   kLineBase...       the waiting line: kLineSlots places (see lockWaiting())
 //
 // The waiting line. A plain fcntl wait is not fair: whoever asks the moment
 // a lock is let go gets it, so a whole-table lock can wait for ever behind
 // busy row lockers. A waiter therefore takes a place in the line, under
 // kLineLock: place p holds an exclusive lock on the mirror of the range it
-// wants, at placeBase(p) + 1 (+ kWishSpan for a shared wish) + (offset -
-// kBase). It notes every place already taken whose wish conflicts with its
+// wants, at placeBase(p) + 1 (+ kWishSpan for a shared wish) +
+// wishOffset(offset). It notes every place already taken whose wish conflicts with its
 // own (one overlap test per place on the mirror), marks each noted place
 // watched (a shared lock on its first byte: a watched place is not handed to
 // newcomers, so it cannot change owner unseen), and waits until each noted
@@ -27,8 +35,9 @@
 // is overtaken by none who came after it and wants a conflicting range; who
 // wants something else passes. A waiter that dies leaves the line with its
 // locks. The line is all locks, no written bytes, so it works the same on a
-// shared network folder, and the lock positions above are unchanged: an
-// older program ignoring the line still excludes and is excluded as before.
+// shared network folder, and the lock positions above are unchanged: the
+// other engine, ignoring the line, still excludes and is excluded as before
+// (it may overtake a waiter, as it always could).
 #pragma once
 
 #include <chrono>
@@ -36,17 +45,25 @@
 
 namespace xb::locks {
 
-constexpr uint64_t kBase = uint64_t(1) << 40;
-constexpr uint64_t kOpenLock = kBase;
-constexpr uint64_t kAppendLock = kBase + 1;
-constexpr uint64_t kMemoLock = kBase + 2;
-constexpr uint64_t kLineLock = kBase + 4;
-constexpr uint64_t kRecordBase = kBase + 16;
-constexpr uint64_t kRecordSpan = uint64_t(1) << 32;
+// The positions shared with the other engine (its default scheme).
+constexpr uint64_t kSharedBase = 1'000'000'000;
+constexpr uint64_t kAppendLock = kSharedBase;
+constexpr uint64_t kRecordBase = kSharedBase;
+constexpr uint64_t kTableLock = kSharedBase + 1;
+constexpr uint64_t kTableSpan = (uint64_t(1) << 32) - 1;
+constexpr uint64_t kSharedSpan = 1 + kTableSpan;
 
-constexpr uint64_t kWishSpan = kRecordBase + kRecordSpan - kBase;
+// This engine's own positions.
+constexpr uint64_t kOwnBase = uint64_t(1) << 40;
+constexpr uint64_t kOpenLock = kOwnBase;
+constexpr uint64_t kMemoLock = kOwnBase + 2;
+constexpr uint64_t kLineLock = kOwnBase + 4;
+constexpr uint64_t kOwnSpan = 16;
+
+// A wish mirrors the shared range, then the own range.
+constexpr uint64_t kWishSpan = kSharedSpan + kOwnSpan;
 constexpr uint64_t kPlaceSpan = uint64_t(1) << 34;  // > 1 + 2 * kWishSpan
-constexpr uint64_t kLineBase = kBase + (uint64_t(1) << 36);
+constexpr uint64_t kLineBase = kOwnBase + (uint64_t(1) << 36);
 constexpr int kLineSlots = 32;
 
 inline uint64_t recordOffset(uint32_t recNo) { return kRecordBase + recNo; }
