@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/table/locks/LockScheme.h"
+#include "platform/table/locks/OpenMark.h"
 
 namespace fs = std::filesystem;
 
@@ -14,7 +15,8 @@ xb::Status FileHold::hold(const fs::path& file, bool exclusive) {
   const auto kind = exclusive ? xb::locks::Kind::Exclusive : xb::locks::Kind::Shared;
   for (int attempt = 0; attempt < 5; ++attempt) {
     if (xb::Status s = xb::FileHandle::open(file, false, &handle_); !s) return s;
-    if (!xb::locks::tryLock(handle_.fd(), xb::locks::kOpenLock, 1, kind)) {
+    if (!xb::locks::tryLock(handle_.fd(), xb::locks::kOpenLock, 1, kind) ||
+        !xb::locks::markOpen(handle_.fd(), kind)) {
       handle_.close();
       return xb::Status::error(xb::StatusCode::NotExclusive,
                                QStringLiteral("다른 사용자가 사용중입니다: ") +

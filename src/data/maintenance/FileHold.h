@@ -15,10 +15,11 @@ namespace data {
 
 class FileHold {
  public:
-  // Takes the open lock of `file` shared (as a shared open does: no
-  // exclusive open, pack or rebuild elsewhere meanwhile) or exclusive (as an
-  // exclusive open does: nobody else has it open). Fails with NotFound,
-  // IoError or NotExclusive (held elsewhere), holding nothing.
+  // Takes the open lock of `file` and the other engine's mark of an open
+  // (OpenMark.h) shared (as a shared open does: no exclusive open, pack or
+  // rebuild elsewhere meanwhile) or exclusive (as an exclusive open does:
+  // nobody else, this program or the other engine, has it open). Fails with
+  // NotFound, IoError or NotExclusive (held elsewhere), holding nothing.
   xb::Status hold(const std::filesystem::path& file, bool exclusive);
   // The table lock on top of a shared hold: every row, waiting at most
   // `wait` for the writers that hold rows. False when it was not granted.

@@ -14,6 +14,7 @@
 #include "platform/table/FieldCodec.h"
 #include "platform/table/FilterCandidates.h"
 #include "platform/table/locks/LockScheme.h"
+#include "platform/table/locks/OpenMark.h"
 #include "platform/table/memo/MemoConversion.h"
 #include "platform/table/memo/MemoFormat.h"
 #include "platform/table/TableImpl.h"
@@ -391,6 +392,12 @@ Status Table::open(const std::filesystem::path& dbf, OpenMode mode) {
       d_->own.close();
       return notExclusive(dbf);
     }
+    // The other engine's mark: it has the table to itself, or (for our
+    // exclusive use) open at all.
+    if (!locks::markOpen(d_->own.fd(), kind)) {
+      d_->own.close();
+      return openByOtherProgram(dbf);
+    }
     // A pack or zap elsewhere may have renamed a new file over the path
     // between our open and our lock: then the lock guards the old file.
     struct stat st;
@@ -401,7 +408,7 @@ Status Table::open(const std::filesystem::path& dbf, OpenMode mode) {
   d_->path = dbf;
   d_->mode = mode;
   d_->readOnly = d_->own.readOnly();
-  s = TableState::acquire(dbf, d_->own, d_->readOnly, &d_->st);
+  s = TableState::acquire(dbf, d_->own, d_->readOnly, mode == OpenMode::Exclusive, &d_->st);
   if (s) s = d_->st->refresh();
   if (!s) {
     d_->closeFiles();

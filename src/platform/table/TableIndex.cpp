@@ -89,6 +89,11 @@ Status TableState::openIndex() {
   std::error_code ec;
   if (!std::filesystem::exists(indexPath_, ec)) return Status::ok();
   s = nsx::NsxFile::open(indexPath_, &index_, readOnly_);
+  if (s) s = markOpen(index_.fd(), indexPath_);
+  if (s.code() == StatusCode::NotExclusive) {
+    index_.close();
+    return s;
+  }
   bool whole = true, agrees = true;
   if (s) {
     index_.setTableFile(&dbf_);
@@ -245,6 +250,8 @@ Status TableState::followReplacement(bool* replaced) {
   if (!s) return s.code() == StatusCode::NotFound ? Status::ok() : s;
   // Still the same file: its damage is its own.
   if (fresh.inode() == index_.inode()) return Status::ok();
+  s = markOpen(fresh.fd(), indexPath_);
+  if (!s) return s;
   index_ = std::move(fresh);
   index_.setTableFile(&dbf_);
   *replaced = true;
@@ -666,6 +673,7 @@ Status TableState::rebuild(const std::vector<TagDef>& defs, size_t kept) {
   release();
   nsx::NsxFile opened;
   s = nsx::NsxFile::open(readOnly_ ? target : indexPath_, &opened, false);
+  if (s) s = markOpen(opened.fd(), indexPath_);
   if (readOnly_) {
     std::error_code ec;
     std::filesystem::remove(target, ec);

@@ -11,6 +11,7 @@
 #include "platform/table/Coding.h"
 #include "platform/table/FieldCodec.h"
 #include "platform/table/locks/LockScheme.h"
+#include "platform/table/locks/OpenMark.h"
 #include "platform/table/memo/MemoFile.h"
 #include "platform/table/memo/MemoFormat.h"
 #include "platform/table/Table.h"
@@ -89,6 +90,7 @@ Status createTable(const std::filesystem::path& dbf, const Layout& layout, int c
     if (!locks::tryLock(existing.fd(), locks::kOpenLock, 1, locks::Kind::Exclusive)) {
       return notExclusive(dbf);
     }
+    if (!locks::markOpen(existing.fd(), locks::Kind::Exclusive)) return openByOtherProgram(dbf);
   }
   DbfHeader h;
   h.fields = layout;

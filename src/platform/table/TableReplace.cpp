@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "platform/table/locks/LockScheme.h"
+#include "platform/table/locks/OpenMark.h"
 
 namespace xb {
 
@@ -17,8 +18,9 @@ void reach(ReplaceStep step) {
 
 // Writes a new .DBF into `temp`: the rows `source` gives after the header,
 // then the end mark and the header with their count, flushed. Returns its
-// descriptor holding the exclusive open lock, so that nobody can open the
-// file between its rename and our use of it.
+// descriptor holding the exclusive open lock and the exclusive mark of the
+// other engine's opens, so that nobody can open the file between its
+// rename and our use of it.
 Status writeDbf(const std::filesystem::path& temp, DbfHeader h, const RowSource& source,
                 FileHandle* out) {
   Status s = FileHandle::open(temp, true, out);
@@ -37,7 +39,8 @@ Status writeDbf(const std::filesystem::path& temp, DbfHeader h, const RowSource&
   if (s) s = out->writeAt(at, std::string(1, kDbfFileEnd));
   if (s) s = out->writeAt(0, encodeDbfHeader(h));
   if (s) s = out->sync();
-  if (s && !locks::tryLock(out->fd(), locks::kOpenLock, 1, locks::Kind::Exclusive)) {
+  if (s && !(locks::tryLock(out->fd(), locks::kOpenLock, 1, locks::Kind::Exclusive) &&
+             locks::markOpen(out->fd(), locks::Kind::Exclusive))) {
     s = ioError(temp, EBUSY);
   }
   if (!s) {

@@ -13,6 +13,7 @@
 #include "platform/CodePage.h"
 #include "platform/table/Coding.h"
 #include "platform/table/locks/LockScheme.h"
+#include "platform/table/locks/OpenMark.h"
 #include "platform/table/memo/MemoFormat.h"
 #include "platform/table/ScanProgress.h"
 #include "platform/table/TableReplace.h"
@@ -48,6 +49,12 @@ Status notExclusive(const std::filesystem::path& path) {
                        QStringLiteral("다른 사용자가 테이블을 사용 중입니다: %1").arg(shown(path)));
 }
 
+Status openByOtherProgram(const std::filesystem::path& path) {
+  return Status::error(
+      StatusCode::NotExclusive,
+      QStringLiteral("다른 프로그램이 테이블을 사용 중입니다: %1").arg(shown(path)));
+}
+
 Status needsExclusive(const std::filesystem::path& path) {
   return Status::error(
       StatusCode::NotExclusive,
@@ -55,7 +62,7 @@ Status needsExclusive(const std::filesystem::path& path) {
 }
 
 Status TableState::acquire(const std::filesystem::path& path, const FileHandle& dbf,
-                           bool readOnly, std::shared_ptr<TableState>* out) {
+                           bool readOnly, bool exclusive, std::shared_ptr<TableState>* out) {
   struct stat st;
   if (::fstat(dbf.fd(), &st) != 0) return ioError(path, errno);
   auto key = std::make_pair(uint64_t(st.st_dev), uint64_t(st.st_ino));
@@ -73,6 +80,7 @@ Status TableState::acquire(const std::filesystem::path& path, const FileHandle& 
   std::shared_ptr<TableState> state(new TableState());
   state->dbfPath_ = path;
   state->readOnly_ = readOnly;
+  state->exclusive_ = exclusive;
   state->pid_ = ::getpid();
   Status s = state->openFiles();
   if (!s) return s;
@@ -138,7 +146,11 @@ Status TableState::openMemo() {
                          QStringLiteral("메모 파일이 없습니다: %1").arg(shown(memoPath_)));
   }
   Status s = memo_.open(memoPath_, &stamp, readOnly_);
-  if (!s) return s;
+  if (s) s = markOpen(memo_.fd(), memoPath_);
+  if (!s) {
+    memo_.close();
+    return s;
+  }
   // Another engine leaves the stamp out (zero); any other stamp than the
   // table's names the rows of another table (or an older copy of this one).
   if (stamp != 0 && header_.stamp != 0 && stamp != header_.stamp) {
@@ -148,6 +160,13 @@ Status TableState::openMemo() {
         QStringLiteral("메모 파일이 이 테이블의 것이 아닙니다: %1").arg(shown(memoPath_)));
   }
   return Status::ok();
+}
+
+Status TableState::markOpen(int fd, const std::filesystem::path& path) const {
+  if (locks::markOpen(fd, exclusive_ ? locks::Kind::Exclusive : locks::Kind::Shared)) {
+    return Status::ok();
+  }
+  return openByOtherProgram(path);
 }
 
 Status TableState::readRowCount(uint32_t* count, uint32_t* claimed) const {

@@ -42,9 +42,12 @@ class TableState : public std::enable_shared_from_this<TableState> {
   // The state of the table whose .DBF `dbf` is open at `path` (any
   // descriptor of that file), shared with other cursors of this process.
   // `readOnly` opens its files for reading only; a cursor that may write
-  // never shares a read-only state.
+  // never shares a read-only state. The memo and index files carry the
+  // open's mark (locks/OpenMark.h), `exclusive` for the one cursor of an
+  // exclusive open, so that no other program opens them meanwhile. Fails
+  // with NotExclusive when another program's mark refuses it.
   static Status acquire(const std::filesystem::path& path, const FileHandle& dbf, bool readOnly,
-                        std::shared_ptr<TableState>* out);
+                        bool exclusive, std::shared_ptr<TableState>* out);
   ~TableState();
 
   const std::filesystem::path& dbfPath() const { return dbfPath_; }
@@ -222,6 +225,8 @@ class TableState : public std::enable_shared_from_this<TableState> {
   Status openDbf();
   Status openMemo();
   Status openIndex();
+  // Marks the open of the memo or index file on `fd` (see acquire()).
+  Status markOpen(int fd, const std::filesystem::path& path) const;
   // Compiles the tags the index file lists; Corrupt when one does not fit
   // this table (its key is not this layout's, its width or type differ),
   // the tags known before then left as they were.
@@ -277,11 +282,15 @@ class TableState : public std::enable_shared_from_this<TableState> {
   bool indexUnsaved_ = false;
   uint64_t registryKey_[2] = {0, 0};
   bool readOnly_ = false;
+  bool exclusive_ = false;  // made for an exclusive open
   int pid_ = 0;  // the process that made it
 };
 
 // Korean messages shared by the engine's files.
 Status notExclusive(const std::filesystem::path& path);
+// Another program (the other xBase engine) has the table open in a way
+// that excludes the open or the work asked.
+Status openByOtherProgram(const std::filesystem::path& path);
 Status needsExclusive(const std::filesystem::path& path);
 
 }  // namespace xb

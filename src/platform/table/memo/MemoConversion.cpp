@@ -10,6 +10,7 @@
 #include "platform/table/FieldCodec.h"
 #include "platform/table/FileHandle.h"
 #include "platform/table/locks/LockScheme.h"
+#include "platform/table/locks/OpenMark.h"
 #include "platform/table/memo/MemoFile.h"
 #include "platform/table/TableReplace.h"
 #include "platform/table/TableState.h"
@@ -131,6 +132,7 @@ Status convertEarlierMemoLayout(const std::filesystem::path& dbf) {
     if (!locks::tryLock(own.fd(), locks::kOpenLock, 1, locks::Kind::Exclusive)) {
       return notExclusive(dbf);
     }
+    if (!locks::markOpen(own.fd(), locks::Kind::Exclusive)) return openByOtherProgram(dbf);
     // A pack elsewhere may have renamed a new file over the path meanwhile.
     struct stat st;
     if (::stat(dbf.c_str(), &st) != 0 || uint64_t(st.st_ino) != own.inode()) continue;

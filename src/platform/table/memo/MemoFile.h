@@ -26,6 +26,7 @@ class MemoFile {
   void close() { file_.close(); }
   bool isOpen() const { return file_.isOpen(); }
   const std::filesystem::path& path() const { return file_.path(); }
+  int fd() const { return file_.fd(); }
 
   // The bytes `ref` points to; none is the empty value. A value reaching
   // into the header or past the end of the file fails with Corrupt, the
