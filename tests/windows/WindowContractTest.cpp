@@ -3,7 +3,8 @@
 // folder names the PC has (ctest runs it twice: with the fonts as installed
 // and in a long temporary folder with another Korean font preferred): its
 // first frame and its buttons lie on the screen, at least at its laid-out
-// size and never smaller than its layout needs; each button whose caption names a key runs on
+// size and never smaller than its layout needs, and it asks to stay on top
+// of no other program; each button whose caption names a key runs on
 // that key from every kind of field; Enter in a field presses no button;
 // after a dialog it opens closes, the focus is back where it was; its grids
 // cut no caption and no typical value; the dialogs its keys open stand on

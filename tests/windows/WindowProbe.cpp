@@ -111,6 +111,8 @@ QStringList screenFaults(QWidget* window) {
       faults << QStringLiteral("button %1 at %2 off the screen").arg(nameOf(b), rectText(r));
   }
   if (offScreen > 5) faults << QStringLiteral("%1 more buttons off the screen").arg(offScreen - 5);
+  if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    faults << QStringLiteral("asks to stay on top of every other program");
   return faults;
 }
 

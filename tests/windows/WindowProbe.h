@@ -18,7 +18,9 @@ namespace probe {
 
 // Faults of the window's frame and buttons against the screen; empty when
 // it lies inside the screen with every button on it (or in a scrolling
-// area, which brings it on the screen).
+// area, which brings it on the screen) and asks to stay on top of no other
+// program on it (the window rules clear that wish as a window shows, so a
+// window asking for it is caught here, in its own flags).
 QStringList screenFaults(QWidget* window);
 
 // Columns of the window's grids whose caption or widest typical value is

@@ -68,7 +68,7 @@ std::string TFormDRDay::nowHHMM() const {
 }
 
 TFormDRDay::TFormDRDay(AppContext& context, DeskLinks links, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Window),
       context_(context),
       links_(std::move(links)),
       session_(std::make_unique<DeskSession>(cidSettingsFile())) {

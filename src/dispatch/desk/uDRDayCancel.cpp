@@ -25,7 +25,7 @@ const char* const kCancelPositionKey = "DRDayCancel";
 TFormDRDayCancel::TFormDRDayCancel(ReceptionTables& tables, QWidget* parent)
     : PlacedDialog(kCancelPositionKey, parent), t_(tables) {
   setWindowTitle(QStringLiteral("접수 취소"));
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+  setWindowFlags(Qt::Tool);
   xb::Table& d = t_.drd;
   loaded_ = {d.recNo(), d.getTrimmed("DRD04"), d.getTrimmed("DRD30")};
   auto* form = new QFormLayout;

@@ -79,7 +79,6 @@ TFormDRDaySeek::TFormDRDaySeek(xb::Table& table, const AppContext& context, Sear
       spec_(std::move(spec)) {
   const int itemCount = int(spec_.items.size());
   setWindowTitle(QStringLiteral("빠른검색 - 검색항목($)은 중간문자 검색"));
-  setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
   auto* layout = new QVBoxLayout(this);
 
   auto* itemBox = new QGroupBox(QStringLiteral("검색항목[ALT+?]"));

@@ -107,7 +107,6 @@ TFormDRDaySet::TFormDRDaySet(std::filesystem::path iniFile, QWidget* parent,
                              std::function<void(QWidget*)> openFareTable)
     : PlacedDialog(kDaySetPositionKey, parent), ini_(std::move(iniFile)) {
   setWindowTitle(QStringLiteral("환경설정(운행접수)"));
-  setWindowFlag(Qt::WindowStaysOnTopHint);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("환경설정")));
   layout->addLayout(tickToApplyNote());

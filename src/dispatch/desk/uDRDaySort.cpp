@@ -22,7 +22,7 @@ TFormDRDaySort::TFormDRDaySort(xb::Table& table, const QString& title,
                                const char* positionKey, QWidget* parent)
     : PlacedDialog(positionKey, parent), drd_(table), firstTag_(firstTag) {
   setWindowTitle(title);
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+  setWindowFlags(Qt::Tool);
   auto* layout = new QVBoxLayout(this);
   choices_ = new QButtonGroup(this);
   for (size_t i = 0; i < captions.size(); ++i) {

@@ -42,7 +42,7 @@ QPushButton* button(const QString& caption) {
 TFormDRScanDRM::TFormDRScanDRM(xb::Table& customers, QWidget* parent)
     : PlacedDialog(kScanPositionKey, parent), drm_(customers) {
   setWindowTitle(QStringLiteral("고객검색 - 신규고객 또는 등록고객을 검색한후 입력"));
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+  setWindowFlags(Qt::Tool);
   auto* layout = new QVBoxLayout(this);
 
   auto* searchRow = new QHBoxLayout;

@@ -16,8 +16,7 @@ const char* const kStatPositionKey = "DRStat";
 
 TFormDRStat::TFormDRStat(QWidget* parent) : PlacedDialog(kStatPositionKey, parent) {
   setWindowTitle(QStringLiteral("해당자료검사"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowStaysOnTopHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* layout = new QVBoxLayout(this);
   GaugeData = new QProgressBar;
   LabelMax = new QLabel;
