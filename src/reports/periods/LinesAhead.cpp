@@ -2,6 +2,7 @@
 #include "reports/periods/LinesAhead.h"
 
 #include <algorithm>
+#include <new>
 
 namespace reports {
 
@@ -13,6 +14,7 @@ LinesAhead::~LinesAhead() { stop(); }
 void LinesAhead::start(size_t from) {
   stop();
   stopping_ = false;
+  failed_ = false;
   ready_.clear();
   taken_ = {};
   takenFirst_ = from;
@@ -33,10 +35,17 @@ void LinesAhead::run(size_t from) {
   for (size_t first = from; first < rows_; first += kChunkRows) {
     Chunk chunk;
     const size_t end = std::min(rows_, first + kChunkRows);
-    chunk.ends.reserve(end - first);
-    for (size_t row = first; row < end; ++row) {
-      fill_(row, &chunk.text);
-      chunk.ends.push_back(chunk.text.size());
+    try {
+      chunk.ends.reserve(end - first);
+      for (size_t row = first; row < end; ++row) {
+        fill_(row, &chunk.text);
+        chunk.ends.push_back(chunk.text.size());
+      }
+    } catch (const std::bad_alloc&) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      failed_ = true;
+      changed_.notify_all();
+      return;
     }
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return stopping_ || ready_.size() < kChunksAhead; });
@@ -46,13 +55,18 @@ void LinesAhead::run(size_t from) {
   }
 }
 
-std::string_view LinesAhead::take(size_t row) {
+std::optional<std::string_view> LinesAhead::take(size_t row) {
+  if (gaveUp_) return std::nullopt;
   if (row != next_) start(row);
   next_ = row + 1;
   if (row - takenFirst_ >= taken_.ends.size()) {
     takenFirst_ += taken_.ends.size();
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !ready_.empty(); });
+    changed_.wait(lock, [this] { return failed_ || !ready_.empty(); });
+    if (ready_.empty()) {
+      gaveUp_ = true;
+      return std::nullopt;
+    }
     taken_ = std::move(ready_.front());
     ready_.pop_front();
     changed_.notify_all();

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -31,8 +32,9 @@ class LinesAhead {
   // The line of row `row`, waiting for it when it is not filled yet; valid
   // until the next take(). Rows are asked in order; a row asked out of
   // order (a second copy, a print from the current row) starts the filling
-  // again from there. REQUIRES: row < rows.
-  std::string_view take(size_t row);
+  // again from there. Nothing, from then on, once the second thread ran
+  // out of memory: the caller fills the lines itself. REQUIRES: row < rows.
+  std::optional<std::string_view> take(size_t row);
 
  private:
   // Lines filled in one go: one buffer, where each line ends.
@@ -56,10 +58,12 @@ class LinesAhead {
   std::condition_variable changed_;
   std::deque<Chunk> ready_;  // filled, in order, after `taken_`
   bool stopping_ = false;
+  bool failed_ = false;  // the filling ran out of memory and stopped
   // The printer's side: the chunk it takes from and its first row.
   Chunk taken_;
   size_t takenFirst_ = 0;
-  size_t next_;  // the row asked next; none (rows_ + 1) before the first
+  size_t next_;          // the row asked next; none (rows_ + 1) before the first
+  bool gaveUp_ = false;  // the filling failed: every line is the caller's
 };
 
 }  // namespace reports

@@ -151,10 +151,14 @@ xb::Status MemoryRows::readInFileOrder(xb::Table& table, const std::vector<uint3
   std::thread secondThread;
   if (split) {
     secondThread = std::thread([&, path = table.path(), filter = table.filter()] {
-      xb::Table cursor;
-      if (!cursor.open(path) || !cursor.setFilter(filter)) return;
-      secondRead = true;
-      secondStatus = readPass(cursor, second, place, met);
+      try {
+        xb::Table cursor;
+        if (!cursor.open(path) || !cursor.setFilter(filter)) return;
+        secondRead = true;
+        secondStatus = readPass(cursor, second, place, met);
+      } catch (const std::bad_alloc&) {
+        secondRead = false;  // read here after all
+      }
     });
   }
   const int order = table.order();

@@ -24,7 +24,7 @@ TEST(LinesAhead, GivesEachRowItsLineInOrderAndAfterAStartOver) {
                {"back to an earlier row", 17, 2'100}};
   for (const auto& w : walks) {
     for (size_t row = w.from; row < w.to; ++row)
-      ASSERT_EQ(ahead.take(row), lineOf(row)) << w.walk << ", row " << row;
+      ASSERT_EQ(ahead.take(row).value_or("none"), lineOf(row)) << w.walk << ", row " << row;
   }
 }
 
@@ -32,9 +32,9 @@ TEST(LinesAhead, AnEmptyLineAndNoTakeAtAll) {
   reports::LinesAhead ahead(3, [](size_t row, std::string* out) {
     if (row != 1) *out += "x";
   });
-  EXPECT_EQ(ahead.take(0), "x");
-  EXPECT_EQ(ahead.take(1), "");
-  EXPECT_EQ(ahead.take(2), "x");
+  EXPECT_EQ(ahead.take(0).value_or("none"), "x");
+  EXPECT_EQ(ahead.take(1).value_or("none"), "");
+  EXPECT_EQ(ahead.take(2).value_or("none"), "x");
   reports::LinesAhead untouched(5, [](size_t, std::string*) { FAIL() << "filled unasked"; });
 }
 
