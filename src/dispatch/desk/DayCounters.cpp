@@ -5,6 +5,7 @@
 
 #include "common/TableLock.h"
 #include "common/xModuleText.h"
+#include "data/units/PlannedLocks.h"
 #include "data/units/RowChange.h"
 #include "platform/table/RowEdit.h"
 
@@ -76,18 +77,34 @@ CounterStep cancelStep(bool hasDriver, bool undo) {
   return hasDriver ? CounterStep{0, -sign, sign} : CounterStep{-sign, 0, sign};
 }
 
-void declareDayRow(data::UnitOfWork& unit, xb::Table& drl, std::string_view date) {
-  if (seekDay(drl, date) && drl.found()) {
-    unit.lockRow(drl, drl.recNo());
-  } else {
+xb::Status runWithDayRow(xb::Table& drl, std::string_view date,
+                         const std::function<xb::Status(DayRowLock&)>& once) {
+  DayRowLock first{std::string(date)};
+  if (seekDay(drl, date) && drl.found()) first.recNo = drl.recNo();
+  return data::runPlanned(first, [&](const DayRowLock& plan, DayRowLock* found) {
+    *found = plan;
+    const xb::Status s = once(*found);
+    return *found == plan ? s : xb::Status::ok();
+  });
+}
+
+void declareDayRow(data::UnitOfWork& unit, xb::Table& drl, const DayRowLock& day) {
+  if (day.wholeTables || day.recNo == 0) {
     unit.lockTable(drl);
+  } else {
+    unit.lockRow(drl, day.recNo);
   }
 }
 
-xb::Status applyCounterStep(data::UnitOfWork& unit, xb::Table& drl, std::string_view date,
+xb::Status applyCounterStep(data::UnitOfWork& unit, xb::Table& drl, DayRowLock& day,
                             const CounterStep& step) {
-  if (xb::Status s = seekDay(drl, date); !s) return s;
+  if (xb::Status s = seekDay(drl, day.date); !s) return s;
   if (!drl.found()) return xb::Status::ok();
+  if (!day.wholeTables && day.recNo != 0 && drl.recNo() != day.recNo) {
+    day.recNo = drl.recNo();
+    return xb::Status::error(xb::StatusCode::LockBusy,
+                             "일자별 건수가 다른 PC에서 다시 계산되었습니다. (DRL.DBF)");
+  }
   return unit.update(drl, data::RowChange()
                               .add("DRL02", step.waiting)
                               .add("DRL03", step.driving)

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "data/units/UnitOfWork.h"
@@ -32,18 +34,36 @@ CounterStep assignStep();
 // has (`hasDriver`) a driver at that moment.
 CounterStep cancelStep(bool hasDriver, bool undo);
 
-// Declares in `unit` (not yet begun) the lock applyCounterStep() needs for
-// `date`: the date's live row, so that PCs moving other dates, or this one
-// in other units, do not wait for each other's whole table; the whole
-// table while the date has no row yet (a row made meanwhile is then held
-// too).
-void declareDayRow(data::UnitOfWork& unit, xb::Table& drl, std::string_view date);
+// The lock one try of a unit takes on the counters of `date`: the date's
+// live row as found before the locks, so that PCs moving other dates, or
+// this one in other units, do not wait for each other's whole table; DRL's
+// table lock while the date has no row yet (a row made meanwhile is then
+// held too) and on the last try.
+struct DayRowLock {
+  std::string date;
+  uint32_t recNo = 0;  // 0: the date had no row
+  bool wholeTables = false;
+  bool operator==(const DayRowLock&) const = default;
+};
 
-// Adds `step` to the live row of `date` inside `unit`; a date without a row
-// is left alone (the next display rebuilds it). A row set aside and made
-// again since declareDayRow() fails the unit (nothing is written).
-// REQUIRES: `drl` is DRL.DBF with declareDayRow() in the begun unit.
-xb::Status applyCounterStep(data::UnitOfWork& unit, xb::Table& drl, std::string_view date,
+// Runs `once` (one try of a unit that moves the counters of `date`) with
+// the lock to declare. A recount on another PC may set the date's row
+// aside and make a new one between the look and the locks: applyCounterStep()
+// then fails that try with nothing written, and it runs again holding the
+// new row, the last of three tries with the whole table, like
+// data::runPlanned(). Answers the last try's status.
+xb::Status runWithDayRow(xb::Table& drl, std::string_view date,
+                         const std::function<xb::Status(DayRowLock&)>& once);
+
+// Declares `day` in `unit` (not yet begun).
+void declareDayRow(data::UnitOfWork& unit, xb::Table& drl, const DayRowLock& day);
+
+// Adds `step` to the live row of `day.date` inside `unit`; a date without a
+// row is left alone (the next display rebuilds it). A live row other than
+// the one declared (a recount meanwhile) fails the unit, `day` naming the
+// row to declare next.
+// REQUIRES: `drl` is DRL.DBF with declareDayRow(`day`) in the begun unit.
+xb::Status applyCounterStep(data::UnitOfWork& unit, xb::Table& drl, DayRowLock& day,
                             const CounterStep& step);
 
 // The counts of `date`: the live row, or, when there is none or its waiting

@@ -89,64 +89,67 @@ xb::Status assignDriver(ReceptionTables& t, xb::Table& drn, const ReceptionSetti
                             : (!oldDay.empty() && postMonth) ? postMonth.get()
                                                              : nullptr;
 
-  data::UnitOfWork unit(t.folder);
-  unit.lockRow(t.drd, start.loaded.recNo);
-  declareDayRow(unit, t.drl, date);
-  unit.lockTable(drn);
-  if (postMonth) unit.lockTable(*postMonth);
-  if (backMonth) unit.lockTable(*backMonth);
-  if (xb::Status st = unit.begin(); !st) return st;
-  if (!stillLoaded(t.drd, start.loaded)) return receptionRefusal(kReceptionGoneMessage);
-  if (TrimStr(t.drd.getString("DRD10")) != start.driver ||
-      TrimStr(t.drd.getString("DRD20")).empty() == start.cancelled ||
-      t.drd.getInt("DRD45") != drd45)
-    return receptionRefusal(kAssignmentChangedMessage);
-  const int64_t fare = t.drd.getInt("DRD11");
-  const int64_t amount = fare + t.drd.getInt("DRD24");
-  const std::string tripText =
-      monthTripText(t.drd.getString("DRD15"), t.drd.getString("DRD06"), t.drd.getString("DRD08"));
-  const int64_t oldDeposit = t.drd.getInt("DRD14");
+  return runWithDayRow(t.drl, date, [&](DayRowLock& dayRow) {
+    data::UnitOfWork unit(t.folder);
+    unit.lockRow(t.drd, start.loaded.recNo);
+    declareDayRow(unit, t.drl, dayRow);
+    unit.lockTable(drn);
+    if (postMonth) unit.lockTable(*postMonth);
+    if (backMonth) unit.lockTable(*backMonth);
+    if (xb::Status st = unit.begin(); !st) return st;
+    if (!stillLoaded(t.drd, start.loaded)) return receptionRefusal(kReceptionGoneMessage);
+    if (TrimStr(t.drd.getString("DRD10")) != start.driver ||
+        TrimStr(t.drd.getString("DRD20")).empty() == start.cancelled ||
+        t.drd.getInt("DRD45") != drd45)
+      return receptionRefusal(kAssignmentChangedMessage);
+    const int64_t fare = t.drd.getInt("DRD11");
+    const int64_t amount = fare + t.drd.getInt("DRD24");
+    const std::string tripText =
+        monthTripText(t.drd.getString("DRD15"), t.drd.getString("DRD06"), t.drd.getString("DRD08"));
+    const int64_t oldDeposit = t.drd.getInt("DRD14");
 
-  if (!start.driver.empty() && seekDriverByName(drn, start.driver)) {
-    if (xb::Status st =
-            unit.update(drn, data::RowChange().setText("DRN21", "").setText("DRN22", ""));
-        !st)
-      return st;
-  }
-  if (seekDriverByNumber(drn, picked.number)) {
-    out->mobile = TrimStr(drn.getString("DRN06"));
-    if (xb::Status st = unit.update(
-            drn, data::RowChange().setText("DRN21", operatingDate).setText("DRN22", now));
-        !st)
-      return st;
-  }
-  const CounterStep step = start.cancelled        ? cancelStep(true, true)
-                           : start.driver.empty() ? assignStep()
-                                                  : CounterStep{};
-  if (xb::Status st = applyCounterStep(unit, t.drl, date, step); !st) return st;
+    if (!start.driver.empty() && seekDriverByName(drn, start.driver)) {
+      if (xb::Status st =
+              unit.update(drn, data::RowChange().setText("DRN21", "").setText("DRN22", ""));
+          !st)
+        return st;
+    }
+    if (seekDriverByNumber(drn, picked.number)) {
+      out->mobile = TrimStr(drn.getString("DRN06"));
+      if (xb::Status st = unit.update(
+              drn, data::RowChange().setText("DRN21", operatingDate).setText("DRN22", now));
+          !st)
+        return st;
+    }
+    const CounterStep step = start.cancelled        ? cancelStep(true, true)
+                             : start.driver.empty() ? assignStep()
+                                                    : CounterStep{};
+    if (xb::Status st = applyCounterStep(unit, t.drl, dayRow, step); !st) return st;
 
-  if (takeBackFrom && seekDriverMonthRow(*takeBackFrom, start.driver)) {
-    if (xb::Status st = takeBackMonthTrip(unit, *takeBackFrom, oldDay, amount); !st) return st;
-  }
-  int64_t posted = kNotPosted;
-  if (postMonth && seekDriverMonthRow(*postMonth, driver)) {
-    if (xb::Status st = postMonthTrip(unit, *postMonth, operatingDate, tripText, amount); !st)
-      return st;
-    posted = postedStamp(operatingDate);
-  }
+    if (takeBackFrom && seekDriverMonthRow(*takeBackFrom, start.driver)) {
+      if (xb::Status st = takeBackMonthTrip(unit, *takeBackFrom, oldDay, amount); !st) return st;
+    }
+    int64_t posted = kNotPosted;
+    if (postMonth && seekDriverMonthRow(*postMonth, driver)) {
+      if (xb::Status st = postMonthTrip(unit, *postMonth, operatingDate, tripText, amount); !st)
+        return st;
+      posted = postedStamp(operatingDate);
+    }
 
-  data::RowChange row;
-  if (s.stampDepositDate) row.setText("DRD16", operatingDate);
-  row.setInt("DRD44", picked.minutes)
-      .setText("DRD05", now)
-      .setText("DRD10", driver)
-      .setInt("DRD14", assignmentDeposit(s, fare, picked.depositPercent, oldDeposit))
-      .setInt("DRD45", posted);
-  if (start.cancelled) row.setText("DRD20", "").setText("DRD33", cp949::fromUtf8Lossy("취소복구"));
-  if (xb::Status st = unit.update(t.drd, row); !st) return st;
-  if (xb::Status st = unit.commit(); !st) return st;
-  out->written = true;
-  out->driver = driver;
-  out->posted = posted != kNotPosted;
-  return xb::Status::ok();
+    data::RowChange row;
+    if (s.stampDepositDate) row.setText("DRD16", operatingDate);
+    row.setInt("DRD44", picked.minutes)
+        .setText("DRD05", now)
+        .setText("DRD10", driver)
+        .setInt("DRD14", assignmentDeposit(s, fare, picked.depositPercent, oldDeposit))
+        .setInt("DRD45", posted);
+    if (start.cancelled)
+      row.setText("DRD20", "").setText("DRD33", cp949::fromUtf8Lossy("취소복구"));
+    if (xb::Status st = unit.update(t.drd, row); !st) return st;
+    if (xb::Status st = unit.commit(); !st) return st;
+    out->written = true;
+    out->driver = driver;
+    out->posted = posted != kNotPosted;
+    return xb::Status::ok();
+  });
 }

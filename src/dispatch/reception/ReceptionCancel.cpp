@@ -31,65 +31,70 @@ xb::Status cancelReception(ReceptionTables& t, const LoadedReception& loaded,
       !day.empty() && std::filesystem::exists(monthTableOf(t.folder, day), ec) &&
       DRMONTableOpen(month, SubStr(day, 1, 4) + SubStr(day, 6, 2), t.folder).isOk();
 
-  data::UnitOfWork unit(t.folder);
-  unit.lockRow(t.drd, loaded.recNo);
-  declareDayRow(unit, t.drl, loaded.date);
-  if (hasMonth) unit.lockTable(month);
-  if (xb::Status s = unit.begin(); !s) return s;
-  if (!stillLoaded(t.drd, loaded)) return receptionRefusal(kReceptionGoneMessage);
-  if (!TrimStr(t.drd.getString("DRD20")).empty()) return receptionRefusal(kAlreadyCancelledMessage);
+  return runWithDayRow(t.drl, loaded.date, [&](DayRowLock& dayRow) {
+    data::UnitOfWork unit(t.folder);
+    unit.lockRow(t.drd, loaded.recNo);
+    declareDayRow(unit, t.drl, dayRow);
+    if (hasMonth) unit.lockTable(month);
+    if (xb::Status s = unit.begin(); !s) return s;
+    if (!stillLoaded(t.drd, loaded)) return receptionRefusal(kReceptionGoneMessage);
+    if (!TrimStr(t.drd.getString("DRD20")).empty())
+      return receptionRefusal(kAlreadyCancelledMessage);
 
-  const std::string driver = TrimStr(t.drd.getString("DRD10"));
-  const int64_t amount = t.drd.getInt("DRD11") + t.drd.getInt("DRD24");
-  const bool postedHere = postedDay(t.drd.getInt("DRD45"), TrimStr(loaded.date)) == day;
-  if (!driver.empty() && hasMonth && postedHere && seekDriverMonthRow(month, driver)) {
-    if (xb::Status s = unit.update(month, data::RowChange()
-                                              .setText(dayField(day, 'A'), "")
-                                              .add(dayField(day, 'C'), -1)
-                                              .add(dayField(day, 'D'), -amount));
+    const std::string driver = TrimStr(t.drd.getString("DRD10"));
+    const int64_t amount = t.drd.getInt("DRD11") + t.drd.getInt("DRD24");
+    const bool postedHere = postedDay(t.drd.getInt("DRD45"), TrimStr(loaded.date)) == day;
+    if (!driver.empty() && hasMonth && postedHere && seekDriverMonthRow(month, driver)) {
+      if (xb::Status s = unit.update(month, data::RowChange()
+                                                .setText(dayField(day, 'A'), "")
+                                                .add(dayField(day, 'C'), -1)
+                                                .add(dayField(day, 'D'), -amount));
+          !s)
+        return s;
+    }
+    if (xb::Status s = unit.update(t.drd, data::RowChange()
+                                              .setText("DRD07", " ")
+                                              .setText("DRD16", " ")
+                                              .setText("DRD20", "Y")
+                                              .setMemo("DRD21", leftTrimmed(reason))
+                                              .setText("DRD33", cp949::fromUtf8Lossy("취소자료")));
         !s)
       return s;
-  }
-  if (xb::Status s = unit.update(t.drd, data::RowChange()
-                                            .setText("DRD07", " ")
-                                            .setText("DRD16", " ")
-                                            .setText("DRD20", "Y")
-                                            .setMemo("DRD21", leftTrimmed(reason))
-                                            .setText("DRD33", cp949::fromUtf8Lossy("취소자료")));
-      !s)
-    return s;
-  if (xb::Status s = applyCounterStep(unit, t.drl, loaded.date, cancelStep(!driver.empty(), false));
-      !s)
-    return s;
-  return unit.commit();
+    if (xb::Status s = applyCounterStep(unit, t.drl, dayRow, cancelStep(!driver.empty(), false));
+        !s)
+      return s;
+    return unit.commit();
+  });
 }
 
 xb::Status restoreReception(ReceptionTables& t, const LoadedReception& loaded,
                             std::string_view operatingDate, std::string_view nowHHMM,
                             std::string* newNumber) {
-  data::UnitOfWork unit(t.folder);
-  unit.lockTable(t.drd);
-  declareDayRow(unit, t.drl, loaded.date);
-  if (xb::Status s = unit.begin(); !s) return s;
-  if (!stillLoaded(t.drd, loaded)) return receptionRefusal(kReceptionGoneMessage);
-  if (TrimStr(t.drd.getString("DRD20")).empty()) return receptionRefusal(kNotCancelledMessage);
+  return runWithDayRow(t.drl, loaded.date, [&](DayRowLock& dayRow) {
+    data::UnitOfWork unit(t.folder);
+    unit.lockTable(t.drd);
+    declareDayRow(unit, t.drl, dayRow);
+    if (xb::Status s = unit.begin(); !s) return s;
+    if (!stillLoaded(t.drd, loaded)) return receptionRefusal(kReceptionGoneMessage);
+    if (TrimStr(t.drd.getString("DRD20")).empty()) return receptionRefusal(kNotCancelledMessage);
 
-  std::string proposal, number;
-  if (xb::Status s = proposeReceptionNumber(t, operatingDate, true, &proposal); !s) return s;
-  if (xb::Status s = claimReceptionNumber(t, operatingDate, proposal, &number, loaded.date); !s) return s;
-  if (!stillLoaded(t.drd, loaded)) return receptionRefusal(kReceptionGoneMessage);
-  if (xb::Status s = unit.update(t.drd, data::RowChange()
-                                            .setText("DRD30", number)
-                                            .setText("DRD15", nowHHMM)
-                                            .setText("DRD10", "")
-                                            .setText("DRD32", "")
-                                            .setText("DRD20", " ")
-                                            .setText("DRD33", cp949::fromUtf8Lossy("취소복구")));
-      !s)
-    return s;
-  if (xb::Status s = applyCounterStep(unit, t.drl, loaded.date, cancelStep(false, true)); !s)
-    return s;
-  if (xb::Status s = unit.commit(); !s) return s;
-  *newNumber = number;
-  return xb::Status::ok();
+    std::string proposal, number;
+    if (xb::Status s = proposeReceptionNumber(t, operatingDate, true, &proposal); !s) return s;
+    if (xb::Status s = claimReceptionNumber(t, operatingDate, proposal, &number, loaded.date); !s)
+      return s;
+    if (!stillLoaded(t.drd, loaded)) return receptionRefusal(kReceptionGoneMessage);
+    if (xb::Status s = unit.update(t.drd, data::RowChange()
+                                              .setText("DRD30", number)
+                                              .setText("DRD15", nowHHMM)
+                                              .setText("DRD10", "")
+                                              .setText("DRD32", "")
+                                              .setText("DRD20", " ")
+                                              .setText("DRD33", cp949::fromUtf8Lossy("취소복구")));
+        !s)
+      return s;
+    if (xb::Status s = applyCounterStep(unit, t.drl, dayRow, cancelStep(false, true)); !s) return s;
+    if (xb::Status s = unit.commit(); !s) return s;
+    *newNumber = number;
+    return xb::Status::ok();
+  });
 }

@@ -211,29 +211,31 @@ xb::Status saveNewReception(ReceptionTables& t, const ReceptionSettings& s, std:
   if (xb::Status st = noticeFor(s, e, &notice); !st) return st;
   const Route route = routeOf(e, p);
 
-  data::UnitOfWork unit(t.folder);
-  unit.lockTable(t.drd);
-  declareDayRow(unit, t.drl, date);
-  if (route.run) unit.lockTable(t.drc);
-  const CustomerRows customer = declareCustomerRows(unit, t, e, p);
-  if (xb::Status st = unit.begin(); !st) return st;
+  return runWithDayRow(t.drl, date, [&](DayRowLock& dayRow) {
+    data::UnitOfWork unit(t.folder);
+    unit.lockTable(t.drd);
+    declareDayRow(unit, t.drl, dayRow);
+    if (route.run) unit.lockTable(t.drc);
+    const CustomerRows customer = declareCustomerRows(unit, t, e, p);
+    if (xb::Status st = unit.begin(); !st) return st;
 
-  std::string number;
-  if (xb::Status st = claimReceptionNumber(t, date, e.number, &number); !st) return st;
-  data::RowChange row = receptionFields(s, e, p, notice);
-  row.setText("DRD04", date).setText("DRD30", number);
-  if (!TrimStr(p.callerNo).empty()) row.setText("DRD31", p.callerNo);
-  if (s.autoDrive) row.setText("DRD10", autoDriver());
-  if (xb::Status st = unit.append(t.drd, row); !st) return st;
-  if (xb::Status st = saveCustomer(unit, t, e, p, customer); !st) return st;
-  if (route.run) {
-    if (xb::Status st = saveRoute(unit, t.drc, s, route, e.fare); !st) return st;
-  }
-  if (xb::Status st = applyCounterStep(unit, t.drl, date, newReceptionStep(s.autoDrive)); !st)
-    return st;
-  if (xb::Status st = unit.commit(); !st) return st;
-  *savedNumber = number;
-  return xb::Status::ok();
+    std::string number;
+    if (xb::Status st = claimReceptionNumber(t, date, e.number, &number); !st) return st;
+    data::RowChange row = receptionFields(s, e, p, notice);
+    row.setText("DRD04", date).setText("DRD30", number);
+    if (!TrimStr(p.callerNo).empty()) row.setText("DRD31", p.callerNo);
+    if (s.autoDrive) row.setText("DRD10", autoDriver());
+    if (xb::Status st = unit.append(t.drd, row); !st) return st;
+    if (xb::Status st = saveCustomer(unit, t, e, p, customer); !st) return st;
+    if (route.run) {
+      if (xb::Status st = saveRoute(unit, t.drc, s, route, e.fare); !st) return st;
+    }
+    if (xb::Status st = applyCounterStep(unit, t.drl, dayRow, newReceptionStep(s.autoDrive)); !st)
+      return st;
+    if (xb::Status st = unit.commit(); !st) return st;
+    *savedNumber = number;
+    return xb::Status::ok();
+  });
 }
 
 namespace {
@@ -269,45 +271,48 @@ xb::Status saveChangedReception(ReceptionTables& t, const ReceptionSettings& s,
   const bool hasMonth = std::filesystem::exists(monthFile, ec) &&
                         DRMONTableOpen(month, monthFile.stem().string().substr(1), t.folder).isOk();
 
-  data::UnitOfWork unit(t.folder);
-  unit.lockRow(t.drd, loaded.recNo);
-  declareDayRow(unit, t.drl, loaded.date);
-  if (route.run) unit.lockTable(t.drc);
-  const CustomerRows customer = declareCustomerRows(unit, t, e, p);
-  if (hasMonth) unit.lockTable(month);
-  if (xb::Status st = unit.begin(); !st) return st;
+  return runWithDayRow(t.drl, loaded.date, [&](DayRowLock& dayRow) {
+    data::UnitOfWork unit(t.folder);
+    unit.lockRow(t.drd, loaded.recNo);
+    declareDayRow(unit, t.drl, dayRow);
+    if (route.run) unit.lockTable(t.drc);
+    const CustomerRows customer = declareCustomerRows(unit, t, e, p);
+    if (hasMonth) unit.lockTable(month);
+    if (xb::Status st = unit.begin(); !st) return st;
 
-  if (!stillLoaded(t.drd, loaded)) return receptionRefusal(kReceptionGoneMessage);
-  std::string driver = TrimStr(t.drd.getString("DRD10"));
-  const bool cancelled = !TrimStr(t.drd.getString("DRD20")).empty();
-  const bool waiting = driver.empty() && !cancelled;
-  // The trip's fare and extra fare as its driver's day holds them.
-  std::string postedOn =
-      cancelled ? std::string() : postedDay(t.drd.getInt("DRD45"), TrimStr(loaded.date));
-  if (SubStr(postedOn, 1, 7) != SubStr(TrimStr(loaded.date), 1, 7)) postedOn.clear();
-  const int64_t amountChange =
-      e.fare + e.extraFare - (t.drd.getInt("DRD11") + t.drd.getInt("DRD24"));
-  data::RowChange row = receptionFields(s, e, p, notice);
-  row.setText("DRD30", TrimStr(e.number));
-  // An assigned driver stays; only a reception still without one drives at once.
-  const bool startsDriving = s.autoDrive && driver.empty();
-  if (startsDriving) {
-    driver = autoDriver();
-    row.setText("DRD10", driver);
-  }
-  if (xb::Status st = unit.update(t.drd, row); !st) return st;
-  if (xb::Status st = saveCustomer(unit, t, e, p, customer); !st) return st;
-  if (!driver.empty()) {
-    if (xb::Status st = saveMonthActivity(unit, hasMonth ? &month : nullptr, driver, loaded.date, e,
-                                          startsDriving ? std::string() : postedOn, amountChange);
-        !st)
-      return st;
-  }
-  if (route.run) {
-    if (xb::Status st = saveRoute(unit, t.drc, s, route, e.fare); !st) return st;
-  }
-  if (startsDriving && waiting) {
-    if (xb::Status st = applyCounterStep(unit, t.drl, loaded.date, assignStep()); !st) return st;
-  }
-  return unit.commit();
+    if (!stillLoaded(t.drd, loaded)) return receptionRefusal(kReceptionGoneMessage);
+    std::string driver = TrimStr(t.drd.getString("DRD10"));
+    const bool cancelled = !TrimStr(t.drd.getString("DRD20")).empty();
+    const bool waiting = driver.empty() && !cancelled;
+    // The trip's fare and extra fare as its driver's day holds them.
+    std::string postedOn =
+        cancelled ? std::string() : postedDay(t.drd.getInt("DRD45"), TrimStr(loaded.date));
+    if (SubStr(postedOn, 1, 7) != SubStr(TrimStr(loaded.date), 1, 7)) postedOn.clear();
+    const int64_t amountChange =
+        e.fare + e.extraFare - (t.drd.getInt("DRD11") + t.drd.getInt("DRD24"));
+    data::RowChange row = receptionFields(s, e, p, notice);
+    row.setText("DRD30", TrimStr(e.number));
+    // An assigned driver stays; only a reception still without one drives at once.
+    const bool startsDriving = s.autoDrive && driver.empty();
+    if (startsDriving) {
+      driver = autoDriver();
+      row.setText("DRD10", driver);
+    }
+    if (xb::Status st = unit.update(t.drd, row); !st) return st;
+    if (xb::Status st = saveCustomer(unit, t, e, p, customer); !st) return st;
+    if (!driver.empty()) {
+      if (xb::Status st =
+              saveMonthActivity(unit, hasMonth ? &month : nullptr, driver, loaded.date, e,
+                                startsDriving ? std::string() : postedOn, amountChange);
+          !st)
+        return st;
+    }
+    if (route.run) {
+      if (xb::Status st = saveRoute(unit, t.drc, s, route, e.fare); !st) return st;
+    }
+    if (startsDriving && waiting) {
+      if (xb::Status st = applyCounterStep(unit, t.drl, dayRow, assignStep()); !st) return st;
+    }
+    return unit.commit();
+  });
 }

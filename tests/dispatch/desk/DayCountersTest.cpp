@@ -1,5 +1,13 @@
 // The day counters: rebuilt from receptions and closed trips, and moved by
 // each state change.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "../../support/ChildProcess.h"
 #include "ReceptionFixture.h"
 #include "dispatch/desk/DayCounters.h"
 
@@ -51,9 +59,10 @@ TEST_F(DayCountersTest, EachStateChangeMovesItsCounts) {
                {"restore", cancelStep(false, true), {5, 6, 1}}};
   for (const auto& c : cases) {
     data::UnitOfWork unit(dir.path());
-    unit.lockTable(t.drl);
+    DayRowLock day{kDate, 1};
+    declareDayRow(unit, t.drl, day);
     XB_ASSERT_OK(unit.begin());
-    XB_ASSERT_OK(applyCounterStep(unit, t.drl, kDate, c.step));
+    XB_ASSERT_OK(applyCounterStep(unit, t.drl, day, c.step));
     XB_ASSERT_OK(unit.commit());
     EXPECT_EQ(counters(), c.after) << c.what;
   }
@@ -61,9 +70,10 @@ TEST_F(DayCountersTest, EachStateChangeMovesItsCounts) {
 
 TEST_F(DayCountersTest, ADateWithoutARowIsLeftForTheDisplay) {
   data::UnitOfWork unit(dir.path());
-  unit.lockTable(t.drl);
+  DayRowLock day{kDate};
+  declareDayRow(unit, t.drl, day);
   XB_ASSERT_OK(unit.begin());
-  XB_ASSERT_OK(applyCounterStep(unit, t.drl, kDate, newReceptionStep(false)));
+  XB_ASSERT_OK(applyCounterStep(unit, t.drl, day, newReceptionStep(false)));
   XB_ASSERT_OK(unit.commit());
   EXPECT_EQ(t.drl.recCount(), 0u);
 }
@@ -83,4 +93,93 @@ TEST_F(DayCountersTest, NegativeWaitingAndTheRecountSetTheOldRowAside) {
   EXPECT_EQ(c.driving, 1);
   EXPECT_EQ(t.drl.recCount(), 3u);
   EXPECT_EQ(counters(), (std::array<int64_t, 3>{1, 1, 0}));
+}
+
+// Another PC's recount between the look at the date's row and the unit's
+// locks sets that row aside and makes a new one: that try writes nothing,
+// and the next declares and moves the new row, still without the whole
+// table.
+TEST_F(DayCountersTest, AStepAfterAnotherPcsRecountMovesTheNewRow) {
+  addReception(t.drd, kDate, "", " ");
+  DayCounts c;
+  XB_ASSERT_OK(readDayCounters(t.drl, t.drd, t.drh, kDate, &c));
+  addReception(t.drd, kDate, "", " ");
+  std::vector<DayRowLock> tries;
+  XB_ASSERT_OK(runWithDayRow(t.drl, kDate, [&](DayRowLock& day) {
+    tries.push_back(day);
+    if (tries.size() == 1) {
+      const int recounted = inChild([&] {
+        ReceptionTables pc;
+        DayCounts d;
+        return pc.open(dir.path()) && recountDayCounters(pc.drl, pc.drd, pc.drh, kDate, &d) ? 0 : 1;
+      });
+      if (recounted != 0) return xb::Status::error(xb::StatusCode::IoError, "recount");
+    }
+    data::UnitOfWork unit(dir.path());
+    declareDayRow(unit, t.drl, day);
+    if (xb::Status s = unit.begin(); !s) return s;
+    if (xb::Status s = applyCounterStep(unit, t.drl, day, newReceptionStep(false)); !s) return s;
+    return unit.commit();
+  }));
+  ASSERT_EQ(tries.size(), 2u);
+  EXPECT_EQ(tries[0].recNo, 1u);
+  EXPECT_EQ(tries[1].recNo, 2u);
+  EXPECT_FALSE(tries[1].wholeTables);
+  EXPECT_EQ(t.drl.recCount(), 2u);
+  EXPECT_EQ(counters(), (std::array<int64_t, 3>{3, 0, 0}));
+}
+
+// One PC recounts again and again while others save receptions: every
+// save goes through, and the live row counts every reception.
+TEST_F(DayCountersTest, SavesBesideARepeatedRecountAllGoThrough) {
+  constexpr int kPcs = 3;
+  constexpr int kEach = 30;
+  int stop[2];
+  ASSERT_EQ(pipe(stop), 0);
+  const pid_t recounter = fork();
+  if (recounter == 0) {
+    close(stop[1]);
+    fcntl(stop[0], F_SETFL, O_NONBLOCK);
+    ReceptionTables pc;
+    if (!pc.open(dir.path())) _exit(1);
+    char byte = 0;
+    while (read(stop[0], &byte, 1) < 0) {
+      DayCounts d;
+      if (!recountDayCounters(pc.drl, pc.drd, pc.drh, kDate, &d)) _exit(2);
+      usleep(2000);
+    }
+    _exit(0);
+  }
+  close(stop[0]);
+  std::vector<pid_t> savers;
+  for (int pcNo = 0; pcNo < kPcs; ++pcNo) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      ReceptionTables pc;
+      if (!pc.open(dir.path())) _exit(1);
+      ReceptionSettings settings;
+      settings.autoDrive = false;
+      for (int i = 0; i < kEach; ++i) {
+        std::string number;
+        const xb::Status s =
+            saveNewReception(pc, settings, kDate, entry(), {customerNo(), "", 300, false}, &number);
+        if (!s) {
+          std::fprintf(stderr, "save %d failed: %s\n", i, s.message().toUtf8().constData());
+          _exit(2);
+        }
+      }
+      _exit(0);
+    }
+    savers.push_back(pid);
+  }
+  for (pid_t pid : savers) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  close(stop[1]);
+  int status = 0;
+  waitpid(recounter, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(counters(), (std::array<int64_t, 3>{kPcs * kEach, 0, 0}));
 }
