@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QEvent>
+#include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QMenuBar>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -28,6 +30,7 @@ constexpr const char* kPlaced = "pelmorPlacedAt";
 constexpr const char* kBase = "pelmorBaseWindow";
 constexpr const char* kSettling = "pelmorPlacing";
 constexpr const char* kFallback = "pelmorDefaultPlace";
+constexpr const char* kWidensAsFilesLoad = "pelmorWidensAsFilesLoad";
 
 QPointer<QWidget>& baseWindow();
 
@@ -100,8 +103,8 @@ void giveOwner(QWidget* window) {
 }
 
 // The pixels of `grid`'s columns that lie beyond its right edge.
-int columnsBeyondEdge(const QTableView& grid) {
-  const QHeaderView* header = grid.horizontalHeader();
+int columnsBeyondEdge(const QAbstractItemView& grid) {
+  const QHeaderView* header = columnHeader(grid);
   int total = 0;
   for (int column = 0; column < header->count(); ++column)
     if (!header->isSectionHidden(column)) total += header->sectionSize(column);
@@ -117,9 +120,10 @@ void widenForColumns(QWidget* window) {
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen || !window->layout()) return;
   const auto spare = [&] { return screen->availableGeometry().width() - window->frameGeometry().width(); };
-  std::vector<const QTableView*> grids;
-  for (const QTableView* grid : window->findChildren<QTableView*>()) {
-    if (grid->window() != window || !grid->isVisibleTo(window) || !grid->model()) continue;
+  std::vector<const QAbstractItemView*> grids;
+  for (const QAbstractItemView* grid : window->findChildren<QAbstractItemView*>()) {
+    if (!columnHeader(*grid) || grid->window() != window || !grid->isVisibleTo(window) || !grid->model())
+      continue;
     const int beyond = columnsBeyondEdge(*grid);
     if (beyond > 0 && beyond <= spare()) grids.push_back(grid);
   }
@@ -127,17 +131,28 @@ void widenForColumns(QWidget* window) {
   double share = 1.0;
   for (int step = 0; step < 6 && spare() > 0; ++step) {
     int beyond = 0;
-    for (const QTableView* grid : grids) beyond = std::max(beyond, columnsBeyondEdge(*grid));
+    for (const QAbstractItemView* grid : grids) beyond = std::max(beyond, columnsBeyondEdge(*grid));
     if (beyond <= 0) return;
     const int before = window->width();
     window->resize(before + std::min(int(std::ceil(beyond / share)), spare()), window->height());
     window->layout()->activate();
     int after = 0;
-    for (const QTableView* grid : grids) after = std::max(after, columnsBeyondEdge(*grid));
+    for (const QAbstractItemView* grid : grids) after = std::max(after, columnsBeyondEdge(*grid));
     const int gained = window->width() - before;
     if (gained <= 0) return;
     share = std::clamp(double(beyond - after) / gained, 0.05, 1.0);
   }
+}
+
+// A file dialog sizes its size and kind columns to the files as they load,
+// after it shows: it widens again then, so that the date stays in sight.
+void widenAsFilesLoad(QFileDialog* dialog) {
+  if (dialog->property(kWidensAsFilesLoad).toBool()) return;
+  dialog->setProperty(kWidensAsFilesLoad, true);
+  for (const QTreeView* list : dialog->findChildren<QTreeView*>())
+    QObject::connect(list->header(), &QHeaderView::sectionResized, dialog, [dialog] {
+      if (dialog->isVisible()) widenForColumns(dialog);
+    }, Qt::QueuedConnection);
 }
 
 bool isOwnWindow(const QWidget* w) {
@@ -167,6 +182,7 @@ class WindowRules : public QObject {
         if (isOwnWindow(widget) && !event->spontaneous()) {
           giveOwner(widget);
           bringForward(widget);
+          if (auto* files = qobject_cast<QFileDialog*>(widget)) widenAsFilesLoad(files);
           clearMainStrip(widget);
           keepOnScreen(widget);
           notePlaced(widget);
@@ -315,4 +331,11 @@ QPoint openingPlace(std::optional<QPoint> saved, QPoint fallback, QSize size, co
 bool placeWorthSaving(const QRect& frame, const QRect& area, const QRect& strip) {
   const bool fits = frame.width() <= area.width() && frame.height() <= area.height();
   return fits && (strip.isEmpty() || !frame.intersects(strip));
+}
+
+const QHeaderView* columnHeader(const QAbstractItemView& view) {
+  if (const auto* grid = qobject_cast<const QTableView*>(&view)) return grid->horizontalHeader();
+  if (const auto* list = qobject_cast<const QTreeView*>(&view); list && !list->isHeaderHidden())
+    return list->header();
+  return nullptr;
 }

@@ -7,12 +7,15 @@
 #include <QSize>
 #include <optional>
 
+class QAbstractItemView;
+class QHeaderView;
 class QWidget;
 
 // Installs, once, the rules on every window shown from now on:
 // - a window opens inside the screen's free area where it fits there, and
 //   is brought back inside it when it grows past its edge;
-// - a window opens wide enough to show every column of its grids, where
+// - a window opens wide enough to show every column of its grids and of
+//   its lists in columns (a file dialog's name, size, kind and date), where
 //   its screen has room for them all;
 // - Enter belongs to the fields: no push button of ours is a default
 //   button (a message box's own buttons keep theirs);
@@ -76,3 +79,7 @@ bool placeWorthSaving(const QRect& frame, const QRect& area, const QRect& strip)
 // Moves a shown top-level window inside the free area of its screen where
 // it fits; a window larger than the screen keeps its top-left corner on it.
 void keepOnScreen(QWidget* window);
+
+// The column header of a grid, or of a list in columns (a file dialog's
+// files with their sizes, kinds and dates); null for other views.
+const QHeaderView* columnHeader(const QAbstractItemView& view);

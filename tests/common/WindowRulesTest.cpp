@@ -7,6 +7,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -15,6 +19,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +76,36 @@ TEST_F(WindowRulesTest, AWindowWidensToShowItsGridsLastColumn) {
       EXPECT_EQ(window.width(), 400);
     }
   }
+}
+
+// The file dialog's list shows the date column whole beside name, size and
+// kind, in whichever font the PC has.
+TEST_F(WindowRulesTest, AFileDialogShowsItsDateColumnWhole) {
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setViewMode(QFileDialog::Detail);
+  // A folder of files whose kinds and sizes the list sizes its columns for.
+  QTemporaryDir folder;
+  for (const char* name : {"backup-2024.zip", "notes.txt", "picture.png"}) {
+    QFile file(folder.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(12000, 'x'));
+  }
+  dialog.setDirectory(folder.path());
+  dialog.show();
+  auto* list = dialog.findChild<QTreeView*>();
+  ASSERT_NE(list, nullptr);
+  const QHeaderView* header = list->header();
+  // Loaded: every file listed, its kind sized for.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) >= 3; }, 5000));
+  QTest::qWait(200);
+  int total = 0;
+  for (int column = 0; column < header->count(); ++column)
+    if (!header->isSectionHidden(column)) total += header->sectionSize(column);
+  EXPECT_LE(total, list->viewport()->width()) << "the last columns lie beyond the list's edge";
+  const int date = header->count() - 1;
+  const QString caption = list->model()->headerData(date, Qt::Horizontal).toString();
+  EXPECT_GE(header->sectionSize(date), header->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
 }
 
 TEST_F(WindowRulesTest, EnterInAFieldPressesNoButton) {

@@ -25,6 +25,7 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "common/WindowRules.h"
 #include "common/grids/TableModel.h"
 #include "common/edit/xEdit.h"
 
@@ -171,9 +172,9 @@ QStringList columnFaults(QWidget* window) {
 
 QStringList sideFaults(QWidget* window) {
   QStringList faults;
-  for (QTableView* grid : window->findChildren<QTableView*>()) {
-    if (!shownIn(grid, window) || !grid->model()) continue;
-    const QHeaderView* header = grid->horizontalHeader();
+  for (QAbstractItemView* grid : window->findChildren<QAbstractItemView*>()) {
+    const QHeaderView* header = columnHeader(*grid);
+    if (!header || !shownIn(grid, window) || !grid->model()) continue;
     int total = 0;
     for (int col = 0; col < header->count(); ++col)
       if (!header->isSectionHidden(col)) total += header->sectionSize(col);

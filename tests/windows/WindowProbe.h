@@ -32,8 +32,9 @@ QStringList screenFaults(QWidget* window);
 // grid layer's width rule makes it in the grid's fonts.
 QStringList columnFaults(QWidget* window);
 
-// Grids whose last columns lie beyond their right edge although the window,
-// widened to the screen's width, would show them all.
+// Grids and lists in columns (a file dialog's) whose last columns lie
+// beyond their right edge although the window, widened to the screen's
+// width, would show them all.
 QStringList sideFaults(QWidget* window);
 
 // Single-line fields of up to 30 bytes too narrow for the widest value
