@@ -1,7 +1,6 @@
 // Making, locking, appending to and removing unit-of-work intent files.
 #include "data/units/IntentFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,15 +34,13 @@ std::string uniqueName() {
          std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) + ".UOW";
 }
 
-xb::Status writeAll(int fd, const fs::path& path, uint64_t offset, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return xb::ioError(path, errno);
-    done += size_t(n);
-  }
-  return xb::Status::ok();
+// The office knows no intent files: a failure on one is told as the save
+// of `table` failing.
+xb::Status asTableError(xb::Status s, const fs::path& file, const fs::path& table) {
+  if (s || table.empty()) return s;
+  QString message = s.message();
+  message.replace(xb::shownName(file), xb::shownName(table));
+  return xb::namingFile(xb::Status::error(s.code(), message), table);
 }
 
 }  // namespace
@@ -51,26 +48,19 @@ xb::Status writeAll(int fd, const fs::path& path, uint64_t offset, std::string_v
 fs::path undoFolderOf(const fs::path& dataFolder) { return dataFolder / "UNDO"; }
 
 void removeEmptyUndoFolder(const fs::path& dataFolder) {
-  ::rmdir(undoFolderOf(dataFolder).c_str());
-}
-
-void flushFolder(const fs::path& folder) {
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  ::fsync(dir);
-  ::close(dir);
+  (void)xb::removeEmptyFolder(undoFolderOf(dataFolder));
 }
 
 IntentFile::~IntentFile() { close(); }
 
 void IntentFile::close() {
-  if (fd_ >= 0) ::close(fd_);  // drops the lock
-  fd_ = -1;
+  file_.close();  // drops the lock
   size_ = 0;
+  durableName_ = false;
 }
 
 bool IntentFile::lockAndCheck(const fs::path& file) {
-  if (!xb::locks::tryLock(fd_, kOwnerByte, 1, xb::locks::Kind::Exclusive)) return false;
+  if (!xb::locks::tryLock(file_.fd(), kOwnerByte, 1, xb::locks::Kind::Exclusive)) return false;
   return sameFile(file);
 }
 
@@ -78,7 +68,7 @@ bool IntentFile::lockAndCheck(const fs::path& file) {
 // then our descriptor names a file nobody will ever see again.
 bool IntentFile::sameFile(const fs::path& file) const {
   struct stat byPath, byFd;
-  return ::stat(file.c_str(), &byPath) == 0 && ::fstat(fd_, &byFd) == 0 &&
+  return ::stat(file.c_str(), &byPath) == 0 && ::fstat(file_.fd(), &byFd) == 0 &&
          byPath.st_ino == byFd.st_ino && byPath.st_dev == byFd.st_dev;
 }
 
@@ -88,19 +78,19 @@ xb::Status IntentFile::create(const fs::path& dataFolder, const fs::path& savedT
   // A unit finishing elsewhere may remove the empty folder between our
   // making it and our file: then we make it again.
   for (int attempt = 0;; ++attempt) {
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
-      return xb::ioError(savedTable, errno);
+    bool made = false;
+    if (xb::Status s = xb::makeFolder(folder, &made); !s) return xb::namingFile(s, savedTable);
     const fs::path file = folder / uniqueName();
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-      if (errno != ENOENT || attempt == 10) return xb::ioError(savedTable, errno);
-      continue;
+    xb::Status s = xb::FileHandle::createNew(file, &file_);
+    if (!s) {
+      if (s.code() == xb::StatusCode::NotFound && attempt < 10) continue;
+      return asTableError(s, file, savedTable);
     }
     // A recovery may take a file this young for an abandoned one and
     // remove it before we lock it: then we start over.
     if (!lockAndCheck(file)) {
       close();
-      ::unlink(file.c_str());
+      (void)xb::removeFile(file);
       if (attempt == 10) return xb::ioError(savedTable, EAGAIN);
       continue;
     }
@@ -109,9 +99,10 @@ xb::Status IntentFile::create(const fs::path& dataFolder, const fs::path& savedT
     break;
   }
   const std::string header = intent::encodeHeader();
-  xb::Status s = writeAll(fd_, savedTable, 0, header);
+  xb::Status s = file_.writeAt(0, header);
   if (!s) {
-    ::unlink(path_.c_str());
+    (void)xb::removeFile(path_);
+    s = asTableError(s, path_, savedTable);
     close();
     return s;
   }
@@ -122,12 +113,11 @@ xb::Status IntentFile::create(const fs::path& dataFolder, const fs::path& savedT
 IntentFile::Claim IntentFile::claimForRecovery(const fs::path& file) {
   close();
   savedTable_.clear();
-  fd_ = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd_ < 0) {
+  if (!xb::FileHandle::open(file, false, &file_)) {
     close();
     return Claim::Live;
   }
-  if (!xb::locks::tryLock(fd_, kRecoveryByte, 1, xb::locks::Kind::Exclusive)) {
+  if (!xb::locks::tryLock(file_.fd(), kRecoveryByte, 1, xb::locks::Kind::Exclusive)) {
     close();
     return Claim::Recovering;
   }
@@ -135,55 +125,63 @@ IntentFile::Claim IntentFile::claimForRecovery(const fs::path& file) {
     close();
     return Claim::Live;
   }
-  struct stat st;
-  if (::fstat(fd_, &st) != 0) {
+  if (!file_.size(&size_)) {
     close();
     return Claim::Live;
   }
   path_ = file;
-  size_ = uint64_t(st.st_size);
+  durableName_ = true;  // it outlived its unit
   return Claim::Abandoned;
 }
 
 xb::Status IntentFile::append(const intent::Record& record) {
   const std::string bytes = intent::encodeRecord(record);
-  xb::Status s = writeAll(fd_, record.table, size_, bytes);
-  if (s) size_ += bytes.size();
+  xb::Status s = file_.writeAt(size_, bytes);
+  // The record guards bytes written right after it: it reaches the disk
+  // first, and so does the file's name the first time.
+  if (s) s = file_.sync();
+  if (s && !durableName_) s = makeNameDurable();
+  if (!s) return asTableError(s, path_, record.table);
+  size_ += bytes.size();
+  return s;
+}
+
+xb::Status IntentFile::makeNameDurable() {
+  const fs::path undo = path_.parent_path();
+  xb::Status s = xb::syncFolder(undo);
+  if (s) s = xb::syncFolder(undo.parent_path());
+  durableName_ = s.isOk();
   return s;
 }
 
 xb::Status IntentFile::truncate(uint64_t size) {
-  if (::ftruncate(fd_, off_t(size)) != 0) return xb::ioError(path_, errno);
-  size_ = size;
-  return xb::Status::ok();
+  xb::Status s = file_.truncate(size);
+  if (s) s = file_.sync();
+  if (s) size_ = size;
+  return s;
 }
 
 xb::Status IntentFile::readAll(std::string* bytes) const {
-  struct stat st;
-  if (::fstat(fd_, &st) != 0) return xb::ioError(path_, errno);
-  bytes->assign(size_t(st.st_size), '\0');
-  size_t done = 0;
-  while (done < bytes->size()) {
-    ssize_t n = ::pread(fd_, bytes->data() + done, bytes->size() - done, off_t(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return xb::ioError(path_, errno);
-    if (n == 0) break;
-    done += size_t(n);
-  }
-  bytes->resize(done);
-  return xb::Status::ok();
+  uint64_t size = 0;
+  xb::Status s = file_.size(&size);
+  if (!s) return s;
+  bytes->assign(size_t(size), '\0');
+  size_t got = 0;
+  s = file_.readSome(0, bytes->size(), bytes->data(), &got);
+  bytes->resize(got);
+  return s;
 }
 
 xb::Status IntentFile::remove() {
   // Gone already: a unit that lost its brand-new file to a recovery.
-  if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
-    return xb::ioError(savedTable_.empty() ? path_ : savedTable_, errno);
+  xb::Status s = xb::removeFile(path_);
+  if (!s) return asTableError(s, path_, savedTable_);
   close();
-  return xb::Status::ok();
+  return s;
 }
 
 void IntentFile::discard() {
-  ::unlink(path_.c_str());
+  (void)xb::removeFile(path_);
   close();
 }
 

@@ -6,9 +6,12 @@
 // different. The locks are open-file-description locks, so they die with
 // the process, and two objects of one process exclude each other too.
 //
-// Records are written as the unit goes and not flushed one by one: a
-// process that dies leaves them with the system, which writes them out
-// (the office's failure is a PC switched off, not the folder's disk).
+// Each record is on the disk before append() returns, and so is the file's
+// name (and the UNDO folder's, which another unit may have just made) the
+// first time: a
+// record guards row bytes written right after it, which the system may
+// write out at any moment, so the folder's machine losing its power never
+// leaves a row changed on the disk without the record that takes it back.
 //
 // Owns its descriptor; closing (or destroying) releases the lock and leaves
 // the file where it is.
@@ -19,6 +22,7 @@
 #include <string_view>
 
 #include "data/units/IntentFormat.h"
+#include "platform/table/FileHandle.h"
 #include "platform/table/Status.h"
 
 namespace data {
@@ -31,9 +35,6 @@ std::filesystem::path undoFolderOf(const std::filesystem::path& dataFolder);
 // A unit making its file meanwhile makes the folder again (create()).
 void removeEmptyUndoFolder(const std::filesystem::path& dataFolder);
 
-// Flushes the folder's names to disk (the files made and removed in it).
-void flushFolder(const std::filesystem::path& folder);
-
 class IntentFile {
  public:
   IntentFile() = default;
@@ -42,8 +43,8 @@ class IntentFile {
   IntentFile& operator=(const IntentFile&) = delete;
 
   // Makes a new intent file with a name no other process or PC uses, locks
-  // it and writes its header, without waiting for the disk (a killed process
-  // loses nothing the system's cache holds). Fails with IoError (nothing left
+  // it and writes its header, without waiting for the disk (a unit that
+  // writes no row needs none of it on the disk). Fails with IoError (nothing left
   // behind) naming `savedTable`, the table whose save needs the file: the
   // office knows no intent files.
   xb::Status create(const std::filesystem::path& dataFolder,
@@ -57,20 +58,20 @@ class IntentFile {
   enum class Claim { Abandoned, Live, Recovering };
   Claim claimForRecovery(const std::filesystem::path& file);
 
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return file_.isOpen(); }
   const std::filesystem::path& path() const { return path_; }
 
-  // Appends one record; a failure names the record's table. REQUIRES:
-  // created or claimed.
+  // Appends one record and waits until it is on the disk; a failure names
+  // the record's table. REQUIRES: created or claimed.
   xb::Status append(const intent::Record& record);
   // Cuts the file to its first `size` bytes (a torn last record dropped
-  // before anything is appended after it). REQUIRES: claimed.
+  // before anything is appended after it), on the disk. REQUIRES: claimed.
   xb::Status truncate(uint64_t size);
   // The whole file. REQUIRES: open.
   xb::Status readAll(std::string* bytes) const;
   // Removes the file and releases the lock; the UNDO folder stays for
-  // removeEmptyUndoFolder(). For a unit this is the commit point; the folder
-  // is flushed by whoever makes the unit's files durable (flushFolder()).
+  // removeEmptyUndoFolder(). For a unit this is the commit point, made
+  // durable by the flush of the UNDO folder that follows it (DurableFiles.h).
   xb::Status remove();
   // Removes a file that holds no record, and releases the lock. A file
   // that cannot be removed is left: it has nothing to undo, and the next
@@ -84,8 +85,11 @@ class IntentFile {
  private:
   bool lockAndCheck(const std::filesystem::path& file);
   bool sameFile(const std::filesystem::path& file) const;
+  // Flushes the UNDO folder and the data folder holding it.
+  xb::Status makeNameDurable();
 
-  int fd_ = -1;
+  xb::FileHandle file_;
+  bool durableName_ = false;  // the file's name is known on the disk
   std::filesystem::path path_;
   std::filesystem::path savedTable_;  // what a failure names, when created here
   uint64_t size_ = 0;

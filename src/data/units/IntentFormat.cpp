@@ -94,6 +94,10 @@ Decoded decode(std::string_view file, std::vector<Record>* records, bool* tornTa
     *tornTail = !file.empty();
     return kMagic.substr(0, file.size()) == file ? Decoded::Ok : Decoded::Foreign;
   }
+  if (file.substr(0, kMagic.size()) == std::string(kMagic.size(), '\0')) {
+    *tornTail = true;  // the first write never reached the disk
+    return Decoded::Ok;
+  }
   if (file.substr(0, kMagic.size()) != kMagic) return Decoded::Foreign;
   xb::ByteReader in(file.substr(kMagic.size()));
   while (in.remaining() > 0) {
@@ -103,6 +107,12 @@ Decoded decode(std::string_view file, std::vector<Record>* records, bool* tornTa
     }
     const uint32_t length = in.u32();
     const uint32_t check = in.u32();
+    // No record is empty: a hole where the last write's start never
+    // reached the disk, though bytes further on did.
+    if (length == 0 && check == 0) {
+      *tornTail = true;
+      return Decoded::Ok;
+    }
     if (length > kMaxPayload) return Decoded::Foreign;
     if (length > in.remaining()) {
       *tornTail = true;

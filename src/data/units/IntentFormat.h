@@ -21,11 +21,14 @@
 //
 // A change record is written before its row, and an undone mark after a
 // recovery put that change back (recoveries may take a dead unit's rows
-// back a few at a time, each under the locks of the rows it holds). So only
-// the last record can be torn (a process killed while writing it), and its
-// row was not yet written, or its undo is done again, finding the row as
-// it left it: a torn last record is ignored. Anything else that does not
-// decode is a foreign or damaged file and is never applied.
+// back a few at a time, each under the locks of the rows it holds), each
+// on the disk before the next is written. So only the last record can be
+// torn (a process killed while writing it, or the power gone before it
+// reached the disk, which may leave any of its sectors out: zeros where
+// its start or the file's magic should be), and its row was not yet
+// written, or its undo is done again, finding the row as it left it: a
+// torn last record is ignored. Anything else that does not decode is a
+// foreign or damaged file and is never applied.
 #pragma once
 
 #include <cstdint>
@@ -65,7 +68,8 @@ enum class Decoded {
 // Decodes a whole file. On Ok, `records` holds the records in the order
 // written and `tornTail` tells whether a cut-off last record was dropped.
 // A file shorter than the magic is Ok with no records when it is a prefix of
-// the magic (a crash right after the file was made), else Foreign.
+// the magic (a crash right after the file was made), else Foreign; so is a
+// file whose magic is zeros.
 Decoded decode(std::string_view file, std::vector<Record>* records, bool* tornTail);
 
 // A change record of a file not yet undone, and which it is.

@@ -90,8 +90,4 @@ xb::Status RowChange::applyValues(xb::Table& t) const {
   return xb::Status::ok();
 }
 
-bool RowChange::setsMemo() const {
-  return std::any_of(ops_.begin(), ops_.end(), [](const Item& i) { return i.op == Op::Memo; });
-}
-
 }  // namespace data

@@ -33,8 +33,6 @@ class RowChange {
   RowChange& expectInt(std::string_view field, int64_t value);
 
   bool empty() const { return ops_.empty(); }
-  // Whether it sets a memo text (the table's memo file may change).
-  bool setsMemo() const;
 
   // Checks the guards on the current row of `t`. Fails with InvalidArgument
   // naming the table when one does not hold.

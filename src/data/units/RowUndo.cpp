@@ -88,15 +88,20 @@ xb::Status undoRecord(xb::Table& t, const intent::Record& r, UndoWhen when, bool
   return t.restoreRow(back);
 }
 
-xb::Status flushTableFiles(const fs::path& dbf, bool memos) {
-  for (const fs::path& file : {dbf, xb::siblingFile(dbf, "SMT")}) {
-    if (file != dbf && (!memos || !fs::exists(file))) continue;
-    xb::FileHandle h;
-    if (xb::Status s = xb::FileHandle::open(file, false, &h); !s) return s;
-    countUnitFlush();
-    if (xb::Status s = h.sync(); !s) return s;
-  }
-  return xb::Status::ok();
+xb::Status flushTableFiles(const fs::path& dbf) {
+  // A table with an index wrote its rows with their index, each change on
+  // the disk before it ended; only the emptying of its rollback file may
+  // not be there yet. One without an index wrote its rows alone.
+  const fs::path index = xb::siblingFile(dbf, "NSX");
+  const fs::path rollback = xb::siblingFile(dbf, "NSJ");
+  std::error_code ec;
+  const fs::path& file = fs::exists(index, ec) ? rollback : dbf;
+  xb::FileHandle h;
+  xb::Status s = xb::FileHandle::open(file, false, &h);
+  if (s.code() == xb::StatusCode::NotFound && file == rollback) return xb::Status::ok();
+  if (!s) return s;
+  countUnitFlush();
+  return h.sync();
 }
 
 }  // namespace data

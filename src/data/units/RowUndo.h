@@ -30,8 +30,11 @@ enum class UndoWhen {
 // engine's error.
 xb::Status undoRecord(xb::Table& t, const intent::Record& r, UndoWhen when, bool tableHeld = true);
 
-// Flushes the table file `dbf` and, when `memos`, its memo file (when there
-// is one) to disk, so rows written before survive a power cut.
-xb::Status flushTableFiles(const std::filesystem::path& dbf, bool memos = true);
+// Puts on the disk what the changes of the table `dbf` left to flush (the
+// emptied rollback file of its index, or the table file itself when it has
+// no index; memos and indexed rows are flushed as they are written), so
+// that nothing of them is taken back after a power cut. A unit does this
+// for each table it wrote before its commit point.
+xb::Status flushTableFiles(const std::filesystem::path& dbf);
 
 }  // namespace data

@@ -250,8 +250,7 @@ xb::Status UnitOfWork::update(xb::Table& t, const RowChange& change) {
     return fail(s);
   }
   std::string after = pendingImage(t, before);
-  return writeRow(t, {intent::Kind::Update, t.recNo(), name, std::move(before), std::move(after)},
-                  change.setsMemo());
+  return writeRow(t, {intent::Kind::Update, t.recNo(), name, std::move(before), std::move(after)});
 }
 
 xb::Status UnitOfWork::append(xb::Table& t, const RowChange& change) {
@@ -264,8 +263,7 @@ xb::Status UnitOfWork::append(xb::Table& t, const RowChange& change) {
     t.discard();
     return fail(s);
   }
-  return writeRow(t, {intent::Kind::Append, t.recNo(), name, {}, pendingImage(t, t.rowBytes())},
-                  change.setsMemo());
+  return writeRow(t, {intent::Kind::Append, t.recNo(), name, {}, pendingImage(t, t.rowBytes())});
 }
 
 xb::Status UnitOfWork::appendNumbered(xb::Table& t, std::string_view keyField,
@@ -289,11 +287,10 @@ xb::Status UnitOfWork::remove(xb::Table& t) {
   std::string before = t.rowBytes();
   std::string after = before;
   after[0] = '*';
-  return writeRow(t, {intent::Kind::Remove, t.recNo(), name, std::move(before), std::move(after)},
-                  false);
+  return writeRow(t, {intent::Kind::Remove, t.recNo(), name, std::move(before), std::move(after)});
 }
 
-xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record, bool memos) {
+xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record) {
   reach(WritePoint::BeforeUndoRecord);
   xb::Status s = intent_.append(record);
   if (!s) {
@@ -302,7 +299,7 @@ xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record, bool memos)
   }
   reach(WritePoint::AfterUndoRecord);
   const bool removing = record.kind == intent::Kind::Remove;
-  written_.push_back({&t, std::move(record), memos});
+  written_.push_back({&t, std::move(record)});
   reach(WritePoint::BeforeRowWrite);
   s = removing ? t.deleteRecord() : t.commit();
   if (!s) {
@@ -315,31 +312,32 @@ xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record, bool memos)
 
 xb::Status UnitOfWork::commit() {
   if (xb::Status s = requireActive(); !s) return s;
-  std::vector<DurableFile> files;
-  if (!written_.empty()) {
+  const bool wrote = !written_.empty();
+  if (wrote) {
+    // Everything written on the disk before the commit point is.
+    if (xb::Status s = flushTables(writtenTables()); !s) return fail(s);
     reach(WritePoint::BeforeCommitPoint);
     if (xb::Status s = intent_.remove(); !s) return fail(s);
     reach(WritePoint::AfterCommitPoint);
-    for (const Written& w : written_) {
-      const DurableFile file{w.table->path(), w.memos};
-      auto same = std::find_if(files.begin(), files.end(),
-                               [&](const DurableFile& f) { return f.dbf == file.dbf; });
-      if (same == files.end()) {
-        files.push_back(file);
-      } else {
-        same->memos = same->memos || file.memos;
-      }
-    }
   }
   written_.clear();
   releaseLocks();
   state_ = State::Ended;
   dropIntentFile();
-  if (files.empty()) return xb::Status::ok();
+  if (!wrote) return xb::Status::ok();
   // The intent file's name went from UNDO, or UNDO itself from the folder.
   std::error_code ec;
   const fs::path undo = undoFolderOf(folder_);
-  return makeDurable(files, fs::is_directory(undo, ec) ? undo : folder_);
+  return makeDurable(fs::is_directory(undo, ec) ? undo : folder_);
+}
+
+std::vector<fs::path> UnitOfWork::writtenTables() const {
+  std::vector<fs::path> tables;
+  for (const Written& w : written_) {
+    if (std::find(tables.begin(), tables.end(), w.table->path()) == tables.end())
+      tables.push_back(w.table->path());
+  }
+  return tables;
 }
 
 void UnitOfWork::dropIntentFile() {
@@ -365,6 +363,8 @@ xb::Status UnitOfWork::rollBack() {
     xb::Status s = undoRecord(*w->table, w->record, UndoWhen::Always, holdsWhole(*w->table));
     if (first && !s) first = s;
   }
+  // On the disk before the intent file goes, or the disk could still
+  // take the undoing back.
   for (const xb::Table* t : touched) {
     xb::Status s = flushTableFiles(t->path());
     if (first && !s) first = s;

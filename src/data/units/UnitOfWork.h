@@ -21,11 +21,13 @@
 //
 // Crash safety: begin() makes the unit's intent file
 // <data folder>/UNDO/<unique>.UOW (IntentFormat.h) before its first lock;
-// before each row write, the row's before- and after-image go to it.
-// commit() removes the file, which is the commit point, lets the locks go,
-// and then removes an empty UNDO folder and flushes the files it wrote to
-// disk (DurableFiles.h): the locks are held from the first read to the
-// commit point and never for the disk or for the folder's names. A unit
+// before each row write, the row's before- and after-image go to it and
+// reach the disk (the rows too, each with its index, as they are written).
+// commit() flushes what its tables' changes left to flush, removes the
+// file, which is the commit point, lets the locks go, and then removes an
+// empty UNDO folder and flushes the folder's names (DurableFiles.h), so
+// that neither a killed process nor the folder's machine losing its power
+// leaves the unit torn. A unit
 // that wrote nothing removes its file only after letting its locks go.
 // A unit whose process died leaves its file behind; begin() takes back what
 // such a unit wrote to the rows and tables it has just locked, before its
@@ -109,10 +111,11 @@ class UnitOfWork {
   // Marks the current row of `t` deleted. Fails like update().
   xb::Status remove(xb::Table& t);
 
-  // Makes every write final (the commit point), releases the locks, then
-  // flushes the files written to disk. A unit that wrote nothing just
-  // releases. A failure before the commit point rolls everything back; a
-  // flush that fails after it is returned with the change kept.
+  // Flushes what the changes left, makes every write final (the commit
+  // point), releases the locks, then flushes the folder's names. A unit
+  // that wrote nothing just releases. A failure before the commit point
+  // rolls everything back; a flush that fails after it is returned with
+  // the change kept.
   xb::Status commit();
 
   // What the crash tests stop the process at; see setWritePointHook().
@@ -146,7 +149,6 @@ class UnitOfWork {
   struct Written {
     xb::Table* table;
     intent::Record record;
-    bool memos;  // the change wrote memo texts
   };
   enum class State { Declaring, Active, Ended };
 
@@ -155,10 +157,12 @@ class UnitOfWork {
   xb::Status requireHeld(xb::Table& t, bool whole, std::string* name) const;
   xb::Status lockAndRecover(std::chrono::steady_clock::time_point deadline);
   xb::Status takeLocks(std::chrono::steady_clock::time_point deadline);
-  xb::Status writeRow(xb::Table& t, intent::Record record, bool memos);
+  xb::Status writeRow(xb::Table& t, intent::Record record);
   xb::Status fail(xb::Status cause);
   xb::Status rollBack();
   bool holdsWhole(const xb::Table& t) const;
+  // The table files written, each once.
+  std::vector<std::filesystem::path> writtenTables() const;
   void releaseLocks();
   // Removes an intent file that holds no record, then an empty UNDO folder:
   // after the locks are gone, as neither commits anything.

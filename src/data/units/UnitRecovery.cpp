@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -13,6 +15,8 @@
 #include "data/units/RowUndo.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "platform/table/BeforeRead.h"
+#include "platform/table/CoarseClock.h"
 
 namespace fs = std::filesystem;
 
@@ -181,9 +185,37 @@ xb::Status recoverHeldPart(IntentFile& file, const std::vector<HeldLock>& held, 
   return xb::Status::ok();
 }
 
+// How often a reader looks for dead units of its table's folder: a stat
+// of the UNDO folder, and only while there is one, a try at each file.
+constexpr std::chrono::milliseconds kReaderLooks{250};
+
+std::atomic<bool> gReadsTakeBack{true};
+
+// A dead unit's rows met by a reader, where nobody writes to take them back.
+void takeBackBeforeRead(const fs::path& dbf) {
+  if (!gReadsTakeBack.load(std::memory_order_relaxed)) return;
+  // One data folder a process, as a rule: one clock for all of them.
+  thread_local xb::CoarseClock::time_point nextLook;
+  const auto now = xb::CoarseClock::now();
+  if (now < nextLook) return;
+  nextLook = now + kReaderLooks;
+  const fs::path folder = dbf.parent_path();
+  struct stat st;
+  if (::stat(undoFolderOf(folder).c_str(), &st) != 0) return;
+  // Tables held by this process or others are only tried: those are
+  // taken back by whoever holds them.
+  (void)recoverAbandonedUnits(folder, false);
+}
+
 }  // namespace
 
+void setReadsTakeBack(bool on) { gReadsTakeBack = on; }
+
 xb::Status recoverAbandonedUnits(const fs::path& dataFolder, bool waitForLocks) {
+  // Every process that opens the data layer's tables recovers here first;
+  // from then on its readers take back what dead units leave later.
+  static const bool readersWatch = (xb::setBeforeReadHook(takeBackBeforeRead), true);
+  (void)readersWatch;
   xb::Status first;
   bool recovered = false;
   const std::vector<fs::path> files = intentFilesIn(undoFolderOf(dataFolder));

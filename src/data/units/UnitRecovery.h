@@ -32,7 +32,15 @@ namespace data {
 // decode is renamed to .BAD beside it, never applied, and reported as
 // Corrupt. Without `waitForLocks` each table lock is only tried: a file
 // whose tables are busy fails with LockBusy and stays for later.
+// The first call of a process also has every read of a table, while the
+// table's folder holds intent files, try this every quarter second
+// (xb::setBeforeReadHook()): a dead unit's rows are taken back when a PC
+// reads them even if nobody writes.
 xb::Status recoverAbandonedUnits(const std::filesystem::path& dataFolder, bool waitForLocks = true);
+
+// Whether this process's reads take back dead units (on by default): off,
+// it reads as a program that does not, another xBase tool, does.
+void setReadsTakeBack(bool on);
 
 // One lock a unit holds: `table` whole, or its row `recNo`; `name` is the
 // table file relative to the data folder, as the intent files name it.

@@ -20,6 +20,13 @@ namespace {
 // A file the system lets this process read but not write.
 bool writingDenied(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
+FileLayerWatch* gWatch = nullptr;
+
+bool nameTaken(const std::filesystem::path& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 }  // namespace
 
 FileHandle::~FileHandle() { close(); }
@@ -47,7 +54,8 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
 Status FileHandle::openAs(const std::filesystem::path& path, int flags, bool orReading,
                           FileHandle* out) {
   bool reading = (flags & O_ACCMODE) == O_RDONLY;
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  // A file made new (O_EXCL) is every user's to write, as the umask allows.
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC, (flags & O_EXCL) ? 0666 : 0644);
   if (fd < 0 && orReading && !reading && writingDenied(errno)) {
     reading = true;
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -67,7 +75,22 @@ Status FileHandle::openAs(const std::filesystem::path& path, int flags, bool orR
 }
 
 Status FileHandle::open(const std::filesystem::path& path, bool create, FileHandle* out) {
-  return openAs(path, O_RDWR | (create ? O_CREAT | O_TRUNC : 0), false, out);
+  const bool existed = gWatch && create && nameTaken(path);
+  Status s = openAs(path, O_RDWR | (create ? O_CREAT | O_TRUNC : 0), false, out);
+  if (s && gWatch && create) {
+    if (existed) {
+      gWatch->truncating(*out, 0);
+    } else {
+      gWatch->made(path);
+    }
+  }
+  return s;
+}
+
+Status FileHandle::createNew(const std::filesystem::path& path, FileHandle* out) {
+  Status s = openAs(path, O_RDWR | O_CREAT | O_EXCL, false, out);
+  if (s && gWatch) gWatch->made(path);
+  return s;
 }
 
 Status FileHandle::openExisting(const std::filesystem::path& path, bool readOnly,
@@ -119,6 +142,7 @@ Status FileHandle::readAt(uint64_t offset, size_t n, char* out) const {
 }
 
 Status FileHandle::writeAt(uint64_t offset, std::string_view bytes) const {
+  if (gWatch) gWatch->writing(*this, offset, bytes);
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t r = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, off_t(offset + done));
@@ -139,11 +163,16 @@ Status FileHandle::size(uint64_t* out) const {
 }
 
 Status FileHandle::truncate(uint64_t size) const {
+  if (gWatch) gWatch->truncating(*this, size);
   if (::ftruncate(fd_, off_t(size)) != 0) return ioError(path_, errno);
   return Status::ok();
 }
 
 Status FileHandle::sync() const {
+  if (gWatch) {
+    gWatch->syncing(*this);
+    return Status::ok();
+  }
   if (::fdatasync(fd_) != 0) return ioError(path_, errno);
   return Status::ok();
 }
@@ -178,16 +207,47 @@ Status corruptFile(const std::filesystem::path& path) {
                        QStringLiteral("파일이 손상되었습니다: %1").arg(shownName(path)));
 }
 
+void setFileLayerWatch(FileLayerWatch* watch) { gWatch = watch; }
+
 Status renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (gWatch) gWatch->renaming(from, to);
   if (::rename(from.c_str(), to.c_str()) != 0) return ioError(to, errno);
   std::filesystem::path folder = to.parent_path();
-  if (folder.empty()) folder = ".";
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  return syncFolder(folder.empty() ? "." : folder);
+}
+
+Status removeFile(const std::filesystem::path& path) {
+  if (gWatch) gWatch->removing(path);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return ioError(path, errno);
   return Status::ok();
+}
+
+Status makeFolder(const std::filesystem::path& path, bool* made) {
+  *made = ::mkdir(path.c_str(), 0777) == 0;
+  if (!*made && errno != EEXIST) return ioError(path, errno);
+  if (*made && gWatch) gWatch->made(path);
+  return Status::ok();
+}
+
+bool removeEmptyFolder(const std::filesystem::path& path) {
+  // Asked of the watch only once it will go: an unchanged folder is no change.
+  if (::rmdir(path.c_str()) != 0) return false;
+  if (gWatch) gWatch->removing(path);
+  return true;
+}
+
+Status syncFolder(const std::filesystem::path& folder) {
+  if (gWatch) {
+    gWatch->syncingFolder(folder);
+    return Status::ok();
+  }
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return ioError(folder, errno);
+  // A file system that cannot flush a folder (EINVAL) keeps its names its own way.
+  const int synced = ::fsync(dir);
+  const int err = errno;
+  ::close(dir);
+  return synced == 0 || err == EINVAL ? Status::ok() : ioError(folder, err);
 }
 
 std::filesystem::path temporaryBeside(const std::filesystem::path& path) {

@@ -24,6 +24,9 @@ class FileHandle {
   // Opens for reading and writing; `create` makes a missing file (and
   // truncates an existing one). Fails with NotFound or IoError.
   static Status open(const std::filesystem::path& path, bool create, FileHandle* out);
+  // Makes a new file that every user of the folder may write (as the
+  // umask allows), failing with IoError (EEXIST) when the name is taken.
+  static Status createNew(const std::filesystem::path& path, FileHandle* out);
   // Opens an existing file for reading and writing or, when `readOnly` is
   // asked or the file cannot be opened for writing (no write permission, a
   // read-only disk), for reading only; readOnly() tells which. Fails with
@@ -60,6 +63,8 @@ class FileHandle {
   Status writeAt(uint64_t offset, std::string_view bytes) const;
   Status size(uint64_t* out) const;
   Status truncate(uint64_t size) const;
+  // Waits until every byte written so far (and the file's length) is on
+  // the disk. The file's name is the folder's: see syncFolder().
   Status sync() const;
   // Identity of the open file, to tell a renamed-over file from this one.
   uint64_t inode() const;
@@ -90,6 +95,35 @@ Status corruptFile(const std::filesystem::path& path);
 // Renames `from` over `to` and flushes the folder, so the rename survives a
 // crash.
 Status renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Removes a file; a missing one is no error.
+Status removeFile(const std::filesystem::path& path);
+// Makes a folder; *made tells whether it was not there before.
+Status makeFolder(const std::filesystem::path& path, bool* made);
+// Removes a folder when it is empty; false when it is not removed.
+bool removeEmptyFolder(const std::filesystem::path& path);
+// Waits until the names made, renamed and removed in `folder` so far are on
+// the disk: a file just made is lost with the machine's power until then.
+Status syncFolder(const std::filesystem::path& folder);
+
+// TEST HOOK, for the power-cut tests only: told of every change the engine
+// asks of the disk through this file layer, before it is made (names made:
+// after), in the order asked, so that a test can tell what the disk may
+// hold had the power gone at any point. While one is installed, flushes
+// are told to it and not asked of the system: the watch stands for the
+// disk. Used from one thread.
+class FileLayerWatch {
+ public:
+  virtual ~FileLayerWatch() = default;
+  virtual void writing(const FileHandle& file, uint64_t offset, std::string_view bytes) = 0;
+  virtual void truncating(const FileHandle& file, uint64_t size) = 0;
+  virtual void syncing(const FileHandle& file) = 0;
+  virtual void made(const std::filesystem::path& path) = 0;  // a file or a folder
+  virtual void removing(const std::filesystem::path& path) = 0;
+  virtual void renaming(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  virtual void syncingFolder(const std::filesystem::path& folder) = 0;
+};
+// Installs `watch` (nullptr: none) for every file of the process.
+void setFileLayerWatch(FileLayerWatch* watch);
 
 // `path` with its extension replaced; keeps the case style of the original
 // extension ("A.DBF" -> "A.NSX", "a.dbf" -> "a.nsx").

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/CodePage.h"
+#include "platform/table/BeforeRead.h"
 #include "platform/table/DamageNotice.h"
 #include "platform/table/FieldCodec.h"
 #include "platform/table/FilterCandidates.h"
@@ -123,6 +124,7 @@ Status Table::Impl::notOpen() const {
 Status Table::Impl::sync(bool walking) {
   Status s = commitPending();
   if (!s) return s;
+  if (!walking && readScopes == 0 && !holdingRead) beforeRead(path);
   walkSteps = walking ? walkSteps + 1 : 0;
   if (!walking) walkEntries = 0;
   onLastView = false;

@@ -17,6 +17,7 @@
 #include "data/units/IntentFile.h"
 #include "data/units/RowUndo.h"
 #include "data/units/UnitOfWork.h"
+#include "data/units/UnitRecovery.h"
 
 namespace fs = std::filesystem;
 using data::RowChange;
@@ -220,6 +221,9 @@ TEST_F(DeadUnitFixture, AppendsPassRowHoldersAndADeadAppendersRowGoesBackFirst) 
   kill(writer, SIGKILL);
   waitpid(writer, nullptr, 0);
   ASSERT_TRUE(wrote);
+  // No recovery on the way: neither the opens nor the reads (here and in
+  // the other PC) take it back.
+  data::setReadsTakeBack(false);
   xb::Table busyTrip;
   HeldByChild otherPc([&] {
     return busyTrip.open(dir.path() / "TRIP.DBF").isOk() && busyTrip.goTo(1).isOk() &&
@@ -228,7 +232,7 @@ TEST_F(DeadUnitFixture, AppendsPassRowHoldersAndADeadAppendersRowGoesBackFirst) 
   ASSERT_TRUE(otherPc.held());
   xb::setLockTimeout(std::chrono::milliseconds(300));
   xb::Table trip;
-  XB_ASSERT_OK(trip.open(dir.path() / "TRIP.DBF"));  // no recovery on the way
+  XB_ASSERT_OK(trip.open(dir.path() / "TRIP.DBF"));
   {
     UnitOfWork unit(dir.path());
     unit.lockAppends(trip);
@@ -244,6 +248,7 @@ TEST_F(DeadUnitFixture, AppendsPassRowHoldersAndADeadAppendersRowGoesBackFirst) 
     XB_ASSERT_OK(unit.append(trip, RowChange().setText("NO", "99").setInt("FARE", 999)));
   }
   xb::setLockTimeout(std::chrono::seconds(60));
+  data::setReadsTakeBack(true);
   ASSERT_EQ(trip.recCount(), 4u);
   const std::pair<int64_t, bool> want[] = {{9000, false}, {777, true}, {888, false}, {999, true}};
   for (uint32_t r = 1; r <= 4; ++r) {
@@ -282,7 +287,7 @@ TEST_F(DeadUnitFixture, ARowAppendedUnderADeadAppendersNumberIsNotTakenBack) {
   ASSERT_TRUE(otherPc->held());
   xb::setLockTimeout(std::chrono::milliseconds(300));
   xb::Table trip;
-  XB_ASSERT_OK(trip.open(dir.path() / "TRIP.DBF"));  // no recovery on the way
+  XB_ASSERT_OK(trip.open(dir.path() / "TRIP.DBF"));
   ASSERT_EQ(trip.recCount(), 1u);
   {
     UnitOfWork unit(dir.path());
@@ -300,6 +305,39 @@ TEST_F(DeadUnitFixture, ARowAppendedUnderADeadAppendersNumberIsNotTakenBack) {
   XB_ASSERT_OK(after.trip.goTo(2));
   EXPECT_EQ(after.trip.getInt("FARE"), 777);
   EXPECT_FALSE(after.trip.deleted());
+  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+}
+
+// Nobody writes after a unit died half-way: a PC that only reads meets the
+// dead unit's rows and takes them back, the folder left without its file.
+TEST_F(DeadUnitFixture, AReaderWhereNobodyWritesSeesADeadUnitsRowsAsTheyWereBefore) {
+  unitfx::Tables reader;
+  XB_ASSERT_OK(reader.open(dir.path()));
+  const int code = unitfx::inChild([&] {
+    unitfx::Tables t;
+    if (!t.open(dir.path())) return 1;
+    UnitOfWork unit(dir.path());
+    unit.lockRow(t.stat, 1);
+    unit.lockRow(t.recv, 2);
+    if (!unit.begin() || !t.stat.goTo(1) || !unit.update(t.stat, RowChange().add("CNT", 1)) ||
+        !t.recv.goTo(2) || !unit.remove(t.recv))
+      return 2;
+    raise(SIGKILL);  // before its commit point
+    return 3;
+  });
+  ASSERT_EQ(code, 128 + SIGKILL);
+  // The reader looks again now and then, as the desk's list does.
+  int64_t count = 0;
+  bool removed = true;
+  for (int look = 0; look < 40 && (count != 5 || removed); ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    XB_ASSERT_OK(reader.stat.goTo(1));
+    count = reader.stat.getInt("CNT");
+    XB_ASSERT_OK(reader.recv.goTo(2));
+    removed = reader.recv.deleted();
+  }
+  EXPECT_EQ(count, 5);
+  EXPECT_FALSE(removed);
   EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
 }
 

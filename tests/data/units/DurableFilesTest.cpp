@@ -1,5 +1,6 @@
-// When a committed unit's files go to disk: after each unit alone, once per
-// file for a whole batch (closing a day), and never a unit's row left out.
+// When a committed unit's files go to disk: its tables before each commit
+// point, batched or not; the folder after each unit alone, once for a whole
+// batch (closing a day); and never a unit's row left out.
 #include <optional>
 
 #include "TempDir.h"
@@ -32,14 +33,15 @@ uint64_t runUnits(const std::filesystem::path& folder, unitfx::Tables& t, bool b
   return data::unitFlushCount() - before;
 }
 
-TEST(DurableFiles, ABatchFlushesEachFileOnceWhereUnitsAloneFlushTheirOwn) {
+TEST(DurableFiles, ABatchFlushesTheFolderOnceWhereUnitsAloneFlushTheirOwn) {
   TempDir dir;
   XB_ASSERT_OK(unitfx::makeTables(dir.path()));
   unitfx::Tables t;
   XB_ASSERT_OK(t.open(dir.path()));
-  // The table written and the folder its intent files left.
+  // The table written and the folder its intent files left; a batch's
+  // units still flush their tables before their commit points.
   EXPECT_EQ(runUnits(dir.path(), t, false), 2u * kUnits);
-  EXPECT_EQ(runUnits(dir.path(), t, true), 2u);
+  EXPECT_EQ(runUnits(dir.path(), t, true), kUnits + 1u);
   XB_ASSERT_OK(t.stat.goTo(1));
   EXPECT_EQ(t.stat.getInt("CNT"), 5 + 2 * kUnits);
 }

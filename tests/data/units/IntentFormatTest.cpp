@@ -47,6 +47,29 @@ TEST(IntentFormat, AFileCutAnywhereInItsLastRecordKeepsTheRecordsBefore) {
   }
 }
 
+// The power gone before the last write reached the disk may leave any of
+// its sectors out, its first ones too: zeros where they should be, and the
+// rest of the write after them.
+TEST(IntentFormat, ALastWriteWhoseStartNeverReachedTheDiskIsTorn) {
+  const std::string whole = sampleFile();
+  const size_t lastStart = whole.size() - encodeRecord(sampleRecords().back()).size();
+  const struct {
+    const char* what;
+    std::string file;
+    size_t records;
+  } cases[] = {
+      {"the last record's head", whole.substr(0, lastStart) + std::string(8, '\0') + whole.substr(lastStart + 8), 2},
+      {"the file's magic", std::string(kMagic.size(), '\0') + whole.substr(kMagic.size()), 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<Record> records;
+    bool torn = false;
+    EXPECT_EQ(decode(c.file, &records, &torn), Decoded::Ok) << c.what;
+    EXPECT_TRUE(torn) << c.what;
+    EXPECT_EQ(records.size(), c.records) << c.what;
+  }
+}
+
 TEST(IntentFormat, ALastRecordWithAWrongCheckIsTornButAnEarlierOneIsForeign) {
   const std::string whole = sampleFile();
   std::vector<Record> records;

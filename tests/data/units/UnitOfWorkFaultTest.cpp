@@ -16,6 +16,7 @@
 #include "WritePointKill.h"
 #include "data/units/IntentFile.h"
 #include "data/units/UnitOfWork.h"
+#include "data/units/UnitRecovery.h"
 
 namespace fs = std::filesystem;
 
@@ -86,7 +87,9 @@ TEST_P(UnitOfWorkFaultsAcrossProcesses, RecoveryLeavesAloneARowAnotherUserChange
             }),
             128 + SIGKILL);
   {
-    // Another PC had the table open before the crash: no recovery on its way.
+    // Another PC had the table open before the crash: no recovery on its
+    // way, and a program that does not take dead units back as it reads.
+    data::setReadsTakeBack(false);
     xb::Table stat;
     XB_ASSERT_OK(stat.open(dir / "STAT.DBF"));
     XB_ASSERT_OK(stat.goTo(1));
@@ -95,6 +98,7 @@ TEST_P(UnitOfWorkFaultsAcrossProcesses, RecoveryLeavesAloneARowAnotherUserChange
     XB_ASSERT_OK(stat.setInt("CNT", 77));
     XB_ASSERT_OK(stat.commit());
     XB_ASSERT_OK(stat.unlock());
+    data::setReadsTakeBack(true);
   }
   unitfx::Tables t;
   XB_ASSERT_OK(t.open(dir.path(), &routes));  // recovers

@@ -100,6 +100,8 @@ Status MemoFile::append(const std::vector<Value>& values, std::vector<MemoRef>* 
   putU32(&nextFree, uint32_t(first + blocks));
   s = file_.writeAt(first * kMemoBlockSize, out);
   if (s) s = file_.writeAt(0, nextFree);
+  // On the disk before any row pointing to them is written.
+  if (s) s = file_.sync();
   if (!s) refs->assign(values.size(), MemoRef());
   return s;
 }

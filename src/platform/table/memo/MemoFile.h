@@ -33,8 +33,9 @@ class MemoFile {
   // bytes of it the file holds (if any) left in *bytes.
   Status read(const MemoRef& ref, std::string* bytes) const;
   // Appends `values`, each on a block boundary, in one write past every
-  // block in use, then moves the header's next free block past them; yields
-  // where each lies (none for no bytes), in order. REQUIRES: the caller
+  // block in use, then moves the header's next free block past them, and
+  // waits until both are on the disk; yields where each lies (none for no
+  // bytes), in order. REQUIRES: the caller
   // holds the memo lock (LockScheme.h).
   struct Value {
     uint16_t type;

@@ -15,8 +15,9 @@
 // will overwrite into the rollback file beside the index (NsxRollback.h),
 // then writes, then empties it, so a change lands whole or, once taken
 // back by the next process to lock the file, not at all, whenever the
-// writer is killed. Guards against a killed process, not a lost machine:
-// nothing is flushed to the disk.
+// writer is killed, or the folder's machine loses its power: each step is
+// on the disk before the next begins (endChange()), so a change costs three
+// flushes (four when it writes table bytes).
 #pragma once
 
 #include <chrono>
@@ -124,7 +125,11 @@ class NsxFile : public PageStore {
   // rollback file first, in one write; then the table bytes, the pages and
   // the header with the counter moved on (always, even when no page
   // changed: other processes learn of a table row write through the
-  // counter); then the rollback file is emptied; then the lock goes. On a
+  // counter); then the rollback file is emptied; then the lock goes. The
+  // images are flushed to the disk before the writes, and the files written
+  // before the images are emptied (the emptying reaches the disk with the
+  // next change's images, or when whoever commits on this change flushes
+  // the rollback file). On a
   // failed write everything written is taken back and the error returned.
   // REQUIRES: a change begun.
   Status endChange(const std::vector<TableWrite>& tableWrites = {});

@@ -153,7 +153,10 @@ Status NsxFile::takeBackHot(bool* tookBack, bool replacing) {
     const uint64_t tableInode = table_ && table_->isOpen() ? table_->inode() : 0;
     switch (fitOf(image, file_.inode(), std::string_view(now.data(), got), tableInode)) {
       case RollbackFit::Apply:
+        // On the disk before the images go: taken back again otherwise.
         s = takeBack(image, file_, table_);
+        if (s && image.tableInode != 0) s = table_->sync();
+        if (s) s = file_.sync();
         if (!s) return s;
         cache_.clear();
         headerKnown_ = false;
@@ -237,12 +240,23 @@ Status NsxFile::writeChange(const std::vector<TableWrite>& tableWrites, const Pa
   RollbackImage image;
   Status s = beforeImages(tableWrites, header, &image);
   if (!s) return s;
+  // The write-ahead order, so that the folder's machine losing its power at
+  // any instant leaves the change whole, or taken back by the next to lock
+  // the file: the before-images on the disk before any byte they guard is
+  // written (the system may write those out at any moment), and the change
+  // on the disk before the images are emptied or replaced by the next
+  // change's. The emptying itself reaches the disk with the next change's
+  // images or with the flush of the table's files by whoever commits on
+  // this change: until then the change may still be taken back whole.
   s = rollback_.store(image);
+  if (s) s = rollback_.sync();
   if (!s) {
     (void)rollback_.clear();  // a torn image fails its check anyway
     return s;
   }
   s = writeInPlace(tableWrites, header);
+  if (s && !tableWrites.empty()) s = table_->sync();
+  if (s) s = file_.sync();
   if (s) s = rollback_.clear();
   if (s) return s;
   // Left hot when this fails too: the next to lock the file takes it back.

@@ -134,7 +134,10 @@ Status takeBack(const RollbackImage& image, const FileHandle& index, const FileH
 Status RollbackFile::open(const std::filesystem::path& path, bool create, bool readOnly) {
   close();
   Status s = FileHandle::openExisting(path, readOnly, &file_);
-  if (s.code() == StatusCode::NotFound && create) s = FileHandle::open(path, true, &file_);
+  if (s.code() == StatusCode::NotFound && create) {
+    s = FileHandle::open(path, true, &file_);
+    if (s) s = syncFolder(path.parent_path().empty() ? "." : path.parent_path());
+  }
   return s;
 }
 

@@ -88,7 +88,8 @@ Status takeBack(const RollbackImage& image, const FileHandle& index, const FileH
 
 class RollbackFile {
  public:
-  // Opens the file at `path`; with `create`, a missing one is made empty.
+  // Opens the file at `path`; with `create`, a missing one is made empty
+  // and its name put on the disk (its images guard the index's bytes).
   // `readOnly` (or a file this user may not write) opens it for reading
   // only: it tells whether a change is left, nothing more.
   // Fails with NotFound (missing, not `create`) or IoError.
@@ -108,6 +109,8 @@ class RollbackFile {
   Status store(const RollbackImage& image) const;
   // Marks the file empty (its length and check fields zeroed).
   Status clear() const;
+  // Waits until what the file holds is on the disk.
+  Status sync() const { return file_.sync(); }
 
  private:
   FileHandle file_;
