@@ -57,7 +57,9 @@ void checkClosings(ReceptionTables& t, const std::string& date, std::vector<std:
   for (xb::Status s = t.drh.goTop(); s && !t.drh.eof(); s = t.drh.skip()) {
     if (t.drh.deleted()) continue;
     ++tripsOf[t.drh.getString("DRH01")];
-    if (t.drh.getTrimmed("DRH04") == date) closed.insert(t.drh.getString("DRH30"));
+    // A trip closed without a reception number names none.
+    if (t.drh.getTrimmed("DRH04") == date && !t.drh.getTrimmed("DRH30").empty())
+      closed.insert(t.drh.getString("DRH30"));
   }
   for (xb::Status s = t.drd.goTop(); s && !t.drd.eof(); s = t.drd.skip()) {
     if (!t.drd.deleted() && t.drd.getTrimmed("DRD04") == date && closed.count(t.drd.getString("DRD30")))
