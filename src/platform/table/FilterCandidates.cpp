@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/table/expr/Functions.h"
 #include "platform/table/index/TagCursor.h"
+#include "platform/table/index/nsx/NsxLayout.h"
 
 namespace xb {
 namespace {
@@ -109,6 +110,8 @@ Status filterCandidates(TableState& st, const Expression& filter, std::vector<ui
         rows->clear();
         return Status::ok();
       }
+      // A row the table does not have: the index disagrees with it.
+      if (c.recNo() == 0 || c.recNo() > st.rowCount()) return nsx::corruptNsx();
       rows->push_back(c.recNo());
     }
     if (!s) return s;

@@ -113,6 +113,9 @@ class Walker {
   Status entryVisible(const TagCursor& c, int walkDir, bool* visible) {
     *visible = false;
     const uint32_t r = c.recNo();
+    // An entry naming a row the table does not have: the index disagrees
+    // with its table.
+    if (r == 0 || r > d_->st->rowCount()) return fail(nsx::corruptNsx());
     if (!inScope(c.key()) || !d_->inRowSet(r)) return Status::ok();
     return passesInTag(c, r, walkDir, visible);
   }
@@ -215,7 +218,8 @@ class Walker {
     Status s;
     while (s && from.valid() && rows->size() < wanted) {
       const uint32_t r = from.recNo();
-      if (pastScope(from.key(), dir)) break;
+      // A row the table does not have is told by the walk's test of it.
+      if (pastScope(from.key(), dir) || r == 0 || r > d_->st->rowCount()) break;
       bool refused = d_->visible.knows(r) && !d_->visible.passes(r);
       if (!refused) rows->push_back(r);
       s = dir > 0 ? from.next() : from.prev();
@@ -718,7 +722,10 @@ Status Table::scopeRows(std::vector<uint32_t>* rows) {
     Walker w(d_.get());
     TagCursor c = w.cursor();
     s = w.first(&c);
-    for (; s && c.valid() && !w.pastScope(c.key(), +1); s = c.next()) rows->push_back(c.recNo());
+    for (; s && c.valid() && !w.pastScope(c.key(), +1); s = c.next()) {
+      if (c.recNo() == 0 || c.recNo() > d_->st->rowCount()) return w.fail(nsx::corruptNsx());
+      rows->push_back(c.recNo());
+    }
     return s ? s : w.fail(s);
   });
 }

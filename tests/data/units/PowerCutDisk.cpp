@@ -41,9 +41,15 @@ uint64_t inodeOf(int fd) {
 
 struct PowerCutDisk::Content {
   std::string bytes;  // as the disk holds them when the watch begins
+  uint64_t inode = 0;
+  fs::path link;  // beside the folder: the file even once its name went
 };
 
-PowerCutDisk::PowerCutDisk(fs::path folder) : folder_(fs::absolute(folder).lexically_normal()) {
+PowerCutDisk::PowerCutDisk(fs::path folder)
+    : folder_(fs::absolute(folder).lexically_normal()),
+      kept_(folder_.parent_path() / (folder_.filename().string() + ".files")) {
+  fs::remove_all(kept_);
+  fs::create_directories(kept_);
   for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
     const std::string name = relative(entry.path());
     if (entry.is_directory()) {
@@ -58,12 +64,25 @@ PowerCutDisk::PowerCutDisk(fs::path folder) : folder_(fs::absolute(folder).lexic
       byInode_[inodeOf(fd)] = content;
       ::close(fd);
     }
+    keepFile(entry.path(), *content);
     start_[name] = content;
   }
   xb::setFileLayerWatch(this);
 }
 
-PowerCutDisk::~PowerCutDisk() { stop(); }
+PowerCutDisk::~PowerCutDisk() {
+  stop();
+  std::error_code ec;
+  fs::remove_all(kept_, ec);
+}
+
+void PowerCutDisk::keepFile(const fs::path& path, Content& content) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return;
+  content.inode = uint64_t(st.st_ino);
+  content.link = kept_ / std::to_string(++keptFiles_);
+  if (::link(path.c_str(), content.link.c_str()) != 0) content.link.clear();
+}
 
 void PowerCutDisk::stop() {
   if (watching_) xb::setFileLayerWatch(&steadyDisk());
@@ -104,9 +123,10 @@ void PowerCutDisk::made(const fs::path& path) {
     ops_.push_back({Kind::Made, nullptr, 0, {}, relative(path) + "/", {}});
     return;
   }
-  // A new file, maybe on the inode of one removed before.
+  // A new file: kept beside the folder from now on.
   auto content = std::make_shared<Content>();
   byInode_[uint64_t(st.st_ino)] = content;
+  keepFile(path, *content);
   ops_.push_back({Kind::Made, content, 0, {}, relative(path), {}});
 }
 
@@ -236,7 +256,15 @@ void PowerCutDisk::putBack(size_t cut, uint32_t seed) const {
       fs::create_directories(path);
       continue;
     }
-    const std::string& bytes = held[at.at(name).get()];
+    const Content& content = *at.at(name);
+    // The file itself again, where a check since put another in its place.
+    struct stat st;
+    if (!content.link.empty() &&
+        (::lstat(path.c_str(), &st) != 0 || uint64_t(st.st_ino) != content.inode)) {
+      fs::remove(path);
+      (void)!::link(content.link.c_str(), path.c_str());
+    }
+    const std::string& bytes = held[&content];
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) continue;
     (void)!::pwrite(fd, bytes.data(), bytes.size(), 0);

@@ -10,7 +10,8 @@
 //   the last flush of their folder, then any number more in their order (a
 //   file system writes its names in the order they came).
 // Files are told apart by inode, as the engine's rollback files tell theirs;
-// a file kept in the folder keeps its inode (written in place), so run the
+// a file put back is the very file it was (a link to each is kept beside
+// the folder), even after a check between two cuts replaced it, so run the
 // workload on files that stay (no rebuilds, packs or restores).
 #pragma once
 
@@ -67,7 +68,12 @@ class PowerCutDisk : public xb::FileLayerWatch {
   std::string relative(const std::filesystem::path& path) const;
   bool inside(const std::filesystem::path& path) const;
 
+  // Keeps the file at `path` as `content`'s own, beside the folder.
+  void keepFile(const std::filesystem::path& path, Content& content);
+
   std::filesystem::path folder_;
+  std::filesystem::path kept_;  // a link to every file, by number
+  size_t keptFiles_ = 0;
   std::map<std::string, std::shared_ptr<Content>> start_;  // name -> file; folders: null
   std::map<uint64_t, std::shared_ptr<Content>> byInode_;   // live files
   std::vector<Op> ops_;

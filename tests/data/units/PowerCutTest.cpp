@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
 
@@ -305,12 +307,14 @@ TEST(PowerCut, EveryUnitWholeOrAbsentAndEveryTagAsRebuiltWhereverThePowerGoes) {
   for (const char* index : {"RECV.NSX", "TRIP.NSX"})
     EXPECT_GT(fs::file_size(dir.path() / index), 5 * xb::nsx::kPageSize) << index;
 
-  constexpr int kCuts = 200;
+  // A long run by hand: PELMOR_POWER_CUTS=3000 (the suite's keeps to a minute).
+  const char* asked = std::getenv("PELMOR_POWER_CUTS");
+  const size_t cuts = std::clamp<size_t>(asked ? size_t(std::atol(asked)) : 200, 1, changes);
   std::mt19937 random(11);
   int torn = 0;
   std::string first;  // the first three
-  for (int i = 0; i < kCuts; ++i) {
-    const size_t cut = size_t(i) * changes / kCuts + random() % (changes / kCuts);
+  for (size_t i = 0; i < cuts; ++i) {
+    const size_t cut = i * changes / cuts + random() % (changes / cuts);
     const uint32_t seed = random();
     size_t kept = 0;
     while (kept < committed.size() && committed[kept] <= cut) ++kept;
@@ -321,7 +325,7 @@ TEST(PowerCut, EveryUnitWholeOrAbsentAndEveryTagAsRebuiltWhereverThePowerGoes) {
       first += "power cut before change " + std::to_string(cut) + " of " + std::to_string(changes) +
               " (seed " + std::to_string(seed) + "):\n" + wrong;
   }
-  EXPECT_EQ(torn, 0) << "of " << kCuts << " power cuts; the first three:\n" << first;
+  EXPECT_EQ(torn, 0) << "of " << cuts << " power cuts; the first three:\n" << first;
 }
 
 }  // namespace powercut

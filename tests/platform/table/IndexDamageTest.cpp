@@ -79,6 +79,13 @@ const Damage kDamages[] = {
        f.set32(6, at);
      }},
     {"a free chain into a page in use", [](NsxBytes& f) { f.set32(6, f.firstChild(f.root())); }},
+    {"a leaf entry naming a row past the table's end",
+     [](NsxBytes& f) {
+       const uint32_t leaf = f.firstChild(f.root());
+       const size_t width = uint8_t(f.b[leaf + 1]);
+       for (size_t i = 0, row = kTrips + kAppends + 100; i < width; ++i, row >>= 8)
+         f.b[leaf + 6 + i] = char(row & 0xff);
+     }},
     {"a leaf counting more entries than it holds",
      [](NsxBytes& f) {
        const uint32_t leaf = f.firstChild(f.root());

@@ -48,8 +48,12 @@ Status NsxFile::announceRollback(const Page& header) {
   moveCounterOn(&h);
   Page page;
   encodeFileHeader(h, page.data());
-  // Only the counter moves: a torn write still reads as one header.
-  return file_.writeAt(0, bytesOf(page));
+  // Only the counter moves: a torn write still reads as one header. On the
+  // disk before a change's before-image of the header is, which is this
+  // page: a power cut may otherwise leave the older one there, which no
+  // rollback knows for ours.
+  Status s = file_.writeAt(0, bytesOf(page));
+  return s ? file_.sync() : s;
 }
 
 Status NsxFile::beginChange(std::chrono::milliseconds timeout, bool* moved) {
@@ -236,7 +240,12 @@ void NsxFile::endRead() {
 
 Status NsxFile::writeChange(const std::vector<TableWrite>& tableWrites, const Page& header) {
   // Only the counter moves: a torn header write still reads as one header.
-  if (pending_.empty() && tableWrites.empty()) return file_.writeAt(0, bytesOf(header));
+  // It is on the disk before the next change's before-image of the header
+  // is (see announceRollback()).
+  if (pending_.empty() && tableWrites.empty()) {
+    Status s = file_.writeAt(0, bytesOf(header));
+    return s ? file_.sync() : s;
+  }
   RollbackImage image;
   Status s = beforeImages(tableWrites, header, &image);
   if (!s) return s;
