@@ -277,6 +277,7 @@ Status NsxFile::beforeImages(const std::vector<TableWrite>& tableWrites, const P
                              RollbackImage* out) {
   out->indexInode = file_.inode();
   out->headerAfter = bytesCheck(bytesOf(header));
+  out->headerWritten = std::string(bytesOf(header));
   Status s = file_.size(&out->indexSize);
   if (!s) return s;
   if (!tableWrites.empty()) {

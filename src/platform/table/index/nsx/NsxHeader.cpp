@@ -134,10 +134,11 @@ void encodeTagHeader(const TagHeader& h, char* p) {
 void storeTagRoot(char* page, uint32_t root) { storeU32(page + 2, root); }
 
 void moveCounterOn(FileHeader* h) {
-  h->counter = uint16_t(h->counter + 1);
+  const uint16_t before = h->counter;
+  h->counter = uint16_t(before + kCounterStep);
   if (!h->note) return;
   h->note->counter = h->counter;  // as the page holds it
-  if (h->counter == 0) h->note->rounds = uint16_t(h->note->rounds + 1);
+  if (h->counter < before) h->note->rounds = uint16_t(h->note->rounds + 1);
 }
 
 }  // namespace xb::nsx

@@ -48,6 +48,14 @@ struct FileHeader {
 Status decodeFileHeader(std::string_view page, FileHeader* out);
 // Writes all kPageSize bytes of the header page.
 void encodeFileHeader(const FileHeader& h, char* page);
+// How far this engine's writers move the update counter on. The other
+// engine moves it by one a write: were ours to do the same, that engine's
+// first write over a change this engine was killed in the middle of could
+// give the header page's first sector the very bytes the change wrote
+// there, and the change's rollback would take that header, torn by a power
+// cut, for its own (NsxRollback.h). Odd, so the counter still comes back to
+// a value only after 65,536 moves.
+constexpr uint16_t kCounterStep = 0x8001;
 // Moves the update counter on, as every writer does after its changes, and
 // this engine's note with it.
 void moveCounterOn(FileHeader* h);

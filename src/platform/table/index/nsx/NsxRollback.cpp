@@ -15,6 +15,19 @@ constexpr size_t kEntryHead = 13;
 // Far more than a change of a few pages and rows writes: a larger length
 // field is damage, not an image to read.
 constexpr uint64_t kMaxLength = uint64_t(1) << 30;
+// The smallest write a disk makes whole: a page written when the power
+// went may hold some sectors of the new page and some of the old.
+constexpr size_t kSector = 512;
+
+// Whether every sector of `now` is that of `before` or of `after`.
+bool sectorsOf(std::string_view now, std::string_view before, std::string_view after) {
+  if (now.size() != before.size() || now.size() != after.size()) return false;
+  for (size_t at = 0; at < now.size(); at += kSector) {
+    const std::string_view sector = now.substr(at, kSector);
+    if (sector != before.substr(at, kSector) && sector != after.substr(at, kSector)) return false;
+  }
+  return true;
+}
 
 uint64_t mix(uint64_t h) {
   h ^= h >> 33;
@@ -48,12 +61,14 @@ std::string encodeRollback(const RollbackImage& image) {
                      image.headerAfter}) {
     putU64(&out, v);
   }
-  for (const BeforeImage& b : image.images) {
-    out.push_back(char(b.target));
-    putU64(&out, b.offset);
-    putU32(&out, uint32_t(b.bytes.size()));
-    out += b.bytes;
-  }
+  auto entry = [&out](uint8_t kind, uint64_t offset, std::string_view bytes) {
+    out.push_back(char(kind));
+    putU64(&out, offset);
+    putU32(&out, uint32_t(bytes.size()));
+    out += bytes;
+  };
+  for (const BeforeImage& b : image.images) entry(uint8_t(b.target), b.offset, b.bytes);
+  if (!image.headerWritten.empty()) entry(kHeaderAfterEntry, 0, image.headerWritten);
   std::string lengthAndCheck;
   putU64(&lengthAndCheck, out.size() - kHeaderSize);
   putU64(&lengthAndCheck, bytesCheck(std::string_view(out).substr(kCheckedFrom)));
@@ -78,13 +93,17 @@ bool decodeRollback(std::string_view bytes, RollbackImage* out) {
   ByteReader entries(whole.substr(kHeaderSize));
   while (entries.remaining() >= kEntryHead) {
     BeforeImage b;
-    const uint8_t target = entries.u8();
-    if (target > uint8_t(Target::Table)) return false;
-    b.target = Target(target);
+    const uint8_t kind = entries.u8();
+    if (kind > kHeaderAfterEntry) return false;
+    b.target = Target(kind);
     b.offset = entries.u64();
     b.bytes = std::string(entries.bytes(entries.u32()));
     if (entries.failed()) return false;
-    image.images.push_back(std::move(b));
+    if (kind == kHeaderAfterEntry) {
+      image.headerWritten = std::move(b.bytes);
+    } else {
+      image.images.push_back(std::move(b));
+    }
   }
   if (entries.remaining() != 0 || r.failed()) return false;
   *out = std::move(image);
@@ -98,9 +117,9 @@ RollbackFit fitOf(const RollbackImage& image, uint64_t indexInode, std::string_v
   if (image.tableInode != 0 && image.tableInode != tableInode) return RollbackFit::Discard;
   if (bytesCheck(headerNow) == image.headerAfter) return RollbackFit::Apply;
   for (const BeforeImage& b : image.images) {
-    if (b.target == Target::Index && b.offset == 0) {
-      return b.bytes == headerNow ? RollbackFit::Apply : RollbackFit::Outdated;
-    }
+    if (b.target != Target::Index || b.offset != 0) continue;
+    const bool ours = b.bytes == headerNow || sectorsOf(headerNow, b.bytes, image.headerWritten);
+    return ours ? RollbackFit::Apply : RollbackFit::Outdated;
   }
   return RollbackFit::Outdated;
 }

@@ -39,6 +39,9 @@
 namespace xb::nsx {
 
 enum class Target : uint8_t { Index = 0, Table = 1 };
+// The entry kind that holds the header page a change writes, not a
+// before-image: a power cut may leave that page torn between its sectors.
+constexpr uint8_t kHeaderAfterEntry = 2;
 
 struct BeforeImage {
   Target target = Target::Index;
@@ -52,6 +55,7 @@ struct RollbackImage {
   uint64_t indexSize = 0;   // the files' lengths before the change
   uint64_t tableSize = 0;
   uint64_t headerAfter = 0;  // bytesCheck() of the header page written
+  std::string headerWritten;  // that page itself; empty in images of older writers
   std::vector<BeforeImage> images;  // the index header page's among them
 };
 
@@ -75,8 +79,9 @@ enum class RollbackFit {
 };
 // `headerNow` is the index header page as it reads now: a change killed
 // before its header write leaves the before-image there, one killed later
-// the page the change wrote. Anything else was written by someone since
-// (Outdated).
+// the page the change wrote, and the folder's machine losing its power in
+// the middle of that write each 512-byte sector of it from one or the other.
+// Anything else was written by someone since (Outdated).
 RollbackFit fitOf(const RollbackImage& image, uint64_t indexInode, std::string_view headerNow,
                   uint64_t tableInode);
 

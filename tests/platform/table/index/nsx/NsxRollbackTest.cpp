@@ -10,6 +10,7 @@
 
 #include "NsxFixtures.h"
 #include "StatusAssertions.h"
+#include "platform/table/Coding.h"
 
 using namespace nsxtest;
 using namespace std::chrono_literals;
@@ -23,6 +24,7 @@ RollbackImage sampleImage(uint64_t inode, size_t pages, char fill) {
   image.indexSize = 5 * kPageSize;
   image.tableSize = 300;
   image.headerAfter = 42;
+  image.headerWritten = std::string(kPageSize, char(fill - 1));
   image.images.push_back({Target::Table, 12, std::string(40, fill)});
   for (size_t i = 1; i <= pages; ++i) {
     image.images.push_back({Target::Index, i * kPageSize, std::string(kPageSize, char(fill + i))});
@@ -49,6 +51,56 @@ TEST(NsxRollbackTest, AnImageTornAtAnyByteOverAnOlderOneNeverReadsAsWhole) {
     RollbackImage out;
     ASSERT_TRUE(decodeRollback(newer + older, &out));  // longer file: the length field rules
     EXPECT_EQ(encodeRollback(out), newer);
+  }
+}
+
+// The header page as a change found it and as it wrote it (the counter and
+// this engine's note moved on); the power going while it was written leaves
+// each sector from one or the other. The other engine writing the header
+// after the change's writer died moves only the counter, by one a write.
+TEST(NsxRollbackTest, AHeaderTornBetweenItsSectorsIsTheChangesOwnAndAnotherEnginesWriteIsNot) {
+  FileHeader h;
+  h.fileEnd = 8 * kPageSize;
+  h.tags = {{"K", kPageSize}};
+  h.note = TableNote{20, 7, 0, std::nullopt, 0};
+  std::string before(kPageSize, '\0'), after(kPageSize, '\0');
+  encodeFileHeader(h, before.data());
+  moveCounterOn(&h);
+  h.note->rows = 21;
+  encodeFileHeader(h, after.data());
+  auto otherEngineOver = [](std::string page, int writes) {
+    const uint16_t counter = uint16_t(xb::loadU16(page.data() + 4) + writes);
+    xb::storeU16(page.data() + 4, counter);
+    return page;
+  };
+  auto torn = [](const std::string& first, const std::string& second) {
+    return first.substr(0, 512) + second.substr(512);
+  };
+  RollbackImage image;
+  image.indexInode = 5;
+  image.headerAfter = bytesCheck(after);
+  image.headerWritten = after;
+  image.images.push_back({Target::Index, 0, before});
+  const struct {
+    const char* what;
+    std::string now;
+    RollbackFit fit;
+  } cases[] = {
+      {"before the write", before, RollbackFit::Apply},
+      {"written", after, RollbackFit::Apply},
+      {"first sector written", torn(after, before), RollbackFit::Apply},
+      {"second sector written", torn(before, after), RollbackFit::Apply},
+      {"the other engine over the page found", otherEngineOver(before, 1), RollbackFit::Outdated},
+      {"the other engine twice over it", otherEngineOver(before, 2), RollbackFit::Outdated},
+      {"the other engine over the page written", otherEngineOver(after, 1), RollbackFit::Outdated},
+      {"the other engine over a torn page", otherEngineOver(torn(after, before), 1),
+       RollbackFit::Outdated},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fitOf(image, 5, c.now, 0), c.fit) << c.what;
+    RollbackImage read;
+    ASSERT_TRUE(decodeRollback(encodeRollback(image), &read));
+    EXPECT_EQ(fitOf(read, 5, c.now, 0), c.fit) << c.what << ", read back";
   }
 }
 
