@@ -7,7 +7,8 @@
 
 #include <string>
 
-bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                         mode_t newMode) {
   std::string tmp = target.string() + ".tmp.XXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return false;
@@ -24,7 +25,7 @@ bool writeFileAtomically(const std::filesystem::path& target, std::string_view b
     }
   }
   struct stat replaced {};
-  const mode_t mode = ::stat(target.c_str(), &replaced) == 0 ? replaced.st_mode & 07777 : 0644;
+  const mode_t mode = ::stat(target.c_str(), &replaced) == 0 ? replaced.st_mode & 07777 : newMode;
   ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;

@@ -3,10 +3,13 @@
 // flushed to disk, and is renamed over the target.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string_view>
 
 // The file keeps the permissions of the one it replaces (a settings file
-// kept readable by its owner alone stays so); a new file is 0644.
+// kept readable by its owner alone stays so); a new file gets `newMode`.
 // Returns false (target unchanged, temporary removed) on any failure.
-bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                         mode_t newMode = 0644);

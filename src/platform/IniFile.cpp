@@ -126,6 +126,12 @@ void setIniKey(std::vector<std::string>& lines, std::string_view section, std::s
   lines.insert(lines.begin() + static_cast<long>(at), line);
 }
 
+// SLUSER.INI holds the table server's password and the users' passwords:
+// made new, it is readable by its owner alone.
+mode_t newFileMode(const std::filesystem::path& path) {
+  return cp949::equalsIgnoreCase(path.filename().string(), "SLUSER.INI") ? 0600 : 0644;
+}
+
 template <class Edit>
 bool rewrite(const std::filesystem::path& path, Edit edit) {
   std::error_code ec;
@@ -139,7 +145,7 @@ bool rewrite(const std::filesystem::path& path, Edit edit) {
     text += l;
     text += "\r\n";
   }
-  return writeFileAtomically(path, text);
+  return writeFileAtomically(path, text, newFileMode(path));
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ xb::TableServer& server() {
     settings.port = 0;
     settings.password = kPassword;
     settings.logInRounds = xb::served::kFewestLogInRounds;
+    xb::served::acceptLogInRoundsFrom(settings.logInRounds);
     settings.limits.connections = 16;
     settings.limits.logInWithin = kLogInWithin;
     settings.limits.cursorsPerConnection = 4;

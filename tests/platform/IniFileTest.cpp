@@ -1,5 +1,6 @@
 // INI files: case-insensitive names, CP949 on disk, atomic rewrite.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,40 @@ TEST(IniFile, RoundTripsKoreanValuesWithMixedCaseNames) {
   std::string disk = readFile(dir / "LOG" / "SLUSER.INI");
   EXPECT_EQ(disk, "[Server]\r\nServerName=" + name +
                       "\r\nHomePageMode=1\r\n\r\n[PASS]\r\nPassWord=abc\r\n");
+}
+
+mode_t modeOf(const std::filesystem::path& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// SLUSER.INI holds passwords: made new it is readable by its owner alone,
+// whichever folder it is in; any other INI file is readable by all; a
+// rewrite keeps the mode a file has.
+TEST(IniFile, AFileOfPasswordsIsMadeOwnerOnly) {
+  TempDir dir;
+  struct Case {
+    const char* file;
+    mode_t before;  // 0: no file yet
+    mode_t after;
+  };
+  const Case cases[] = {
+      {"LOG/SLUSER.INI", 0, 0600},
+      {"DATA/LOG/sluser.ini", 0, 0600},
+      {"LOG/SLSETUP.INI", 0, 0644},
+      {"KEPT/SLUSER.INI", 0640, 0640},
+      {"KEPT/OTHER.INI", 0600, 0600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::filesystem::path file = dir / c.file;
+    if (c.before != 0) {
+      writeFile(file, "[A]\r\n");
+      std::filesystem::permissions(file, std::filesystem::perms(c.before));
+    }
+    ASSERT_TRUE(IniFile(file).writeString("SERVER", "LINKPASS", "secret"));
+    EXPECT_EQ(modeOf(file), c.after);
+  }
 }
 
 TEST(IniFile, OverwritesDeletesAndKeepsOtherLines) {

@@ -18,6 +18,8 @@ xb::Status plainOpen(xb::Table& table, const fs::path& dbf, xb::OpenMode mode) {
 
 ServerProcess::ServerProcess(const fs::path& folder, xb::ServedTableOpener opener)
     : owner_(getpid()) {
+  // The suite logs in often: the server's cheap derivation, below, is taken.
+  xb::served::acceptLogInRoundsFrom(xb::served::kFewestLogInRounds);
   int report[2];
   if (pipe(report) != 0) return;
   pid_ = fork();

@@ -1,9 +1,7 @@
 // Reading the table server's port, password and salt; see LinkSettings.h.
 #include "data/serving/LinkSettings.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QByteArray>
 #include <QRandomGenerator>
@@ -15,8 +13,6 @@
 namespace data {
 
 namespace {
-
-constexpr mode_t kOwnerOnly = 0600;
 
 std::string randomText(int length) {
   // Letters and digits only: the value stays whole in any INI editor.
@@ -60,14 +56,8 @@ namespace {
 // Writes what the file lacks of LINKSALT and (with `password`) LINKPASS.
 xb::Status giveMissing(const std::filesystem::path& dataLogFolder, bool password) {
   const std::filesystem::path file = paths::resolve(dataLogFolder, "SLUSER.INI");
-  std::error_code ec;
-  std::filesystem::create_directories(dataLogFolder, ec);
-  // A new file is made owner-only before the password enters it; a rewrite
-  // keeps the mode of the file it replaces.
-  if (const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
-      fd >= 0) {
-    ::close(fd);
-  }
+  // The INI writer makes a new SLUSER.INI owner-only and keeps the mode of
+  // one it rewrites: an existing one is made owner-only first.
   keepLinkSettingsPrivate(dataLogFolder);
   IniFile ini(file);
   std::vector<IniEntry> missing;

@@ -7,6 +7,8 @@
 #include <QCborValue>
 #include <QMessageAuthenticationCode>
 #include <QPasswordDigestor>
+#include <algorithm>
+#include <atomic>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -315,9 +317,19 @@ std::string logInProof(const LogInKey& key, std::string_view challenge, std::str
   return stringOf(mac.result());
 }
 
+namespace {
+std::atomic<int> gFewestRoundsAccepted{kLogInRounds};
+}  // namespace
+
+int fewestLogInRoundsAccepted() { return gFewestRoundsAccepted.load(); }
+
+void acceptLogInRoundsFrom(int rounds) {
+  gFewestRoundsAccepted = std::clamp(rounds, kFewestLogInRounds, kLogInRounds);
+}
+
 std::string answerChallenge(std::string_view password, const Reply& challenge,
                             std::string_view user) {
-  if (challenge.rounds < kFewestLogInRounds || challenge.rounds > kMostLogInRounds ||
+  if (challenge.rounds < fewestLogInRoundsAccepted() || challenge.rounds > kMostLogInRounds ||
       challenge.salt.size() != kLogInSaltBytes)
     return {};
   // A few keys at most: a process logs in to one server, tests to several.

@@ -41,10 +41,16 @@ constexpr size_t kChallengeBytes = 32;
 // over the server's salt (one per data folder) with `rounds` rounds, so that
 // a log-in recorded off the network costs that much per guessed password.
 constexpr int kLogInRounds = 30000;  // about 50 ms on an office PC
-// What a client accepts from a server: fewer rounds would make its proof
-// cheap to guess from, more would hold it for minutes.
+// What a server may be set to: fewer rounds would make a proof cheap to
+// guess from, more would hold a client for minutes.
 constexpr int kFewestLogInRounds = 1000;
 constexpr int kMostLogInRounds = 10000000;
+// The fewest rounds a client of this process derives its proof with:
+// kLogInRounds, so that a server (or one posing as it) asking fewer gets
+// no proof cheaper to guess from than the office's own. Tests serving with
+// fewer rounds, for speed, lower it for their process.
+int fewestLogInRoundsAccepted();
+void acceptLogInRoundsFrom(int rounds);
 constexpr size_t kLogInSaltBytes = 16;
 
 struct Reply;

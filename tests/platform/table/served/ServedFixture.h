@@ -39,6 +39,7 @@ class ServedFolder {
     settings.password = kPassword;
     // The suite logs in often: a cheap derivation keeps it fast.
     settings.logInRounds = xb::served::kFewestLogInRounds;
+    xb::served::acceptLogInRoundsFrom(settings.logInRounds);
     settings.limits = limits_;
     settings.log = [this](const QString& line) {
       std::lock_guard<std::mutex> hold(logMutex_);

@@ -488,6 +488,42 @@ TEST(ServerDefence, ALogInSeenOnTheWireIsCheckedOnlyThroughTheSlowDerivation) {
   EXPECT_GT(derivation, fastest * 5000);
 }
 
+// A server (or one posing as the office's) asking fewer rounds than the
+// program's own gets no proof: it would be cheaper to guess the password from.
+TEST(ServerDefence, AClientGivesNoProofForFewerRoundsThanItsOwn) {
+  TempDir folder;
+  struct Case {
+    int rounds;
+    bool in;
+  };
+  const Case cases[] = {
+      {xb::served::kFewestLogInRounds, false},
+      {xb::served::kLogInRounds - 1, false},
+      {xb::served::kLogInRounds, true},
+  };
+  xb::served::acceptLogInRoundsFrom(xb::served::kLogInRounds);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rounds);
+    xb::TableServerSettings settings;
+    settings.folder = folder.path();
+    settings.address = "127.0.0.1";
+    settings.port = 0;
+    settings.password = servedtest::kPassword;
+    settings.logInRounds = c.rounds;
+    QString log;
+    settings.log = [&log](const QString& line) { log += line + QLatin1Char('\n'); };
+    xb::TableServer server(settings, nullptr);
+    XB_ASSERT_OK(server.start());
+    std::shared_ptr<xb::ServerLink> link;
+    const xb::Status s = xb::ServerLink::connect("127.0.0.1", server.port(), "SYSDBA",
+                                                 servedtest::kPassword, std::chrono::seconds(5), &link);
+    EXPECT_EQ(s.isOk(), c.in) << s.message().toStdString();
+    server.stop();
+    EXPECT_EQ(log.contains(QStringLiteral("로그인 127.0.0.1")), c.in) << log.toStdString();
+  }
+  xb::served::acceptLogInRoundsFrom(xb::served::kFewestLogInRounds);
+}
+
 TEST(ServerDefence, AFrameAnnouncedLargeHoldsOnlyWhatArrivedAndAllRequestsShareABound) {
   constexpr size_t kFirstPart = 64 * 1024;  // what a frame may take before its bytes come
   ServedFolder served(nullptr, limitsWith([](auto& l) { l.requestMemory = 4 * kFirstPart; }));
