@@ -125,11 +125,16 @@ xb::Status holdRestoreLock(const fs::path& dataFolder, FileHold* hold) {
   return hold->hold(lock, true);
 }
 
-fs::path newStagingFolder(const fs::path& dataFolder) {
+StagingFolder::StagingFolder(const fs::path& dataFolder) {
   std::error_code ec;
   fs::create_directories(dataFolder / "TMP", ec);
   std::string pattern = (dataFolder / "TMP" / "RESTORE.XXXXXX").string();
-  return ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+  if (::mkdtemp(pattern.data())) path_ = pattern;
+}
+
+StagingFolder::~StagingFolder() {
+  std::error_code ec;
+  if (!path_.empty() && !keep_) fs::remove_all(path_, ec);
 }
 
 std::vector<fs::path> removeStagingFolders(const fs::path& dataFolder) {

@@ -27,10 +27,24 @@ std::filesystem::path restoreLockPath(const std::filesystem::path& dataFolder);
 // Takes that lock (making the file when missing). Fails with NotExclusive
 // while another process holds it.
 xb::Status holdRestoreLock(const std::filesystem::path& dataFolder, FileHold* hold);
-// A new staging folder for one restore's unpacked members
-// (TMP/RESTORE.XXXXXX), never one another run used; empty when it cannot be
-// made.
-std::filesystem::path newStagingFolder(const std::filesystem::path& dataFolder);
+// A staging folder of one switching run (a restore's unpacked members, a
+// precise check's new tables): TMP/RESTORE.XXXXXX, never one another run
+// used. Removed with what it holds when it goes, unless kept for a move
+// list that still needs its files.
+class StagingFolder {
+ public:
+  // Makes the folder; path() is empty when it cannot be made.
+  explicit StagingFolder(const std::filesystem::path& dataFolder);
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
+  ~StagingFolder();
+  const std::filesystem::path& path() const { return path_; }
+  void keep() { keep_ = true; }
+
+ private:
+  std::filesystem::path path_;
+  bool keep_ = false;
+};
 // Removes every restore's staging folder of TMP; answers the files removed.
 // REQUIRES: the restore lock held and no move list pending.
 std::vector<std::filesystem::path> removeStagingFolders(const std::filesystem::path& dataFolder);

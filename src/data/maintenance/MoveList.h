@@ -1,5 +1,6 @@
 // The move list: every rename and removal of a switch that must happen
-// whole (the restore putting an archive in place), written to disk before
+// whole (the restore putting an archive in place, the precise check its
+// rebuilt tables), written to disk before
 // the first one is done, so that a switch cut off half-way is finished
 // before anything else reads the folder (at the next start on any PC,
 // before any maintenance run) instead of leaving some files new and some
@@ -19,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/maintenance/RunMark.h"
 #include "platform/table/Status.h"
 
 namespace data {
@@ -42,6 +44,14 @@ struct MoveStep {
   std::optional<FileDigest> digest = std::nullopt;
 };
 
+// The run a list switches for, kept in the list so that whoever finishes
+// it names that run: a restore (the lists of earlier versions too) with its
+// archive, or a precise check with its copy folder.
+struct SwitchRun {
+  RunKind kind = RunKind::Restore;
+  std::string detail;
+};
+
 // Where the list of `dataFolder` lives (TMP/RESTORE.MOV).
 std::filesystem::path moveListPath(const std::filesystem::path& dataFolder);
 
@@ -51,7 +61,7 @@ std::filesystem::path moveListPath(const std::filesystem::path& dataFolder);
 // the next start. REQUIRES: the restore lock held (Leftovers.h).
 xb::Status carryOutMoves(const std::filesystem::path& dataFolder,
                          const std::vector<MoveStep>& steps,
-                         const std::function<void()>& allDone = {});
+                         const std::function<void()>& allDone = {}, const SwitchRun& run = {});
 
 // Finishes a list a cut-off run left (nothing when there is none), every
 // table it replaces or whose index it removes held exclusively for the

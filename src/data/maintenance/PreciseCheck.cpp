@@ -9,6 +9,7 @@
 #include "data/tables/CodeTables.h"
 #include "data/tables/LedgerTables.h"
 #include "data/maintenance/FileHold.h"
+#include "data/maintenance/Leftovers.h"
 #include "data/maintenance/MemoScan.h"
 #include "data/maintenance/MoveList.h"
 #include "data/maintenance/RunMark.h"
@@ -176,13 +177,13 @@ bool PreciseCheck::copyAside(const std::vector<Item>& items) {
   return true;
 }
 
-bool PreciseCheck::rebuild(const Item& item) {
+bool PreciseCheck::build(const Item& item, const fs::path& staging,
+                         std::vector<MoveStep>* switching) {
   std::string name = item.dbf.filename().string();
   QString shown = QString::fromStdString(name);
-  fs::path fresh = data_ / "TMP" / "NEW" / name;
+  fs::path fresh = (item.folder.empty() ? staging : staging / item.folder) / name;
   std::error_code ec;
   fs::create_directories(fresh.parent_path(), ec);
-  for (const char* ext : {".DBF", ".SMT", ".NSX"}) fs::remove(sideFile(fresh, ext), ec);
   progress_.file(QStringLiteral("생성: ") + shown, 0);
   xb::Status s = item.create(fresh);
   fs::path copied = (item.folder.empty() ? copy_ : copy_ / item.folder) / name;
@@ -214,24 +215,16 @@ bool PreciseCheck::rebuild(const Item& item) {
     fail(name, s.message());
     return false;
   }
-  // Put in place, the memo file first aside as a pack leaves it.
-  fs::path memo = sideFile(item.dbf, ".SMT");
-  fs::path freshMemo = sideFile(fresh, ".SMT");
-  fs::path memoAside = memo;
-  memoAside += ".new";
   reachRunPoint(RunPoint::TableBuilt);
-  bool hasMemo = fs::exists(freshMemo, ec);
-  if (hasMemo) fs::rename(freshMemo, memoAside, ec);
-  reachRunPoint(RunPoint::FileRenamed);
-  if (!ec) fs::rename(sideFile(fresh, ".DBF"), item.dbf, ec);
-  reachRunPoint(RunPoint::FileRenamed);
-  if (!ec && hasMemo) fs::rename(memoAside, memo, ec);
-  if (!ec && !hasMemo) fs::remove(memo, ec);
-  fs::remove(sideFile(item.dbf, ".NSX"), ec);
-  if (ec) {
-    fail(name, QStringLiteral("새 테이블을 제자리에 옮기지 못했습니다: ") + shown);
-    return false;
-  }
+  // Put in place with the others by the switch: the table file, its memo
+  // file (or the old one gone with the old rows), its old index gone.
+  switching->push_back({MoveStep::Move, sideFile(fresh, ".DBF"), item.dbf});
+  const fs::path freshMemo = sideFile(fresh, ".SMT");
+  if (fs::exists(freshMemo, ec))
+    switching->push_back({MoveStep::Move, freshMemo, sideFile(item.dbf, ".SMT")});
+  else
+    switching->push_back({MoveStep::Remove, sideFile(item.dbf, ".SMT"), {}});
+  switching->push_back({MoveStep::Remove, sideFile(item.dbf, ".NSX"), {}});
   return true;
 }
 
@@ -274,15 +267,30 @@ bool PreciseCheck::run(const QDateTime& now) {
   } while (fs::exists(copy_, ec));
   memoDamage_.clear();
   madeMemos_.clear();
-  // A restore cut off half-way is finished first (or the check refused).
+  // One switch at a time: a switch another run left cut off is finished
+  // first (or the check refused, telling why).
+  FileHold switching;
+  if (!holdRestoreLock(data_, &switching)) {
+    failure_ = QStringLiteral("다른 컴퓨터에서 자료 복구나 정밀검사 작업중입니다. 그 작업이 끝난 "
+                              "뒤 다시 하십시오.");
+    return false;
+  }
   QString earlier;
-  if (xb::Status s = finishInterruptedRestore(data_, &earlier); !s) {
+  if (xb::Status s = finishPendingMoves(data_, &earlier); !s) {
     failure_ = s.message();
     return false;
   }
   if (!earlier.isEmpty()) progress_.notice(earlier);
   RunMark running;  // a kill from here on is told at the next start
   running.begin(data_, RunKind::PreciseCheck, copy_.string());
+  // Every new table is built in a folder of this run's own and switched in
+  // with the others through the move list: a kill leaves all old or all new.
+  StagingFolder ownFolder(data_);
+  const fs::path& staging = ownFolder.path();
+  if (staging.empty()) {
+    failure_ = QStringLiteral("임시 폴더(TMP)를 만들 수 없습니다.");
+    return false;
+  }
   fs::create_directories(data_ / "TMP", ec);
   for (const char* folder : kFolders) fs::create_directories(paths::resolve(data_, folder), ec);
 
@@ -338,6 +346,7 @@ bool PreciseCheck::run(const QDateTime& now) {
   for (const char* folder : kFolders) fs::create_directories(copy_ / folder, ec);
   if (!copyAside(items)) return false;
 
+  std::vector<MoveStep> steps;
   for (const Item& item : items) {
     progress_.overall(++step, maximum);
     if (!item.create) continue;
@@ -346,7 +355,8 @@ bool PreciseCheck::run(const QDateTime& now) {
     if (!wanted && !startsWithCopyWord(item.entry->fileText)) {
       progress_.file(QStringLiteral("구조검사: ") + QString::fromStdString(item.entry->fileText),
                      0);
-      fs::path fresh = data_ / "TMP" / item.dbf.filename();
+      fs::path fresh = staging / "LAYOUT" / item.dbf.filename();
+      fs::create_directories(fresh.parent_path(), ec);
       for (const char* ext : {".DBF", ".SMT"}) fs::remove(sideFile(fresh, ext), ec);
       xb::Table reference, current;
       wanted =
@@ -355,9 +365,16 @@ bool PreciseCheck::run(const QDateTime& now) {
       reference.close();
       for (const char* ext : {".DBF", ".SMT"}) fs::remove(sideFile(fresh, ext), ec);
     }
-    if (wanted && !rebuild(item)) return false;
+    if (wanted && !build(item, staging, &steps)) return false;
   }
+  xb::Status switched = carryOutMoves(data_, steps, [&] { running.reached(RunPhase::kMoved); },
+                                      {RunKind::PreciseCheck, copy_.string()});
   held.clear();
+  if (!switched) {
+    ownFolder.keep();  // the list still needs the new tables
+    fail(copy_.filename().string(), switched.message());
+    return false;
+  }
   progress_.overall(++step, maximum);
   if (!createTemplates()) return false;
   progress_.overall(maximum, maximum);

@@ -2,12 +2,13 @@
 // table aside into OLD<stamp>, rebuilds the tables of an old layout (all,
 // with "전체자료적용") and fills them again through their copiers.
 //
-// Never rebuilt in place. Each new table is built in TMP from the copy, its
-// row count checked against the copy, and only then renamed over the old
-// one while the old one is held exclusively, the memo file first set aside
-// as .SMT.new as a pack leaves it (the engine finishes that rename at the
-// next open): a kill or a failed copier leaves the old table whole, never
-// an emptied one whose rows live only in OLD.
+// Never rebuilt in place. Every new table is built from the copy in a
+// staging folder of the run's own (Leftovers.h), its row count checked
+// against the copy; only when all are built are they switched in together,
+// the old ones held exclusively, through the move list (MoveList.h): a
+// failed copier leaves every old table whole, and a kill leaves the folder
+// all old or, once the next start (or run) finishes the list, all new.
+// The switch takes the restore lock, one switch at a time.
 //
 // With "우편번호검사" the postcode table goes first, copied aside and
 // rebuilt on every run; the templates of COIN, TIME and MONTH are made when
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "data/maintenance/MemoScan.h"
+#include "data/maintenance/MoveList.h"
 #include "data/maintenance/RunProgress.h"
 #include "data/tables/TableRegistry.h"
 
@@ -67,7 +69,10 @@ class PreciseCheck {
   struct Item;
   std::vector<Item> plan() const;
   bool copyAside(const std::vector<Item>& items);
-  bool rebuild(const Item& item);
+  // Builds the new table of `item` in `staging` and adds its switch to
+  // `switching`.
+  bool build(const Item& item, const std::filesystem::path& staging,
+             std::vector<MoveStep>* switching);
   // The templates of COIN, TIME and MONTH, made when missing.
   bool createTemplates();
   void fail(const std::string& file, const QString& why);

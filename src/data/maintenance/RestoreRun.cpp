@@ -124,16 +124,10 @@ xb::Status RestoreRun::run(const fs::path& archive) {
   RunMark running;  // a kill from here on is told at the next start
   running.begin(data_, RunKind::Restore, archive.string());
   // A folder of this run's own: no other run's members are ever in it.
-  const fs::path staging = newStagingFolder(data_);
+  StagingFolder ownFolder(data_);
+  const fs::path& staging = ownFolder.path();
   if (staging.empty()) return refused(QStringLiteral("임시 폴더(TMP)를 만들 수 없습니다"));
   std::error_code ec;
-  struct Cleanup {
-    fs::path folder;
-    ~Cleanup() {
-      std::error_code e;
-      if (!folder.empty()) fs::remove_all(folder, e);
-    }
-  } cleanup{staging};
 
   // Unpacked beside the data folder first: a damaged member is found
   // before any current file is replaced.
@@ -248,7 +242,7 @@ xb::Status RestoreRun::run(const fs::path& archive) {
   xb::Status moved = carryOutMoves(data_, steps, [&] { running.reached(RunPhase::kMoved); });
   held.clear();
   if (!moved) {
-    cleanup.folder.clear();  // the list still needs the unpacked files
+    ownFolder.keep();  // the list still needs the unpacked files
     return moved;
   }
   restored_ = total;

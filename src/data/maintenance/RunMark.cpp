@@ -86,11 +86,16 @@ QString killedNotice(const fs::path& data, RunKind kind, const MarkText& mark) {
              QStringLiteral("\r\r화일을 바꾸기 전에 끊겨 현재 자료는 그대로입니다. 다시 "
                             "복구하십시오.");
     case RunKind::PreciseCheck:
-      fs::remove_all(data / "TMP" / "NEW", ec);
-      return QStringLiteral("지난번 정밀검사가 도중에 끊겼습니다.\r\r테이블마다 검사 전 그대로이거나 "
-                            "새로 만든 것이며, 검사 전 자료는 ") +
+      if (fs::exists(moveListPath(data), ec)) return {};  // finished and told by the list
+      if (mark.reached(RunPhase::kMoved))
+        return QStringLiteral("지난번 정밀검사는 새 테이블을 모두 제자리에 옮긴 뒤에 "
+                              "끊겼습니다.\r\r모든 테이블이 새로 만든 것이며, 검사 전 자료는 ") +
+               shown(detail) + QStringLiteral(" 폴더에 있습니다.");
+      // Its tables half-built aside go with the staging folders (Leftovers.h).
+      return QStringLiteral("지난번 정밀검사가 도중에 끊겼습니다.\r\r테이블을 바꾸기 전에 끊겨 "
+                            "모든 테이블이 검사 전 그대로이며, 그 사본이 ") +
              shown(detail) +
-             QStringLiteral(" 폴더에 있습니다. 만들다 만 테이블은 지웠습니다.\r시스템점검"
+             QStringLiteral(" 폴더에 있습니다. 만들다 만 테이블은 지웁니다.\r시스템점검"
                             "(정밀검사)을 다시 실행하십시오.");
   }
   return {};

@@ -44,15 +44,15 @@ class RunMark {
 namespace RunPhase {
 // Backup: the archive this run wrote stands at its name.
 inline constexpr char kArchiveWritten[] = "ARCHIVE WRITTEN";
-// Restore: every file of the move list is in place.
+// Restore, precise check: every file of the move list is in place.
 inline constexpr char kMoved[] = "MOVED";
 }  // namespace RunPhase
 
 // At start, before the restore's move list is finished: the notices of the
 // runs killed since, each mark removed with what its run left behind (a
-// backup's unfinished archive, the precise check's new tables in TMP/NEW).
-// A restore cut off after its move list was written is told by the list's
-// own finishing, not here.
+// backup's unfinished archive; the staging folders go with the leftovers).
+// A restore or precise check cut off after its move list was written is
+// told by the list's own finishing, not here.
 std::vector<QString> takeKilledRuns(const std::filesystem::path& dataFolder);
 
 }  // namespace data

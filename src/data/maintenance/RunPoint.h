@@ -8,12 +8,11 @@ enum class RunPoint {
   TablePacked,      // normal check: a table packed, still held exclusively
   TableReleased,    // normal check: released, its index not yet rebuilt
   FileCopiedAside,  // precise check: one file copied into OLD<stamp>
-  TableBuilt,       // precise check: a new table filled in TMP, not yet moved
-  FileRenamed,      // precise check: one rename of a new table done
+  TableBuilt,       // precise check: a new table filled aside, none switched in yet
   MemberUnpacked,   // restore: one archive member extracted into TMP
-  MoveDone,         // restore: one step of the move list carried out
-  SwitchRecorded,   // restore: every step done and recorded, the list not yet removed
-  ListRemoved,      // restore: the list removed, the run's mark not yet
+  MoveDone,         // restore, precise check: one step of the move list carried out
+  SwitchRecorded,   // restore, precise check: every step done and recorded, the list not yet removed
+  ListRemoved,      // restore, precise check: the list removed, the run's mark not yet
   ArchiveWritten    // backup: the archive in place, the run's mark not yet removed
 };
 

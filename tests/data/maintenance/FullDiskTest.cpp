@@ -62,13 +62,13 @@ TEST(FullDisk, APreciseCheckThatCannotCopyAsideRebuildsNothing) {
   TempDir dir;
   fs::path data = dir / "data";
   ASSERT_TRUE(fixture::buildSampleDataFolder(data));
-  auto before = fixture::snapshot(data);
+  auto before = fixture::snapshot(data, {"TMP"});  // TMP: the switch's lock
   EXPECT_TRUE(failsWithMessage(4096, [&] {
     data::SilentProgress silent;
     data::PreciseCheck check(data, data::systemCheckTables(), true, silent);
     return check.run(QDateTime(QDate(2024, 5, 15), QTime(10, 20))) ? QString() : check.failure();
   }));
-  auto after = fixture::snapshot(data);
+  auto after = fixture::snapshot(data, {"TMP"});
   for (auto it = after.begin(); it != after.end();)
     it = it->first.rfind("OLD", 0) == 0 ? after.erase(it) : std::next(it);
   EXPECT_EQ(after, before);

@@ -107,6 +107,17 @@ void buildFolderWithDeletedRows(const fs::path& data) {
   }
 }
 
+// What a start tells, in its order: the killed runs, then the finished list.
+QString startNotices(const fs::path& data) {
+  QString told;
+  for (const QString& n : data::takeKilledRuns(data)) told += n + '|';
+  QString finished;
+  xb::Status s = data::finishInterruptedRestore(data, &finished);
+  told += s ? finished : s.message();
+  data::removeLeftovers(data);
+  return told;
+}
+
 }  // namespace
 
 TEST(KilledAtPoints, ANormalCheckKeepsEveryRowAndARerunFinishes) {
@@ -144,12 +155,13 @@ TEST(KilledAtPoints, APreciseCheckKeepsEveryRowAndNoCopyIsWrittenTwice) {
   };
   // Early, middle and last points of each kind: every run copies all tables.
   for (data::RunPoint point :
-       {data::RunPoint::FileCopiedAside, data::RunPoint::TableBuilt, data::RunPoint::FileRenamed}) {
+       {data::RunPoint::FileCopiedAside, data::RunPoint::TableBuilt, data::RunPoint::MoveDone}) {
     int kills = 0;
     for (int n = 1, step = 1;; n += step, step += 2, ++kills) {
       auto before = fixture::copyFolders(data);
       if (!killedAt(point, n, check)) break;
       SCOPED_TRACE(n);
+      (void)startNotices(data);
       ASSERT_EQ(dump(data), rows);
       for (const auto& [folder, files] : before) ASSERT_EQ(fixture::snapshot(folder), files);
     }
@@ -157,6 +169,78 @@ TEST(KilledAtPoints, APreciseCheckKeepsEveryRowAndNoCopyIsWrittenTwice) {
   }
   fixture::expectRerunFinishesBesideEarlierCopies(data, now);
   EXPECT_EQ(dump(data), rows);
+}
+
+namespace {
+
+// The registered tables a precise check changes visibly (its rebuilt table
+// drops the deleted row, or starts empty), with their physical rows before.
+std::map<fs::path, uint32_t> tablesTheCheckChanges(const fs::path& pristine, const fs::path& dir,
+                                                   const QDateTime& now) {
+  std::map<fs::path, uint32_t> before;
+  for (const data::TableEntry& e : data::systemCheckTables()) {
+    const std::string file = data::tableFileOf(e.fileText);
+    before[file] = fixture::physicalRows(pristine / file);
+  }
+  const fs::path done = dir / "done";
+  fs::copy(pristine, done, fs::copy_options::recursive);
+  data::SilentProgress quiet;
+  data::PreciseCheck check(done, data::systemCheckTables(), true, quiet);
+  EXPECT_TRUE(check.run(now)) << check.failure().toStdString();
+  std::map<fs::path, uint32_t> changed;
+  for (const auto& [file, rows] : before)
+    if (fixture::physicalRows(done / file) != rows) changed[file] = rows;
+  return changed;
+}
+
+}  // namespace
+
+// Killed while building its tables aside or while switching them in: after
+// the next start the folder is all old or all new, never some of each, the
+// notice saying which, once, and every row as it was.
+TEST(KilledAtPoints, APreciseCheckLeavesEveryTableOldOrEveryTableNew) {
+  TempDir dir;
+  const fs::path pristine = dir / "pristine";
+  buildFolderWithDeletedRows(pristine);
+  const auto rows = dump(pristine);
+  const QDateTime now(QDate(2024, 5, 15), QTime(10, 20));
+  const std::map<fs::path, uint32_t> changed = tablesTheCheckChanges(pristine, dir.path(), now);
+  ASSERT_GE(changed.size(), 4u);
+  struct Cut {
+    data::RunPoint point;
+    std::vector<int> at;  // the nth time the point is reached: first, early, middle, late
+    bool allNew;
+  };
+  const Cut cuts[] = {{data::RunPoint::TableBuilt, {1, 2, 17, 30}, false},
+                      {data::RunPoint::MoveDone, {1, 2, 3, 50, 100}, true},
+                      {data::RunPoint::SwitchRecorded, {1}, true},
+                      {data::RunPoint::ListRemoved, {1}, true}};
+  const fs::path run = dir / "run";
+  for (const Cut& cut : cuts)
+    for (int n : cut.at) {
+      SCOPED_TRACE(testing::Message() << int(cut.point) << " #" << n);
+      fs::remove_all(run);
+      fs::copy(pristine, run, fs::copy_options::recursive);
+      ASSERT_TRUE(killedAt(cut.point, n, [&] {
+        data::SilentProgress silent;
+        (void)data::PreciseCheck(run, data::systemCheckTables(), true, silent).run(now);
+      }));
+      const QString told = startNotices(run);
+      int kept = 0;
+      for (const auto& [file, before] : changed)
+        kept += fixture::physicalRows(run / file) == before ? 1 : 0;
+      EXPECT_EQ(kept, cut.allNew ? 0 : int(changed.size()));
+      if (cut.allNew) {
+        EXPECT_TRUE(told.contains(QStringLiteral("모든 테이블이 새로 만든 것"))) << told.toStdString();
+      } else {
+        EXPECT_TRUE(told.contains(QStringLiteral("모든 테이블이 검사 전 그대로"))) << told.toStdString();
+      }
+      EXPECT_TRUE(told.contains(QStringLiteral("OLD2405151020"))) << told.toStdString();
+      EXPECT_TRUE(startNotices(run).isEmpty());  // told once
+      EXPECT_EQ(dump(run), rows);
+      for (const auto& entry : fs::directory_iterator(run / "TMP"))
+        EXPECT_FALSE(entry.is_directory()) << entry.path();  // nothing built aside is left
+    }
 }
 
 namespace {
@@ -196,17 +280,6 @@ void buildRestoreCase(const fs::path& dir, RestoreCase* c) {
   deleteFirstRow(c->data, "DRM.DBF");
   c->current = dump(c->data);
   ASSERT_NE(c->current, c->archived);
-}
-
-// What a start tells, in its order: the killed runs, then the finished list.
-QString startNotices(const fs::path& data) {
-  QString told;
-  for (const QString& n : data::takeKilledRuns(data)) told += n + '|';
-  QString finished;
-  xb::Status s = data::finishInterruptedRestore(data, &finished);
-  told += s ? finished : s.message();
-  data::removeLeftovers(data);
-  return told;
 }
 
 }  // namespace

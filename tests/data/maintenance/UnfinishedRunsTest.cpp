@@ -132,13 +132,19 @@ TEST(UnfinishedRuns, AKilledPreciseCheckIsToldWithItsCopyFolderAndItsNewTablesGo
     data::SilentProgress quiet;
     (void)data::PreciseCheck(data, data::systemCheckTables(), true, quiet).run(now);
   }));
-  ASSERT_FALSE(filesStartingWith(data / "TMP/NEW", "").empty());
+  auto stagingFolders = [&] {
+    int folders = 0;
+    for (const fs::path& p : filesStartingWith(data / "TMP", "RESTORE.")) folders += fs::is_directory(p);
+    return folders;
+  };
+  ASSERT_EQ(stagingFolders(), 1);  // the tables built aside
 
   std::vector<QString> notices = data::takeKilledRuns(data);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_TRUE(notices[0].contains(QStringLiteral("정밀검사가 도중에 끊겼습니다")));
   EXPECT_TRUE(notices[0].contains(QStringLiteral("OLD2405151020"))) << notices[0].toStdString();
-  EXPECT_FALSE(fs::exists(data / "TMP/NEW"));
+  data::removeLeftovers(data);
+  EXPECT_EQ(stagingFolders(), 0);
   EXPECT_TRUE(data::takeKilledRuns(data).empty());
 }
 
