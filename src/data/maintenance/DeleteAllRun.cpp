@@ -5,6 +5,7 @@
 
 #include "data/units/ChangeLog.h"
 #include "data/maintenance/FileHold.h"
+#include "data/maintenance/MoveList.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "platform/table/Table.h"
@@ -80,6 +81,14 @@ void DeleteAllRun::record(const fs::path& file, const QString& reason) {
 bool DeleteAllRun::ClearAll(const QDateTime& now) {
   problems_.clear();
   reasons_.clear();
+  // A switch another run left cut off is finished first, or nothing is
+  // cleared: its list would otherwise put old files back over the cleared.
+  QString earlier;
+  if (xb::Status s = finishInterruptedRestore(data_, &earlier); !s) {
+    record(moveListPath(data_), s.message());
+    return false;
+  }
+  if (!earlier.isEmpty()) progress_.notice(earlier);
   logClearing(now);
   std::vector<fs::path> files = folderFiles();
   // One step per table and file, so that a finished run fills the gauge.
@@ -101,7 +110,7 @@ bool DeleteAllRun::ClearAll(const QDateTime& now) {
     auto table = std::make_unique<xb::Table>();
     std::error_code ec;
     if (!fs::exists(dbf, ec)) {
-      record(dbf, QStringLiteral("화일이 없습니다"));
+      if (!entry.madeWhenNeeded) record(dbf, QStringLiteral("화일이 없습니다"));
     } else if (xb::Status s = table->open(dbf, xb::OpenMode::Exclusive); !s) {
       record(dbf, s.code() == xb::StatusCode::NotExclusive
                       ? QStringLiteral("다른 사용자가 사용중입니다")
@@ -118,11 +127,13 @@ bool DeleteAllRun::ClearAll(const QDateTime& now) {
   if (!problems_.empty()) return false;
 
   for (size_t i = 0; i < tables_.size(); ++i) {
+    if (!held[i]->isOpen()) continue;  // not made yet: nothing to empty
     if (xb::Status s = held[i]->zap(); !s)
       record(paths::resolve(data_, tableFileOf(tables_[i].fileText)), s.message());
   }
   for (size_t i = 0; i < files.size(); ++i) {
-    for (const char* ext : {".DBF", ".SMT", ".NSX"}) {
+    // The index's rollback file (.NSJ) goes with its index.
+    for (const char* ext : {".DBF", ".SMT", ".NSX", ".NSJ"}) {
       std::error_code ec;
       fs::path f = siblingOf(files[i], ext);
       if (fs::exists(f, ec) && !fs::remove(f, ec))

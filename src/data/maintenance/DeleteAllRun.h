@@ -9,7 +9,12 @@
 // half-way with some tables emptied. Indexes are deleted only of tables so
 // held (the emptied ones are rebuilt by their open procedures), never from
 // under another PC's open table. The files deleted by name are only locked,
-// never read as tables: one that is no table at all goes like the others.
+// never read as tables: one that is no table at all goes like the others,
+// with its memo, index and index rollback (.NSJ) files.
+//
+// A switch another run left cut off (MoveList.h) is finished first, or
+// nothing is cleared (problems() then names the move list, with why): its
+// list would otherwise put files of before back over the cleared tables.
 #pragma once
 
 #include <QDateTime>
@@ -34,7 +39,8 @@ class DeleteAllRun {
 
   // Logs "ALL"/"정리"/"ALLCLEAR" in the change log, clears, and logs the row
   // again in the emptied log. True when everything was emptied and deleted;
-  // otherwise problems() names the files missing, busy or not deletable.
+  // otherwise problems() names the files missing, busy or not deletable
+  // (or the move list that could not be finished).
   bool ClearAll(const QDateTime& now);
   const std::vector<std::string>& problems() const { return problems_; }
   // Why, in Korean, for each of problems() in its order.

@@ -111,9 +111,15 @@ bool NormalCheck::run() {
   if (withPostcode_)
     check(paths::resolve(data_, "POSTCODE.DBF"), "POSTCODE.DBF", Work::Pack,
           [&](xb::Table& t) { return POSTCODETableOpen(t, data_); });
-  for (const TableEntry& entry : tables_)
-    check(paths::resolve(data_, tableFileOf(entry.fileText)), entry.fileText, Work::Pack,
-          [&](xb::Table& t) { return entry.open(t, data_); });
+  for (const TableEntry& entry : tables_) {
+    const fs::path dbf = paths::resolve(data_, tableFileOf(entry.fileText));
+    std::error_code ec;
+    if (entry.madeWhenNeeded && !fs::exists(dbf, ec)) {
+      progress_.overall(++step_, maximum_);  // not made yet: nothing to check
+      continue;
+    }
+    check(dbf, entry.fileText, Work::Pack, [&](xb::Table& t) { return entry.open(t, data_); });
+  }
   for (const fs::path& file : coin) {
     std::string name = cp949::upperAscii(file.filename().string());
     bool book = name.size() == 12 && name.rfind("DB", 0) == 0 && digits(name.substr(2, 6));

@@ -29,13 +29,16 @@ struct TableEntry {
   TableCopier copy;
   // The table's description (layout, copy plan), filled by the registry.
   const TableDef* def = nullptr;
+  // Made by the first write that needs it (its open procedure makes it):
+  // a missing one is no fault, with nothing to check or empty.
+  bool madeWhenNeeded = false;
 };
 
-// All 34 entries.
+// All 35 entries.
 const std::vector<TableEntry>& systemCheckTables();
-// The 33 entries without the code lists, which survive a delete-all.
+// The 34 entries without the code lists, which survive a delete-all.
 std::vector<TableEntry> deleteAllTables();
-// The 32 file texts without the caller-ID log and the day counters.
+// The 33 file texts without the caller-ID log and the day counters.
 std::vector<std::string> backupTables();
 
 // The description of the registered table whose file is `fileName` (any

@@ -1,8 +1,10 @@
-// Layouts, tags and migration rules of the trip tables DRD and DRH.
+// Layouts, tags and migration rules of the trip tables DRD and DRH and of
+// the closing records beside DRH.
 #include "data/tables/TripTables.h"
 
 #include "common/xModule.h"
 #include "data/tables/TableProcedures.h"
+#include "platform/Paths.h"
 
 namespace data {
 namespace {
@@ -84,9 +86,31 @@ const TableDef& drhTable() {
   return def;
 }
 
+const TableDef& closerecTable() {
+  static const TableDef def{
+      "CLOSEREC.DBF", {C("TRIP", 20), C("POSTED", 200)}, 0, {}, 0, OpenUse::Plain, {}};
+  return def;
+}
+
 }  // namespace data
 
 using namespace data;
 
 DATA_TABLE_PROCEDURES_OVER(DRD, drdTable)
 DATA_TABLE_PROCEDURES_OVER(DRH, drhTable)
+
+xb::Status CLOSERECTableCreate(const std::filesystem::path& dbf) {
+  return createTable(closerecTable(), dbf);
+}
+
+xb::Status CLOSERECTableOpen(xb::Table& table, const std::filesystem::path& folder) {
+  const std::filesystem::path file = paths::resolve(folder, closerecTable().fileName);
+  std::error_code ec;
+  // Another PC may make it meanwhile: its file is then opened as it is.
+  if (!std::filesystem::exists(file, ec)) (void)createTable(closerecTable(), file);
+  return openTableFile(closerecTable(), table, file);
+}
+
+xb::Status CLOSERECTableCopy(xb::Table& newTable, xb::Table& oldTable) {
+  return copyTable(closerecTable(), newTable, oldTable);
+}

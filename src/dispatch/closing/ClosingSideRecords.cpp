@@ -5,15 +5,11 @@
 #include <system_error>
 
 #include "data/tables/TableProcedures.h"
+#include "data/tables/TripTables.h"
 
 namespace {
 
-const data::TableDef& sideTable() {
-  using data::C;
-  static const data::TableDef def{
-      "CLOSEREC.DBF", {C("TRIP", 20), C("POSTED", 200)}, 0, {}, 0, data::OpenUse::Plain, {}};
-  return def;
-}
+const data::TableDef& sideTable() { return data::closerecTable(); }
 
 // The trip a row belongs to: its date and reception number as stored.
 std::string tripKey(std::string_view date, std::string_view number) {
@@ -27,11 +23,7 @@ std::string tripKey(std::string_view date, std::string_view number) {
 }  // namespace
 
 xb::Status openClosingSideRecords(xb::Table& side, const std::filesystem::path& folder) {
-  const std::filesystem::path file = folder / sideTable().fileName;
-  std::error_code ec;
-  // Another PC may make it meanwhile: its file is then opened as it is.
-  if (!std::filesystem::exists(file, ec)) (void)data::createTable(sideTable(), file);
-  return data::openTableFile(sideTable(), side, file);
+  return CLOSERECTableOpen(side, folder);
 }
 
 data::RowChange closingSideRow(std::string_view date, std::string_view number,

@@ -53,6 +53,18 @@ TEST(NormalCheck, ALargeTableMovesTheFileGaugeWhileItIsPacked) {
   EXPECT_GE(between, 2) << "the gauge stood still while DRH.DBF was packed";
 }
 
+// The closing records' table is made by the first closing that needs one:
+// a folder without it lacks nothing.
+TEST(NormalCheck, AFolderWithoutClosingRecordsYetChecksClean) {
+  TempDir dir;
+  XB_ASSERT_OK(fixture::buildSampleDataFolder(dir.path()));
+  std::filesystem::remove(dir.path() / "CLOSEREC.DBF");
+  RecordedProgress progress;
+  data::NormalCheck check(dir.path(), data::systemCheckTables(), false, progress);
+  EXPECT_TRUE(check.run()) << check.failure().toStdString();
+  EXPECT_TRUE(check.problems().empty());
+}
+
 // A table cut short by a crash (its header still counts rows the file lost):
 // the office's open reads the whole rows, and the normal check packs it to
 // them, every row intact and no blank row in place of the lost ones.

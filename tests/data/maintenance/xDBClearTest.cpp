@@ -14,6 +14,9 @@
 #include "common/AppContext.h"
 #include "data/units/ChangeLog.h"
 #include "data/tables/TableRegistry.h"
+#include "data/tables/TripTables.h"
+#include "data/maintenance/DeleteAllRun.h"
+#include "data/maintenance/MoveList.h"
 #include "data/maintenance/xDBClear.h"
 #include "platform/table/Table.h"
 
@@ -32,6 +35,14 @@ struct ClearOffice {
          {"COIN/DB201001.DBF", "TIME/SL2010.DBF", "DATA/ABC.DBF", "DATA/거래처2010.DBF"})
       EXPECT_TRUE(xb::createTable(folders.data / dated, layout, 5));
     writeFile(folders.data / "COIN/DB201001.SMT", "memo");
+    // Index rollback files another engine left beside the dated tables.
+    writeFile(folders.data / "COIN/DB201001.NSJ", "rollback");
+    writeFile(folders.data / "TIME/SL2010.NSJ", "rollback");
+    xb::Table closing;  // a closing record kept beside DRH
+    EXPECT_TRUE(CLOSERECTableOpen(closing, folders.data));
+    EXPECT_TRUE(closing.appendBlank());
+    EXPECT_TRUE(closing.setString("TRIP", "2024.05.152405150001"));
+    EXPECT_TRUE(closing.commit());
   }
   uint32_t rows(const char* table) { return fixture::physicalRows(folders.data / table); }
 };
@@ -60,7 +71,8 @@ TEST(TFormDBClear, ACompleteRunEmptiesTablesAndDeletesTheDatedFolderTables) {
 
   EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("모든 자료를 삭제하였습니다.\r\r경우에 따라 "
                                                       "제품정보는 삭제되지 않을수도 있습니다.\r")});
-  for (const char* table : {"DRM.DBF", "DRS.DBF", "DRH.DBF", "DRD.DBF", "SLC.DBF", "DRN.DBF"}) {
+  for (const char* table :
+       {"DRM.DBF", "DRS.DBF", "DRH.DBF", "CLOSEREC.DBF", "DRD.DBF", "SLC.DBF", "DRN.DBF"}) {
     SCOPED_TRACE(table);
     EXPECT_EQ(office.rows(table), 0u);
   }
@@ -69,8 +81,8 @@ TEST(TFormDBClear, ACompleteRunEmptiesTablesAndDeletesTheDatedFolderTables) {
   ASSERT_EQ(log.recCount(), 1u);
   ASSERT_TRUE(log.goTop());
   EXPECT_EQ(log.getTrimmed("SLEVENT03"), "ALL");
-  for (const char* gone :
-       {"COIN/DB201001.DBF", "COIN/DB201001.SMT", "TIME/SL2010.DBF", "DATA/거래처2010.DBF"})
+  for (const char* gone : {"COIN/DB201001.DBF", "COIN/DB201001.SMT", "COIN/DB201001.NSJ",
+                           "TIME/SL2010.DBF", "TIME/SL2010.NSJ", "DATA/거래처2010.DBF"})
     EXPECT_FALSE(fs::exists(office.folders.data / gone)) << gone;
   for (const char* kept : {"DATA/ABC.DBF", "COIN/SLCOIN.DBF", "TIME/SLTIME.DBF", "SLWITH.DBF"})
     EXPECT_TRUE(fs::exists(office.folders.data / kept)) << kept;
@@ -143,4 +155,51 @@ TEST(TFormDBClear, TheApprovalCodeEchoesAsterisks) {
   EXPECT_EQ(window.EditPassWord->echoMode(), QLineEdit::Password);
   QTest::keyClicks(window.EditPassWord, QStringLiteral("12"));
   EXPECT_EQ(window.EditPassWord->displayText(), QStringLiteral("**"));
+}
+
+namespace {
+
+struct NoticeRecorder final : data::RunProgress {
+  QString told;
+  void overall(int, int) override {}
+  void file(const QString&, int) override {}
+  void notice(const QString& text) override { told += text; }
+};
+
+}  // namespace
+
+// A restore cut off while moving files (DRM moved, DRS waiting): the
+// clearing finishes it first, or clears nothing while it cannot, so that
+// no later start puts the tables of before back over the cleared ones.
+TEST(DeleteAllRun, FinishesASwitchLeftCutOffBeforeClearing) {
+  ClearOffice office;
+  const fs::path data = office.folders.data;
+  writeFile(data / "TMP/RESTORE.cut/0", readFile(data / "DRM.DBF"));
+  const std::vector<data::MoveStep> steps = {
+      {data::MoveStep::Move, data / "TMP/RESTORE.cut/0", data / "DRM.DBF"},
+      {data::MoveStep::Move, data / "TMP/RESTORE.cut/1", data / "DRS.DBF"}};
+  ASSERT_FALSE(data::carryOutMoves(data, steps));  // cut off at DRS
+  writeFile(data / "TMP/RESTORE.cut/1", readFile(data / "DRS.DBF"));
+  const uint32_t drmRows = office.rows("DRM.DBF");
+  ASSERT_GT(drmRows, 0u);
+  {
+    xb::Table open;  // another PC's window on a table the switch replaces
+    ASSERT_TRUE(open.open(data / "DRS.DBF"));
+    NoticeRecorder progress;
+    data::DeleteAllRun run(data, data::deleteAllTables(), progress);
+    EXPECT_FALSE(run.ClearAll(QDateTime(QDate(2024, 5, 15), QTime(10, 0))));
+    ASSERT_EQ(run.problems(), std::vector<std::string>{"RESTORE.MOV"});
+    EXPECT_TRUE(run.reasons()[0].contains(QStringLiteral("DRS.DBF")));
+    EXPECT_EQ(office.rows("DRM.DBF"), drmRows);  // nothing cleared
+  }
+  NoticeRecorder progress;
+  data::DeleteAllRun run(data, data::deleteAllTables(), progress);
+  ASSERT_TRUE(run.ClearAll(QDateTime(QDate(2024, 5, 15), QTime(10, 5))));
+  EXPECT_TRUE(progress.told.contains(QStringLiteral("마저 끝냈습니다"))) << progress.told.toStdString();
+  EXPECT_FALSE(fs::exists(data::moveListPath(data)));
+  QString later;  // the next start finds nothing to put back
+  ASSERT_TRUE(data::finishInterruptedRestore(data, &later));
+  EXPECT_TRUE(later.isEmpty());
+  EXPECT_EQ(office.rows("DRM.DBF"), 0u);
+  EXPECT_EQ(office.rows("DRS.DBF"), 0u);
 }

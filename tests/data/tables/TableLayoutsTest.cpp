@@ -239,8 +239,8 @@ TEST(TableRegistry, ListsTheTablesOfEachMaintenanceWindowInOrder) {
       "SLCMEM.DBF",    "SLCOM.DBF",    "SLD.DBF",        "SLDM.DBF",    "SLEVENT.DBF",
       "SLFAM.DBF",     "SLFRONT.DBF/SMT", "SLG.DBF",     "SLL.DBF",     "SLLENT.DBF/SMT",
       "SLLST.DBF",     "SLM.DBF/SMT",  "SLMS.DBF",       "SLRASA.DBF",  "SLWITH.DBF",
-      "DRN.DBF/SMT",   "DRM.DBF/SMT",  "DRS.DBF",        "DRH.DBF/SMT", "DRD.DBF/SMT",
-      "DRT.DBF",       "DRC.DBF",      "DRA.DBF",        "PLMM.DBF",    "PLYQ.DBF",
+      "DRN.DBF/SMT",   "DRM.DBF/SMT",  "DRS.DBF",        "DRH.DBF/SMT", "CLOSEREC.DBF",
+      "DRD.DBF/SMT",   "DRT.DBF",       "DRC.DBF",      "DRA.DBF",        "PLMM.DBF",    "PLYQ.DBF",
       "PLYH.DBF",      "PLYY.DBF",     "CIDLOG.DBF/SMT", "DRL.DBF"};
   std::vector<std::string> check, clear;
   for (const TableEntry& e : systemCheckTables()) check.push_back(e.fileText);
