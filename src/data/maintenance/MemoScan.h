@@ -14,8 +14,9 @@
 namespace data {
 
 // The live rows (row numbers) of the open `table` whose memo in any memo
-// field cannot be read whole. Walks the table in natural order (the order
-// is left so). Fails only when the rows themselves cannot be read.
+// field cannot be read whole, read from its files as they stand.
+// REQUIRES: nobody writes the table meanwhile (the caller holds it, or it
+// is a private copy). Fails only when the rows themselves cannot be read.
 xb::Status rowsWithUnreadableMemos(xb::Table& table, std::vector<uint32_t>* rows);
 
 // The rows of one table a check found with a damaged memo.

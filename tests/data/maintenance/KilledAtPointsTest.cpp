@@ -1,11 +1,16 @@
-// Runs killed at each of their step points (RunPoint.h), not at timed
-// moments: after every kill each table opens through its open procedure
-// with exactly the rows committed before (or, for a restore, exactly the
-// archive's), a rerun finishes, and no earlier copy folder is written into.
+// Runs killed at their step points (RunPoint.h), not at timed moments:
+// after every kill each table opens through its open procedure with exactly
+// the rows committed before (or, for a restore, exactly the archive's), a
+// rerun finishes, and no earlier copy folder is written into. The suite
+// cuts each run at the first, middle and last times it reaches a point;
+// scripts/every-cut.sh cuts it at every one (minutes, not seconds).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <set>
 
 #include "DataFolderFixture.h"
 #include "MaintenanceFolder.h"
@@ -50,6 +55,46 @@ bool killedAt(data::RunPoint point, int n, Work work) {
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+int gReached = 0;
+
+void countReach(data::RunPoint point) {
+  if (point == gKillPoint) ++gReached;
+}
+
+// How many times `work`, run here to its end, reaches `point`.
+template <typename Work>
+int timesReached(data::RunPoint point, Work work) {
+  gKillPoint = point;
+  gReached = 0;
+  data::setRunPointHook(countReach);
+  work();
+  data::setRunPointHook(nullptr);
+  return gReached;
+}
+
+// The times to cut a run that reaches a point `total` times: the first
+// ones, both sides of the middle and the last ones, or every one with
+// PELMOR_EVERY_CUT set.
+std::vector<int> cutsOf(int total) {
+  std::set<int> at;
+  if (std::getenv("PELMOR_EVERY_CUT"))
+    for (int n = 1; n <= total; ++n) at.insert(n);
+  else
+    for (int n : {1, 2, 3, total / 2, total / 2 + 1, total - 1, total})
+      if (n >= 1 && n <= total) at.insert(n);
+  return {at.begin(), at.end()};
+}
+
+// Runs `work` on a copy of `data` at `scratch` (made anew).
+template <typename Work>
+auto onCopy(const fs::path& data, const fs::path& scratch, Work work) {
+  return [&data, &scratch, work] {
+    fs::remove_all(scratch);
+    fs::copy(data, scratch, fs::copy_options::recursive);
+    work(scratch);
+  };
 }
 
 // A field as the program reads it: a copier writes a blank number as 0 and
@@ -125,17 +170,18 @@ TEST(KilledAtPoints, ANormalCheckKeepsEveryRowAndARerunFinishes) {
   fs::path data = dir / "data";
   buildFolderWithDeletedRows(data);
   const auto rows = dump(data);
-  auto check = [&] {
+  auto checkOf = [](const fs::path& folder) {
     data::SilentProgress silent;
-    (void)data::NormalCheck(data, data::systemCheckTables(), false, silent).run();
+    (void)data::NormalCheck(folder, data::systemCheckTables(), false, silent).run();
   };
   for (data::RunPoint point : {data::RunPoint::TablePacked, data::RunPoint::TableReleased}) {
-    int kills = 0;
-    for (int n = 1; killedAt(point, n, check); ++n, ++kills) {
+    const int total = timesReached(point, onCopy(data, dir / "count", checkOf));
+    EXPECT_GT(total, 30);  // one point a table
+    for (int n : cutsOf(total)) {
       SCOPED_TRACE(n);
+      ASSERT_TRUE(killedAt(point, n, [&] { checkOf(data); }));
       ASSERT_EQ(dump(data), rows);
     }
-    EXPECT_GT(kills, 30);  // one point a table
   }
   data::SilentProgress quiet;
   data::NormalCheck rerun(data, data::systemCheckTables(), false, quiet);
@@ -206,25 +252,23 @@ TEST(KilledAtPoints, APreciseCheckLeavesEveryTableOldOrEveryTableNew) {
   const QDateTime now(QDate(2024, 5, 15), QTime(10, 20));
   const std::map<fs::path, uint32_t> changed = tablesTheCheckChanges(pristine, dir.path(), now);
   ASSERT_GE(changed.size(), 4u);
+  auto checkOf = [&now](const fs::path& folder) {
+    data::SilentProgress silent;
+    (void)data::PreciseCheck(folder, data::systemCheckTables(), true, silent).run(now);
+  };
   struct Cut {
     data::RunPoint point;
-    std::vector<int> at;  // the nth time the point is reached: first, early, middle, late
     bool allNew;
   };
-  const Cut cuts[] = {{data::RunPoint::TableBuilt, {1, 2, 17, 30}, false},
-                      {data::RunPoint::MoveDone, {1, 2, 3, 50, 100}, true},
-                      {data::RunPoint::SwitchRecorded, {1}, true},
-                      {data::RunPoint::ListRemoved, {1}, true}};
+  const Cut cuts[] = {{data::RunPoint::TableBuilt, false},
+                      {data::RunPoint::MoveDone, true},
+                      {data::RunPoint::SwitchRecorded, true},
+                      {data::RunPoint::ListRemoved, true}};
   const fs::path run = dir / "run";
   for (const Cut& cut : cuts)
-    for (int n : cut.at) {
+    for (int n : cutsOf(timesReached(cut.point, onCopy(pristine, dir / "count", checkOf)))) {
       SCOPED_TRACE(testing::Message() << int(cut.point) << " #" << n);
-      fs::remove_all(run);
-      fs::copy(pristine, run, fs::copy_options::recursive);
-      ASSERT_TRUE(killedAt(cut.point, n, [&] {
-        data::SilentProgress silent;
-        (void)data::PreciseCheck(run, data::systemCheckTables(), true, silent).run(now);
-      }));
+      ASSERT_TRUE(killedAt(cut.point, n, onCopy(pristine, run, checkOf)));
       const QString told = startNotices(run);
       int kept = 0;
       for (const auto& [file, before] : changed)
@@ -308,26 +352,22 @@ TEST(KilledAtPoints, ARestoreLeavesTheRowsOfBeforeOrThoseOfTheArchive) {
   }
   const auto current = dump(data);
   ASSERT_NE(current, archived);
-  auto restore = [&] {
+  // Killed while unpacking, while moving (both files of a table among
+  // them), and at the moments after it: every next start says what the
+  // folder then holds, once.
+  auto restoreOf = [&](const fs::path& folder) {
     data::SilentProgress silent;
-    (void)data::RestoreRun(data, data::backupTables(), silent).run(archive);
+    (void)data::RestoreRun(folder, data::backupTables(), silent).run(archive);
   };
-  // Killed at every step of the unpacking and of the move list, and at the
-  // moments after it: every next start says what the folder then holds,
-  // once.
   for (data::RunPoint point : {data::RunPoint::MemberUnpacked, data::RunPoint::MoveDone,
                                data::RunPoint::SwitchRecorded, data::RunPoint::ListRemoved}) {
-    int kills = 0;
-    for (int n = 1;; ++n, ++kills) {
+    const int total = timesReached(point, onCopy(data, dir / "count", restoreOf));
+    const bool once = point == data::RunPoint::SwitchRecorded || point == data::RunPoint::ListRemoved;
+    EXPECT_EQ(total > 10, !once);
+    for (int n : cutsOf(total)) {
       fs::path copy = dir / "run";
-      fs::remove_all(copy);
-      fs::copy(data, copy, fs::copy_options::recursive);
-      bool killed = killedAt(point, n, [&] {
-        data::SilentProgress silent;
-        (void)data::RestoreRun(copy, data::backupTables(), silent).run(archive);
-      });
-      if (!killed) break;
       SCOPED_TRACE(testing::Message() << int(point) << " #" << n);
+      ASSERT_TRUE(killedAt(point, n, onCopy(data, copy, restoreOf)));
       const QString told = startNotices(copy);
       auto after = dump(copy);
       ASSERT_TRUE(after == current || after == archived);
@@ -343,10 +383,8 @@ TEST(KilledAtPoints, ARestoreLeavesTheRowsOfBeforeOrThoseOfTheArchive) {
       }
       EXPECT_TRUE(startNotices(copy).isEmpty());  // told once
     }
-    const bool once = point == data::RunPoint::SwitchRecorded || point == data::RunPoint::ListRemoved;
-    EXPECT_GT(kills, once ? 0 : 10);
   }
-  restore();
+  restoreOf(data);
   EXPECT_EQ(dump(data), archived);
 }
 
