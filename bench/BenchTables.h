@@ -57,6 +57,13 @@ inline void readFigures(const std::filesystem::path& folder, int n,
   }
 }
 
+// Ends the benchmark with `what` and the message when `s` failed.
+inline void check(const xb::Status& s, const char* what) {
+  if (s.isOk()) return;
+  std::fprintf(stderr, "%s: %s\n", what, s.message().toStdString().c_str());
+  std::exit(1);
+}
+
 // Appends `rows` rows to `dbf` under one table lock, each filled by `row`.
 inline void fill(const std::filesystem::path& dbf, int rows,
                  const std::function<void(xb::Table&, int)>& row) {

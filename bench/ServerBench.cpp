@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchServer.h"
 #include "BenchTables.h"
 #include "DataFolderOpener.h"
 #include "ServerProcess.h"
@@ -61,12 +62,6 @@ double msSince(Clock::time_point start) {
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void check(const xb::Status& s, const char* what) {
-  if (s.isOk()) return;
-  std::fprintf(stderr, "%s: %s\n", what, s.message().toStdString().c_str());
-  std::exit(1);
 }
 
 // The folder of the measures, kept between runs (its tables take minutes).
@@ -355,14 +350,7 @@ int main() {
   const int seconds = env ? std::max(1, std::atoi(env)) : 60;
   const fs::path folder = makeFolder();
   ServerProcess server(folder, dataFolderOpener());  // before the writers fork
-  if (server.port() == 0) {
-    std::fprintf(stderr, "the table server did not start\n");
-    return 1;
-  }
-  std::shared_ptr<xb::ServerLink> link;
-  check(xb::ServerLink::connect("127.0.0.1", server.port(), "SYSDBA", kTestServerPassword,
-                                std::chrono::seconds(120), &link),
-        "connect");
+  std::shared_ptr<xb::ServerLink> link = connectToBenchServer(server);
   std::printf("%-38s %12s %12s %10s\n", "", "folder", "server", "target");
   auto row = [](const char* what, double folderMs, double serverMs, const char* target) {
     std::printf("%-38s %9.2f ms %9.2f ms %10s\n", what, folderMs, serverMs, target);

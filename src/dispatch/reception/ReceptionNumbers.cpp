@@ -5,6 +5,7 @@
 
 #include "common/xModuleText.h"
 #include "data/units/NumberAllocator.h"
+#include "platform/table/Table.h"
 
 namespace {
 
@@ -41,6 +42,17 @@ std::string dayNamedBy(const std::string& number, std::string_view date) {
   return named.isValid() ? named.toString(QStringLiteral("yyyy.MM.dd")).toStdString() : std::string();
 }
 
+// Whether a closed trip of any day holds `number`. No tag of the closed
+// trips is keyed on the number alone, so every row is read (in large
+// chunks, only the number compared): the price of a number that names no
+// day, which a trip of any day may hold.
+xb::Status closedOnAnyDay(xb::Table& drh, const std::string& number, bool* held) {
+  uint32_t count = 0;
+  const xb::Status s = drh.countWhere("DRH30 == " + xb::quoteLiteral(number), &count);
+  *held = count > 0;
+  return s;
+}
+
 }  // namespace
 
 std::string firstReceptionNumber(std::string_view date) {
@@ -72,11 +84,18 @@ xb::Status claimReceptionNumber(ReceptionTables& t, std::string_view date, std::
   const auto next = [](const std::string& code) { return NextCode(code, 1); };
   const QString what = QStringLiteral("접수번호");
   // Besides the claim's own day, the closed trips of the row's day and of
-  // the day the number itself names are further scopes: a claim holds only
-  // when every one of them is free of it.
+  // the day the number itself names are further scopes; a number naming no
+  // day is looked for among the closed trips of every day. A claim holds
+  // only when every one of them is free of it.
   for (int round = 0; round < kMostRounds; ++round) {
     std::string claimed = candidate;
-    for (const std::string& day : {std::string(rowDate), dayNamedBy(claimed, date)}) {
+    const std::string namedDay = dayNamedBy(claimed, date);
+    if (namedDay.empty()) {
+      bool held = false;
+      if (xb::Status s = closedOnAnyDay(t.drh, claimed, &held); !s) return s;
+      if (held) claimed = TrimStr(next(claimed));
+    }
+    for (const std::string& day : {std::string(rowDate), namedDay}) {
       if (day.empty() || day == date) continue;
       if (xb::Status s = data::claimCodeInScope({closedOfDay(t)}, day, claimed, kNumberWidth,
                                                 next, what, &claimed);

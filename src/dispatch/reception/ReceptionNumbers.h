@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/table/Status.h"
 #include "dispatch/reception/ReceptionTables.h"
 #include "platform/table/Status.h"
 
@@ -33,7 +32,9 @@ xb::Status proposeReceptionNumber(ReceptionTables& t, std::string_view date, boo
 // receptions of earlier days keep their numbers) and no closed trip of
 // `date`, of `rowDate` (the date of a restored row) or of the day the
 // number's own form names ("2612120001" was made on 2026.12.12) holds it,
-// else the first free number after it. Blank `wanted` means "propose one for `date`".
+// nor, for a number in neither of the desk's forms ("A-17"), a closed trip
+// of any day (every closed trip is read: slow on a large archive), else the
+// first free number after it. Blank `wanted` means "propose one for `date`".
 // REQUIRES: the table lock of `t.drd`, held until the number is appended.
 xb::Status claimReceptionNumber(ReceptionTables& t, std::string_view date, std::string_view wanted,
                                 std::string* number, std::string_view rowDate = {});

@@ -3,7 +3,23 @@
 #include "dispatch/reception/ReceptionNumbers.h"
 #include "platform/table/RowEdit.h"
 
-using ReceptionNumbersTest = ReceptionFixture;
+class ReceptionNumbersTest : public ReceptionFixture {
+ protected:
+  struct Claim {
+    const char* typed;
+    const char* given;
+  };
+  // Claims each typed number on `date`, as a save does under the table lock.
+  void expectClaims(const char* date, std::initializer_list<Claim> claims) {
+    XB_ASSERT_OK(t.drd.lockTable());
+    for (const Claim& c : claims) {
+      std::string n;
+      XB_ASSERT_OK(claimReceptionNumber(t, date, c.typed, &n));
+      EXPECT_EQ(n, c.given) << c.typed;
+    }
+    XB_ASSERT_OK(t.drd.unlock());
+  }
+};
 
 TEST(ReceptionNumberFormsTest, FirstNumbersOfADay) {
   EXPECT_EQ(firstReceptionNumber("2026.12.10"), "2612100001");
@@ -70,19 +86,32 @@ TEST_F(ReceptionNumbersTest, ANumberOfAnotherDaysClosedTripIsNotGivenAgain) {
   addRow(t.drh, {{"DRH04", std::string("2026.12.12")}, {"DRH30", std::string("2612120001")}});
   addRow(t.drh, {{"DRH04", std::string("2026.12.12")}, {"DRH30", std::string("12-A120001")}});
   addRow(t.drh, {{"DRH04", std::string("2025.12.20")}, {"DRH30", std::string("12-A200001")}});
-  const struct {
-    const char* typed;
-    const char* given;
-  } cases[] = {{"2612120001", "2612120002"},
-               {"12-A120001", "12-A120002"},
-               {"12-A200001", "12-A200002"},  // made on the latest 12.20: 2025
-               {"2612130001", "2612130001"},
-               {"X1", "X1"}};
-  XB_ASSERT_OK(t.drd.lockTable());
-  for (const auto& c : cases) {
-    std::string n;
-    XB_ASSERT_OK(claimReceptionNumber(t, "2026.12.14", c.typed, &n));
-    EXPECT_EQ(n, c.given) << c.typed;
+  expectClaims("2026.12.14", {{"2612120001", "2612120002"},
+                              {"12-A120001", "12-A120002"},
+                              {"12-A200001", "12-A200002"},  // made on the latest 12.20: 2025
+                              {"2612130001", "2612130001"},
+                              {"X1", "X1"}});
+}
+
+// A number in neither of the desk's forms names no day: whatever day a
+// closed trip holding it was closed on, the number is not given again. A
+// deleted trip frees its number; a longer or shorter number is another one.
+TEST_F(ReceptionNumbersTest, AFreeFormNumberOfAClosedTripOfAnyDayIsNotGivenAgain) {
+  addRow(t.drh, {{"DRH04", std::string("2026.12.12")}, {"DRH30", std::string("A-17")}});
+  addRow(t.drh, {{"DRH04", std::string("2025.03.01")}, {"DRH30", std::string("A-18")}});
+  addRow(t.drh, {{"DRH04", std::string("2026.12.01")}, {"DRH30", std::string("2613450001")}});
+  addRow(t.drh, {{"DRH04", std::string("2026.12.13")}, {"DRH30", std::string("B'5")}});
+  addRow(t.drh, {{"DRH04", std::string("2026.12.13")}, {"DRH30", std::string("C-1")}});
+  ASSERT_TRUE(t.drh.goTo(t.drh.recCount()).isOk());
+  {
+    xb::RowEdit row(t.drh);
+    XB_ASSERT_OK(row.remove());
   }
-  XB_ASSERT_OK(t.drd.unlock());
+  expectClaims("2026.12.14", {{"A-17", "A-19"},
+                              {"A-18", "A-19"},
+                              {"2613450001", "2613450002"},  // no 45th of a 13th month
+                              {"B'5", "B'6"},
+                              {"C-1", "C-1"},
+                              {"A-1", "A-1"},
+                              {"A-170", "A-170"}});
 }
