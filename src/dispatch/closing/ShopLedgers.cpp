@@ -41,6 +41,26 @@ xb::Status rechainFollowing(data::UnitOfWork& unit, xb::Table& ledger, const std
   return rechain(unit, ledger, shop, sales, true);
 }
 
+// Puts `ledger` on the row of `key` (the shop as stored, then the period)
+// when it has one.
+xb::Status seekPeriod(xb::Table& ledger, const std::string& key) {
+  ledger.clearScope();
+  ledger.setOrder("PL02");
+  return ledger.seek(key, false);
+}
+
+// Gives the current period row of `shop` the sales `sales`, compared with
+// the row before it, and passes them on to the shop's next row.
+xb::Status setPeriodSales(data::UnitOfWork& unit, xb::Table& ledger, const std::string& shop,
+                          int64_t sales) {
+  const int64_t previous = ledger.getInt("PL04");  // the sales of the row before
+  if (xb::Status s = unit.update(
+          ledger, data::RowChange().setInt("PL05", sales).setInt("PL06", sales - previous));
+      !s)
+    return s;
+  return rechainFollowing(unit, ledger, shop, sales);
+}
+
 // Takes `amount` off period `period` of `shop` when it has a row (never
 // below 0), removing the row when its sales come to 0 and chaining the
 // shop's next row to the row before it.
@@ -48,18 +68,10 @@ xb::Status takeBackPeriod(data::UnitOfWork& unit, xb::Table& ledger, std::string
                           std::string_view period, int64_t amount) {
   const std::string owner = shopKey(shop);
   const std::string key = owner + std::string(period);
-  ledger.clearScope();
-  ledger.setOrder("PL02");
-  if (xb::Status s = ledger.seek(key, false); !s || !ledger.found()) return s;
+  if (xb::Status s = seekPeriod(ledger, key); !s || !ledger.found()) return s;
   const int64_t sales = std::max<int64_t>(0, ledger.getInt("PL05") - amount);
+  if (sales > 0) return setPeriodSales(unit, ledger, owner, sales);
   const int64_t previous = ledger.getInt("PL04");  // the sales of the row before
-  if (sales > 0) {
-    if (xb::Status s = unit.update(
-            ledger, data::RowChange().setInt("PL05", sales).setInt("PL06", sales - previous));
-        !s)
-      return s;
-    return rechainFollowing(unit, ledger, owner, sales);
-  }
   if (xb::Status s = unit.remove(ledger); !s) return s;
   if (xb::Status s = ledger.seek(key, true); !s) return s;
   return rechain(unit, ledger, owner, previous, false);
@@ -152,18 +164,8 @@ xb::Status updatePeriodLedger(data::UnitOfWork& unit, xb::Table& ledger, std::st
                               std::string_view period, int64_t delta, std::string_view shopName) {
   const std::string owner = shopKey(shop);
   const std::string key = owner + std::string(period);
-  ledger.clearScope();
-  ledger.setOrder("PL02");
-  if (xb::Status s = ledger.seek(key, false); !s) return s;
-  if (ledger.found()) {
-    const int64_t sales = ledger.getInt("PL05") + delta;
-    const int64_t previous = ledger.getInt("PL04");
-    if (xb::Status s = unit.update(
-            ledger, data::RowChange().setInt("PL05", sales).setInt("PL06", sales - previous));
-        !s)
-      return s;
-    return rechainFollowing(unit, ledger, owner, sales);
-  }
+  if (xb::Status s = seekPeriod(ledger, key); !s) return s;
+  if (ledger.found()) return setPeriodSales(unit, ledger, owner, ledger.getInt("PL05") + delta);
   // A new period: it takes the sales of the shop's row before it, and passes
   // its own on to the row after it.
   int64_t previous = 0;
