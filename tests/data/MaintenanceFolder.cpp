@@ -162,6 +162,21 @@ std::map<fs::path, std::map<std::string, std::string>> copyFolders(const fs::pat
   return out;
 }
 
+void makeDriverCountTooWide(const fs::path& data) {
+  const fs::path drs = data / "DRS.DBF";
+  xb::Layout old;
+  {
+    xb::Table current;
+    ASSERT_TRUE(current.open(drs));
+    old = current.layout();
+  }
+  for (xb::FieldDef& f : old)
+    if (f.name == "DRS03") f.width = 12;
+  for (const char* name : {"DRS.DBF", "DRS.SMT", "DRS.NSX"}) fs::remove(data / name);
+  ASSERT_TRUE(xb::createTable(drs, old, int(old.size())));
+  addRow(drs, {{"DRS03", int64_t(123456789012)}});
+}
+
 void expectRerunFinishesBesideEarlierCopies(const fs::path& data, const QDateTime& now) {
   auto copies = copyFolders(data);
   data::SilentProgress quiet;

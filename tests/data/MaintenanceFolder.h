@@ -48,6 +48,10 @@ std::map<std::filesystem::path, std::map<std::string, std::string>> copyFolders(
 // each field holding the row's number ("1", 1, true, a memo text).
 void buildFilledDataFolder(const std::filesystem::path& data);
 
+// Makes DRS.DBF of `data` as an older version wrote it, holding a count
+// too large for today's field: the precise check's copier fails on it.
+void makeDriverCountTooWide(const std::filesystem::path& data);
+
 // Runs a full precise check of `data` at `now` that must finish in a copy
 // folder of its own, every earlier copy folder left byte for byte.
 void expectRerunFinishesBesideEarlierCopies(const std::filesystem::path& data,

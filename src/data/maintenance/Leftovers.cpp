@@ -3,8 +3,6 @@
 
 #include <stdlib.h>
 
-#include <chrono>
-
 #include "data/maintenance/MoveList.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
@@ -85,27 +83,28 @@ bool isStagingFolder(const fs::directory_entry& entry) {
   return entry.is_directory(ec) && (name == "RESTORE" || name.rfind("RESTORE.", 0) == 0);
 }
 
-void sweepRestoreFolders(const fs::path& data, std::vector<fs::path>* removed) {
-  if (present(moveListPath(data))) return;
-  FileHold lock;
-  if (!holdRestoreLock(data, &lock)) return;
-  for (const fs::path& file : removeStagingFolders(data)) removed->push_back(file);
+// A temporary file of an atomic write (AtomicFile.h): "<name>.tmp.XXXXXX".
+bool isTemporaryWrite(const fs::directory_entry& entry) {
+  std::error_code ec;
+  const std::string name = entry.path().filename().string();
+  const size_t tmp = name.rfind(".tmp.");
+  return entry.is_regular_file(ec) && tmp != std::string::npos && tmp + 11 == name.size();
 }
 
-// The temporary file an atomic write of TMP (a move list, a mark) leaves
-// when killed before its rename: "<name>.tmp.XXXXXX", a minute old, so that
-// a write going on now is never disturbed.
-void sweepTemporaryWrites(const fs::path& data, std::vector<fs::path>* removed) {
+// What the switching runs leave in TMP when killed: their staging folders
+// (unless a move list still needs them) and the temporary files of their
+// atomic writes (a move list, the finished mark; the marks of earlier
+// versions). Every writer of those holds the restore lock, so while this
+// sweep holds it nothing there is being written, however young.
+void sweepSwitchLeftovers(const fs::path& data, std::vector<fs::path>* removed) {
+  FileHold lock;
+  if (!holdRestoreLock(data, &lock)) return;
+  if (!present(moveListPath(data)))
+    for (const fs::path& file : removeStagingFolders(data)) removed->push_back(file);
   std::error_code ec;
-  const auto before = fs::file_time_type::clock::now() - std::chrono::minutes(1);
   std::vector<fs::path> doomed;
-  for (const auto& entry : fs::directory_iterator(data / "TMP", ec)) {
-    const std::string name = entry.path().filename().string();
-    const size_t tmp = name.rfind(".tmp.");
-    if (entry.is_regular_file(ec) && tmp != std::string::npos && tmp + 11 == name.size() &&
-        entry.last_write_time(ec) < before)
-      doomed.push_back(entry.path());
-  }
+  for (const auto& entry : fs::directory_iterator(data / "TMP", ec))
+    if (isTemporaryWrite(entry)) doomed.push_back(entry.path());
   for (const fs::path& file : doomed)
     if (removeUnheld(file)) removed->push_back(file);
 }
@@ -157,8 +156,7 @@ std::vector<fs::path> removeLeftovers(const fs::path& dataFolder) {
   sweepFolder(dataFolder, &removed);
   for (const char* folder : kTableFolders)
     sweepFolder(paths::resolve(dataFolder, folder), &removed);
-  sweepRestoreFolders(dataFolder, &removed);
-  sweepTemporaryWrites(dataFolder, &removed);
+  sweepSwitchLeftovers(dataFolder, &removed);
   return removed;
 }
 

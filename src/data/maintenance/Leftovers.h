@@ -1,16 +1,17 @@
 // What a killed or cut-off run leaves behind, removed at the next start or
 // system check: a table's temporary copy (<table>.DBF.tmpNNNN, also of its
 // .SMT and .NSX), a memo file set aside by a pack (<table>.SMT.new), the
-// restores' unpacked members (TMP/RESTORE.*/) and a run mark's temporary
-// file (TMP/*.RUN.tmp.*).
+// switching runs' staging folders (TMP/RESTORE.*/) and the temporary files
+// of their atomic writes in TMP (TMP/*.tmp.XXXXXX), however young.
 //
 // Only what no process holds goes, judged by the engine's locks: a
 // temporary file while its table is held by anybody (another PC's pack
 // holds it exclusively) or while the file itself is locked stays; a memo
 // file set aside that belongs to its table (a pack stopped between its
 // renames) is put in place by the engine's own open, never removed; the
-// restore's folder stays while a restore holds its lock or while a move
-// list still needs its files.
+// restore's folder and TMP's temporary files stay while a restore or
+// precise check holds its lock, the folder also while a move list still
+// needs its files.
 #pragma once
 
 #include <filesystem>

@@ -208,7 +208,7 @@ xb::Status finishPendingMoves(const fs::path& dataFolder, QString* notice) {
   held.clear();
   removeStagingFolders(dataFolder);
   // The PCs already running read tables that changed under them.
-  markRestoreFinished(dataFolder);
+  markRestoreFinished(dataFolder, run.kind);
   const QString copyFolder = QString::fromStdString(run.detail);
   if (!failed.isEmpty())
     return xb::Status::error(

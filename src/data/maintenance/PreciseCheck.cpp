@@ -94,7 +94,8 @@ PreciseCheck::PreciseCheck(fs::path dataFolder, std::vector<TableEntry> tables, 
       tables_(std::move(tables)),
       full_(full),
       withPostcode_(withPostcode),
-      progress_(progress) {}
+      progress_(progress),
+      freeSpace_(fileSystemFreeSpace) {}
 
 std::vector<PreciseCheck::Item> PreciseCheck::plan() const {
   std::vector<Item> items;
@@ -145,11 +146,11 @@ bool PreciseCheck::copyAside(const std::vector<Item>& items) {
     for (const char* ext : {".DBF", ".SMT"})
       if (item.exists) needed += fs::file_size(sideFile(item.dbf, ext), ec), ec.clear();
   // The copies, and at most as much again for the rebuilt tables.
-  fs::space_info space = fs::space(data_, ec);
-  if (!ec && space.available < needed * 2) {
+  if (freeSpace_(data_) < needed * 2) {
     failure_ = QStringLiteral("디스크 공간이 부족하여 자료를 보관할 수 없습니다.");
     return false;
   }
+  for (const char* folder : kFolders) fs::create_directories(copy_ / folder, ec);
   for (const Item& item : items) {
     if (!item.exists) continue;
     fs::path folder = item.folder.empty() ? copy_ : copy_ / item.folder;
@@ -243,8 +244,9 @@ bool PreciseCheck::createTemplates() {
                                 {"TIME", "SLTIME.DBF", SLTIMETableCreate},
                                 {"MONTH", "DRMON.DBF", DRMONTableCreate}};
   for (const Template& t : templates) {
-    fs::path dbf = paths::resolve(paths::resolve(data_, t.folder), t.file);
     std::error_code ec;
+    fs::create_directories(paths::resolve(data_, t.folder), ec);
+    fs::path dbf = paths::resolve(paths::resolve(data_, t.folder), t.file);
     if (fs::exists(dbf, ec)) continue;
     progress_.file(QStringLiteral("생성: ") + QString::fromUtf8(t.file), 0);
     if (xb::Status s = t.create(dbf); !s) {
@@ -259,14 +261,9 @@ bool PreciseCheck::run(const QDateTime& now) {
   problems_.clear();
   failure_.clear();
   captionNote_.clear();
-  std::error_code ec;
-  QDateTime stamp = now;
-  do {
-    copy_ = data_ / ("OLD" + stamp.toString(QStringLiteral("yyMMddHHmm")).toStdString());
-    stamp = stamp.addSecs(60);
-  } while (fs::exists(copy_, ec));
   memoDamage_.clear();
   madeMemos_.clear();
+  copy_.clear();
   // One switch at a time: a switch another run left cut off is finished
   // first (or the check refused, telling why).
   FileHold switching;
@@ -281,19 +278,32 @@ bool PreciseCheck::run(const QDateTime& now) {
     return false;
   }
   if (!earlier.isEmpty()) progress_.notice(earlier);
+  std::error_code ec;
+  QDateTime stamp = now;
+  do {
+    copy_ = data_ / ("OLD" + stamp.toString(QStringLiteral("yyMMddHHmm")).toStdString());
+    stamp = stamp.addSecs(60);
+  } while (fs::exists(copy_, ec));
   RunMark running;  // a kill from here on is told at the next start
   running.begin(data_, RunKind::PreciseCheck, copy_.string());
   // Every new table is built in a folder of this run's own and switched in
   // with the others through the move list: a kill leaves all old or all new.
   StagingFolder ownFolder(data_);
-  const fs::path& staging = ownFolder.path();
-  if (staging.empty()) {
+  if (ownFolder.path().empty()) {
     failure_ = QStringLiteral("임시 폴더(TMP)를 만들 수 없습니다.");
     return false;
   }
-  fs::create_directories(data_ / "TMP", ec);
-  for (const char* folder : kFolders) fs::create_directories(paths::resolve(data_, folder), ec);
+  bool switchBegun = false;
+  const bool done = checkAndSwitch(ownFolder, running, &switchBegun);
+  // Until the switch begins every table stays as it was: a copy of them
+  // (empty or half made when the run stopped early) would only mislead.
+  if (!switchBegun) fs::remove_all(copy_, ec);
+  return done;
+}
 
+bool PreciseCheck::checkAndSwitch(StagingFolder& ownFolder, RunMark& running, bool* switchBegun) {
+  const fs::path& staging = ownFolder.path();
+  std::error_code ec;
   std::vector<Item> items = plan();
   int maximum = static_cast<int>(items.size()) * 3 + 1;
   int step = 0;
@@ -343,8 +353,8 @@ bool PreciseCheck::run(const QDateTime& now) {
     if (rowsWithUnreadableMemos(*table, &damaged) && !damaged.empty())
       memoDamage_.push_back({table->path().filename().string(), damaged});
   }
-  for (const char* folder : kFolders) fs::create_directories(copy_ / folder, ec);
   if (!copyAside(items)) return false;
+  running.reached(RunPhase::kCopied);
 
   std::vector<MoveStep> steps;
   for (const Item& item : items) {
@@ -367,6 +377,7 @@ bool PreciseCheck::run(const QDateTime& now) {
     }
     if (wanted && !build(item, staging, &steps)) return false;
   }
+  *switchBegun = true;
   xb::Status switched = carryOutMoves(data_, steps, [&] { running.reached(RunPhase::kMoved); },
                                       {RunKind::PreciseCheck, copy_.string()});
   held.clear();

@@ -32,8 +32,11 @@
 #include <string>
 #include <vector>
 
+#include "data/maintenance/FreeSpace.h"
 #include "data/maintenance/MemoScan.h"
+#include "data/maintenance/Leftovers.h"
 #include "data/maintenance/MoveList.h"
+#include "data/maintenance/RunMark.h"
 #include "data/maintenance/RunProgress.h"
 #include "data/tables/TableRegistry.h"
 
@@ -46,8 +49,14 @@ class PreciseCheck {
   PreciseCheck(std::filesystem::path dataFolder, std::vector<TableEntry> tables, bool full,
                RunProgress& progress, bool withPostcode = false);
 
-  // True when nothing was recorded and no step failed.
+  // True when nothing was recorded and no step failed. A run that stops
+  // before its switch begins (refused, or a copy or build that failed)
+  // leaves no copy folder and nothing in TMP but the switch's lock.
   bool run(const QDateTime& now);
+
+  // Replaces the file system's own figure (the default) for the data
+  // folder: the tests' way to a disk too small for the copies.
+  void setFreeSpace(FreeSpace freeSpace) { freeSpace_ = std::move(freeSpace); }
 
   // The copy folder this run wrote (OLD + stamp), once run() has chosen it.
   const std::filesystem::path& copyFolder() const { return copy_; }
@@ -68,6 +77,10 @@ class PreciseCheck {
  private:
   struct Item;
   std::vector<Item> plan() const;
+  // Everything after the switch's lock and the run's mark are taken:
+  // holds, memo reading, copies, builds and the switch. `switchBegun` is
+  // set once the move list may have been written.
+  bool checkAndSwitch(StagingFolder& ownFolder, RunMark& running, bool* switchBegun);
   bool copyAside(const std::vector<Item>& items);
   // Builds the new table of `item` in `staging` and adds its switch to
   // `switching`.
@@ -82,6 +95,7 @@ class PreciseCheck {
   bool full_;
   bool withPostcode_;
   RunProgress& progress_;
+  FreeSpace freeSpace_;
   std::filesystem::path copy_;
   std::vector<std::string> problems_;
   QString failure_;

@@ -10,6 +10,7 @@
 
 #include "data/maintenance/ArchiveCheck.h"
 #include "data/maintenance/FileHold.h"
+#include "data/maintenance/FreeSpace.h"
 #include "data/maintenance/Leftovers.h"
 #include "data/maintenance/MoveList.h"
 #include "data/maintenance/RunMark.h"
@@ -37,12 +38,6 @@ fs::path sibling(const fs::path& dbf, const char* ext) {
   fs::path p = dbf;
   p.replace_extension(ext);
   return paths::resolve(dbf.parent_path(), p.filename().string());
-}
-
-uint64_t fileSystemFreeSpace(const fs::path& folder) {
-  std::error_code ec;
-  fs::space_info space = fs::space(folder, ec);
-  return ec ? 0 : space.available;
 }
 
 xb::Status refused(const QString& why) {

@@ -20,10 +20,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "data/maintenance/FreeSpace.h"
 #include "data/maintenance/RunProgress.h"
 #include "platform/table/Status.h"
 
@@ -41,8 +41,6 @@ class RestoreRun {
   // (all such tables named).
   xb::Status run(const std::filesystem::path& archive);
 
-  // Free bytes for new files in a folder (0 when unknown).
-  using FreeSpace = std::function<uint64_t(const std::filesystem::path& folder)>;
   // Replaces the file system's own figure (the default) for the data
   // folder: the tests' way to a disk too small for the archive.
   void setFreeSpace(FreeSpace freeSpace) { freeSpace_ = std::move(freeSpace); }

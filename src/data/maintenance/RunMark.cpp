@@ -43,6 +43,18 @@ void removeUnfinishedArchive(const fs::path& archive) {
   for (const fs::path& p : doomed) fs::remove(p, ec);
 }
 
+// The copy folder a precise check had not finished copying into: its
+// tables never changed, so the half copy holds nothing they do not. Only
+// an "OLD..." folder directly in the data folder is ever removed.
+void removeUnfinishedCopy(const fs::path& data, const std::string& detail) {
+  const fs::path copy = detail;
+  std::error_code ec;
+  if (!fs::equivalent(copy.parent_path(), data, ec) ||
+      copy.filename().string().rfind("OLD", 0) != 0)
+    return;
+  fs::remove_all(copy, ec);
+}
+
 // What a mark holds: its detail, then one phase a line.
 struct MarkText {
   std::string detail;
@@ -92,6 +104,13 @@ QString killedNotice(const fs::path& data, RunKind kind, const MarkText& mark) {
                               "끊겼습니다.\r\r모든 테이블이 새로 만든 것이며, 검사 전 자료는 ") +
                shown(detail) + QStringLiteral(" 폴더에 있습니다.");
       // Its tables half-built aside go with the staging folders (Leftovers.h).
+      if (!mark.reached(RunPhase::kCopied)) {
+        removeUnfinishedCopy(data, detail);
+        return QStringLiteral("지난번 정밀검사가 검사 전 자료를 보관하는 도중에 끊겼습니다.\r\r"
+                              "테이블을 바꾸기 전에 끊겨 모든 테이블이 검사 전 그대로이며, "
+                              "보관하다 만 사본은 지웠습니다.\r시스템점검(정밀검사)을 다시 "
+                              "실행하십시오.");
+      }
       return QStringLiteral("지난번 정밀검사가 도중에 끊겼습니다.\r\r테이블을 바꾸기 전에 끊겨 "
                             "모든 테이블이 검사 전 그대로이며, 그 사본이 ") +
              shown(detail) +

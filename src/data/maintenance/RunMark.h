@@ -44,13 +44,16 @@ class RunMark {
 namespace RunPhase {
 // Backup: the archive this run wrote stands at its name.
 inline constexpr char kArchiveWritten[] = "ARCHIVE WRITTEN";
+// Precise check: every table copied whole into its copy folder.
+inline constexpr char kCopied[] = "COPIED";
 // Restore, precise check: every file of the move list is in place.
 inline constexpr char kMoved[] = "MOVED";
 }  // namespace RunPhase
 
 // At start, before the restore's move list is finished: the notices of the
 // runs killed since, each mark removed with what its run left behind (a
-// backup's unfinished archive; the staging folders go with the leftovers).
+// backup's unfinished archive, a precise check's copy folder it had not
+// finished; the staging folders go with the leftovers).
 // A restore or precise check cut off after its move list was written is
 // told by the list's own finishing, not here.
 std::vector<QString> takeKilledRuns(const std::filesystem::path& dataFolder);

@@ -152,6 +152,15 @@ void buildFolderWithDeletedRows(const fs::path& data) {
   }
 }
 
+// What a killed run may leave in TMP once a start has passed: the switch's
+// lock and the mark of a switch finished, nothing else.
+void expectNothingLeftInTmp(const fs::path& data) {
+  for (const auto& entry : fs::directory_iterator(data / "TMP")) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "RESTORE.LCK" || name == "RESTORE.END") << entry.path();
+  }
+}
+
 // What a start tells, in its order: the killed runs, then the finished list.
 QString startNotices(const fs::path& data) {
   QString told;
@@ -241,9 +250,10 @@ std::map<fs::path, uint32_t> tablesTheCheckChanges(const fs::path& pristine, con
 
 }  // namespace
 
-// Killed while building its tables aside or while switching them in: after
-// the next start the folder is all old or all new, never some of each, the
-// notice saying which, once, and every row as it was.
+// Killed while copying its tables aside, building them or switching them
+// in: after the next start the folder is all old or all new, never some of
+// each, the notice saying which, once, every row as it was, and nothing of
+// the run left in TMP nor a half-made copy folder.
 TEST(KilledAtPoints, APreciseCheckLeavesEveryTableOldOrEveryTableNew) {
   TempDir dir;
   const fs::path pristine = dir / "pristine";
@@ -259,11 +269,13 @@ TEST(KilledAtPoints, APreciseCheckLeavesEveryTableOldOrEveryTableNew) {
   struct Cut {
     data::RunPoint point;
     bool allNew;
+    bool copyKept;  // the copy folder was whole when the run was cut
   };
-  const Cut cuts[] = {{data::RunPoint::TableBuilt, false},
-                      {data::RunPoint::MoveDone, true},
-                      {data::RunPoint::SwitchRecorded, true},
-                      {data::RunPoint::ListRemoved, true}};
+  const Cut cuts[] = {{data::RunPoint::FileCopiedAside, false, false},
+                      {data::RunPoint::TableBuilt, false, true},
+                      {data::RunPoint::MoveDone, true, true},
+                      {data::RunPoint::SwitchRecorded, true, true},
+                      {data::RunPoint::ListRemoved, true, true}};
   const fs::path run = dir / "run";
   for (const Cut& cut : cuts)
     for (int n : cutsOf(timesReached(cut.point, onCopy(pristine, dir / "count", checkOf)))) {
@@ -279,11 +291,11 @@ TEST(KilledAtPoints, APreciseCheckLeavesEveryTableOldOrEveryTableNew) {
       } else {
         EXPECT_TRUE(told.contains(QStringLiteral("모든 테이블이 검사 전 그대로"))) << told.toStdString();
       }
-      EXPECT_TRUE(told.contains(QStringLiteral("OLD2405151020"))) << told.toStdString();
+      EXPECT_EQ(told.contains(QStringLiteral("OLD2405151020")), cut.copyKept) << told.toStdString();
+      EXPECT_EQ(fs::exists(run / "OLD2405151020"), cut.copyKept);
       EXPECT_TRUE(startNotices(run).isEmpty());  // told once
       EXPECT_EQ(dump(run), rows);
-      for (const auto& entry : fs::directory_iterator(run / "TMP"))
-        EXPECT_FALSE(entry.is_directory()) << entry.path();  // nothing built aside is left
+      expectNothingLeftInTmp(run);
     }
 }
 
@@ -382,6 +394,7 @@ TEST(KilledAtPoints, ARestoreLeavesTheRowsOfBeforeOrThoseOfTheArchive) {
         EXPECT_FALSE(told.contains(QStringLiteral("끝냈"))) << told.toStdString();
       }
       EXPECT_TRUE(startNotices(copy).isEmpty());  // told once
+      expectNothingLeftInTmp(copy);
     }
   }
   restoreOf(data);

@@ -85,7 +85,8 @@ TEST(Leftovers, UnpackedMembersAnUnfinishedMoveListNeedsStay) {
 }
 
 // A mark or list whose atomic write was killed before its rename leaves
-// its temporary file; an old one goes, one being written now stays.
+// its temporary file: it goes at the next sweep however young, unless a
+// run writing its list now holds the restore lock.
 TEST(Leftovers, TemporaryWritesOfKilledRunsGo) {
   LeftoverFolder f;
   const fs::path old = f.data / "TMP/PRECISE.RUN.tmp.Ab12Cd";
@@ -93,7 +94,15 @@ TEST(Leftovers, TemporaryWritesOfKilledRunsGo) {
   writeFile(old, "a mark being written");
   writeFile(fresh, "a list being written now");
   fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  {
+    data::FileHold restoring;
+    HeldByChild child([&] { return bool(data::holdRestoreLock(f.data, &restoring)); });
+    ASSERT_TRUE(child.held());
+    data::removeLeftovers(f.data);
+    EXPECT_TRUE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(fresh));
+  }
   data::removeLeftovers(f.data);
   EXPECT_FALSE(fs::exists(old));
-  EXPECT_TRUE(fs::exists(fresh));
+  EXPECT_FALSE(fs::exists(fresh));
 }

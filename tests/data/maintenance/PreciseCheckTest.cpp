@@ -1,15 +1,23 @@
 // The precise check: an old layout is rebuilt and refilled with a memo-loss
 // notice while current tables stay untouched, every table is copied aside
 // byte for byte, a second run never writes into an existing copy folder,
-// and a table in use stops it before anything is copied.
+// a table in use stops it before anything is copied, and a run stopped
+// before its switch leaves no copy folder.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
+#include "ChildProcess.h"
 #include "DataFolderFixture.h"
 #include "MaintenanceFolder.h"
 #include "ScriptedMessageBoxes.h"
 #include "TableRows.h"
 #include "TempDir.h"
+#include "data/maintenance/FileHold.h"
+#include "data/maintenance/Leftovers.h"
 #include "data/maintenance/MemoLossNotice.h"
+#include "data/maintenance/MoveList.h"
 #include "data/maintenance/NormalCheck.h"
 #include "data/maintenance/PreciseCheck.h"
 #include "data/tables/AttendanceTables.h"
@@ -167,6 +175,75 @@ TEST(PreciseCheck, ATableInUseStopsItBeforeAnythingIsCopied) {
   EXPECT_EQ(check.problems(), std::vector<std::string>{"DRD.DBF"});
   EXPECT_FALSE(fs::exists(check.copyFolder()));  // not even an empty tree
   EXPECT_EQ(fixture::snapshot(data, {"OLD2405151020", "TMP"}), before);
+}
+
+// However a precise check stops before its switch (refused, or a step that
+// failed), the folder stays as it was: no copy folder, not even an empty
+// tree, and nothing of the run in TMP but the switch's lock.
+TEST(PreciseCheck, EveryRunStoppedBeforeItsSwitchLeavesNoCopyNorStaging) {
+  struct Case {
+    const char* what;
+    // Prepares the folder; may answer another PC holding something.
+    std::function<std::unique_ptr<HeldByChild>(const fs::path& data)> arrange;
+    uint64_t freeSpace;  // 0: the file system's own figure
+  };
+  xb::Table drd;  // a PC's open window, kept by the child holding it
+  data::FileHold restoring;
+  const Case cases[] = {
+      {"another PC switching",
+       [&](const fs::path& data) {
+         return std::make_unique<HeldByChild>(
+             [&] { return bool(data::holdRestoreLock(data, &restoring)); });
+       },
+       0},
+      {"a cut-off switch whose table is in use",
+       [&](const fs::path& data) {
+         writeFile(data::moveListPath(data), "K\tRESTORE\tSL.ZIP2\nR\t" +
+                                                 (data / "DRD.NSX").string() + "\n");
+         return std::make_unique<HeldByChild>([&] { return bool(drd.open(data / "DRD.DBF")); });
+       },
+       0},
+      {"a table in use",
+       [&](const fs::path& data) {
+         return std::make_unique<HeldByChild>([&] { return bool(drd.open(data / "DRD.DBF")); });
+       },
+       0},
+      {"too little space for the copies",
+       [](const fs::path&) { return std::unique_ptr<HeldByChild>(); }, 4096},
+      {"a copier that fails",
+       [](const fs::path& data) {
+         fixture::makeDriverCountTooWide(data);
+         return std::unique_ptr<HeldByChild>();
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path data = dir / "data";
+    ASSERT_TRUE(fixture::buildSampleDataFolder(data));
+    const std::unique_ptr<HeldByChild> other = c.arrange(data);
+    if (other) {
+      ASSERT_TRUE(other->held());
+    }
+    const auto before = fixture::snapshot(data, {"TMP"});
+    const auto tmpBefore = fixture::snapshot(data / "TMP");
+    data::SilentProgress quiet;
+    data::PreciseCheck check(data, data::systemCheckTables(), true, quiet);
+    if (c.freeSpace) check.setFreeSpace([&](const fs::path&) { return c.freeSpace; });
+    EXPECT_FALSE(check.run(kNow));
+    EXPECT_FALSE(check.failure().isEmpty() && check.problems().empty());
+    for (const auto& entry : fs::directory_iterator(data))
+      EXPECT_NE(entry.path().filename().string().rfind("OLD", 0), 0u) << entry.path();
+    for (const auto& entry : fs::directory_iterator(data / "TMP"))
+      EXPECT_FALSE(entry.is_directory()) << entry.path();
+    auto tmpAfter = fixture::snapshot(data / "TMP");
+    tmpAfter.erase("RESTORE.LCK");
+    auto tmpExpected = tmpBefore;
+    tmpExpected.erase("RESTORE.LCK");
+    EXPECT_EQ(tmpAfter, tmpExpected);
+    EXPECT_EQ(fixture::snapshot(data, {"TMP"}), before);
+  }
 }
 
 namespace {

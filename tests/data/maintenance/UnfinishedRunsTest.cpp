@@ -207,6 +207,33 @@ TEST(UnfinishedRuns, APcAlreadyRunningLearnsOfARestoreAnotherStartFinished) {
   EXPECT_TRUE(running.takeNotice().isEmpty());
 }
 
+// A precise check cut off while switching its tables in: the start that
+// finishes it, and every PC already running, name the check, never a
+// restore.
+TEST(UnfinishedRuns, APcAlreadyRunningLearnsOfAPreciseCheckAnotherStartFinished) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  ASSERT_TRUE(fixture::buildSampleDataFolder(data));
+  data::FinishedRestoreWatch running(data);  // this PC
+  ASSERT_TRUE(killedIn([&] {
+    gUnfinishedAt = data::RunPoint::MoveDone;
+    data::setRunPointHook(killAtPoint);
+    data::SilentProgress quiet;
+    (void)data::PreciseCheck(data, data::systemCheckTables(), true, quiet)
+        .run(QDateTime(QDate(2024, 5, 15), QTime(10, 20)));
+  }));
+  ASSERT_TRUE(fs::exists(data::moveListPath(data)));
+  QString finished;  // the start, as on another PC
+  ASSERT_TRUE(data::finishInterruptedRestore(data, &finished));
+  EXPECT_TRUE(finished.contains(QStringLiteral("정밀검사를 마저 끝냈습니다"))) << finished.toStdString();
+  EXPECT_FALSE(finished.contains(QStringLiteral("복구"))) << finished.toStdString();
+  const QString notice = running.takeNotice();
+  EXPECT_TRUE(notice.contains(QStringLiteral("정밀검사"))) << notice.toStdString();
+  EXPECT_FALSE(notice.contains(QStringLiteral("복구"))) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QStringLiteral("다시 시작하십시오")));
+  EXPECT_TRUE(running.takeNotice().isEmpty());  // told once
+}
+
 // A backup killed after its archive stood complete at its name: the next
 // start says the archive is the new one, as it is.
 TEST(UnfinishedRuns, ABackupKilledAfterItsArchiveStoodSaysTheArchiveIsNew) {

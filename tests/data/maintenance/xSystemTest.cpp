@@ -190,19 +190,7 @@ TEST(TFormSystem, OpensAtItsLaidOutSizeBeforeItsNotice) {
 TEST(TFormSystem, APreciseCheckThatFailsListsTheFile) {
   CheckOffice office;
   AppContext context(office.folders);
-  // DRS as an older version wrote it, a count too large for today's field.
-  fs::path drs = office.folders.data / "DRS.DBF";
-  xb::Layout old;
-  {
-    xb::Table current;
-    ASSERT_TRUE(current.open(drs));
-    old = current.layout();
-  }
-  for (xb::FieldDef& f : old)
-    if (f.name == "DRS03") f.width = 12;
-  for (const char* ext : {"DRS.DBF", "DRS.NSX"}) fs::remove(office.folders.data / ext);
-  ASSERT_TRUE(xb::createTable(drs, old, int(old.size())));
-  addRow(drs, {{"DRS03", int64_t(123456789012)}});
+  fixture::makeDriverCountTooWide(office.folders.data);
   ScriptedMessageBoxes boxes;
   TFormSystem window(context);
   window.Tables = data::systemCheckTables();
