@@ -1,8 +1,8 @@
 // The claim of a typed reception number at the save, over 1,000,000 closed
 // trips, on the folder and with the closed trips through the table server:
-// a number of the desk's own form (its day's trips found through the date
-// tag) and a free-form number (every closed trip read for it), each the
-// median of 11 claims.
+// a number of the day's own form (its day's trips found through the date
+// tag), one naming another day and a free-form one (every closed trip read
+// for them), each the median of 11 claims.
 #include <QDate>
 
 #include <algorithm>
@@ -90,7 +90,7 @@ int main() {
   ServerProcess server(folder, dataFolderOpener());
   const std::shared_ptr<xb::ServerLink> link = connectToBenchServer(server);
   std::printf("%-44s %12s %12s\n", "claim at 1,000,000 closed trips (median)", "folder", "server");
-  for (const char* typed : {"2612120001", "A-17"}) {
+  for (const char* typed : {"2612140001", "2612120001", "A-17"}) {
     std::printf("%-44s %9.2f ms %9.2f ms\n", typed, claimMs(folder, nullptr, typed),
                 claimMs(folder, link, typed));
   }

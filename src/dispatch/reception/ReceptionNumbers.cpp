@@ -44,8 +44,8 @@ std::string dayNamedBy(const std::string& number, std::string_view date) {
 
 // Whether a closed trip of any day holds `number`. No tag of the closed
 // trips is keyed on the number alone, so every row is read (in large
-// chunks, only the number compared): the price of a number that names no
-// day, which a trip of any day may hold.
+// chunks, only the number compared): the price of a number that does not
+// name the claim's own day.
 xb::Status closedOnAnyDay(xb::Table& drh, const std::string& number, bool* held) {
   uint32_t count = 0;
   const xb::Status s = drh.countWhere("DRH30 == " + xb::quoteLiteral(number), &count);
@@ -83,21 +83,19 @@ xb::Status claimReceptionNumber(ReceptionTables& t, std::string_view date, std::
   }
   const auto next = [](const std::string& code) { return NextCode(code, 1); };
   const QString what = QStringLiteral("접수번호");
-  // Besides the claim's own day, the closed trips of the row's day and of
-  // the day the number itself names are further scopes; a number naming no
-  // day is looked for among the closed trips of every day. A claim holds
-  // only when every one of them is free of it.
+  // Besides the claim's own day, the closed trips of the row's day are a
+  // further scope. A number naming another day, or none, may have been
+  // typed on any day and closed with it: the closed trips of every day are
+  // looked at for it. A claim holds only when every one of them is free of it.
   for (int round = 0; round < kMostRounds; ++round) {
     std::string claimed = candidate;
-    const std::string namedDay = dayNamedBy(claimed, date);
-    if (namedDay.empty()) {
+    if (dayNamedBy(claimed, date) != date) {
       bool held = false;
       if (xb::Status s = closedOnAnyDay(t.drh, claimed, &held); !s) return s;
       if (held) claimed = TrimStr(next(claimed));
     }
-    for (const std::string& day : {std::string(rowDate), namedDay}) {
-      if (day.empty() || day == date) continue;
-      if (xb::Status s = data::claimCodeInScope({closedOfDay(t)}, day, claimed, kNumberWidth,
+    if (!rowDate.empty() && rowDate != date) {
+      if (xb::Status s = data::claimCodeInScope({closedOfDay(t)}, rowDate, claimed, kNumberWidth,
                                                 next, what, &claimed);
           !s)
         return s;

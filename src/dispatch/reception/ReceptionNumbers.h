@@ -30,11 +30,10 @@ xb::Status proposeReceptionNumber(ReceptionTables& t, std::string_view date, boo
 
 // `wanted` when no live reception holds it (tag DRD30, any date: restored
 // receptions of earlier days keep their numbers) and no closed trip of
-// `date`, of `rowDate` (the date of a restored row) or of the day the
-// number's own form names ("2612120001" was made on 2026.12.12) holds it,
-// nor, for a number in neither of the desk's forms ("A-17"), a closed trip
-// of any day (every closed trip is read: slow on a large archive), else the
-// first free number after it. Blank `wanted` means "propose one for `date`".
+// `date` or of `rowDate` (the date of a restored row) holds it, nor, for a
+// number whose form names another day ("2612120001" was made on
+// 2026.12.12) or none ("A-17"), a closed trip of any day (every closed
+// trip is read: about 30 ms a million), else the first free number after it. Blank `wanted` means "propose one for `date`".
 // REQUIRES: the table lock of `t.drd`, held until the number is appended.
 xb::Status claimReceptionNumber(ReceptionTables& t, std::string_view date, std::string_view wanted,
                                 std::string* number, std::string_view rowDate = {});
