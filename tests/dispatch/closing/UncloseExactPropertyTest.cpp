@@ -2,6 +2,8 @@
 // every counter of every statistics row and every shop ledger row returns
 // to its exact earlier value, whatever settings the un-close runs with and
 // whatever rows later closes made (trips are un-closed last first).
+#include <QDate>
+
 #include <map>
 #include <random>
 
@@ -78,6 +80,13 @@ TEST_F(UncloseExactProperty, CloseThenUncloseRestoresEveryCounterAndLedgerRow) {
                                 "02-555-0007",   "031-700-0000",  "12"};
   const char* const referrers[] = {"", "         9", kLateReferrer, "        77"};
   const char* const months[] = {"2026.01.15", "2026.03.02", "2026.05.20", "2026.09.09"};
+  // Any day from 1990 to 2099 besides the season's.
+  auto anyDay = [](std::mt19937& rnd) {
+    return QDate(1990, 1, 1)
+        .addDays(int(rnd() % 40177u))
+        .toString(QStringLiteral("yyyy.MM.dd"))
+        .toStdString();
+  };
   int serial = 0;
   for (int c = 0; c < kUncloseCases; ++c) {
     const uint32_t seed = kUncloseFirstSeed + uint32_t(c);
@@ -85,8 +94,10 @@ TEST_F(UncloseExactProperty, CloseThenUncloseRestoresEveryCounterAndLedgerRow) {
     std::mt19937 rnd(seed);
     auto pick = [&](int n) { return int(rnd() % uint32_t(n)); };
 
-    // Counters of the customer and of the referrers stand at or near their
-    // tops: a close stops them there by a part of its step.
+    // Counters of the customer and of the referrers stand at their tops, a
+    // few steps short of them (a trip count reaches its top within the
+    // case) or a fare's step short: a close stops them there by a part of
+    // its step.
     for (const char* who : {customerNo(), "         9", kLateReferrer, kReferred}) {
       if (pick(3) != 0 || !seekNumberRow(t.drs, who)) continue;
       XB_ASSERT_OK(t.drs.lock());
@@ -94,7 +105,8 @@ TEST_F(UncloseExactProperty, CloseThenUncloseRestoresEveryCounterAndLedgerRow) {
                                 std::pair{"DRS05", 999999}, std::pair{"DRS07", 99999},
                                 std::pair{"DRS08", 99999999}}) {
         if (pick(2) == 0) {
-          XB_ASSERT_OK(t.drs.setInt(field, top - pick(3) * pick(30000)));
+          const int shortOfTop[] = {0, 1 + pick(3), pick(60000)};
+          XB_ASSERT_OK(t.drs.setInt(field, top - shortOfTop[pick(3)]));
         }
       }
       XB_ASSERT_OK(t.drs.commit());
@@ -115,7 +127,7 @@ TEST_F(UncloseExactProperty, CloseThenUncloseRestoresEveryCounterAndLedgerRow) {
                                    : int64_t(rnd() % 9995000u);
       const int64_t postedDays[] = {0, -1, 20260115, 20251231, 20990228};
       FieldValues fields = {{"DRD30", number},
-                            {"DRD04", std::string(months[pick(4)])},
+                            {"DRD04", pick(3) ? std::string(months[pick(4)]) : anyDay(rnd)},
                             {"DRD12", std::string(phones[pick(6)])},
                             {"DRD11", fare},
                             {"DRD45", postedDays[pick(5)]},
