@@ -17,14 +17,13 @@
 #include <random>
 #include <thread>
 
+#include "StraightRows.h"
 #include "data/maintenance/BackupRun.h"
 #include "data/tables/DefaultDataFolder.h"
 #include "data/maintenance/NormalCheck.h"
 #include "data/maintenance/PreciseCheck.h"
 #include "data/maintenance/RestoreRun.h"
 #include "data/tables/TableRegistry.h"
-#include "platform/table/DbfFormat.h"
-#include "platform/table/FileHandle.h"
 #include "platform/table/Table.h"
 
 namespace fs = std::filesystem;
@@ -45,24 +44,17 @@ double cpuSeconds() {
 }
 
 // Fills the existing empty table `dbf` with n rows of plausible text and
-// digits, written straight into the file (memo fields left empty).
-void fill(const fs::path& dbf, uint32_t n) {
+// digits (memo fields left empty).
+void fillGenerated(const fs::path& dbf, uint32_t n) {
   xb::Layout layout;
   {
     xb::Table t;
     if (!t.open(dbf)) std::abort();
     layout = t.layout();
   }
-  xb::DbfHeader h;
-  h.fields = layout;
-  if (!xb::completeHeader(&h)) std::abort();
-  xb::FileHandle f;
-  if (!xb::FileHandle::open(dbf, false, &f)) std::abort();
   std::mt19937 gen(42);
-  std::string chunk;
-  uint64_t at = h.headerLength;
-  for (uint32_t i = 1; i <= n; ++i) {
-    chunk += ' ';
+  straightrows::write(dbf, layout, n, [&](uint32_t) {
+    std::string row = " ";
     for (const xb::FieldDef& fd : layout) {
       std::string v;
       if (fd.type == 'N')
@@ -72,17 +64,11 @@ void fill(const fs::path& dbf, uint32_t n) {
       else if (fd.type == 'L')
         v = "F";
       v.resize(std::min<size_t>(v.size(), size_t(fd.width)));
-      chunk += fd.type == 'N' ? std::string(size_t(fd.width) - v.size(), ' ') + v
-                              : v + std::string(size_t(fd.width) - v.size(), ' ');
+      row += fd.type == 'N' ? std::string(size_t(fd.width) - v.size(), ' ') + v
+                            : v + std::string(size_t(fd.width) - v.size(), ' ');
     }
-    if (chunk.size() > (8u << 20) || i == n) {
-      if (!f.writeAt(at, chunk)) std::abort();
-      at += chunk.size();
-      chunk.clear();
-    }
-  }
-  if (!f.writeAt(at, std::string(1, xb::kDbfFileEnd))) std::abort();
-  if (!f.writeAt(1, xb::encodeDbfCountAndDate(n, 2024, 3, 1))) std::abort();
+    return row;
+  });
 }
 
 uint64_t folderBytes(const fs::path& folder) {
@@ -123,9 +109,9 @@ int main(int argc, char** argv) {
   fs::remove_all(root);
   fs::path data = root / "data";
   if (!data::makeDefaultDataFolder(data)) std::abort();
-  fill(data / "DRH.DBF", trips);
-  fill(data / "DRM.DBF", customers);
-  fill(data / "DRS.DBF", customers);
+  fillGenerated(data / "DRH.DBF", trips);
+  fillGenerated(data / "DRM.DBF", customers);
+  fillGenerated(data / "DRS.DBF", customers);
   {  // tags built as the open procedures build them
     xb::Table t;
     for (const data::TableEntry& e : data::systemCheckTables())

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "StraightRows.h"
 #include "platform/table/DbfFormat.h"
-#include "platform/table/FileHandle.h"
 #include "platform/table/Table.h"
 
 namespace triptable {
@@ -75,24 +75,8 @@ inline std::string tripRow(uint32_t i, std::mt19937& gen) {
 // Writes a DRH table of n generated rows straight into the file.
 inline void generate(const std::filesystem::path& path, uint32_t n) {
   if (!xb::createTable(path, kLayout, 50)) std::abort();
-  xb::FileHandle f;
-  if (!xb::FileHandle::open(path, false, &f)) std::abort();
-  xb::DbfHeader h;
-  h.fields = kLayout;
-  if (!xb::completeHeader(&h)) std::abort();
   std::mt19937 gen(42);
-  std::string chunk;
-  uint64_t at = h.headerLength;
-  for (uint32_t i = 1; i <= n; ++i) {
-    chunk += tripRow(i, gen);
-    if (chunk.size() > (8u << 20) || i == n) {
-      if (!f.writeAt(at, chunk)) std::abort();
-      at += chunk.size();
-      chunk.clear();
-    }
-  }
-  if (!f.writeAt(at, std::string(1, xb::kDbfFileEnd))) std::abort();
-  if (!f.writeAt(1, xb::encodeDbfCountAndDate(n, 2024, 3, 1))) std::abort();
+  straightrows::write(path, kLayout, n, [&](uint32_t i) { return tripRow(i, gen); });
 }
 
 }  // namespace triptable

@@ -443,3 +443,51 @@ TEST(RestoreRun, AMoveListThatCannotBeFinishedIsToldOnceAndNotAtEveryStart) {
   EXPECT_TRUE(data::finishInterruptedRestore(data, &notice));  // the next start: silent
   EXPECT_TRUE(notice.isEmpty());
 }
+
+// A step of a cut-off list is done only when its target holds exactly what
+// was to be moved there: a source that vanished otherwise (another run
+// removed it) is told, naming it, never taken for done.
+TEST(RestoreRun, AMoveIsDoneOnlyWhenItsTargetHoldsWhatItMoved) {
+  struct Case {
+    const char* what;
+    bool sourceArrived;  // the rename was done before the cut
+    bool digestKnown;    // lists of earlier versions have none
+    bool finished;
+  };
+  const Case cases[] = {{"renamed before the cut", true, true, true},
+                        {"source removed by another run", false, true, false},
+                        {"source removed, list without digests", false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path data = dir / "data";
+    const fs::path staged = data / "TMP/RESTORE.abc123/0";
+    writeFile(staged, "restored DRM");
+    writeFile(data / "DRM.DBF", "current DRM");
+    data::FileDigest digest;
+    ASSERT_TRUE(data::digestOf(staged, &digest));
+    const std::string sizeAndCrc =
+        c.digestKnown ? std::to_string(digest.size) + "\t" + std::to_string(digest.crc) : "-\t-";
+    writeFile(data::moveListPath(data), "K\tRESTORE\tSL.ZIP2\nM\t" + staged.string() + "\t" +
+                                            (data / "DRM.DBF").string() + "\t" + sizeAndCrc +
+                                            "\n");
+    if (c.sourceArrived)
+      fs::rename(staged, data / "DRM.DBF");
+    else
+      fs::remove(staged);
+
+    QString notice;
+    const xb::Status s = data::finishInterruptedRestore(data, &notice);
+    EXPECT_EQ(bool(s), c.finished) << s.message().toStdString();
+    EXPECT_EQ(readFile(data / "DRM.DBF"), c.sourceArrived ? "restored DRM" : "current DRM");
+    if (c.finished) {
+      EXPECT_TRUE(notice.contains(QStringLiteral("마저 끝냈습니다"))) << notice.toStdString();
+    } else {
+      EXPECT_TRUE(s.message().contains(QStringLiteral("옮길 화일이 없어졌습니다")))
+          << s.message().toStdString();
+      EXPECT_TRUE(s.message().contains(QString::fromStdString(staged.string())));
+      EXPECT_TRUE(notice.isEmpty());
+    }
+    EXPECT_FALSE(fs::exists(data::moveListPath(data)));  // told once
+  }
+}
