@@ -4,8 +4,8 @@
 // closing order), report 39 over 100,000 customers, and the per-shop
 // statistics over a month ledger of 5,000 shops and 60 months. Report 80 is
 // also measured as the office meets it: F12 in its dialog to the preview of
-// the first page, each run a process of its own that opens the table
-// itself (the median of several runs). Prints one line per figure. An
+// the first page, and to the whole spool, each run a process of its own
+// that opens the table itself (the median of several runs). Prints one line per figure. An
 // argument runs only the trip layouts whose name contains it ("one month").
 #include <unistd.h>
 
@@ -54,26 +54,70 @@ class TextOutput : public PrintUi {
   fs::path file_;
 };
 
-// The print dialog answered "preview"; the moment the preview would show
-// its first page is noted.
+// Processor seconds of this process so far: on a machine busy with other
+// work they show what a print itself costs when its wall time wanders.
+double processorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Processor seconds of the calling thread: a print's own path, which on a
+// quiet machine its wall time follows, whatever other threads add.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The print dialog answered "preview"; the moments the preview would show
+// its first page and the whole spool are noted, with the processor seconds
+// of the process and of the print's thread at the first page.
 class PreviewOutput : public PrintUi {
  public:
+  struct Seen {
+    Clock::time_point at;
+    double processor = 0, own = 0;
+  };
+
   void runSetup(PageSetupModel& model) override {
-    if (shown_) {
+    if (whole_) {
       model.close();
     } else {
       model.choosePreview();
     }
   }
   void showPreview(const fs::path&, int pages) override {
-    shown_ = Clock::now();
+    if (!first_) first_ = now();
+    whole_ = Clock::now();
     pages_ = pages;
   }
-  std::optional<Clock::time_point> shown() const { return shown_; }
+  std::unique_ptr<LivePreview> showFirstPage(const fs::path&) override {
+    first_ = now();
+    return std::make_unique<Live>(*this);
+  }
+  std::optional<Seen> first() const { return first_; }
+  std::optional<Clock::time_point> whole() const { return whole_; }
   int pages() const { return pages_; }
 
  private:
-  std::optional<Clock::time_point> shown_;
+  class Live : public LivePreview {
+   public:
+    explicit Live(PreviewOutput& output) : output_(output) {}
+    void pagesWritten(int) override {}
+    bool closed() const override { return false; }
+    void finished(int pages) override {
+      output_.whole_ = Clock::now();
+      output_.pages_ = pages;
+    }
+
+   private:
+    PreviewOutput& output_;
+  };
+  static Seen now() { return {Clock::now(), processorSeconds(), threadSeconds()}; }
+
+  std::optional<Seen> first_;
+  std::optional<Clock::time_point> whole_;
   int pages_ = 0;
 };
 
@@ -121,25 +165,11 @@ double seconds(Print print) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Processor seconds of this process so far: on a machine busy with other
-// work they show what a print itself costs when its wall time wanders.
-double processorSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// Processor seconds of the calling thread: a print's own path, which on a
-// quiet machine its wall time follows, whatever other threads add.
-double threadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 // Report 80's dialog over `dir`, the month of May 2024 chosen, F12 pressed:
-// prints the seconds to the preview, the processor seconds and the pages.
-// Runs in a process of its own, nothing of the table read before.
+// prints the seconds to the first page of the preview, the processor
+// seconds until then of the process and of the print's own thread, the
+// seconds to the whole spool and the pages. Runs in a process of its own,
+// nothing of the table read before.
 int firstPageChild(const fs::path& dir) {
   auto ui = std::make_unique<PreviewOutput>();
   PreviewOutput& preview = *ui;
@@ -155,10 +185,11 @@ int firstPageChild(const fs::path& dir) {
   const double processor = processorSeconds(), own = threadSeconds();
   const auto start = Clock::now();
   dialog.pressOk();
-  if (!preview.shown()) return 1;
-  std::printf("%.3f %.3f %.3f %d\n",
-              std::chrono::duration<double>(*preview.shown() - start).count(),
-              processorSeconds() - processor, threadSeconds() - own, preview.pages());
+  const std::optional<PreviewOutput::Seen> first = preview.first();
+  if (!first || !preview.whole()) return 1;
+  std::printf("%.3f %.3f %.3f %.3f %d\n", std::chrono::duration<double>(first->at - start).count(),
+              first->processor - processor, first->own - own,
+              std::chrono::duration<double>(*preview.whole() - start).count(), preview.pages());
   return 0;
 }
 
@@ -172,13 +203,13 @@ void measureFirstPage(const fs::path& dir, const char* layout) {
   }
   const std::string command = fs::read_symlink("/proc/self/exe").string() + " --first-page '" +
                               dir.string() + "' 2>/dev/null";
-  std::vector<double> walls, processors, owns;
+  std::vector<double> walls, processors, owns, wholes;
   int pages = 0;
   for (int run = 0; run < kRuns; ++run) {
     std::FILE* child = ::popen(command.c_str(), "r");
-    double wall = 0, processor = 0, own = 0;
-    const bool read =
-        child && std::fscanf(child, "%lf %lf %lf %d", &wall, &processor, &own, &pages) == 4;
+    double wall = 0, processor = 0, own = 0, whole = 0;
+    const bool read = child && std::fscanf(child, "%lf %lf %lf %lf %d", &wall, &processor, &own,
+                                           &whole, &pages) == 5;
     if (child) ::pclose(child);
     if (!read) {
       std::fprintf(stderr, "%s: report 80 showed no preview\n", layout);
@@ -187,13 +218,16 @@ void measureFirstPage(const fs::path& dir, const char* layout) {
     walls.push_back(wall);
     processors.push_back(processor);
     owns.push_back(own);
+    wholes.push_back(whole);
   }
-  for (auto* figures : {&walls, &processors, &owns}) std::sort(figures->begin(), figures->end());
+  for (auto* figures : {&walls, &processors, &owns, &wholes})
+    std::sort(figures->begin(), figures->end());
   std::printf(
-      "%s: report 80, F12 to the first page from a fresh process (%d pages): median %.2f s "
-      "(%.2f-%.2f, processor %.2f s, of it the print's own thread %.2f s) over %d runs\n",
-      layout, pages, walls[kRuns / 2], walls.front(), walls.back(), processors[kRuns / 2],
-      owns[kRuns / 2], kRuns);
+      "%s: report 80, F12 to the first page from a fresh process: median %.2f s (%.2f-%.2f, "
+      "processor %.2f s, of it the print's own thread %.2f s); to the whole spool (%d pages) "
+      "%.2f s (%.2f-%.2f) over %d runs\n",
+      layout, walls[kRuns / 2], walls.front(), walls.back(), processors[kRuns / 2],
+      owns[kRuns / 2], pages, wholes[kRuns / 2], wholes.front(), wholes.back(), kRuns);
 }
 
 void measureMonth(const fs::path& dir, const char* layout) {

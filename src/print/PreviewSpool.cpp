@@ -41,6 +41,8 @@ bool PreviewSpoolWriter::write(std::string_view text) {
   return std::fwrite(record.data(), 1, record.size(), file_) == record.size();
 }
 
+bool PreviewSpoolWriter::flush() { return file_ && std::fflush(file_) == 0; }
+
 bool PreviewSpoolWriter::finish() {
   if (!file_) return false;
   bool ok = write(".EndPage");

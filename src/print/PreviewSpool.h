@@ -26,6 +26,9 @@ class PreviewSpoolWriter {
   // boundary. False on a write error (the file stays open).
   bool write(std::string_view text);
   bool newPage() { return write(".NewPage"); }
+  // Hands the records written so far to the file, for a reader of the
+  // spool while it is written. False on a write error.
+  bool flush();
   // Writes ".EndPage" and closes; false when either fails.
   bool finish();
   bool isOpen() const { return file_ != nullptr; }

@@ -64,18 +64,32 @@ PrintRun::PrintRun(TxPrtOn& sink, const QString& title) : sink_(sink) {
 PrintRun::~PrintRun() = default;
 
 bool PrintRun::stopped() const {
-  return tableError_ || sink_.OutputFailed() || (progress_ && progress_->Cancelled);
+  return tableError_ || sink_.OutputFailed() || (progress_ && progress_->Cancelled) ||
+         (live_ && live_->closed());
 }
 
 void PrintRun::showPage() {
   // Setting and painting the page at every page would cost more than a
   // short page prints (a month's print runs thousands of pages a second):
-  // the window follows at most every 100 ms.
+  // the windows follow at most every 100 ms, the first time at once.
   constexpr qint64 kRepaintPeriodMs = 100;
   if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kRepaintPeriodMs) return;
+  sinceRepaint_.restart();
+  if (sink_.Kind == "SCR" && sink_.PageNo > 1) followPreview();
+  if (live_) return;
   progress_->SetStatus(PageStatusText(sink_.PageNo));
   progress_->repaint();
-  sinceRepaint_.restart();
+}
+
+void PrintRun::followPreview() {
+  if (!sink_.FlushSpool()) return;
+  const int whole = sink_.PageNo - 1;
+  if (!live_ && !liveAsked_) {
+    liveAsked_ = true;
+    live_ = printUi().showFirstPage(sink_.SpoolPath);
+    if (live_) progress_->hide();
+  }
+  if (live_) live_->pagesWritten(whole);
 }
 
 bool PrintRun::check(const xb::Status& status) {
@@ -95,7 +109,13 @@ void PrintRun::handleEvents() {
 void PrintRun::finish() {
   progress_->close();
   progress_.reset();
-  if (!sink_.CloseOutput()) return;
+  const bool written = sink_.CloseOutput();
+  if (live_) {
+    if (written) live_->finished(sink_.PageNo);
+    live_.reset();
+    return;
+  }
+  if (!written) return;
   if (sink_.Kind == "SCR") {
     printUi().showPreview(sink_.SpoolPath, sink_.PageNo);
   } else if (sink_.Kind == "TXT") {

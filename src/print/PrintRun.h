@@ -1,6 +1,9 @@
 // One output run of a report driver: opens the sink's output and the
 // progress window, and at the end closes both and shows the result (the
-// preview window, or the notice that a text file was made).
+// preview window, or the notice that a text file was made). A preview
+// shows its first page as soon as the page is whole, where the print
+// windows can (PrintUi::showFirstPage), and the pages after it as the run
+// writes them.
 #pragma once
 
 #include <QElapsedTimer>
@@ -12,6 +15,7 @@
 
 #include "platform/table/Status.h"
 
+class LivePreview;
 class TFormPrtStat;
 class TxPrtOn;
 namespace xb {
@@ -49,10 +53,12 @@ class PrintRun {
 
   bool opened() const { return opened_; }
   TFormPrtStat* progress() const { return progress_.get(); }
-  // True when the operator cancelled or an output or table error stopped
-  // the run.
+  // True when the operator cancelled, or closed a preview shown while the
+  // run went on, or an output or table error stopped the run.
   bool stopped() const;
-  // Shows the running page in the progress window.
+  // A page has begun: shows it in the progress window; the pages before it
+  // are whole, and a preview run shows them (the progress window then
+  // hides behind the preview).
   void showPage();
   // A table call's result: false, after telling the operator, on an error,
   // which also stops the run.
@@ -62,15 +68,21 @@ class PrintRun {
   // otherwise spend seconds in the event loop.
   void handleEvents();
   // Closes the progress window and the output; shows the preview ("SCR")
-  // or the text-file notice ("TXT") when the output was written whole.
+  // or the text-file notice ("TXT") when the output was written whole (a
+  // preview shown already learns its page count and waits to be closed).
   // REQUIRES: opened().
   void finish();
 
  private:
+  // Shows the preview on the pages whole so far, or tells it of more.
+  void followPreview();
+
   TxPrtOn& sink_;
   std::unique_ptr<TFormPrtStat> progress_;
   bool opened_ = false;
   bool tableError_ = false;
+  std::unique_ptr<LivePreview> live_;  // the preview shown while writing
+  bool liveAsked_ = false;             // the print windows were asked for it
   QElapsedTimer sinceEvents_;
   QElapsedTimer sinceRepaint_;
 };

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/KeyPreview.h"
 #include "common/ScreenCentre.h"
@@ -86,8 +87,25 @@ bool TFormPrtBoard::showPage(int page) {
   QStringList text;
   for (const std::string& line : lines) text << cp949::toQString(line);
   Memo1->setPlainText(text.join(QLatin1Char('\n')));
-  StaticText1->setText(QStringLiteral("Page: %1 / %2").arg(page).arg(pageCount_));
+  shown_ = page;
+  showCaption();
   return ok;
+}
+
+void TFormPrtBoard::setPagesWritten(int pages) { setPages(pages, true); }
+
+void TFormPrtBoard::setPageCount(int pages) { setPages(pages, false); }
+
+void TFormPrtBoard::setPages(int pages, bool counting) {
+  counting_ = counting;
+  pageCount_ = std::max(pages, 1);
+  ScrollBar1->setRange(1, pageCount_);
+  showCaption();
+}
+
+void TFormPrtBoard::showCaption() {
+  const QString count = counting_ ? QStringLiteral("?") : QString::number(pageCount_);
+  StaticText1->setText(QStringLiteral("Page: %1 / %2").arg(shown_).arg(count));
 }
 
 void TFormPrtBoard::keyReleaseEvent(QKeyEvent* event) {

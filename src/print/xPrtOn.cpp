@@ -216,6 +216,12 @@ bool TxPrtOn::OpenOutput(const QString& title) {
   return false;
 }
 
+bool TxPrtOn::FlushSpool() {
+  if (Kind != "SCR" || failed_) return false;
+  if (!spool_.flush()) failed_ = true;
+  return !failed_;
+}
+
 bool TxPrtOn::CloseOutput() {
   QString name;
   if (Kind == "PRT") {

@@ -86,6 +86,10 @@ class TxPrtOn {
   // new text file) and sets PageNo to 1. False, after telling the operator,
   // when it cannot be opened.
   bool OpenOutput(const QString& title);
+  // With the preview spool open: hands the lines written so far to the
+  // file, so that the preview can read the pages already whole. A write
+  // error counts as OutputFailed(); false then.
+  bool FlushSpool();
   // Ends the printer job or closes the file. False, after telling the
   // operator, when a line could not be written.
   bool CloseOutput();

@@ -33,6 +33,31 @@ TEST(TFormPrtBoardTest, ShowsPagesThroughTheSelector) {
   EXPECT_EQ(board.Memo1->toPlainText(), QString());
 }
 
+TEST(TFormPrtBoardTest, CountShowsAsUnknownWhileTheSpoolIsWritten) {
+  TempDir dir;
+  PreviewSpoolWriter w;
+  ASSERT_TRUE(w.open(dir / "REPORT.BAK"));
+  for (const char* page : {"one", "two", "three"}) {
+    ASSERT_TRUE(w.write(page));
+    ASSERT_TRUE(w.newPage());
+  }
+  ASSERT_TRUE(w.flush());
+  TFormPrtBoard board(dir / "REPORT.BAK", 1);
+  board.setPagesWritten(2);
+  ASSERT_TRUE(board.load());
+  EXPECT_EQ(board.StaticText1->text(), QStringLiteral("Page: 1 / ?"));
+  EXPECT_EQ(board.ScrollBar1->maximum(), 2);
+  board.ScrollBar1->setValue(2);
+  EXPECT_EQ(board.Memo1->toPlainText(), QStringLiteral("two"));
+  EXPECT_EQ(board.StaticText1->text(), QStringLiteral("Page: 2 / ?"));
+  board.setPagesWritten(3);
+  EXPECT_EQ(board.ScrollBar1->maximum(), 3);
+  board.setPageCount(4);
+  EXPECT_EQ(board.StaticText1->text(), QStringLiteral("Page: 2 / 4"));
+  EXPECT_EQ(board.ScrollBar1->maximum(), 4);
+  EXPECT_TRUE(w.finish());
+}
+
 TEST(TFormPrtBoardTest, MissingSpoolIsToldAndNotShown) {
   TempDir dir;
   ScriptedMessageBoxes boxes;
