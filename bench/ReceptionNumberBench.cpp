@@ -2,7 +2,8 @@
 // trips, on the folder and with the closed trips through the table server:
 // a number of the day's own form (its day's trips found through the date
 // tag), one naming another day and a free-form one (every closed trip read
-// for them), each the median of 11 claims.
+// for them), and a free-form one whose next 300 numbers are closed too (read
+// once for all of them), each the median of 11 claims.
 #include <QDate>
 
 #include <algorithm>
@@ -26,10 +27,12 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTrips = 1000000;
+constexpr int kTyped = 300;
 constexpr int kClaims = 11;
 const char* const kToday = "2026.12.14";
 
-// Closed trips of 1,000 days, 1,000 a day, numbered in the desk's form.
+// Closed trips of 1,000 days, 1,000 a day, numbered in the desk's form but
+// for the last 300, typed "S-1" to "S-300".
 fs::path makeFolder() {
   const fs::path dir = fs::temp_directory_path() / "pelmor-bench-reception-numbers";
   fs::remove_all(dir);
@@ -49,7 +52,8 @@ fs::path makeFolder() {
       check(rows.stage(), "stage");
       check(drh.setString("DRH04", day.toString(QStringLiteral("yyyy.MM.dd")).toStdString()),
             "DRH04");
-      check(drh.setString("DRH30", number), "DRH30");
+      const std::string typed = "S-" + std::to_string(i - (kTrips - kTyped) + 1);
+      check(drh.setString("DRH30", i < kTrips - kTyped ? std::string(number) : typed), "DRH30");
       check(drh.setInt("DRH11", 10000 + (i % 10) * 1000), "DRH11");
       check(rows.add(), "add");
     }
@@ -90,7 +94,7 @@ int main() {
   ServerProcess server(folder, dataFolderOpener());
   const std::shared_ptr<xb::ServerLink> link = connectToBenchServer(server);
   std::printf("%-44s %12s %12s\n", "claim at 1,000,000 closed trips (median)", "folder", "server");
-  for (const char* typed : {"2612140001", "2612120001", "A-17"}) {
+  for (const char* typed : {"2612140001", "2612120001", "A-17", "S-1"}) {
     std::printf("%-44s %9.2f ms %9.2f ms\n", typed, claimMs(folder, nullptr, typed),
                 claimMs(folder, link, typed));
   }

@@ -3,6 +3,10 @@
 
 #include <QDate>
 
+#include <cctype>
+#include <optional>
+#include <set>
+
 #include "common/xModuleText.h"
 #include "data/units/NumberAllocator.h"
 #include "platform/table/Table.h"
@@ -42,15 +46,32 @@ std::string dayNamedBy(const std::string& number, std::string_view date) {
   return named.isValid() ? named.toString(QStringLiteral("yyyy.MM.dd")).toStdString() : std::string();
 }
 
-// Whether a closed trip of any day holds `number`. No tag of the closed
-// trips is keyed on the number alone, so every row is read (in large
-// chunks, only the number compared): the price of a number that does not
-// name the claim's own day.
-xb::Status closedOnAnyDay(xb::Table& drh, const std::string& number, bool* held) {
-  uint32_t count = 0;
-  const xb::Status s = drh.countWhere("DRH30 == " + xb::quoteLiteral(number), &count);
-  *held = count > 0;
-  return s;
+// The part of `number` its next numbers keep as a rule: all but its last
+// four trailing digits (fewer when it has fewer), never empty.
+std::string seriesOf(const std::string& number) {
+  size_t digits = 0;
+  while (digits < 4 && digits + 1 < number.size() &&
+         std::isdigit(static_cast<unsigned char>(number[number.size() - 1 - digits])))
+    ++digits;
+  return number.substr(0, number.size() - digits);
+}
+
+// The numbers (trimmed) of the closed trips of every day that begin with
+// `series`. No tag of the closed trips is keyed on the number, so every
+// row is read (in large chunks, only the number compared): the price of a
+// number that does not name the claim's own day, paid once for the numbers
+// that follow it. The cursor's order is kept; it is left without a filter.
+xb::Status closedNumbersOf(xb::Table& drh, const std::string& series,
+                           std::set<std::string>* numbers) {
+  numbers->clear();
+  const int order = drh.order();
+  drh.setOrder(0);
+  xb::Status s = drh.setFilter("DRH30 = " + xb::quoteLiteral(series));
+  for (s = s ? drh.goTop() : s; s && !drh.eof(); s = drh.skip())
+    numbers->insert(TrimStr(drh.getString("DRH30")));
+  const xb::Status cleared = drh.setFilter("");
+  drh.setOrder(order);
+  return s ? cleared : s;
 }
 
 }  // namespace
@@ -87,12 +108,17 @@ xb::Status claimReceptionNumber(ReceptionTables& t, std::string_view date, std::
   // further scope. A number naming another day, or none, may have been
   // typed on any day and closed with it: the closed trips of every day are
   // looked at for it. A claim holds only when every one of them is free of it.
+  std::optional<std::string> series;  // whose closed numbers `closed` holds
+  std::set<std::string> closed;
   for (int round = 0; round < kMostRounds; ++round) {
     std::string claimed = candidate;
     if (dayNamedBy(claimed, date) != date) {
-      bool held = false;
-      if (xb::Status s = closedOnAnyDay(t.drh, claimed, &held); !s) return s;
-      if (held) claimed = TrimStr(next(claimed));
+      if (series != seriesOf(claimed)) {
+        series = seriesOf(claimed);
+        if (xb::Status s = closedNumbersOf(t.drh, *series, &closed); !s) return s;
+      }
+      while (closed.count(claimed) && claimed.size() <= kNumberWidth)
+        claimed = TrimStr(next(claimed));
     }
     if (!rowDate.empty() && rowDate != date) {
       if (xb::Status s = data::claimCodeInScope({closedOfDay(t)}, rowDate, claimed, kNumberWidth,

@@ -1,7 +1,7 @@
 // Reception numbers (DRD30): the day's first number, the next one after the
-// day's highest, and the claim of a number no reception of the day holds,
-// open or closed (DRH30 of the day's closed trips): closing tells a trip
-// by its date and number, so a number is never given twice in a day.
+// day's highest, and the claim of a number no open reception and no closed
+// trip (DRH30) holds: closing tells a trip by its date and number, so a
+// number is never given twice.
 //
 // Two PCs may propose the same number while their panels are open; only the
 // claim, made under the reception table's lock right before the append,
@@ -33,7 +33,8 @@ xb::Status proposeReceptionNumber(ReceptionTables& t, std::string_view date, boo
 // `date` or of `rowDate` (the date of a restored row) holds it, nor, for a
 // number whose form names another day ("2612120001" was made on
 // 2026.12.12) or none ("A-17"), a closed trip of any day (every closed
-// trip is read: about 30 ms a million), else the first free number after it. Blank `wanted` means "propose one for `date`".
+// trip is read, once for the number and those after it: 30-60 ms a
+// million), else the first free number after it. Blank `wanted` means "propose one for `date`".
 // REQUIRES: the table lock of `t.drd`, held until the number is appended.
 xb::Status claimReceptionNumber(ReceptionTables& t, std::string_view date, std::string_view wanted,
                                 std::string* number, std::string_view rowDate = {});

@@ -88,11 +88,14 @@ TEST_F(ReceptionNumbersTest, ANumberOfAnotherDaysClosedTripIsNotGivenAgain) {
   addRow(t.drh, {{"DRH04", std::string("2025.12.20")}, {"DRH30", std::string("12-A200001")}});
   addRow(t.drh, {{"DRH04", std::string("2026.12.13")}, {"DRH30", std::string("2612120005")}});
   addRow(t.drh, {{"DRH04", std::string("2026.12.13")}, {"DRH30", std::string("12-A100007")}});
+  addRow(t.drh, {{"DRH04", std::string("2026.12.12")}, {"DRH30", std::string("2612129999")}});
+  addRow(t.drh, {{"DRH04", std::string("2026.12.13")}, {"DRH30", std::string("2612130000")}});
   expectClaims("2026.12.14", {{"2612120001", "2612120002"},
                               {"12-A120001", "12-A120002"},
                               {"12-A200001", "12-A200002"},  // made on the latest 12.20: 2025
                               {"2612120005", "2612120006"},  // typed and closed on 12.13
                               {"12-A100007", "12-A100008"},
+                              {"2612129999", "2612130001"},  // on into the next day's
                               {"2612130001", "2612130001"},
                               {"X1", "X1"}});
 }
