@@ -259,20 +259,26 @@ void TFormDRCostManu::DeleteRow() {
   grid_->setFocus();
 }
 
-void TFormDRCostManu::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F4) {
+// F4 deletes the current row; Insert adds one, as in every grid of the
+// office.
+bool TFormDRCostManu::rowKey(int key) {
+  if (key == Qt::Key_F4)
     DeleteRow();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  else if (key == Qt::Key_Insert)
+    InsertRow();
+  else
+    return false;
+  return true;
+}
+
+void TFormDRCostManu::keyPressEvent(QKeyEvent* event) {
+  if (!rowKey(event->key())) QDialog::keyPressEvent(event);
 }
 
 bool TFormDRCostManu::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grid_ && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
-    DeleteRow();
+      rowKey(static_cast<QKeyEvent*>(event)->key()))
     return true;
-  }
   return QDialog::eventFilter(watched, event);
 }
 

@@ -4,8 +4,8 @@
 // row, refreshes or closes the window (only those cells, the row locked and
 // re-read first; a row deleted meanwhile is told, not written) or dropped
 // when he cancels; a refused cell is told and kept for correction. Rows are
-// inserted at the end and deleted after a confirmation. Opens DRC itself
-// and closes it with the window.
+// inserted at the end (추가 or Insert) and deleted after a confirmation (F4).
+// Opens DRC itself and closes it with the window.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,8 @@ class TFormDRCostManu : public PlacedDialog {
   bool postDraft();
   void backToDraft();
   void moveOnAfterEnter();
+  // Runs the row command of `key` (F4, Insert); false for any other key.
+  bool rowKey(int key);
 
   std::unique_ptr<xb::Table> drc_;
   RouteFareModel* model_;

@@ -130,6 +130,35 @@ TEST_F(uDRCostManuTest, AnInsertedRowIsWrittenOnlyWhenPosted) {
   EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
 }
 
+// The Insert key adds a row as the navigator's button does, on a table
+// with rows and on one whose rows are all deleted.
+TEST_F(uDRCostManuTest, InsertAddsARowTypedIntoAndPostedOnAnyTable) {
+  for (const bool emptied : {false, true}) {
+    SCOPED_TRACE(emptied ? "every row deleted" : "three rows");
+    if (emptied)
+      for (uint32_t recNo = 1; recNo <= t.drc.recCount(); ++recNo) {
+        XB_ASSERT_OK(t.drc.goTo(recNo));
+        if (t.drc.deleted()) continue;
+        XB_ASSERT_OK(t.drc.lock());
+        XB_ASSERT_OK(t.drc.deleteRecord());
+        XB_ASSERT_OK(t.drc.unlock());
+      }
+    const int rows = emptied ? 0 : 3;
+    TFormDRCostManu window(dir.path());
+    openShown(window);
+    QTest::keyClick(window.grid(), Qt::Key_Insert);
+    ASSERT_EQ(window.grid()->model()->rowCount(), rows + 1);
+    EXPECT_EQ(window.grid()->currentIndex(), window.grid()->model()->index(rows, 0));
+    type(window, "항구");
+    type(window, "부두");
+    click(window, "저장");
+    EXPECT_EQ(cell(window, rows, 1), QStringLiteral("부두"));
+    XB_ASSERT_OK(t.drc.goTo(t.drc.recCount()));
+    EXPECT_EQ(t.drc.getTrimmed("DRC22"), cp("부두"));
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+  }
+}
+
 TEST_F(uDRCostManuTest, ARowDeletedMeanwhileIsToldAndARefusedRowKeepsTheWindowOpen) {
   TFormDRCostManu window(dir.path());
   openShown(window);
