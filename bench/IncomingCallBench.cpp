@@ -3,13 +3,12 @@
 // 1,000 calls.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 
 #include "BenchTables.h"
+#include "RunTimes.h"
 #include "data/tables/CustomerTables.h"
 #include "data/tables/ShopSalesTables.h"
 #include "data/tables/ShopTables.h"
@@ -62,9 +61,9 @@ void BM_IncomingCall(benchmark::State& state) {
   auto parser = makeCidFrameParser(5, {"COM1", {"TEL1", "TEL2", "TEL3", "TEL4"}});
   IncomingCallContext context{"2024.05.06", "09:00:00", "", true};
   std::mt19937 random(7);
-  std::vector<double> ms;
+  RunTimes times;
   for (auto _ : state) {
-    ms.clear();
+    times.clear();
     for (int call = 0; call < 1000; ++call) {
       int n = int(random() % 100000) + 1;
       std::string caller = call % 3 == 0   ? number("010", n)
@@ -74,19 +73,15 @@ void BM_IncomingCall(benchmark::State& state) {
           "\x02"
           "1-" +
           caller + "\x03";
-      auto start = std::chrono::steady_clock::now();
-      for (const CidCall& c : parser->feed(frame)) {
-        context.label = c.label;
-        benchmark::DoNotOptimize(logIncomingCall(tables, context, c.number));
-      }
-      ms.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count());
+      times.time([&] {
+        for (const CidCall& c : parser->feed(frame)) {
+          context.label = c.label;
+          benchmark::DoNotOptimize(logIncomingCall(tables, context, c.number));
+        }
+      });
     }
   }
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["worst_ms"] = ms.back();
+  times.report(state);
 }
 BENCHMARK(BM_IncomingCall)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -4,12 +4,11 @@
 // worst of 50 runs each.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 
+#include "RunTimes.h"
 #include "customers/shops/ShopSearch.h"
 #include "customers/shops/ShopWarnings.h"
 #include "data/tables/ShopTables.h"
@@ -67,20 +66,12 @@ void measure(benchmark::State& state, const std::function<void(xb::Table&, int)>
     state.SkipWithError("SLC does not open");
     return;
   }
-  std::vector<double> ms;
+  RunTimes times;
   for (auto _ : state) {
-    ms.clear();
-    for (int run = 0; run < 50; ++run) {
-      const auto start = std::chrono::steady_clock::now();
-      enter(slc, run * 397 % kShops + 1);
-      ms.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count());
-    }
+    times.clear();
+    for (int run = 0; run < 50; ++run) times.time([&] { enter(slc, run * 397 % kShops + 1); });
   }
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["worst_ms"] = ms.back();
+  times.report(state);
 }
 
 void search(xb::Table& slc, ShopSearchItem item, const std::string& text) {
