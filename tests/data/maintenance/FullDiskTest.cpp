@@ -1,5 +1,6 @@
 // A full disk (a file-size limit in a child, SIGXFSZ ignored) in the middle
-// of a restore or a precise check: the run says so and no table changes.
+// of a restore or a precise check: the run says so, no table changes and a
+// precise check leaves no copy folder.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -68,8 +69,7 @@ TEST(FullDisk, APreciseCheckThatCannotCopyAsideRebuildsNothing) {
     data::PreciseCheck check(data, data::systemCheckTables(), true, silent);
     return check.run(QDateTime(QDate(2024, 5, 15), QTime(10, 20))) ? QString() : check.failure();
   }));
-  auto after = fixture::snapshot(data, {"TMP"});
-  for (auto it = after.begin(); it != after.end();)
-    it = it->first.rfind("OLD", 0) == 0 ? after.erase(it) : std::next(it);
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(fixture::snapshot(data, {"TMP"}), before);
+  for (const auto& entry : fs::directory_iterator(data))  // nor a half-made copy
+    EXPECT_NE(entry.path().filename().string().rfind("OLD", 0), 0u) << entry.path();
 }
