@@ -4,8 +4,8 @@
 # program, and prints the stacking order (lowest first) and every window asking
 # to stay above all others; then opens 자료관리 › 3 (the route fares) over the
 # caller-ID log, presses Insert, and tells how much of that window's client area
-# the screen shows black (a window left undrawn). Screen dumps (xwd and PNG) and
-# the log go to $1 (default /tmp/desktop-trial); the X display is
+# the screen shows black (a window left undrawn). Pictures of the screen (PNG)
+# and the log go to $1 (default /tmp/desktop-trial); the X display is
 # $PELMOR_TRIAL_DISPLAY (default :77).
 # Run by hand; needs the built program (scripts/build.sh).
 set -euo pipefail
@@ -41,36 +41,24 @@ stacking() {
     printf '  %s %-40s %s\n' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)" "$state"
   done
 }
+# A picture of the screen; with a window id, also the share of that window's
+# client area the screen shows black.
 shot() {
-  xwd -root -silent -out "$out/$1.xwd"
-  python3 "$root/scripts/xwd2png.py" "$out/$1.xwd" "$out/$1.png"
-}
-# The share of black pixels in window $2's client area on the screen dump $1.
-blackShare() {
-  local geometry
-  geometry="$(xwininfo -id "$2" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-    /^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print x, y, w, h}')"
-  python3 - "$1" $geometry <<'PY'
-import struct, sys
-data = open(sys.argv[1], 'rb').read()
-h = struct.unpack('>25I', data[:100])
-step, line, start = h[11] // 8, h[12], h[0] + h[19] * 12
-x, y, w, hi = map(int, sys.argv[2:])
-black = sum(data[start + row * line + col * step:start + row * line + col * step + 3] == b'\0\0\0'
-            for row in range(y, y + hi, 4) for col in range(x, x + w, 4))
-print(f"{100 * black // max(1, len(range(y, y + hi, 4)) * len(range(x, x + w, 4)))}%")
-PY
+  local rectangle=()
+  [[ $# -gt 1 ]] && read -r -a rectangle < <(xwininfo -id "$2" | awk '/Absolute upper-left X/{x=$NF}
+    /Absolute upper-left Y/{y=$NF} /^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print x, y, w, h}')
+  python3 "$root/scripts/xshot.py" "$out/$1.png" "${rectangle[@]}"
 }
 
-stacking "started" | tee "$out/stacking.txt"
+xmessage -geometry 250x150+770+450 "another program" & pids+=($!)
+sleep 2
+stacking "started beside another program" | tee "$out/stacking.txt"
 xdotool windowactivate --sync "$(xdotool search --name 'Pentavo' | head -1)"
 xdotool key --clearmodifiers alt+g
 sleep 0.5
 xdotool key 1
 sleep 3
-xmessage -geometry 250x150+770+450 "another program" & pids+=($!)
-sleep 2
-stacking "customer card opened, then another program" | tee -a "$out/stacking.txt"
+stacking "customer card opened" | tee -a "$out/stacking.txt"
 shot card
 xdotool windowactivate --sync "$(xdotool search --name xmessage | head -1)"
 sleep 3
@@ -88,13 +76,9 @@ sleep 3
 fares="$(xdotool getactivewindow)"
 xdotool key Insert
 sleep 1
-shot fares
 {
   echo "== $(xdotool getwindowname "$fares")"
   xwininfo -id "$fares" | grep -E 'Absolute|Width|Height'
-  echo "  black in its client area on the screen: $(blackShare "$out/fares.xwd" "$fares")"
+  echo "  black in its client area on the screen: $(shot fares "$fares")"
 } | tee -a "$out/stacking.txt"
-# The window's own pixels, as it drew them.
-xwd -id "$fares" -silent -out "$out/fares-window.xwd"
-python3 "$root/scripts/xwd2png.py" "$out/fares-window.xwd" "$out/fares-window.png"
 xdotool key Escape
