@@ -1,7 +1,9 @@
 // Reading and writing SLPRINT.INI.
 #include "print/PrintSettings.h"
 
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
@@ -61,17 +63,22 @@ PrintSettings LoadPrintSettings(std::string_view formId) {
 }
 
 bool SavePrintSettings(std::string_view formId, const PrintSettings& s) {
+  // Every print closes the dialog: a rewrite per key, each made durable on
+  // its own, cost a print a dozen waits for the disk. Keys holding their
+  // value already are left alone; the others go in one rewrite.
   IniFile ini(PrintSettingsFile());
-  bool ok = true;
+  std::vector<IniEntry> changed;
   for (const Key& key : kKeys) {
+    std::string value;
     if (auto* i = std::get_if<int PrintSettings::*>(&key.field)) {
-      ok = ini.writeInteger(formId, key.name, s.*(*i)) && ok;
+      value = std::to_string(s.*(*i));
     } else if (auto* t = std::get_if<std::string PrintSettings::*>(&key.field)) {
-      ok = ini.writeString(formId, key.name, s.*(*t)) && ok;
+      value = s.*(*t);
     } else {
-      bool PrintSettings::*flag = std::get<bool PrintSettings::*>(key.field);
-      ok = ini.writeString(formId, key.name, s.*flag ? "Y" : "N") && ok;
+      value = s.*std::get<bool PrintSettings::*>(key.field) ? "Y" : "N";
     }
+    if (!ini.keyExists(formId, key.name) || ini.readString(formId, key.name, "") != value)
+      changed.push_back({std::string(formId), key.name, std::move(value)});
   }
-  return ok;
+  return changed.empty() || ini.writeStrings(changed);
 }

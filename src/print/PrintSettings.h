@@ -35,5 +35,7 @@ std::filesystem::path PrintSettingsFile();
 
 // The section's settings; defaults for what is missing.
 PrintSettings LoadPrintSettings(std::string_view formId);
-// Writes every key of the section. False when the file cannot be written.
+// Writes every key of the section not holding its value already, in one
+// rewrite of the file (none when all do). False when the file cannot be
+// written.
 bool SavePrintSettings(std::string_view formId, const PrintSettings& settings);

@@ -1,5 +1,6 @@
 // The print dialog's rules: settings, fixed values, printer page and outputs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "PrintFixtures.h"
 #include "ScriptedMessageBoxes.h"
@@ -44,6 +45,29 @@ TEST_F(PageSetupModelTest, FirstUseWithoutPrinterGivesDefaultsAndWritesEveryKey)
   EXPECT_EQ(ini.readString("DRPRT#80", "FONTNAME", ""), Cp949("굴림체"));
   EXPECT_EQ(ini.readString("DRPRT#80", "LOOPMENU", ""), "N");
   EXPECT_EQ(ini.readString("DRPRT#80", "TARGETMODE", ""), Cp949("처음부터"));
+}
+
+TEST_F(PageSetupModelTest, ClosingRewritesTheSettingsOnlyWhenOneChanged) {
+  const auto fileId = [this] {
+    struct stat st {};
+    EXPECT_EQ(::stat(ini.path().c_str(), &st), 0);
+    return st.st_ino;
+  };
+  const auto closeWith = [this](int copies) {
+    PageSetupModel model("DRPRT#80", dir.path());
+    model.show();
+    model.settings.copies = copies;
+    model.close();
+  };
+  closeWith(1);
+  const ino_t first = fileId();
+  closeWith(1);
+  EXPECT_EQ(fileId(), first);  // not replaced
+  closeWith(3);
+  EXPECT_NE(fileId(), first);
+  EXPECT_EQ(ini.readInteger("DRPRT#80", "DUPEPAGE", 0), 3);
+  EXPECT_EQ(ini.sectionKeys("DRPRT#80").size(), 16u);
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(PageSetupModelTest, PrintWithoutPrinterToldAndFallsBackToPreview) {
