@@ -259,8 +259,7 @@ void TFormDRCostManu::DeleteRow() {
   grid_->setFocus();
 }
 
-// F4 deletes the current row; Insert adds one, as in every grid of the
-// office.
+// F4 deletes the current row; Insert adds one, as 추가 does.
 bool TFormDRCostManu::rowKey(int key) {
   if (key == Qt::Key_F4)
     DeleteRow();
