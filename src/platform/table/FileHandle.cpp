@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,65 @@ FileLayerWatch* gWatch = nullptr;
 bool nameTaken(const std::filesystem::path& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The folder a file lies in, held by a descriptor: the file is opened and
+// made relative to it, never by a path checked a moment earlier.
+class Folder {
+ public:
+  explicit Folder(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    fd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  ~Folder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+Status leadsOutOfFolder(const std::filesystem::path& path) {
+  return Status::error(
+      StatusCode::IoError,
+      QStringLiteral("자료 폴더 밖의 파일과 이어진 파일은 열지 않습니다: %1").arg(shownName(path)));
+}
+
+// Whether the opened file `fd` is the folder's own: a regular file on the
+// folder's disk. A device or a file of another disk would carry the
+// engine's writes out of it. (A second name is no sign of that: a backup
+// keeps one of each table; the table server looks for names elsewhere.)
+Status checkOpened(int fd, int folder, const std::filesystem::path& path) {
+  struct stat st, dir;
+  if (::fstat(fd, &st) != 0 || ::fstat(folder, &dir) != 0) return ioError(path, errno);
+  if (!S_ISREG(st.st_mode) || st.st_dev != dir.st_dev) return leadsOutOfFolder(path);
+  return Status::ok();
+}
+
+// Opens `name` of `folder` empty with `flags`: a file made new where
+// nothing stands; a file of the folder's own (one name) emptied in place as
+// before; anything else standing there (a link, a second name of a file
+// elsewhere) removed and a file made new, never written through. -1 with
+// errno on failure.
+int makeEmpty(int folder, const std::string& name, int flags) {
+  const int made = flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::openat(folder, name.c_str(), made, 0644);
+  if (fd >= 0 || errno != EEXIST) return fd;
+  fd = ::openat(folder, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat st;
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+    if (::ftruncate(fd, 0) == 0 && ::fcntl(fd, F_SETFL, 0) == 0) return fd;
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  if (fd >= 0) ::close(fd);
+  if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) return -1;
+  return ::openat(folder, name.c_str(), made, 0644);
 }
 
 }  // namespace
@@ -54,18 +114,37 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
 Status FileHandle::openAs(const std::filesystem::path& path, int flags, bool orReading,
                           FileHandle* out) {
   bool reading = (flags & O_ACCMODE) == O_RDONLY;
-  // A file made new (O_EXCL) is every user's to write, as the umask allows.
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC, (flags & O_EXCL) ? 0666 : 0644);
+  const std::string name = path.filename().string();
+  const Folder folder(path);
+  if (folder.fd() < 0) {
+    return errno == ENOENT
+               ? Status::error(StatusCode::NotFound,
+                               QStringLiteral("파일이 없습니다: %1").arg(shownName(path)))
+               : ioError(path, errno);
+  }
+  int fd = -1;
+  if (flags & O_EXCL) {
+    // A file made new is every user's to write, as the umask allows.
+    fd = ::openat(folder.fd(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+  } else if (flags & O_CREAT) {
+    fd = makeEmpty(folder.fd(), name, flags & ~(O_CREAT | O_TRUNC));
+  } else {
+    fd = ::openat(folder.fd(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+  }
   if (fd < 0 && orReading && !reading && writingDenied(errno)) {
     reading = true;
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   }
   if (fd < 0) {
     if (errno == ENOENT) {
       return Status::error(StatusCode::NotFound,
                            QStringLiteral("파일이 없습니다: %1").arg(shownName(path)));
     }
-    return ioError(path, errno);
+    return errno == ELOOP ? leadsOutOfFolder(path) : ioError(path, errno);
+  }
+  if (Status checked = checkOpened(fd, folder.fd(), path); !checked) {
+    ::close(fd);
+    return checked;
   }
   out->close();
   out->fd_ = fd;
@@ -251,8 +330,10 @@ Status syncFolder(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path temporaryBeside(const std::filesystem::path& path) {
+  // Nobody can place anything at the name beforehand: it cannot be guessed.
   std::filesystem::path t = path;
-  t += ".tmp" + std::to_string(::getpid());
+  t += ".tmp" + std::to_string(::getpid()) + "-" +
+       std::to_string(QRandomGenerator::system()->generate64());
   return t;
 }
 

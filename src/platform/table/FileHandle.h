@@ -21,11 +21,16 @@ class FileHandle {
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
 
-  // Opens for reading and writing; `create` makes a missing file (and
-  // truncates an existing one). Fails with NotFound or IoError.
+  // Opens for reading and writing; `create` makes the file empty: new, or
+  // a file of the folder's own emptied, anything else standing at its name
+  // (a link, a second name of a file elsewhere) removed first, never written
+  // through. Every file (by each call below too) is opened relative to its
+  // folder's descriptor, never through a link, and refused unless it is a
+  // regular file on the folder's disk. Fails with NotFound or IoError.
   static Status open(const std::filesystem::path& path, bool create, FileHandle* out);
   // Makes a new file that every user of the folder may write (as the
-  // umask allows), failing with IoError (EEXIST) when the name is taken.
+  // umask allows), relative to its folder's descriptor, failing with IoError
+  // (EEXIST) when anything (a link too) stands at the name.
   static Status createNew(const std::filesystem::path& path, FileHandle* out);
   // Opens an existing file for reading and writing or, when `readOnly` is
   // asked or the file cannot be opened for writing (no write permission, a
@@ -129,8 +134,8 @@ void setFileLayerWatch(FileLayerWatch* watch);
 // extension ("A.DBF" -> "A.NSX", "a.dbf" -> "a.nsx").
 std::filesystem::path siblingFile(const std::filesystem::path& path, std::string_view ext);
 
-// The temporary name this process builds a replacement of `path` under, in
-// the same folder so the final rename stays on one filesystem.
+// A new temporary name to build a replacement of `path` under, in the same
+// folder so the final rename stays on one filesystem; nobody can guess it.
 std::filesystem::path temporaryBeside(const std::filesystem::path& path);
 
 }  // namespace xb

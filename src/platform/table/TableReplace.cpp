@@ -23,7 +23,7 @@ void reach(ReplaceStep step) {
 // rename and our use of it.
 Status writeDbf(const std::filesystem::path& temp, DbfHeader h, const RowSource& source,
                 FileHandle* out) {
-  Status s = FileHandle::open(temp, true, out);
+  Status s = FileHandle::createNew(temp, out);
   if (!s) return s;
   uint64_t at = h.headerLength;
   h.rowCount = 0;

@@ -1,6 +1,9 @@
 // Many reads of one file at once: each piece as readAt() would read it,
-// in this process and in a child forked after it read in batches.
+// in this process and in a child forked after it read in batches. And which
+// files of a folder the engine opens at all: only the folder's own (no link,
+// no device), a file made new never written through what stood at its name.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -63,6 +66,55 @@ TEST(FileBatchRead, APiecePastTheEndFailsAsReadAtDoes) {
   xb::Status s = file.readEach({{0, 100, a.data()}, {950, 100, b.data()}, {500, 100, c.data()}});
   EXPECT_EQ(s.code(), xb::StatusCode::Corrupt);
   EXPECT_TRUE(s.message().contains("DATA.BIN"));
+}
+
+std::string wholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(FileHandleLinks, OnlyAFileOfTheFolderItselfIsOpenedOrMade) {
+  namespace fs = std::filesystem;
+  TempDir folder, elsewhere;
+  std::ofstream(elsewhere / "OUT", std::ios::binary) << "outside";
+  std::ofstream(folder / "OWN", std::ios::binary) << "own";
+  fs::create_symlink(elsewhere / "OUT", folder / "LINK");
+  fs::create_hard_link(folder / "OWN", folder / "TWIN");
+  ASSERT_EQ(::mkfifo((folder / "PIPE").c_str(), 0644), 0);
+  struct Case {
+    const char* name;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"OWN", true},
+      {"TWIN", true},  // a second name
+      {"LINK", false},
+      {"PIPE", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool existing : {true, false}) {
+      xb::FileHandle f;
+      const xb::Status s = existing ? xb::FileHandle::openExisting(folder / c.name, false, &f)
+                                    : xb::FileHandle::open(folder / c.name, false, &f);
+      EXPECT_EQ(s.isOk(), c.opens) << s.message().toStdString();
+      if (!c.opens) {
+        EXPECT_TRUE(s.message().contains(QStringLiteral("자료 폴더 밖의 파일")))
+            << s.message().toStdString();
+      }
+    }
+  }
+  // Made new where a link stands: refused; made empty: the link goes, the
+  // file outside stays.
+  xb::FileHandle made;
+  EXPECT_FALSE(xb::FileHandle::createNew(folder / "LINK", &made).isOk());
+  XB_ASSERT_OK(xb::FileHandle::open(folder / "LINK", true, &made));
+  XB_ASSERT_OK(made.writeAt(0, "made"));
+  EXPECT_EQ(wholeFile(elsewhere / "OUT"), "outside");
+  EXPECT_EQ(fs::symlink_status(folder / "LINK").type(), fs::file_type::regular);
+  EXPECT_EQ(wholeFile(folder / "LINK"), "made");
+  // Names to build under are new each time.
+  EXPECT_NE(xb::temporaryBeside(folder / "T.DBF"), xb::temporaryBeside(folder / "T.DBF"));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The table server against a hostile network: connections that never log
 // in, guessed passwords, a password read off the wire, frames announced
-// large, files of a table linked out of the folder, and one client opening
-// table after table.
+// large or left half-sent, many addresses filling the waiting places, files
+// of a table linked out of the folder or links placed where the engine
+// writes, and one client opening table after table.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -823,6 +824,124 @@ TEST(ServerDefence, AKoreanTableNameIsToldInKorean) {
   EXPECT_FALSE(s.isOk());
   EXPECT_TRUE(s.message().contains(QStringLiteral("고객.DBF"))) << s.message().toStdString();
   EXPECT_FALSE(s.message().contains(QChar(0xFFFD))) << s.message().toStdString();
+}
+
+// Links placed in the served folder by anyone who may write it, to make the
+// server write a file outside: at the names the engine builds replacements
+// under, and swapped in while the server opens a table.
+// Through a fresh connection the server still opens and reads the table.
+void serverGoesOn(const ServedFolder& served, const std::filesystem::path& dbf) {
+  xb::Table t;
+  XB_ASSERT_OK(t.openServed(served.link(), dbf));
+  XB_EXPECT_OK(t.goTop());
+}
+
+TEST(ServerDefence, ALinkAtANameTheEngineBuildsUnderIsNotFollowed) {
+  ServedFolder served;
+  TempDir outside;
+  const std::filesystem::path victim = outside / "VICTIM";
+  std::ofstream(victim, std::ios::binary) << std::string(4096, 'v');
+  const std::string before = contentsOf(victim);
+  const std::filesystem::path dbf = served / "T.DBF";
+  makeTable(dbf);
+  // The names a replacement was built under: known to anyone, the server's
+  // process number being no secret.
+  const std::string pid = std::to_string(::getpid());
+  const std::filesystem::path guessed[] = {served / ("T.DBF.tmp" + pid), served / ("T.NSX.tmp" + pid),
+                              served / "T.SMT.new"};
+  struct Case {
+    const char* name;
+    std::function<xb::Status(xb::Table&)> run;
+  };
+  const Case cases[] = {
+      {"a tag made", [](xb::Table& t) { return t.indexTag({"N2", "NO", "", true, false}); }},
+      {"an index made anew",
+       [&](xb::Table& t) {
+         t.close();
+         std::filesystem::remove(served / "T.NSX");
+         xb::Status s = t.openServed(served.link(), dbf, xb::OpenMode::Exclusive);
+         return s ? t.indexTag({"NO", "NO", "", false, false}) : s;
+       }},
+      {"a pack", [](xb::Table& t) { return t.pack(); }},
+      {"a zap", [](xb::Table& t) { return t.zap(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::filesystem::path& name : guessed) {
+      std::filesystem::remove(name);
+      std::filesystem::create_symlink(victim, name);
+    }
+    xb::Table t;
+    XB_ASSERT_OK(t.openServed(served.link(), dbf, xb::OpenMode::Exclusive));
+    (void)c.run(t);
+    t.close();
+    EXPECT_TRUE(contentsOf(victim) == before) << "the file outside was written";
+    serverGoesOn(served, dbf);
+  }
+}
+
+TEST(ServerDefence, ALinkSwappedInWhileTheServerOpensTheTableLeadsNowhere) {
+  ServedFolder served;
+  TempDir outside;
+  const std::filesystem::path dbf = served / "T.DBF";
+  makeTable(dbf);
+  // Outside, a copy of the table: its memo and index in the folder fit it.
+  std::filesystem::copy_file(dbf, outside / "OUT.DBF");
+  const std::string before = contentsOf(outside / "OUT.DBF");
+  // A second name of the table in the folder, to swap the table back in.
+  std::filesystem::create_hard_link(dbf, served / "T.KEEP");
+  std::atomic<bool> stop{false};
+  std::thread swapping([&] {
+    std::error_code ec;
+    while (!stop) {
+      std::filesystem::create_symlink(outside / "OUT.DBF", served / "L", ec);
+      std::filesystem::rename(served / "L", dbf, ec);
+      std::filesystem::create_hard_link(served / "T.KEEP", served / "R", ec);
+      std::filesystem::rename(served / "R", dbf, ec);
+    }
+  });
+  int written = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  auto link = served.link();
+  while (std::chrono::steady_clock::now() < until) {
+    xb::Table t;
+    xb::Status s = t.openServed(link, dbf);
+    if (s) s = t.goTop();
+    if (s) s = t.lock();
+    if (s) s = t.setString("NO", std::to_string(written % 1000));
+    if (s) s = t.commit();
+    if (s) ++written;
+  }
+  stop = true;
+  swapping.join();
+  EXPECT_TRUE(contentsOf(outside / "OUT.DBF") == before) << "the file outside was written";
+  std::filesystem::rename(served / "T.KEEP", dbf);
+  serverGoesOn(served, dbf);
+}
+
+TEST(ServerDefence, ALinkPlacedUnderAnOpenCursorLeadsNowhere) {
+  ServedFolder served;
+  TempDir outside;
+  const std::filesystem::path dbf = served / "T.DBF";
+  makeTable(dbf);
+  xb::Table t;
+  XB_ASSERT_OK(t.openServed(served.link(), dbf));
+  // Outside, a copy of the index that fits the table; the index itself is
+  // put aside and a link to the copy placed at its name, the cursor open.
+  std::filesystem::copy_file(served / "T.NSX", outside / "OUT.NSX");
+  const std::string before = contentsOf(outside / "OUT.NSX");
+  std::filesystem::rename(served / "T.NSX", served / "T.KEEP");
+  std::filesystem::create_symlink(outside / "OUT.NSX", served / "T.NSX");
+  // Adding a row writes the index, which the cursor finds gone from its name.
+  xb::Status s = t.appendBlank();
+  if (s) s = t.setString("NO", "2");
+  if (s) s = t.commit();
+  EXPECT_FALSE(s.isOk()) << "a row went into the index outside";
+  t.close();
+  EXPECT_TRUE(contentsOf(outside / "OUT.NSX") == before) << "the file outside was written";
+  std::filesystem::remove(served / "T.NSX");
+  std::filesystem::rename(served / "T.KEEP", served / "T.NSX");
+  serverGoesOn(served, dbf);
 }
 
 }  // namespace
