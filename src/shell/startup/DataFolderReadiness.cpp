@@ -2,6 +2,7 @@
 #include "shell/startup/DataFolderReadiness.h"
 
 #include "data/tables/DefaultDataFolder.h"
+#include "data/serving/LinkSettings.h"
 #include "data/tables/ShippedTemplates.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
@@ -22,12 +23,24 @@ QString howToPrepare(const fs::path& folder) {
       .arg(shown(folder));
 }
 
+// The settings files holding the passwords (the data folder's, and the
+// program folder's when it is another) made readable by their owner alone;
+// the lines telling what was mended.
+QString keepPasswordsPrivate() {
+  QString told = data::keepLinkSettingsPrivate(paths::dataLogFolder());
+  if (paths::programLogFolder() != paths::dataLogFolder()) {
+    const QString program = data::keepLinkSettingsPrivate(paths::programLogFolder());
+    if (!program.isEmpty()) told += (told.isEmpty() ? QString() : QStringLiteral("\n")) + program;
+  }
+  return told;
+}
+
 }  // namespace
 
 DataFolderReadiness prepareDataFolder(const fs::path& shippedTemplates) {
   const fs::path folder = paths::dataFolder();
   std::error_code ec;
-  if (fs::exists(paths::resolve(folder, kMarkerTable), ec)) return {true, {}};
+  if (fs::exists(paths::resolve(folder, kMarkerTable), ec)) return {true, keepPasswordsPrivate()};
   if (const std::string named = paths::serverNameSetting(); !named.empty())
     return {false, QStringLiteral("자료 폴더에 자료 파일(%1)이 없습니다.\n\n찾은 곳: %2\n"
                                   "(%3 의 [SERVER] ServerName: %4)\n\n네트워크 폴더가 "
@@ -43,5 +56,7 @@ DataFolderReadiness prepareDataFolder(const fs::path& shippedTemplates) {
     return {false, QStringLiteral("자료 폴더를 준비하지 못했습니다: %1\n%2")
                            .arg(shown(folder), made.message()) +
                        howToPrepare(folder)};
-  return {true, QStringLiteral("새 자료 폴더를 준비했습니다: %1").arg(shown(folder))};
+  QString notice = QStringLiteral("새 자료 폴더를 준비했습니다: %1").arg(shown(folder));
+  if (const QString mended = keepPasswordsPrivate(); !mended.isEmpty()) notice += "\n" + mended;
+  return {true, notice};
 }

@@ -9,8 +9,9 @@ struct DataFolderReadiness {
   // The program can start on the folder.
   bool ready = false;
   // What the operator is told (Korean), empty when there is nothing to say:
-  // where a new folder was made, or where the program looked and how to
-  // prepare the folder when it cannot start.
+  // where a new folder was made, a settings file holding passwords that
+  // others could read made its owner's alone, or where the program looked
+  // and how to prepare the folder when it cannot start.
   QString notice;
 };
 
@@ -19,5 +20,6 @@ struct DataFolderReadiness {
 // scripts/run.sh makes it, when it is the program folder itself; a folder
 // named elsewhere in LOG/SLUSER.INI (a share not mounted, say) is never
 // made, only told. `shippedTemplates` may be missing: then the folder is
-// made without templates.
+// made without templates. On a ready folder, LOG/SLUSER.INI (of the data
+// folder and of the program folder) is left readable by its owner alone.
 DataFolderReadiness prepareDataFolder(const std::filesystem::path& shippedTemplates);

@@ -1,5 +1,6 @@
 // A first start on a folder without tables: the program folder is made as
-// scripts/run.sh makes it; a data folder named elsewhere is only told.
+// scripts/run.sh makes it; a data folder named elsewhere is only told. A
+// start on a ready folder keeps its passwords from other users.
 #include "shell/startup/DataFolderReadiness.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,14 @@ const Case kCases[] = {
        return work / "file" / "home";
      },
      false, false, "준비하지 못했습니다"},
+    {"a settings file holding passwords that others may read is made the owner's alone",
+     [](const TempDir& work) {
+       writeFile(work / "home" / "drd.dbf", "tables of an office");
+       writeFile(work / "home" / "LOG" / "SLUSER.INI", "[SERVER]\r\nLINKPASS=office\r\n");
+       fs::permissions(work / "home" / "LOG" / "SLUSER.INI", fs::perms(0644));
+       return work / "home";
+     },
+     true, false, "소유자만 읽도록 고쳤습니다"},
 };
 
 TEST(DataFolderReadiness, MakesOnlyTheProgramFolderAndTellsWhereItLooks) {
@@ -63,6 +72,13 @@ TEST(DataFolderReadiness, MakesOnlyTheProgramFolderAndTellsWhereItLooks) {
     EXPECT_EQ(r.notice.isEmpty(), std::string(c.notice).empty()) << c.what;
     EXPECT_EQ(fs::exists(data / "DRD.DBF"), c.made) << c.what;
     EXPECT_EQ(fs::exists(data / "sys" / "REPORT.TXT"), c.made) << c.what;
+    // Nobody but its owner reads the passwords of a folder it starts on.
+    if (c.ready && fs::exists(data / "LOG" / "SLUSER.INI")) {
+      EXPECT_EQ(fs::status(data / "LOG" / "SLUSER.INI").permissions() &
+                    (fs::perms::group_all | fs::perms::others_all),
+                fs::perms::none)
+          << c.what;
+    }
     // A folder it cannot start on is named, with the way to prepare one.
     if (!c.ready) {
       EXPECT_TRUE(r.notice.contains(QString::fromStdString(data.string()))) << c.what;
