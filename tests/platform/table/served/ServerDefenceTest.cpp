@@ -15,6 +15,7 @@
 #include <fstream>
 #include <thread>
 
+#include "LoopbackFlood.h"
 #include "RawClient.h"
 #include "ServedFixture.h"
 #include "platform/CodePage.h"
@@ -117,63 +118,10 @@ TEST(ServerDefence, ConnectionsWaitingForTheirLogInAreCappedPerAddress) {
   XB_EXPECT_OK(t.goTop());
 }
 
-// Connections that never log in, `perAddress` from each of `addresses`
-// loopback addresses (127.0.0.2 on), each opened again as soon as the
-// server closes it, as a party shutting the office out would.
-class Flood {
- public:
-  Flood(int port, int addresses, int perAddress) : port_(port) {
-    for (int a = 0; a < addresses; ++a)
-      for (int i = 0; i < perAddress; ++i) from_.push_back("127.0.0." + std::to_string(2 + a));
-    thread_ = std::thread([this] { hold(); });
-  }
-  ~Flood() {
-    stop_ = true;
-    thread_.join();
-  }
-  int reopened() const { return reopened_; }
-
- private:
-  int open(const std::string& from) const {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    sockaddr_in own{}, server{};
-    own.sin_family = server.sin_family = AF_INET;
-    ::inet_pton(AF_INET, from.c_str(), &own.sin_addr);
-    server.sin_port = htons(uint16_t(port_));
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    (void)::bind(fd, reinterpret_cast<sockaddr*>(&own), sizeof own);
-    (void)::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server);
-    return fd;
-  }
-  void hold() {
-    std::vector<pollfd> fds;
-    for (const std::string& from : from_) fds.push_back({open(from), POLLIN, 0});
-    while (!stop_) {
-      ::poll(fds.data(), fds.size(), 5);
-      for (size_t i = 0; i < fds.size(); ++i) {
-        if (!fds[i].revents) continue;
-        char c;
-        const ssize_t n = ::recv(fds[i].fd, &c, 1, 0);
-        if (n > 0 || (n < 0 && (errno == EAGAIN || errno == EINPROGRESS))) continue;
-        ::close(fds[i].fd);
-        fds[i].fd = open(from_[i]);
-        ++reopened_;
-      }
-    }
-    for (const pollfd& p : fds) ::close(p.fd);
-  }
-
-  int port_;
-  std::vector<std::string> from_;
-  std::atomic<bool> stop_{false};
-  std::atomic<int> reopened_{0};
-  std::thread thread_;
-};
-
 TEST(ServerDefence, ManyAddressesHoldingEveryWaitingPlaceShutNoPCOut) {
   ServedFolder served;
   makeTable(served / "T.DBF");
-  Flood flood(served.port(), 40, 4);
+  LoopbackFlood flood(served.port(), 40, 4);
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!served.log().contains(QStringLiteral("로그인을 기다리는")) &&
          std::chrono::steady_clock::now() < until)
