@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <string>
 
+#include "WidgetBenchMain.h"
 #include "reports/charts/ChartCanvas.h"
 #include "reports/charts/ChartRenderer.h"
 #include "reports/charts/TeeBasic.h"
@@ -66,11 +67,4 @@ BENCHMARK(BM_ChartWindowRedraw)->ArgName("rotation")->Arg(0)->Arg(1)->Unit(bench
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

@@ -14,6 +14,7 @@
 #include <random>
 
 #include "BenchTables.h"
+#include "WidgetBenchMain.h"
 #include "common/AppContext.h"
 #include "data/tables/DefaultDataFolder.h"
 #include "dispatch/desk/CustomerScan.h"
@@ -120,11 +121,4 @@ BENCHMARK(BM_DeskWindowShowing)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }
