@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/table/Table.h"
 
 // A number key as stored: right-aligned in ten places.
@@ -26,6 +27,25 @@ inline std::string mobile010(int n) {
   char text[16];
   std::snprintf(text, sizeof text, "010%08d", n);
   return text;
+}
+
+// The name of generated customer `i`: four names in turn.
+inline const std::string& customerName(int i) {
+  static const std::string names[] = {cp949::fromUtf8Lossy("홍길동"), cp949::fromUtf8Lossy("김철수"),
+                                      cp949::fromUtf8Lossy("이영희"), cp949::fromUtf8Lossy("박민수")};
+  return names[i % 4];
+}
+
+// Fills the current row of the customer table `t` as generated customer `i`:
+// number key i, its name, and mobile010(i) as its phone, its caller-ID number
+// and, in its last four digits, the desk's quick-search field.
+inline void setCustomer(xb::Table& t, int i) {
+  const std::string m = mobile010(i);
+  (void)t.setString("SLM05", key10(i));
+  (void)t.setString("SLM01", customerName(i));
+  (void)t.setString("SLM12", m);
+  (void)t.setString("CID12", m);
+  (void)t.setString("SLM12N", m.substr(m.size() - 4));
 }
 
 // Runs `body(id)` in `n` child processes at once (ids 0 .. n-1), as many

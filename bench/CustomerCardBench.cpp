@@ -4,7 +4,6 @@
 // its referrals).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -26,12 +25,6 @@ namespace fs = std::filesystem;
 constexpr int kCustomers = 100000;
 constexpr int kTrips = 1000000;
 
-std::string mobile(int n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "010%08d", n);
-  return text;
-}
-
 fs::path makeFolder() {
   const fs::path dir = fs::temp_directory_path() / "pelmor-bench-customers";
   if (fs::exists(dir / "DRH.NSX")) return dir;  // built by an earlier run
@@ -41,16 +34,9 @@ fs::path makeFolder() {
   (void)DRSTableCreate(dir / "DRS.DBF");
   (void)DRHTableCreate(dir / "DRH.DBF");
   (void)SLEVENTTableCreate(dir / "SLEVENT.DBF");
-  const std::string names[] = {cp949::fromUtf8Lossy("홍길동"), cp949::fromUtf8Lossy("김철수"),
-                               cp949::fromUtf8Lossy("이영희"), cp949::fromUtf8Lossy("박민수")};
   const std::string address = cp949::fromUtf8Lossy("서울성북구창1동");
   fill(dir / "DRM.DBF", kCustomers, [&](xb::Table& t, int i) {
-    const std::string m = mobile(i);
-    (void)t.setString("SLM05", key10(i));
-    (void)t.setString("SLM01", names[i % 4]);
-    (void)t.setString("SLM12", m);
-    (void)t.setString("CID12", m);
-    (void)t.setString("SLM12N", m.substr(m.size() - 4));
+    setCustomer(t, i);
     (void)t.setString("SLM66", address + std::to_string(i));
   });
   fill(dir / "DRS.DBF", kCustomers, [&](xb::Table& t, int i) {
@@ -61,7 +47,7 @@ fs::path makeFolder() {
   fill(dir / "DRH.DBF", kTrips, [&](xb::Table& t, int i) {
     const int customer = (i * 7919) % kCustomers + 1;
     (void)t.setString("DRH01", i % 5 == 0 ? std::string() : key10(customer));
-    (void)t.setString("CID12", mobile(customer));
+    (void)t.setString("CID12", mobile010(customer));
     (void)t.setString("DRH04", "2024.05.06");
     (void)t.setInt("DRH11", 15000);
   });
@@ -80,7 +66,7 @@ void BM_QuickSearchItem1(benchmark::State& state) {
   if (!t.open(folder()).isOk()) return state.SkipWithError("tables do not open");
   std::mt19937 random(7);
   for (auto _ : state) {
-    const std::string lastFour = mobile(int(random() % kCustomers) + 1).substr(7);
+    const std::string lastFour = mobile010(int(random() % kCustomers) + 1).substr(7);
     SearchHits hits;
     if (!runQuickSearch(t.drm, 0, lastFour, &hits).isOk()) state.SkipWithError("search failed");
     benchmark::DoNotOptimize(hits.count);

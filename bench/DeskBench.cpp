@@ -8,7 +8,6 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QTableView>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -31,31 +30,18 @@ constexpr int kCustomers = 100000;
 constexpr int kReceptions = 2000;
 const char* const kDate = "2026.12.10";
 
-std::string mobile(int n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "010%08d", n);
-  return text;
-}
-
 fs::path makeFolder() {
   const fs::path dir = fs::temp_directory_path() / "pelmor-bench-desk";
   if (fs::exists(dir / "DRM.NSX") && fs::exists(dir / "DRD.NSX")) return dir;
   fs::remove_all(dir);
   if (!data::makeDefaultDataFolder(dir).isOk()) std::abort();
-  const std::string names[] = {cp949::fromUtf8Lossy("홍길동"), cp949::fromUtf8Lossy("김철수"),
-                               cp949::fromUtf8Lossy("이영희"), cp949::fromUtf8Lossy("박민수")};
   fill(dir / "DRM.DBF", kCustomers, [&](xb::Table& t, int i) {
-    const std::string m = mobile(i);
-    (void)t.setString("SLM05", key10(i));
-    (void)t.setString("SLM01", names[i % 4]);
-    (void)t.setString("SLM12", m);
-    (void)t.setString("CID12", m);
-    (void)t.setString("SLM12N", m.substr(m.size() - 4));
+    setCustomer(t, i);
   });
   fill(dir / "DRD.DBF", kReceptions, [&](xb::Table& t, int i) {
     (void)t.setString("DRD04", i > kReceptions / 2 ? kDate : "2026.12.09");
     (void)t.setString("DRD30", key10(i));
-    (void)t.setString("DRD02", names[i % 4]);
+    (void)t.setString("DRD02", customerName(i));
     (void)t.setString("DRD10", i % 3 == 0 ? cp949::fromUtf8Lossy("홍기사") : std::string());
     (void)t.setString("DRD07", "  :  ");
     (void)t.setInt("DRD11", 15000);
@@ -75,7 +61,7 @@ void scanBench(benchmark::State& state, bool wholeNumber) {
   if (!t.open(folder()).isOk()) return state.SkipWithError("tables do not open");
   std::mt19937 random(7);
   for (auto _ : state) {
-    const std::string number = mobile(int(random() % kCustomers) + 1);
+    const std::string number = mobile010(int(random() % kCustomers) + 1);
     const CustomerScanResult r = scanCustomers(t.drm, wholeNumber ? number : number.substr(7));
     if (r.kind == CustomerScanResult::Refused || r.kind == CustomerScanResult::None)
       state.SkipWithError("nothing found");

@@ -43,23 +43,16 @@ void makeFolder(const fs::path& dir) {
   if (!data::makeDefaultDataFolder(dir).isOk()) std::abort();
   // Receptions wait for a driver: the waiting list is the day's third.
   IniFile(dir / "LOG" / "DRTYPE.INI").writeString("SET", "DRS_AUTODRIVE", "N");
-  const std::string names[] = {cp949::fromUtf8Lossy("홍길동"), cp949::fromUtf8Lossy("김철수"),
-                               cp949::fromUtf8Lossy("이영희"), cp949::fromUtf8Lossy("박민수")};
   const std::string driver = cp949::fromUtf8Lossy("홍기사");
   fill(dir / "DRM.DBF", kCustomers, [&](xb::Table& t, int i) {
-    const std::string m = mobile010(i);
-    (void)t.setString("SLM05", key10(i));
-    (void)t.setString("SLM01", names[i % 4]);
-    (void)t.setString("SLM12", m);
-    (void)t.setString("CID12", m);
-    (void)t.setString("SLM12N", m.substr(m.size() - 4));
+    setCustomer(t, i);
   });
   std::mt19937 random(5);
   fill(dir / "DRH.DBF", kReceptions * kClosedDays, [&](xb::Table& t, int i) {
     (void)t.setString("DRH04", "2026.11." + two(1 + (i - 1) / kReceptions));
     (void)t.setString("DRH30", key10(i));
     (void)t.setString("DRH01", key10(1 + int(random() % kCustomers)));
-    (void)t.setString("DRH02", names[i % 4]);
+    (void)t.setString("DRH02", customerName(i));
     (void)t.setString("DRH10", driver);
     (void)t.setString("DRH15", two(int(random() % 24)) + ":" + two(int(random() % 60)));
     (void)t.setInt("DRH11", 10000 + random() % 20000);
@@ -70,7 +63,7 @@ void makeFolder(const fs::path& dir) {
     (void)t.setString("DRD30", key10(i));
     (void)t.setString("DRD01", key10(customer));
     (void)t.setString("DRD12", mobile010(customer));
-    (void)t.setString("DRD02", names[i % 4]);
+    (void)t.setString("DRD02", customerName(i));
     (void)t.setString("DRD10", i % 3 == 0 ? driver : std::string());
     (void)t.setString("DRD20", i % 50 == 0 ? "Y" : " ");
     (void)t.setString("DRD15", two(int(random() % 24)) + ":" + two(int(random() % 60)));
