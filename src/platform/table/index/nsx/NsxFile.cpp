@@ -127,6 +127,27 @@ Status NsxFile::view(uint32_t address, Page* scratch, const char** page) {
   return pageAt(address, scratch->data(), page);
 }
 
+Status NsxFile::decode(uint32_t address, KeyFormat f, std::string_view prev,
+                       std::shared_ptr<const Node>* out) {
+  if (!validAddress(address)) return corruptNsx();
+  if (!pending_.empty() && pending_.count(address)) return PageStore::decode(address, f, prev, out);
+  if (auto kept = cache_.decoded(address, f, prev)) {
+    *out = std::move(kept);
+    return Status::ok();
+  }
+  Page scratch;
+  const char* page = nullptr;
+  Status s = pageAt(address, scratch.data(), &page);
+  if (!s) return s;
+  std::shared_ptr<Node> node = cache_.spareNode();
+  s = decodeNode(page, f, prev, node.get());
+  if (!s) return s;
+  // pageAt() kept the bytes decoded: the node stays beside them.
+  cache_.keepDecoded(address, f, prev, node);
+  *out = std::move(node);
+  return Status::ok();
+}
+
 Status NsxFile::pageAt(uint32_t address, char* page, const char** out) {
   if (!validAddress(address)) return corruptNsx();
   if (auto mine = pending_.find(address); mine != pending_.end()) {

@@ -82,6 +82,11 @@ class NsxFile : public PageStore {
   // outside one it is written in place at once.
   Status read(uint32_t address, char* page) override;
   Status view(uint32_t address, Page* scratch, const char** page) override;
+  // Keeps the nodes of the pages it keeps while their bytes stay (up to
+  // kDecodedBudget bytes of them); a page written in the change begun is
+  // decoded at every call.
+  Status decode(uint32_t address, KeyFormat f, std::string_view prev,
+                std::shared_ptr<const Node>* out) override;
   Status write(uint32_t address, const char* page) override;
   Status allocate(uint32_t* address) override;
   Status release(uint32_t address) override;
@@ -239,8 +244,9 @@ class NsxFile : public PageStore {
   bool locked_ = false;
   Held held_ = Held::Nothing;
   // Pages as on disk (8 MB): the upper levels of every tag and the leaves
-  // last read.
-  PageCache cache_{8192};
+  // last read; and as many of them decoded as kDecodedBudget holds.
+  static constexpr size_t kDecodedBudget = size_t(4) << 20;
+  PageCache cache_{8192, kDecodedBudget};
   std::map<uint32_t, Page> pending_;          // written in the change begun
   FileHeader before_;                          // header_ when it began
   std::filesystem::path rollbackPath_;

@@ -6,7 +6,18 @@
 
 namespace xb::nsx {
 
-PageCache::PageCache(size_t capacity) : capacity_(capacity) {}
+PageCache::PageCache(size_t capacity, size_t decodedBudget)
+    : capacity_(capacity), decodedBudget_(decodedBudget) {}
+
+namespace {
+
+// Roughly what a decoded node holds in memory.
+size_t bytesOf(const Node& n, std::string_view prev) {
+  return sizeof(Node) + n.keyBytes.capacity() + 4 * (n.recs.capacity() + n.children.capacity()) +
+         prev.size();
+}
+
+}  // namespace
 
 void PageCache::rehash(size_t entries) {
   shift_ = 32;
@@ -74,6 +85,7 @@ void PageCache::keep(uint32_t address, const char* page) {
     index(address, slot);
     ++size_;
   }
+  forgetDecoded(slot);
   std::memcpy(pageAt(slot).data(), page, kPageSize);
 }
 
@@ -82,12 +94,14 @@ void PageCache::drop(uint32_t address) {
   if (slot == kAbsent) return;
   unindex(address);
   owner_[slot] = 0;
+  forgetDecoded(slot);
   --size_;
 }
 
 void PageCache::clear() {
   std::fill(table_.begin(), table_.end(), Entry{});
   std::fill(owner_.begin(), owner_.end(), 0);
+  for (uint32_t slot = 0; decodedBytes_ > 0 && slot < decoded_.size(); ++slot) forgetDecoded(slot);
   size_ = 0;
   hand_ = 0;
 }
@@ -97,6 +111,7 @@ uint32_t PageCache::freeSlot() {
     if (owner_.size() % kChunkPages == 0) chunks_.emplace_back(new Page[kChunkPages]);
     owner_.push_back(0);
     read_.push_back(0);
+    decoded_.emplace_back();
     return uint32_t(owner_.size() - 1);
   }
   // Every page passed over loses its mark, so one round finds a slot.
@@ -110,9 +125,55 @@ uint32_t PageCache::freeSlot() {
     }
     unindex(owner_[slot]);
     owner_[slot] = 0;
+    forgetDecoded(slot);
     --size_;
     return slot;
   }
+}
+
+void PageCache::forgetDecoded(uint32_t slot) {
+  Decoded& d = decoded_[slot];
+  if (!d.node) return;
+  decodedBytes_ -= d.bytes;
+  if (d.node.use_count() == 1 && spare_.size() < kSpareNodes) spare_.push_back(std::move(d.node));
+  d.node.reset();
+  d.bytes = 0;
+}
+
+std::shared_ptr<Node> PageCache::spareNode() {
+  if (spare_.empty()) return std::make_shared<Node>();
+  std::shared_ptr<Node> node = std::move(spare_.back());
+  spare_.pop_back();
+  return node;
+}
+
+std::shared_ptr<const Node> PageCache::decoded(uint32_t address, KeyFormat f, std::string_view prev) {
+  const uint32_t slot = lookup(address);
+  if (slot == kAbsent) return nullptr;
+  const Decoded& d = decoded_[slot];
+  // A leaf decodes against the key before it; a tree in order always
+  // gives the same one, a damaged one may not.
+  if (!d.node || d.format.length != f.length || d.format.pad != f.pad ||
+      (d.node->leaf && d.prev != prev)) {
+    return nullptr;
+  }
+  read_[slot] = 1;
+  return d.node;
+}
+
+void PageCache::keepDecoded(uint32_t address, KeyFormat f, std::string_view prev,
+                            std::shared_ptr<Node> node) {
+  const uint32_t slot = lookup(address);
+  if (slot == kAbsent) return;
+  forgetDecoded(slot);
+  const size_t bytes = bytesOf(*node, prev);
+  if (decodedBytes_ + bytes > decodedBudget_) return;
+  Decoded& d = decoded_[slot];
+  d.prev.assign(node->leaf ? prev : std::string_view());
+  d.format = f;
+  d.bytes = bytes;
+  d.node = std::move(node);
+  decodedBytes_ += bytes;
 }
 
 }  // namespace xb::nsx

@@ -6,6 +6,12 @@
 // again. Knows nothing of the file's changes: its owner clears it or drops
 // a page when the file moved on.
 //
+// Beside a page it may keep the node decoded from it (NsxNode.h), so that a
+// seek visiting the page again does not decode it again: a decoded node
+// goes whenever its page's bytes go or are kept anew, so it is exactly as
+// current as they are. Decoded nodes take up to a budget of bytes; past
+// it a page is kept without one.
+//
 // Found through a small open-addressing table of (address, slot) beside
 // the pages, so a lookup touches one or two cache lines before the page
 // itself, and clearing it (at every other PC's commit) frees nothing.
@@ -13,15 +19,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/table/index/nsx/NsxLayout.h"
+#include "platform/table/index/nsx/NsxNode.h"
 
 namespace xb::nsx {
 
 class PageCache {
  public:
-  explicit PageCache(size_t capacity);
+  explicit PageCache(size_t capacity, size_t decodedBudget = 0);
 
   // The page's bytes, or nullptr when it is not kept; a page found counts
   // as read. The bytes stay valid until the next keep(), drop() or clear().
@@ -35,8 +44,29 @@ class PageCache {
   size_t size() const { return size_; }
   size_t capacity() const { return capacity_; }
 
+  // The node keepDecoded() gave for the page at `address`, decoded in
+  // format `f` against `prev`, while the page's bytes are the ones it was
+  // decoded from; else null. A node found counts as a read of its page.
+  std::shared_ptr<const Node> decoded(uint32_t address, KeyFormat f, std::string_view prev);
+  // Keeps `node`, decoded from the bytes kept now for `address` in format
+  // `f` against `prev`, beside them while the budget allows; a page not
+  // kept keeps nothing.
+  void keepDecoded(uint32_t address, KeyFormat f, std::string_view prev,
+                   std::shared_ptr<Node> node);
+  // Bytes the decoded nodes kept take.
+  size_t decodedBytes() const { return decodedBytes_; }
+  // A node to decode a page into: one this cache let go of and nobody
+  // holds any more (its buffers kept), or a new one.
+  std::shared_ptr<Node> spareNode();
+
  private:
   static constexpr uint32_t kAbsent = UINT32_MAX;
+  struct Decoded {
+    std::shared_ptr<Node> node;  // null: none kept; never changed while kept
+    std::string prev;                  // what a leaf's first entry was decoded against
+    KeyFormat format;
+    size_t bytes = 0;
+  };
   struct Entry {
     uint32_t address = 0;  // 0: empty
     uint32_t slot = 0;
@@ -61,6 +91,8 @@ class PageCache {
   // of the first page not read since the hand passed it (which is
   // dropped). A slot whose page was dropped is taken as it is.
   uint32_t freeSlot();
+  // Lets go of the decoded node beside the slot's page.
+  void forgetDecoded(uint32_t slot);
 
   size_t capacity_;
   unsigned shift_ = 32;          // 32 - log2(table size)
@@ -68,6 +100,13 @@ class PageCache {
   std::vector<std::unique_ptr<Page[]>> chunks_;  // the pages by slot
   std::vector<uint32_t> owner_;  // by slot, grown up to the capacity: its page's address, 0 once dropped
   std::vector<uint8_t> read_;    // by slot: read since the hand passed it
+  std::vector<Decoded> decoded_;  // by slot
+  // Nodes let go of, for spareNode(): a seek missing the cache decodes
+  // into one of them instead of allocating.
+  static constexpr size_t kSpareNodes = 8;
+  std::vector<std::shared_ptr<Node>> spare_;
+  size_t decodedBudget_;
+  size_t decodedBytes_ = 0;
   size_t size_ = 0;
   size_t hand_ = 0;
 };

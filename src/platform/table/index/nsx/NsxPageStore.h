@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/table/index/nsx/NsxLayout.h"
+#include "platform/table/index/nsx/NsxNode.h"
 
 namespace xb::nsx {
 
@@ -21,6 +24,21 @@ class PageStore {
   virtual Status view(uint32_t address, Page* scratch, const char** page) {
     *page = scratch->data();
     return read(address, scratch->data());
+  }
+  // The page at `address` decoded in format `f` against `prev`
+  // (decodeNode()), as read() would read it now. A store that keeps pages
+  // may keep their nodes too and hand out the same one again while the
+  // page is unchanged: the node is never changed once handed out. Fails
+  // as read() and decodeNode().
+  virtual Status decode(uint32_t address, KeyFormat f, std::string_view prev,
+                        std::shared_ptr<const Node>* out) {
+    Page page;
+    Status s = read(address, page.data());
+    if (!s) return s;
+    auto node = std::make_shared<Node>();
+    s = decodeNode(page.data(), f, prev, node.get());
+    if (s) *out = std::move(node);
+    return s;
   }
   virtual Status write(uint32_t address, const char* page) = 0;
   // A page to write next: the head of the free chain or a new one.

@@ -85,25 +85,30 @@ int compareEntry(std::string_view a, uint32_t ra, std::string_view b, uint32_t r
   return ra < rb ? -1 : (ra > rb ? 1 : 0);
 }
 
-Status Tree::load(uint32_t address, const std::string& prev, size_t depth, Frame* out) const {
+Status Tree::loadNode(uint32_t address, std::string_view prev, size_t depth,
+                      std::shared_ptr<const Node>* out) const {
   if (depth >= size_t(kMaxDepth)) return corruptNsx();
-  Page scratch;
-  const char* page = nullptr;
-  Status s = store_->view(address, &scratch, &page);
+  Status s = store_->decode(address, format(), prev, out);
+  if (!s) return s;
+  const Node& n = **out;
+  // Only the root carries the root bit: a child address leading back up
+  // (a loop) is caught here at the latest.
+  if (n.root != (depth == 0)) return corruptNsx();
+  // A seek trusts the order it searches: a branch out of order, or a page
+  // starting before the key in front of it, would send it astray silently.
+  if (n.count() > 0 && !prev.empty() && n.key(0).compare(prev) < 0) return corruptNsx();
+  if (!n.leaf && !branchInOrder(address, n)) return corruptNsx();
+  return Status::ok();
+}
+
+Status Tree::load(uint32_t address, const std::string& prev, size_t depth, Frame* out) const {
+  std::shared_ptr<const Node> node;
+  Status s = loadNode(address, prev, depth, &node);
   if (!s) return s;
   out->address = address;
   out->prev = prev;
   out->at = 0;
-  s = decodeNode(page, format(), out->prev, &out->node);
-  if (!s) return s;
-  // Only the root carries the root bit: a child address leading back up
-  // (a loop) is caught here at the latest.
-  if (out->node.root != (depth == 0)) return corruptNsx();
-  // A seek trusts the order it searches: a branch out of order, or a page
-  // starting before the key in front of it, would send it astray silently.
-  const Node& n = out->node;
-  if (n.count() > 0 && !prev.empty() && n.key(0).compare(prev) < 0) return corruptNsx();
-  if (!n.leaf && !branchInOrder(address, n)) return corruptNsx();
+  out->node = *node;
   return Status::ok();
 }
 
@@ -469,10 +474,10 @@ Status Tree::countUnder(uint32_t address, const std::string& prev, size_t depth,
                         const Bound* hi, Counting* c) const {
   if (lo == nullptr && hi == nullptr) return countWhole(address, depth, c);
   if (!c->firstVisit(address)) return corruptNsx();
-  Frame f;
-  Status s = load(address, prev, depth, &f);
+  std::shared_ptr<const Node> node;
+  Status s = loadNode(address, prev, depth, &node);
   if (!s) return s;
-  const Node& n = f.node;
+  const Node& n = *node;
   const size_t from = lo ? firstReached(n, *lo) : 0;
   const size_t to = hi ? firstReached(n, *hi) : n.count();
   if (n.leaf) {
@@ -483,12 +488,12 @@ Status Tree::countUnder(uint32_t address, const std::string& prev, size_t depth,
   // Children from..to hold what lies between the entries around them: the
   // outer two reach past a bound, the ones between lie wholly inside.
   if (from > to) return Status::ok();
-  if (from == to) return countUnder(n.children[from], prevOfChild(n, f.prev, from), depth + 1, lo, hi, c);
+  if (from == to) return countUnder(n.children[from], prevOfChild(n, prev, from), depth + 1, lo, hi, c);
   c->count += to - from;
   store_->prefetch(std::vector<uint32_t>(n.children.begin() + long(from) + 1, n.children.begin() + long(to)));
-  s = countUnder(n.children[from], prevOfChild(n, f.prev, from), depth + 1, lo, nullptr, c);
+  s = countUnder(n.children[from], prevOfChild(n, prev, from), depth + 1, lo, nullptr, c);
   for (size_t i = from + 1; s && i < to; ++i) s = countWhole(n.children[i], depth + 1, c);
-  if (s) s = countUnder(n.children[to], prevOfChild(n, f.prev, to), depth + 1, nullptr, hi, c);
+  if (s) s = countUnder(n.children[to], prevOfChild(n, prev, to), depth + 1, nullptr, hi, c);
   return s;
 }
 
@@ -526,17 +531,24 @@ Status Tree::countWhole(uint32_t address, size_t depth, Counting* c) const {
   return s;
 }
 
+Status Cursor::visit(uint32_t address, const std::string& prev, size_t depth, Tree::Visit* out) const {
+  out->address = address;
+  out->prev = prev;
+  out->at = 0;
+  return tree_->loadNode(address, prev, depth, &out->node);
+}
+
 Status Cursor::down(uint32_t address, std::string prev, bool leftmost) {
   for (;;) {
     const size_t depth = path_.size();
-    Tree::Frame& f = path_.push();
-    Status s = tree_->load(address, prev, depth, &f);
+    Tree::Visit& f = path_.push();
+    Status s = visit(address, prev, depth, &f);
     if (!s) {
       path_.pop();
       return s;
     }
-    const size_t n = f.node.count();
-    if (f.node.leaf) {
+    const size_t n = f.node->count();
+    if (f.node->leaf) {
       if (n == 0) {
         // Only an empty tag has an empty leaf, its root.
         path_.clear();
@@ -546,8 +558,8 @@ Status Cursor::down(uint32_t address, std::string prev, bool leftmost) {
       return Status::ok();
     }
     f.at = leftmost ? 0 : n;
-    address = f.node.children[f.at];
-    prev = prevOfChild(f.node, f.prev, f.at);
+    address = f.node->children[f.at];
+    prev = prevOfChild(*f.node, f.prev, f.at);
   }
 }
 
@@ -566,9 +578,10 @@ void Cursor::noteLeaving() {
 }
 
 Status Cursor::stepInLeaf(bool forward) {
-  Tree::Frame& t = path_.back();
+  Tree::Visit& t = path_.back();
+  const Node& n = *t.node;
   const size_t to = forward ? t.at + 1 : t.at - 1;
-  const int c = compareEntry(t.node.key(to), t.node.recs[to], t.node.key(t.at), t.node.recs[t.at]);
+  const int c = compareEntry(n.key(to), n.recs[to], n.key(t.at), n.recs[t.at]);
   if (forward ? c <= 0 : c >= 0) {
     path_.clear();
     return corruptNsx();
@@ -605,56 +618,57 @@ Status Cursor::seekTo(const Bound& bound) {
   // seeking again and again keeps their buffers.
   path_.clear();
   for (size_t depth = 0;; ++depth) {
-    Tree::Frame& f = path_.push();
-    Status s = tree_->load(address, prev, depth, &f);
+    Tree::Visit& f = path_.push();
+    Status s = visit(address, prev, depth, &f);
     if (!s) {
       path_.clear();
       return s;
     }
-    const size_t i = firstReached(f.node, bound);
+    const Node& n = *f.node;
+    const size_t i = firstReached(n, bound);
     f.at = i;
     // A branch entry equal to a whole (key, record) target is the first to
     // reach it: nothing under its left child does.
-    const bool exact = !bound.prefix && !bound.after && equalAt(f.node, i, bound.key, bound.recNo);
-    if (exact || (f.node.leaf && i < f.node.count())) return checkAdvance(true);
-    if (f.node.leaf) {
-      if (f.node.count() == 0) {
+    const bool exact = !bound.prefix && !bound.after && equalAt(n, i, bound.key, bound.recNo);
+    if (exact || (n.leaf && i < n.count())) return checkAdvance(true);
+    if (n.leaf) {
+      if (n.count() == 0) {
         path_.clear();
         return depth == 0 ? Status::ok() : corruptNsx();
       }
       // Past this leaf's last entry: the entry after it, up the path.
-      f.at = f.node.count() - 1;
+      f.at = n.count() - 1;
       s = checkAdvance(true);
       return s ? next() : s;
     }
-    address = f.node.children[i];
-    prev = prevOfChild(f.node, f.prev, i);
+    address = n.children[i];
+    prev = prevOfChild(n, f.prev, i);
   }
 }
 
 Status Cursor::next() {
   if (!valid()) return Status::ok();
-  Tree::Frame& t = path_.back();
-  if (t.node.leaf && t.at + 1 < t.node.count()) return stepInLeaf(true);
+  Tree::Visit& t = path_.back();
+  if (t.node->leaf && t.at + 1 < t.node->count()) return stepInLeaf(true);
   noteLeaving();
-  if (!t.node.leaf) {
+  if (!t.node->leaf) {
     t.at += 1;
-    Status s = down(t.node.children[t.at], std::string(t.node.key(t.at - 1)), true);
+    Status s = down(t.node->children[t.at], std::string(t.node->key(t.at - 1)), true);
     if (!s) return s;
   } else {
     path_.pop();
-    while (!path_.empty() && path_.back().at >= path_.back().node.count()) path_.pop();
+    while (!path_.empty() && path_.back().at >= path_.back().node->count()) path_.pop();
   }
   return checkAdvance(true);
 }
 
 Status Cursor::prev() {
   if (!valid()) return Status::ok();
-  Tree::Frame& t = path_.back();
-  if (t.node.leaf && t.at > 0) return stepInLeaf(false);
+  Tree::Visit& t = path_.back();
+  if (t.node->leaf && t.at > 0) return stepInLeaf(false);
   noteLeaving();
-  if (!t.node.leaf) {
-    Status s = down(t.node.children[t.at], prevOfChild(t.node, t.prev, t.at), false);
+  if (!t.node->leaf) {
+    Status s = down(t.node->children[t.at], prevOfChild(*t.node, t.prev, t.at), false);
     if (!s) return s;
   } else {
     path_.pop();

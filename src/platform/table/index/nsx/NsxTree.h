@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -77,6 +78,7 @@ class Tree {
  private:
   friend class Cursor;
   friend class CursorPath;
+  // A page on the path of a change, its node to change.
   struct Frame {
     uint32_t address = 0;
     Node node;
@@ -84,7 +86,21 @@ class Tree {
     size_t at = 0;     // the child taken, or the entry where the path ends
   };
   using Path = std::vector<Frame>;
+  // A page on a cursor's path: its node as the store keeps it, never
+  // changed.
+  struct Visit {
+    uint32_t address = 0;
+    std::shared_ptr<const Node> node;
+    std::string prev;  // as Frame's
+    size_t at = 0;
+  };
 
+  // The node of the page at `address`, `depth` levels under the root, whose
+  // first leaf entry follows `prev`; Corrupt when it breaks the tree's order
+  // (see the file's opening comment).
+  Status loadNode(uint32_t address, std::string_view prev, size_t depth,
+                  std::shared_ptr<const Node>* out) const;
+  // loadNode() into a frame of its own.
   Status load(uint32_t address, const std::string& prev, size_t depth, Frame* out) const;
   // The path to (key, recNo): ends at the branch entry equal to it (*found),
   // or at the leaf where it belongs, `at` its place there.
@@ -131,11 +147,10 @@ class Tree {
   mutable std::array<uint32_t, 128> ordered_{};
 };
 
-// The frames of a cursor's place, root first. A frame let go (popped or
-// cleared) keeps its buffers for the next one pushed: a cursor seeking again
-// and again decodes its pages into the same memory. A copy takes the live
-// frames only. push() may move every frame: a reference to one is not kept
-// across it.
+// The pages of a cursor's place, root first. A visit let go (popped or
+// cleared) keeps its buffer for the next one pushed. A copy takes the live
+// visits only, sharing their nodes. push() may move every visit: a
+// reference to one is not kept across it.
 class CursorPath {
  public:
   CursorPath() = default;
@@ -155,11 +170,11 @@ class CursorPath {
 
   bool empty() const { return size_ == 0; }
   size_t size() const { return size_; }
-  Tree::Frame& operator[](size_t i) { return frames_[i]; }
-  Tree::Frame& back() { return frames_[size_ - 1]; }
-  const Tree::Frame& back() const { return frames_[size_ - 1]; }
-  // A frame at the end, holding what the last one there held.
-  Tree::Frame& push() {
+  Tree::Visit& operator[](size_t i) { return frames_[i]; }
+  Tree::Visit& back() { return frames_[size_ - 1]; }
+  const Tree::Visit& back() const { return frames_[size_ - 1]; }
+  // A visit at the end, holding what the last one there held.
+  Tree::Visit& push() {
     if (size_ == frames_.size()) frames_.emplace_back();
     return frames_[size_++];
   }
@@ -169,7 +184,7 @@ class CursorPath {
   void clear() { size_ = 0; }
 
  private:
-  std::vector<Tree::Frame> frames_;
+  std::vector<Tree::Visit> frames_;
   size_t size_ = 0;
 };
 
@@ -198,11 +213,13 @@ class Cursor {
 
   bool valid() const { return !path_.empty(); }
   // REQUIRES: valid().
-  std::string_view key() const { return top().node.key(top().at); }
-  uint32_t recNo() const { return top().node.recs[top().at]; }
+  std::string_view key() const { return top().node->key(top().at); }
+  uint32_t recNo() const { return top().node->recs[top().at]; }
 
  private:
-  const Tree::Frame& top() const { return path_.back(); }
+  const Tree::Visit& top() const { return path_.back(); }
+  // Loads the page at `address` into *out (see Tree::loadNode()).
+  Status visit(uint32_t address, const std::string& prev, size_t depth, Tree::Visit* out) const;
   Status down(uint32_t address, std::string prev, bool leftmost);
   Status seekTo(const Bound& bound);
   // A walk's step must move on in order: within a leaf against the entry

@@ -1,8 +1,12 @@
 // Two handles on one NSX file, as two PCs on the office folder: a change
 // committed by one moves the update counter, the other's refresh sees it
-// and reads the changed pages again instead of its cached ones; the lock
-// byte keeps a reader out while a writer holds it.
+// and reads the changed pages again instead of its cached ones (bytes and
+// decoded nodes alike); the lock byte keeps a reader out while a writer
+// holds it.
 #include <gtest/gtest.h>
+
+#include <random>
+#include <set>
 
 #include "NsxFixtures.h"
 #include "StatusAssertions.h"
@@ -72,6 +76,69 @@ TEST(NsxFileTest, TheLockByteKeepsReadersAndWritersApart) {
   b.unlock();
   a.unlock();
   XB_EXPECT_OK(b.lock(true, 0ms));
+}
+
+TEST(NsxFileTest, AReaderKeepingItsPagesAnswersAsAFreshBuildThroughRandomChanges) {
+  // One handle inserts and erases at random, a few entries a change; after
+  // each change the other, which keeps the pages it read and their nodes
+  // from change to change, seeks random keys and now and then walks the
+  // tag: every answer is the reference's. At the end its tag holds what a
+  // tag built fresh from the reference holds.
+  TempDir dir;
+  NsxFile a, b;
+  XB_ASSERT_OK(NsxFile::create(dir / "T.NSX", {{"K", textTag()}}, &a));
+  XB_ASSERT_OK(NsxFile::open(dir / "T.NSX", &b));
+  std::mt19937 gen(17);
+  std::set<std::pair<std::string, uint32_t>> reference;
+  const auto poolKey = [&gen] { return keyOf(gen() % 900); };
+  for (int change = 0; change < 300; ++change) {
+    XB_ASSERT_OK(a.beginChange(10s));
+    Tree ta = treeOf(&a);
+    for (unsigned op = 0, ops = 1 + gen() % 12; op < ops; ++op) {
+      if (reference.empty() || gen() % 3 != 0) {
+        const std::pair<std::string, uint32_t> e{poolKey(), 1 + gen() % 5000};
+        XB_ASSERT_OK(ta.insert(e.first, e.second));
+        reference.insert(e);
+      } else {
+        auto it = std::next(reference.begin(), long(gen() % reference.size()));
+        XB_ASSERT_OK(ta.erase(it->first, it->second));
+        reference.erase(it);
+      }
+    }
+    XB_ASSERT_OK(a.endChange());
+
+    XB_ASSERT_OK(b.beginRead(10s));
+    Tree tb = treeOf(&b);
+    Cursor c(&tb);
+    for (int seek = 0; seek < 8; ++seek) {
+      const std::string key = poolKey();
+      XB_ASSERT_OK(c.seekPrefix(key));
+      const auto want = reference.lower_bound({key, 0});
+      ASSERT_EQ(c.valid(), want != reference.end()) << "change " << change << ", " << key;
+      if (c.valid()) {
+        ASSERT_EQ(std::string(c.key()), want->first) << "change " << change;
+        ASSERT_EQ(c.recNo(), want->second) << "change " << change;
+      }
+    }
+    if (change % 20 == 0) {
+      const std::vector<std::pair<std::string, uint32_t>> want(reference.begin(), reference.end());
+      ASSERT_EQ(entriesOf(tb), want) << "change " << change;
+    }
+    b.endRead();
+  }
+
+  NsxFile fresh;
+  XB_ASSERT_OK(NsxFile::create(dir / "F.NSX", {{"K", textTag()}}, &fresh));
+  std::vector<Entry> sorted;
+  for (const auto& [key, recNo] : reference) sorted.push_back({key, recNo});
+  Tree built = treeOf(&fresh);
+  XB_ASSERT_OK(built.build(sorted));
+  XB_ASSERT_OK(fresh.commit());
+  XB_ASSERT_OK(b.beginRead(10s));
+  EXPECT_EQ(entriesOf(treeOf(&b)), entriesOf(treeOf(&fresh)));
+  EXPECT_GT(reference.size(), 500u);  // leaves split, branches above them
+  b.endRead();
+  EXPECT_EQ(pageProblems(b, dir / "T.NSX"), "");
 }
 
 }  // namespace

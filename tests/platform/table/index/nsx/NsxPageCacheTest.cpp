@@ -9,7 +9,9 @@
 
 #include "platform/table/index/nsx/NsxPageCache.h"
 
+using xb::nsx::KeyFormat;
 using xb::nsx::kPageSize;
+using xb::nsx::Node;
 using xb::nsx::Page;
 using xb::nsx::PageCache;
 
@@ -115,6 +117,81 @@ TEST(NsxPageCache, APageFoundIsAlwaysTheOneLastKeptWhateverTheOrderOfCalls) {
       ASSERT_LE(c.size(), capacity);
     }
   }
+}
+
+// A leaf node standing for the page `address` decoded.
+std::shared_ptr<Node> leafOf(uint32_t address) {
+  auto n = std::make_shared<Node>();
+  n->insert(0, "KEY00000", address);
+  return n;
+}
+
+TEST(NsxPageCache, ADecodedNodeIsFoundOnlyBesideTheBytesItWasDecodedFrom) {
+  const KeyFormat f{8, ' '};
+  // What happens to page 1 after its node was kept, and whether the node
+  // is still found.
+  struct Case {
+    const char* what;
+    void (*after)(PageCache&);
+    bool found;
+  };
+  const Case cases[] = {
+      {"nothing", [](PageCache&) {}, true},
+      {"another page kept", [](PageCache& c) { keep(c, 2); }, true},
+      {"its bytes kept anew", [](PageCache& c) { keep(c, 1); }, false},
+      {"dropped", [](PageCache& c) { c.drop(1); }, false},
+      {"dropped and kept again", [](PageCache& c) {
+         c.drop(1);
+         keep(c, 1);
+       }, false},
+      {"cleared", [](PageCache& c) { c.clear(); }, false},
+      {"cleared and kept again", [](PageCache& c) {
+         c.clear();
+         keep(c, 1);
+       }, false},
+      {"pushed out and kept again",
+       [](PageCache& c) {
+         for (uint32_t a = 10; a < 20; ++a) keep(c, a);
+         keep(c, 1);
+       },
+       false},
+  };
+  for (const Case& k : cases) {
+    PageCache c(4, 1 << 20);
+    keep(c, 1);
+    c.keepDecoded(1, f, "PREV0000", leafOf(1));
+    ASSERT_NE(c.decoded(1, f, "PREV0000"), nullptr) << k.what;
+    k.after(c);
+    EXPECT_EQ(c.decoded(1, f, "PREV0000") != nullptr, k.found) << k.what;
+    // Decoded in another format or against another key, it is not this node.
+    EXPECT_EQ(c.decoded(1, f, "OTHER000"), nullptr) << k.what;
+    EXPECT_EQ(c.decoded(1, KeyFormat{8, '\0'}, "PREV0000"), nullptr) << k.what;
+    if (!k.found) {
+      EXPECT_EQ(c.decodedBytes(), 0u) << k.what;
+    }
+  }
+}
+
+TEST(NsxPageCache, DecodedNodesKeepWithinTheirBudgetAndOnlyBesideKeptPages) {
+  const KeyFormat f{8, ' '};
+  PageCache c(64, 3000);
+  c.keepDecoded(5, f, "", leafOf(5));  // page 5 not kept: nothing to keep beside
+  EXPECT_EQ(c.decoded(5, f, ""), nullptr);
+  size_t kept = 0;
+  for (uint32_t a = 1; a <= 64; ++a) {
+    keep(c, a);
+    c.keepDecoded(a, f, "", leafOf(a));
+    kept += c.decoded(a, f, "") != nullptr;
+    EXPECT_LE(c.decodedBytes(), 3000u);
+  }
+  EXPECT_GT(kept, 0u);
+  EXPECT_LT(kept, 64u);
+  // A node handed out stays whole after its page went.
+  std::shared_ptr<const Node> held = c.decoded(1, f, "");
+  ASSERT_NE(held, nullptr);
+  c.clear();
+  EXPECT_EQ(held->recs[0], 1u);
+  EXPECT_EQ(c.decodedBytes(), 0u);
 }
 
 }  // namespace
