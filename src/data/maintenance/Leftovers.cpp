@@ -3,6 +3,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "data/maintenance/MoveList.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
@@ -16,14 +19,25 @@ namespace {
 
 const char* const kTableFolders[] = {"COIN", "TIME", "DATA", "MONTH"};
 
-// "<base>.DBF.TMP123" (also .SMT, .NSX) -> "<base>"; empty when it is not
-// a temporary copy.
+// True for "123" and "123-456": the process, and the random part the
+// engine's temporary names carry now.
+bool isTemporarySuffix(const std::string& text) {
+  const size_t dash = text.find('-');
+  auto digits = [](std::string_view part) {
+    return !part.empty() &&
+           std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (dash == std::string::npos) return digits(text);
+  return digits(std::string_view(text).substr(0, dash)) &&
+         digits(std::string_view(text).substr(dash + 1));
+}
+
+// "<base>.DBF.TMP123" or "<base>.DBF.TMP123-456" (also .SMT, .NSX) ->
+// "<base>"; empty when it is not a temporary copy.
 std::string baseOfTemporary(const std::string& name) {
   const std::string upper = cp949::upperAscii(name);
   size_t tmp = upper.rfind(".TMP");
-  if (tmp == std::string::npos || tmp + 4 == upper.size()) return {};
-  for (size_t i = tmp + 4; i < upper.size(); ++i)
-    if (upper[i] < '0' || upper[i] > '9') return {};
+  if (tmp == std::string::npos || !isTemporarySuffix(upper.substr(tmp + 4))) return {};
   for (const char* ext : {".DBF", ".SMT", ".NSX"})
     if (upper.substr(0, tmp).ends_with(ext)) return name.substr(0, tmp - 4);
   return {};

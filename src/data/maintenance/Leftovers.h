@@ -1,8 +1,9 @@
 // What a killed or cut-off run leaves behind, removed at the next start or
-// system check: a table's temporary copy (<table>.DBF.tmpNNNN, also of its
-// .SMT and .NSX), a memo file set aside by a pack (<table>.SMT.new), the
-// switching runs' staging folders (TMP/RESTORE.*/) and the temporary files
-// of their atomic writes in TMP (TMP/*.tmp.XXXXXX), however young.
+// system check: a table's temporary copy (<table>.DBF.tmpNNNN or
+// .tmpNNNN-NNNN, also of its .SMT and .NSX), a memo file set aside by a
+// pack (<table>.SMT.new), the switching runs' staging folders
+// (TMP/RESTORE.*/) and the temporary files of their atomic writes in TMP
+// (TMP/*.tmp.XXXXXX), however young.
 //
 // Only what no process holds goes, judged by the engine's locks: a
 // temporary file while its table is held by anybody (another PC's pack

@@ -10,6 +10,7 @@
 #include "data/maintenance/FileHold.h"
 #include "data/maintenance/Leftovers.h"
 #include "data/maintenance/MoveList.h"
+#include "platform/table/FileHandle.h"
 #include "platform/table/Table.h"
 
 namespace fs = std::filesystem;
@@ -37,8 +38,13 @@ TEST(Leftovers, EachKindGoesWhenNobodyHoldsIt) {
   LeftoverFolder f;
   auto tables = fixture::snapshot(f.data, {"TMP"});
   for (const char* left : {"DRM.DBF.tmp4711", "COIN/DB202405.SMT.new"}) tables.erase(left);
+  // The name the engine gives a table it rebuilds today, as a killed pack
+  // leaves it.
+  const fs::path rebuilt = xb::temporaryBeside(f.data / "COIN/DB202405.DBF");
+  writeFile(rebuilt, "a table half rebuilt");
   data::removeLeftovers(f.data);
   for (const fs::path& p : f.kinds()) EXPECT_FALSE(fs::exists(p)) << p;
+  EXPECT_FALSE(fs::exists(rebuilt)) << rebuilt;
   EXPECT_FALSE(fs::exists(f.data / "TMP/RESTORE"));
   EXPECT_EQ(fixture::snapshot(f.data, {"TMP"}), tables);
 }
