@@ -1,7 +1,8 @@
 // Runs killed at any moment: a restore leaves the data folder wholly as it
 // was or (once its move list is finished at the next start) wholly as the
 // archive has it; a precise check leaves every table opening with all its
-// rows, a rerun finishes, and no earlier copy folder is written into.
+// rows once the next start has finished its switch, a rerun finishes, and no
+// earlier copy folder is written into.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -110,6 +111,9 @@ TEST(KilledRuns, APreciseCheckKeepsEveryRowAndARerunFinishes) {
       data::SilentProgress silent;
       (void)data::PreciseCheck(data, data::systemCheckTables(), true, silent).run(now);
     });
+    // A kill during the switch leaves some tables new and some old until the
+    // next start finishes the move list, as it does here.
+    ASSERT_TRUE(data::finishInterruptedRestore(data));
     EXPECT_EQ(liveRows(data), rows);
   }
   fixture::expectRerunFinishesBesideEarlierCopies(data, now);
