@@ -3,7 +3,7 @@
 // back, hot index changes undone), then tells whether every closing is
 // whole (its reception gone, its trip there, the customer's trip counted)
 // and whether every tag of the desk's tables walks the rows a tag built
-// anew walks.
+// anew walks, and that the open found no index or table damaged.
 //
 //   PowerCutCheck FOLDER DATE
 //
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "dispatch/reception/ReceptionTables.h"
+#include "platform/table/Table.h"
 
 namespace {
 
@@ -87,6 +88,13 @@ int main(int argc, char** argv) {
   std::vector<std::string> problems;
   std::vector<std::string> walked;
   const fs::path fresh = fs::temp_directory_path() / ("pelmor-powercut-" + std::to_string(getpid()));
+  // An index the open finds damaged is built anew and told: a bad tag all
+  // the same. A table cut short is a torn one.
+  xb::setDamageNotice([&](const xb::Status& s) {
+    const std::string text = s.message().toStdString();
+    const bool index = s.message().contains(QStringLiteral(".NSX"), Qt::CaseInsensitive);
+    problems.push_back((index ? "index rebuilt: " : "table damaged: ") + text);
+  });
   {
     ReceptionTables t;
     if (xb::Status s = t.open(folder); !s) {
@@ -105,6 +113,7 @@ int main(int argc, char** argv) {
     checkClosings(t, date, &problems);
   }
   if (fs::exists(folder / "UNDO")) problems.push_back("an intent file stayed");
+  xb::setDamageNotice(nullptr);
   {
     ReceptionTables rebuilt;
     if (xb::Status s = rebuilt.open(fresh); !s) {
