@@ -5,6 +5,8 @@
 #include "TableRows.h"
 #include "TestText.h"
 #include "data/tables/TableProcedures.h"
+#include "data/units/IntentFile.h"
+#include "data/units/IntentPool.h"
 #include "data/units/UnitOfWork.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +86,12 @@ xb::Status snapshot(const fs::path& folder, Snapshot* out, TableRoutes* routes) 
     rows.push_back("keys " + std::to_string(table->keyCount()));
   }
   return xb::Status::ok();
+}
+
+bool noIntentFileLeft(const fs::path& folder) {
+  data::releaseIntentFiles();
+  std::error_code ec;
+  return !fs::exists(data::undoFolderOf(folder), ec);
 }
 
 xb::Status runThreeTableUnit(const fs::path& folder, int64_t fare, TableRoutes* routes) {

@@ -52,6 +52,10 @@ xb::Status snapshot(const std::filesystem::path& folder, Snapshot* out,
 xb::Status runThreeTableUnit(const std::filesystem::path& folder, int64_t fare = 2000,
                              TableRoutes* routes = nullptr);
 
+// Whether the folder holds no intent file once this process lets its idle
+// ones go, as its end does: every dead unit's file taken back and removed.
+bool noIntentFileLeft(const std::filesystem::path& folder);
+
 // Runs `body` in a child process; its exit code, or 128 + the signal that
 // ended it.
 template <typename F>

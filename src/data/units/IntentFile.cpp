@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "data/units/DurableFiles.h"
 #include "platform/table/FileHandle.h"
 #include "platform/table/locks/LockScheme.h"
 
@@ -141,7 +142,11 @@ xb::Status IntentFile::append(const intent::Record& record) {
   // first, and so does the file's name the first time.
   if (s) s = file_.sync();
   if (s && !durableName_) s = makeNameDurable();
-  if (!s) return asTableError(s, path_, record.table);
+  if (!s) {
+    // Nothing of it may stay for the next unit to find after its own.
+    (void)file_.truncate(size_);
+    return asTableError(s, path_, record.table);
+  }
   size_ += bytes.size();
   return s;
 }
@@ -160,6 +165,15 @@ xb::Status IntentFile::truncate(uint64_t size) {
   if (s) size_ = size;
   return s;
 }
+
+xb::Status IntentFile::markEmpty() {
+  if (holdsNoRecord()) return xb::Status::ok();
+  countUnitFlush();
+  xb::Status s = truncate(intent::kMagic.size());
+  return asTableError(s, path_, savedTable_);
+}
+
+bool IntentFile::holdsNoRecord() const { return size_ <= intent::kMagic.size(); }
 
 xb::Status IntentFile::readAll(std::string* bytes) const {
   uint64_t size = 0;

@@ -8,10 +8,11 @@
 //
 // Each record is on the disk before append() returns, and so is the file's
 // name (and the UNDO folder's, which another unit may have just made) the
-// first time: a
-// record guards row bytes written right after it, which the system may
-// write out at any moment, so the folder's machine losing its power never
-// leaves a row changed on the disk without the record that takes it back.
+// first time: a record guards row bytes written right after it, which the
+// system may write out at any moment, so the folder's machine losing its
+// power never leaves a row changed on the disk without the record that
+// takes it back. A file cut back to its empty form (markEmpty()) keeps its
+// name for the next unit.
 //
 // Owns its descriptor; closing (or destroying) releases the lock and leaves
 // the file where it is.
@@ -28,7 +29,8 @@
 namespace data {
 
 // <dataFolder>/UNDO, where intent files live. It exists while one does;
-// whoever ends a unit or a recovery removes it once it is empty.
+// whoever ends a recovery, or a process its idle files (IntentPool.h),
+// removes it once it is empty.
 std::filesystem::path undoFolderOf(const std::filesystem::path& dataFolder);
 
 // Removes <dataFolder>/UNDO when no file is left in it (refused otherwise).
@@ -67,11 +69,20 @@ class IntentFile {
   // Cuts the file to its first `size` bytes (a torn last record dropped
   // before anything is appended after it), on the disk. REQUIRES: claimed.
   xb::Status truncate(uint64_t size);
+  // Cuts the file back to its empty form, on the disk, when it holds a
+  // record: for a unit, its commit point (or the end of its rollback), after
+  // which the file serves the next unit. REQUIRES: created.
+  xb::Status markEmpty();
+  // Whether the file holds no record. REQUIRES: open.
+  bool holdsNoRecord() const;
+  // Whether the file is still the one at its path (nobody removed it).
+  bool stillNamed() const { return isOpen() && sameFile(path_); }
+  // The table a failure of a reused file names from now on.
+  void serve(const std::filesystem::path& savedTable) { savedTable_ = savedTable; }
   // The whole file. REQUIRES: open.
   xb::Status readAll(std::string* bytes) const;
   // Removes the file and releases the lock; the UNDO folder stays for
-  // removeEmptyUndoFolder(). For a unit this is the commit point, made
-  // durable by the flush of the UNDO folder that follows it (DurableFiles.h).
+  // removeEmptyUndoFolder().
   xb::Status remove();
   // Removes a file that holds no record, and releases the lock. A file
   // that cannot be removed is left: it has nothing to undo, and the next

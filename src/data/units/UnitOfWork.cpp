@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "data/units/DurableFiles.h"
+#include "data/units/IntentPool.h"
 #include "data/units/LockDeadline.h"
 #include "data/units/NumberAllocator.h"
 #include "data/units/RowUndo.h"
@@ -144,7 +145,8 @@ xb::Status UnitOfWork::begin() {
   // before that leaves a file with nothing to undo, which every recovery
   // removes (and which holds no table lock meanwhile).
   if (!claims_.empty()) {
-    if (xb::Status s = intent_.create(folder_, claims_.front().table->path()); !s) return s;
+    if (xb::Status s = takeIntentFile(folder_, claims_.front().table->path(), &intent_); !s)
+      return s;
   }
   xb::Status s = lockAndRecover(asked + xb::lockTimeout());
   if (LockWaitHook hook = gWaitHook.load()) {
@@ -167,7 +169,7 @@ xb::Status UnitOfWork::lockAndRecover(LockClock::time_point deadline) {
   for (;;) {
     if (xb::Status s = takeLocks(deadline); !s) return s;
     bool recovering = false, moved = false;
-    if (xb::Status s = recoverUnderLocks(folder_, held, intent_.path(), &recovering, &moved); !s)
+    if (xb::Status s = recoverUnderLocks(folder_, held, intent_->path(), &recovering, &moved); !s)
       return s;
     if (!recovering) {
       for (const Claim& c : claims_) {
@@ -292,7 +294,7 @@ xb::Status UnitOfWork::remove(xb::Table& t) {
 
 xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record) {
   reach(WritePoint::BeforeUndoRecord);
-  xb::Status s = intent_.append(record);
+  xb::Status s = intent_->append(record);
   if (!s) {
     t.discard();
     return fail(s);
@@ -317,18 +319,16 @@ xb::Status UnitOfWork::commit() {
     // Everything written on the disk before the commit point is.
     if (xb::Status s = flushTables(writtenTables()); !s) return fail(s);
     reach(WritePoint::BeforeCommitPoint);
-    if (xb::Status s = intent_.remove(); !s) return fail(s);
+    // On the disk before the locks go: nobody builds on a unit the disk
+    // could still take back.
+    if (xb::Status s = intent_->markEmpty(); !s) return fail(s);
     reach(WritePoint::AfterCommitPoint);
   }
   written_.clear();
   releaseLocks();
   state_ = State::Ended;
   dropIntentFile();
-  if (!wrote) return xb::Status::ok();
-  // The intent file's name went from UNDO, or UNDO itself from the folder.
-  std::error_code ec;
-  const fs::path undo = undoFolderOf(folder_);
-  return makeDurable(fs::is_directory(undo, ec) ? undo : folder_);
+  return xb::Status::ok();
 }
 
 std::vector<fs::path> UnitOfWork::writtenTables() const {
@@ -340,10 +340,7 @@ std::vector<fs::path> UnitOfWork::writtenTables() const {
   return tables;
 }
 
-void UnitOfWork::dropIntentFile() {
-  if (intent_.isOpen()) intent_.discard();
-  removeEmptyUndoFolder(folder_);
-}
+void UnitOfWork::dropIntentFile() { returnIntentFile(folder_, std::move(intent_)); }
 
 xb::Status UnitOfWork::fail(xb::Status cause) {
   if (state_ != State::Active) return cause;
@@ -370,9 +367,9 @@ xb::Status UnitOfWork::rollBack() {
     if (first && !s) first = s;
   }
   if (!written_.empty()) {
-    // Removed under the locks, as the rows it took back are ours until
+    // Emptied under the locks, as the rows it took back are ours until
     // then; a record we could not undo stays on disk for the recovery.
-    xb::Status s = first ? intent_.remove() : (intent_.close(), xb::Status::ok());
+    xb::Status s = first ? intent_->markEmpty() : (intent_->close(), xb::Status::ok());
     if (first && !s) first = s;
   }
   written_.clear();

@@ -19,16 +19,16 @@
 // a circle; a holder that does not let go fails begin() after the deadline
 // with nothing written and nothing held.
 //
-// Crash safety: begin() makes the unit's intent file
-// <data folder>/UNDO/<unique>.UOW (IntentFormat.h) before its first lock;
-// before each row write, the row's before- and after-image go to it and
-// reach the disk (the rows too, each with its index, as they are written).
-// commit() flushes what its tables' changes left to flush, removes the
-// file, which is the commit point, lets the locks go, and then removes an
-// empty UNDO folder and flushes the folder's names (DurableFiles.h), so
-// that neither a killed process nor the folder's machine losing its power
-// leaves the unit torn. A unit
-// that wrote nothing removes its file only after letting its locks go.
+// Crash safety: begin() takes the unit's intent file
+// <data folder>/UNDO/<unique>.UOW (IntentFormat.h) before its first lock,
+// an idle one of this process or a new one (IntentPool.h); before each row
+// write, the row's before- and after-image go to it and reach the disk (the
+// rows too, each with its index, as they are written). commit() flushes
+// what its tables' changes left to flush (DurableFiles.h), cuts the file
+// back to its empty form on the disk, which is the commit point, and lets
+// the locks go, so that neither a killed process nor the folder's machine
+// losing its power leaves the unit torn. The file then waits for the
+// process's next unit.
 // A unit whose process died leaves its file behind; begin() takes back what
 // such a unit wrote to the rows and tables it has just locked, before its
 // caller reads them (UnitRecovery.h), so nobody builds on a dead unit's
@@ -49,6 +49,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,11 +112,9 @@ class UnitOfWork {
   // Marks the current row of `t` deleted. Fails like update().
   xb::Status remove(xb::Table& t);
 
-  // Flushes what the changes left, makes every write final (the commit
-  // point), releases the locks, then flushes the folder's names. A unit
-  // that wrote nothing just releases. A failure before the commit point
-  // rolls everything back; a flush that fails after it is returned with
-  // the change kept.
+  // Flushes what the changes left, makes every write final on the disk
+  // (the commit point), releases the locks. A unit that wrote nothing just
+  // releases. A failure rolls everything back.
   xb::Status commit();
 
   // What the crash tests stop the process at; see setWritePointHook().
@@ -164,14 +163,14 @@ class UnitOfWork {
   // The table files written, each once.
   std::vector<std::filesystem::path> writtenTables() const;
   void releaseLocks();
-  // Removes an intent file that holds no record, then an empty UNDO folder:
-  // after the locks are gone, as neither commits anything.
+  // Gives the intent file back to the pool: idle when it holds no record,
+  // else closed for the recovery. After the locks are gone.
   void dropIntentFile();
 
   std::filesystem::path folder_;
   std::vector<Claim> claims_;
   std::vector<Written> written_;
-  IntentFile intent_;
+  std::unique_ptr<IntentFile> intent_;
   std::string slowestLock_;  // the claim begin() waited for longest
   State state_ = State::Declaring;
 };

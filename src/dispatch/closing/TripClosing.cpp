@@ -6,7 +6,6 @@
 #include "common/AmountText.h"
 #include "common/xModuleText.h"
 #include "data/units/ChangeLog.h"
-#include "data/units/DurableFiles.h"
 #include "data/units/NumberAllocator.h"
 #include "data/units/PlannedLocks.h"
 #include "data/units/RowChange.h"
@@ -435,9 +434,6 @@ CloseAllReport TripClosing::closeAll(std::string_view operatingDate,
       continue;  // today's waiting rows stay
     rows.push_back(drd.recNo());
   }
-  // The closings' files go to disk together, not after each closing: a
-  // day's close-all does not wait for the disk a thousand times.
-  data::FlushBatch durable;
   int done = 0;
   for (uint32_t recNo : rows) {
     std::string number, name;
@@ -460,7 +456,6 @@ CloseAllReport TripClosing::closeAll(std::string_view operatingDate,
     report.notices.insert(report.notices.end(), out.notices.begin(), out.notices.end());
     if (progress) progress(++done, int(rows.size()));
   }
-  if (xb::Status s = durable.finish(); !s) report.failures.push_back(s.message());
   drd.setOrder(oldOrder);
   (void)drd.setFilter(oldFilter);
   return report;

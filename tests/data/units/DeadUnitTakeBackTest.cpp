@@ -92,7 +92,7 @@ TEST_P(DeadUnitTakeBack, AUnitWaitingForADyingWritersRowReadsItAsItWasBefore) {
   XB_ASSERT_OK(s);
   EXPECT_EQ(seen, 5);
   EXPECT_EQ(statCount(), 6);
-  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+  EXPECT_TRUE(unitfx::noIntentFileLeft(dir.path()));
 }
 
 // The intent files in the UNDO folder.
@@ -145,7 +145,7 @@ TEST_P(DeadUnitTakeBack, AUnitKilledWaitingForItsFirstLockLeavesNothingToTakeBac
   XB_ASSERT_OK(addOne(t, &seen));
   EXPECT_EQ(seen, 5);
   EXPECT_EQ(statCount(), 6);
-  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+  EXPECT_TRUE(unitfx::noIntentFileLeft(dir.path()));
 }
 
 TEST_F(DeadUnitFixture, UnitsTakingBackPartsOfADeadUnitUndoEachChangeOnce) {
@@ -193,7 +193,7 @@ TEST_F(DeadUnitFixture, UnitsTakingBackPartsOfADeadUnitUndoEachChangeOnce) {
   EXPECT_EQ(after.trip.recCount(), 1u);
   XB_ASSERT_OK(after.recv.goTo(2));
   EXPECT_FALSE(after.recv.deleted());
-  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+  EXPECT_TRUE(unitfx::noIntentFileLeft(dir.path()));
 }
 
 // Appending without the table lock: another PC's row does not stop the
@@ -257,7 +257,7 @@ TEST_F(DeadUnitFixture, AppendsPassRowHoldersAndADeadAppendersRowGoesBackFirst) 
     EXPECT_EQ(trip.getInt("FARE"), want[r - 1].first);
     EXPECT_EQ(trip.deleted(), want[r - 1].second);
   }
-  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+  EXPECT_TRUE(unitfx::noIntentFileLeft(dir.path()));
 }
 
 // A dead appender whose row never landed (killed before its write) leaves
@@ -305,7 +305,7 @@ TEST_F(DeadUnitFixture, ARowAppendedUnderADeadAppendersNumberIsNotTakenBack) {
   XB_ASSERT_OK(after.trip.goTo(2));
   EXPECT_EQ(after.trip.getInt("FARE"), 777);
   EXPECT_FALSE(after.trip.deleted());
-  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+  EXPECT_TRUE(unitfx::noIntentFileLeft(dir.path()));
 }
 
 // Nobody writes after a unit died half-way: a PC that only reads meets the
@@ -338,7 +338,7 @@ TEST_F(DeadUnitFixture, AReaderWhereNobodyWritesSeesADeadUnitsRowsAsTheyWereBefo
   }
   EXPECT_EQ(count, 5);
   EXPECT_FALSE(removed);
-  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+  EXPECT_TRUE(unitfx::noIntentFileLeft(dir.path()));
 }
 
 // Only the bytes the dead unit wrote go back, and only where they still

@@ -1,8 +1,6 @@
-// When a committed unit's files go to disk: its tables before each commit
-// point, batched or not; the folder after each unit alone, once for a whole
-// batch (closing a day); and never a unit's row left out.
-#include <optional>
-
+// What a committed unit puts on the disk in the steady state: its table's
+// files and its commit point, each once, and no folder's names.
+#include "SteadyDisk.h"
 #include "TempDir.h"
 #include "UnitFixture.h"
 #include "data/units/DurableFiles.h"
@@ -12,38 +10,37 @@ namespace {
 
 constexpr int kUnits = 5;
 
-// kUnits units, each adding 1 to STAT row 1; the flushes they made.
-uint64_t runUnits(const std::filesystem::path& folder, unitfx::Tables& t, bool batched) {
-  const uint64_t before = data::unitFlushCount();
-  {
-    std::optional<data::FlushBatch> batch;
-    if (batched) batch.emplace();
-    for (int i = 0; i < kUnits; ++i) {
-      data::UnitOfWork unit(folder);
-      unit.lockRow(t.stat, 1);
-      EXPECT_TRUE(unit.begin().isOk());
-      EXPECT_TRUE(t.stat.goTo(1).isOk());
-      EXPECT_TRUE(unit.update(t.stat, data::RowChange().add("CNT", 1)).isOk());
-      EXPECT_TRUE(unit.commit().isOk());
-    }
-    if (batch) {
-      EXPECT_TRUE(batch->finish().isOk());
-    }
-  }
-  return data::unitFlushCount() - before;
+// Counts the folders flushed; the steady disk's work otherwise.
+struct FolderFlushes : SteadyDisk {
+  int folders = 0;
+  void syncingFolder(const std::filesystem::path&) override { ++folders; }
+};
+
+xb::Status addOne(const std::filesystem::path& folder, unitfx::Tables& t) {
+  data::UnitOfWork unit(folder);
+  unit.lockRow(t.stat, 1);
+  xb::Status s = unit.begin();
+  if (s) s = t.stat.goTo(1);
+  if (s) s = unit.update(t.stat, data::RowChange().add("CNT", 1));
+  return s ? unit.commit() : s;
 }
 
-TEST(DurableFiles, ABatchFlushesTheFolderOnceWhereUnitsAloneFlushTheirOwn) {
+TEST(DurableFiles, UnitsAfterTheFirstFlushTheirTableAndCommitPointAndNoFolder) {
   TempDir dir;
   XB_ASSERT_OK(unitfx::makeTables(dir.path()));
   unitfx::Tables t;
   XB_ASSERT_OK(t.open(dir.path()));
-  // The table written and the folder its intent files left; a batch's
-  // units still flush their tables before their commit points.
-  EXPECT_EQ(runUnits(dir.path(), t, false), 2u * kUnits);
-  EXPECT_EQ(runUnits(dir.path(), t, true), kUnits + 1u);
+  XB_ASSERT_OK(addOne(dir.path(), t));  // makes the intent file and its name
+  FolderFlushes disk;
+  xb::setFileLayerWatch(&disk);
+  const uint64_t before = data::unitFlushCount();
+  for (int i = 0; i < kUnits; ++i) XB_EXPECT_OK(addOne(dir.path(), t));
+  const uint64_t flushes = data::unitFlushCount() - before;
+  xb::setFileLayerWatch(&steadyDisk());
+  EXPECT_EQ(disk.folders, 0);
+  EXPECT_EQ(flushes, 2u * kUnits);
   XB_ASSERT_OK(t.stat.goTo(1));
-  EXPECT_EQ(t.stat.getInt("CNT"), 5 + 2 * kUnits);
+  EXPECT_EQ(t.stat.getInt("CNT"), 5 + 1 + kUnits);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The folder's own machine losing its power in the middle of the desk's
-// work: receptions saved, trips closed one by one and in a close-all
-// batch, closings undone, enough rows for the index pages to split. The
+// work: receptions saved, trips closed one by one, closings undone, enough
+// rows for the index pages to split, all through one intent file that each
+// unit empties at its commit point for the next. The
 // work runs once on a disk that records every change (PowerCutDisk.h);
 // then, at hundreds of instants with fixed seeds, the folder is made to
 // hold what the disk may hold had the power gone there, and opened as the
@@ -22,7 +23,7 @@
 #include "TempDir.h"
 #include "TestText.h"
 #include "data/tables/TableProcedures.h"
-#include "data/units/DurableFiles.h"
+#include "data/units/IntentPool.h"
 #include "data/units/UnitOfWork.h"
 #include "platform/table/index/nsx/NsxLayout.h"
 
@@ -162,15 +163,12 @@ void runDesk(const fs::path& folder, const PowerCutDisk& disk, std::vector<size_
       if (uint32_t r = pick(d.trip)) done(moveRow(d, folder, false, r));
     }
   }
-  // A close-all: the folders flushed once at the end, which is when its
-  // closings are reported done.
-  data::FlushBatch batch;
-  const size_t before = committed->size();
+  // A close-all's run of closings.
   for (int i = 0; i < 10; ++i) {
     if (uint32_t r = pick(d.recv)) done(moveRow(d, folder, true, r));
   }
-  XB_EXPECT_OK(batch.finish());
-  for (size_t i = before; i < committed->size(); ++i) (*committed)[i] = disk.changes();
+  // The process ends: its idle intent file goes.
+  data::releaseIntentFiles();
 }
 
 xb::Status makeDesk(const fs::path& folder) {

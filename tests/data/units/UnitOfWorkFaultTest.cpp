@@ -65,7 +65,7 @@ TEST_P(UnitOfWorkFaultsAcrossProcesses, KilledAtEveryWritePointTheNextOpenFindsB
     ASSERT_EQ(code, 128 + SIGKILL);
     unitfx::Snapshot now;
     XB_ASSERT_OK(unitfx::snapshot(dir.path(), &now, &routes));  // recovers on the way
-    EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+    EXPECT_TRUE(unitfx::noIntentFileLeft(dir.path()));
     found.push_back(now);
   }
   // Three rows of four write points each, then the two around the commit
@@ -118,7 +118,7 @@ TEST(UnitOfWorkFaults, AValueTooWideInTheLastChangeRollsBackTheWholeUnit) {
   EXPECT_EQ(s.code(), xb::StatusCode::InvalidArgument);
   XB_ASSERT_OK(unitfx::snapshot(dir.path(), &now));
   EXPECT_EQ(now, before);
-  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+  EXPECT_TRUE(unitfx::noIntentFileLeft(dir.path()));
 }
 
 // A full disk (a file-size limit in a child) refuses the unit's first

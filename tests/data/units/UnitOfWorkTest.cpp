@@ -1,5 +1,7 @@
 // The unit of work in one process: what it keeps, what it takes back, what
 // it refuses, and how recovery treats files of live and of broken units.
+#include <map>
+
 #include "TempDir.h"
 #include "TestText.h"
 #include "UnitFixture.h"
@@ -48,32 +50,54 @@ TEST_F(UnitOfWorkTest, ACommittedUnitIsSeenByOthersAndLeavesNoLockOrIntentFile) 
   XB_EXPECT_OK(other.trip.lockTable());
   XB_EXPECT_OK(other.recv.lock());
   xb::setLockTimeout(savedTimeout);
-  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+  EXPECT_TRUE(unitfx::noIntentFileLeft(dir.path()));
+}
+
+// The intent files of the UNDO folder and their lengths.
+std::map<fs::path, uintmax_t> intentFiles(const fs::path& undo) {
+  std::map<fs::path, uintmax_t> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(undo, ec))
+    if (e.path().extension() == ".UOW") files[e.path()] = e.file_size(ec);
+  return files;
 }
 
 // What the UNDO folder holds at the commit point, while the locks are held.
 struct AtCommitPoint {
   static inline fs::path undo;
-  static inline bool folderThere = false;
-  static inline int files = -1;
+  static inline std::map<fs::path, uintmax_t> files;
   static void hook(UnitOfWork::WritePoint point) {
-    if (point != UnitOfWork::WritePoint::AfterCommitPoint) return;
-    std::error_code ec;
-    folderThere = fs::is_directory(undo, ec);
-    files = 0;
-    for (const auto& e : fs::directory_iterator(undo, ec)) files += e.path().extension() == ".UOW";
+    if (point == UnitOfWork::WritePoint::AfterCommitPoint) files = intentFiles(undo);
   }
 };
 
-TEST_F(UnitOfWorkTest, TheCommitPointRemovesOnlyTheIntentFileAndTheEmptyFolderGoesAfterTheLocks) {
-  AtCommitPoint::undo = data::undoFolderOf(dir.path());
+TEST_F(UnitOfWorkTest, TheCommitPointEmptiesTheIntentFileWhichTheNextUnitTakesAgain) {
+  const fs::path undo = data::undoFolderOf(dir.path());
+  AtCommitPoint::undo = undo;
   UnitOfWork::setWritePointHook(AtCommitPoint::hook);
-  const xb::Status s = unitfx::runThreeTableUnit(dir.path(), 500);
+  xb::Status s = unitfx::runThreeTableUnit(dir.path(), 500);
   UnitOfWork::setWritePointHook(nullptr);
   XB_ASSERT_OK(s);
-  EXPECT_TRUE(AtCommitPoint::folderThere);
-  EXPECT_EQ(AtCommitPoint::files, 0);
-  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+  ASSERT_EQ(AtCommitPoint::files.size(), 1u);
+  EXPECT_EQ(AtCommitPoint::files.begin()->second, data::intent::kMagic.size());
+  // The next unit of the process writes into the same file, and leaves it
+  // empty again; another process finds nothing to undo in it.
+  {
+    UnitOfWork unit(dir.path());
+    unit.lockRow(t.stat, 1);
+    XB_ASSERT_OK(unit.begin());
+    XB_ASSERT_OK(t.stat.goTo(1));
+    XB_ASSERT_OK(unit.update(t.stat, RowChange().add("CNT", 1)));
+    EXPECT_GT(intentFiles(undo).begin()->second, data::intent::kMagic.size());
+    XB_ASSERT_OK(unit.commit());
+  }
+  EXPECT_EQ(intentFiles(undo), AtCommitPoint::files);
+  EXPECT_EQ(unitfx::inChild([&] { return data::recoverAbandonedUnits(dir.path()).isOk() ? 0 : 1; }),
+            0);
+  EXPECT_EQ(intentFiles(undo), AtCommitPoint::files);
+  XB_ASSERT_OK(t.stat.goTo(1));
+  EXPECT_EQ(t.stat.getInt("CNT"), 7);
+  EXPECT_TRUE(unitfx::noIntentFileLeft(dir.path()));
 }
 
 TEST_F(UnitOfWorkTest, AUnitLeftWithoutCommitPutsEveryRowBack) {
@@ -90,7 +114,7 @@ TEST_F(UnitOfWorkTest, AUnitLeftWithoutCommitPutsEveryRowBack) {
     EXPECT_EQ(t.stat.getInt("CNT"), 115);  // the caller reads what it wrote
   }
   EXPECT_EQ(now(), before);
-  EXPECT_FALSE(fs::exists(data::undoFolderOf(dir.path())));
+  EXPECT_TRUE(unitfx::noIntentFileLeft(dir.path()));
 }
 
 struct Refusal {
