@@ -109,6 +109,15 @@ void MappedPrefix::map(int fd, size_t length) {
   length_ = length;
 }
 
+void MappedPrefix::mapWhole(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    unmap();
+    return;
+  }
+  map(fd, size_t(st.st_size));
+}
+
 void MappedPrefix::unmap() {
   if (at_) ::munmap(at_, length_);
   at_ = nullptr;

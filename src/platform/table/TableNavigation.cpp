@@ -52,6 +52,13 @@ class Walker {
       *out = false;
       return Status::ok();
     }
+    // An index order's random row, with no filter and no row deleted (as
+    // the index's note tells): it passes unread, and the landing reads it
+    // alone instead of a block around it read here first.
+    if (dir == 0 && d_->filter.isEmpty() && d_->st->deletedRows() == 0u) {
+      *out = true;
+      return Status::ok();
+    }
     return d_->visible.test(*d_->st, d_->filter, r, dir, out);
   }
 

@@ -117,6 +117,7 @@ Status TableState::openDbf() {
   std::string full(header_.headerLength, '\0');
   s = dbf_.readAt(0, full.size(), full.data());
   if (s) s = decodeDbfHeader(full, &header_);
+  if (s) rowsView_.mapWhole(dbf_.fd());
   return s;
 }
 
@@ -206,7 +207,14 @@ Status TableState::writeRowCount(uint32_t count) const {
 }
 
 Status TableState::readRow(uint32_t recNo, char* out) const {
-  return dbf_.readAt(rowOffset(recNo), header_.rowLength, out);
+  const uint64_t at = rowOffset(recNo);
+  if (rowsView_.copy(at, header_.rowLength, out)) return Status::ok();
+  // A row appended since the mapping was made.
+  if (rowsView_.mapped() && at + header_.rowLength > rowsView_.length()) {
+    rowsView_.mapWhole(dbf_.fd());
+    if (rowsView_.copy(at, header_.rowLength, out)) return Status::ok();
+  }
+  return dbf_.readAt(at, header_.rowLength, out);
 }
 
 Status TableState::forEachChunk(uint32_t first, uint32_t last, const ChunkFn& each,
@@ -307,6 +315,7 @@ Status TableState::reopenAfterReplace(const FileHandle& dbf) {
   indexUnsaved_ = false;
   memo_.close();
   index_.close();
+  rowsView_.unmap();
   dbf_.close();
   tags_.clear();
   ++epoch_;

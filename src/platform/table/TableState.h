@@ -29,6 +29,7 @@
 #include "platform/table/CoarseClock.h"
 #include "platform/table/DbfFormat.h"
 #include "platform/table/FileHandle.h"
+#include "platform/table/MappedPrefix.h"
 #include "platform/table/index/nsx/NsxFile.h"
 #include "platform/table/index/TagRuntime.h"
 #include "platform/table/memo/MemoFile.h"
@@ -81,6 +82,8 @@ class TableState : public std::enable_shared_from_this<TableState> {
   Status noteAppended(uint32_t recNo, const char* row);
   // Forgets the rows after `count` (a dropped append).
   void forgetRowsAfter(uint32_t count);
+  // Row recNo's bytes as the file holds them now; on a local disk copied
+  // from a mapping of the file (no system call), else read.
   Status readRow(uint32_t recNo, char* out) const;
 
   // --- Row walk --------------------------------------------------------------
@@ -264,6 +267,9 @@ class TableState : public std::enable_shared_from_this<TableState> {
 
   std::filesystem::path dbfPath_, memoPath_, indexPath_;
   FileHandle dbf_;
+  // The .DBF's bytes up to its end at the last look, where the disk is
+  // local (MappedPrefix.h); mapped again when a row lies past them.
+  mutable MappedPrefix rowsView_;
   DbfHeader header_;
   MemoFile memo_;
   nsx::NsxFile index_;

@@ -1,6 +1,7 @@
-// The mapped header view: a copy sees what another handle wrote at once; a
-// file cut short under the mapping fails the copy instead of ending the
-// process, and any other bus error still ends it.
+// The mapped view of a file's first bytes: a copy sees what another handle
+// wrote at once and nothing past the file's end when it was mapped; a file
+// cut short under the mapping fails the copy instead of ending the process,
+// and any other bus error still ends it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -52,6 +53,22 @@ TEST_F(MappedPrefixTest, AFileCutShortFailsTheCopyAndIsReadFromThenOn) {
   // Written again, the file is read; the view stays away from it.
   ASSERT_TRUE(file.writeAt(0, std::string(1024, 'b')));
   EXPECT_FALSE(view.copy(0, got.size(), got.data()));
+}
+
+TEST_F(MappedPrefixTest, AWholeMappingReachesTheFilesEndAtItsMakingOnly) {
+  view.mapWhole(file.fd());
+  ASSERT_TRUE(view.mapped());
+  EXPECT_EQ(view.length(), 1024u);
+  ASSERT_TRUE(file.writeAt(1024, std::string(1024, 'g')));
+  char byte = 0;
+  EXPECT_FALSE(view.copy(1500, 1, &byte));
+  // Made again, it reaches the bytes written since.
+  view.mapWhole(file.fd());
+  ASSERT_TRUE(view.copy(1500, 1, &byte));
+  EXPECT_EQ(byte, 'g');
+  ASSERT_TRUE(file.truncate(0));
+  view.mapWhole(file.fd());
+  EXPECT_FALSE(view.mapped());
 }
 
 TEST_F(MappedPrefixTest, ABusErrorOutsideACopyStillEndsTheProcess) {

@@ -454,9 +454,10 @@ TEST(KilledWriter, PackLeavesTheOldTableOrTheNew) {
 
 }  // namespace
 
-// A count in an order takes the index's word for the rows marked deleted
-// only while this engine was the index's last writer: once another engine
-// changed it (its counter moved past our note), deleted rows are looked for.
+// A count or a seek in an order takes the index's word for the rows marked
+// deleted only while this engine was the index's last writer: once another
+// engine changed it (its counter moved past our note), deleted rows are
+// looked for.
 TEST_F(IndexFile, AnotherEnginesDeletionIsLeftOutOfTheCount) {
   {
     Table t;
@@ -479,6 +480,10 @@ TEST_F(IndexFile, AnotherEnginesDeletionIsLeftOutOfTheCount) {
   XB_ASSERT_OK(t.open(path));
   t.setOrder(1);
   EXPECT_EQ(t.keyCount(), 49u);
+  // A seek too looks at the row its key names.
+  XB_ASSERT_OK(t.seek(tripNumber(3)));
+  EXPECT_FALSE(t.found());
+  EXPECT_EQ(t.recNo(), 4u);
   XB_ASSERT_OK(t.goTo(3));
   XB_ASSERT_OK(t.lock());
   XB_ASSERT_OK(t.recall());
