@@ -243,10 +243,13 @@ class NsxFile : public PageStore {
   bool dirty_ = false;
   bool locked_ = false;
   Held held_ = Held::Nothing;
-  // Pages as on disk (8 MB): the upper levels of every tag and the leaves
-  // last read; and as many of them decoded as kDecodedBudget holds.
-  static constexpr size_t kDecodedBudget = size_t(4) << 20;
-  PageCache cache_{8192, kDecodedBudget};
+  // Pages as on disk (16 MB): the upper levels of every tag and the leaves
+  // last read; and as many of them decoded as kDecodedBudget holds (a
+  // decoded leaf takes about twice its page). Both grow only as pages are
+  // read, up to a tag of about a million keys whole, so that seeks all over
+  // it read and decode each page once.
+  static constexpr size_t kDecodedBudget = size_t(24) << 20;
+  PageCache cache_{16384, kDecodedBudget};
   std::map<uint32_t, Page> pending_;          // written in the change begun
   FileHeader before_;                          // header_ when it began
   std::filesystem::path rollbackPath_;

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace xb::nsx {
 
@@ -18,6 +21,17 @@ size_t bytesOf(const Node& n, std::string_view prev) {
 }
 
 }  // namespace
+
+void PageCache::Unmap::operator()(Page* chunk) const {
+  if (chunk) ::munmap(chunk, kChunkPages * sizeof(Page));
+}
+
+Page* PageCache::newChunk() {
+  void* at = ::mmap(nullptr, kChunkPages * sizeof(Page), PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (at == MAP_FAILED) throw std::bad_alloc();
+  return static_cast<Page*>(at);
+}
 
 void PageCache::rehash(size_t entries) {
   shift_ = 32;
@@ -108,7 +122,7 @@ void PageCache::clear() {
 
 uint32_t PageCache::freeSlot() {
   if (owner_.size() < capacity_) {
-    if (owner_.size() % kChunkPages == 0) chunks_.emplace_back(new Page[kChunkPages]);
+    if (owner_.size() % kChunkPages == 0) chunks_.emplace_back(newChunk());
     owner_.push_back(0);
     read_.push_back(0);
     decoded_.emplace_back();

@@ -76,6 +76,8 @@ class PageCache {
   // Pages are held in chunks of this many, added as the cache fills: no
   // page moves, and a file little read holds little.
   static constexpr uint32_t kChunkPages = 64;
+  // Memory for kChunkPages pages, mapped with it in place (see chunks_).
+  static Page* newChunk();
   Page& pageAt(uint32_t slot) { return chunks_[slot / kChunkPages][slot % kChunkPages]; }
   // Makes the table `entries` long (a power of two) and indexes every
   // page kept in it.
@@ -97,7 +99,12 @@ class PageCache {
   size_t capacity_;
   unsigned shift_ = 32;          // 32 - log2(table size)
   std::vector<Entry> table_;     // a power of two, at least twice the pages kept; empty until used
-  std::vector<std::unique_ptr<Page[]>> chunks_;  // the pages by slot
+  // Chunks come mapped with their memory in place: one call instead of a
+  // fault at each of their pages' first use.
+  struct Unmap {
+    void operator()(Page* chunk) const;
+  };
+  std::vector<std::unique_ptr<Page[], Unmap>> chunks_;  // the pages by slot
   std::vector<uint32_t> owner_;  // by slot, grown up to the capacity: its page's address, 0 once dropped
   std::vector<uint8_t> read_;    // by slot: read since the hand passed it
   std::vector<Decoded> decoded_;  // by slot

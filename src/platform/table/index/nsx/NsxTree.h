@@ -143,8 +143,9 @@ class Tree {
   uint32_t headerAddress_;
   TagHeader header_;
   // Branches last found in order, by address (0: none), one slot each for
-  // the addresses that share it.
-  mutable std::array<uint32_t, 128> ordered_{};
+  // the addresses that share it: room for every branch of a tag of a few
+  // million entries, so that a seek rarely checks one again.
+  mutable std::array<uint32_t, 2048> ordered_{};
 };
 
 // The pages of a cursor's place, root first. A visit let go (popped or
