@@ -6,72 +6,111 @@
 namespace xb {
 
 void RowReadAhead::sync(const TableState& st, bool told) {
-  bool kept = told && told_ && st.changedSince(mark_, [this](uint32_t r) {
-    auto it = std::lower_bound(at_.begin(), at_.end(), std::make_pair(r, size_t(0)));
-    if (it != at_.end() && it->first == r) at_.erase(it);
-  });
+  bool kept = told && told_ && st.changedSince(mark_, [&](uint32_t r) { drop(st, r); });
   if (!kept) clear();
   told_ = told;
   mark_ = st.changeMark();
 }
 
 void RowReadAhead::clear() {
-  used_ = 0;
-  at_.clear();
+  runs_.clear();
+  hint_ = 0;
+  stride_ = 0;
 }
 
-const char* RowReadAhead::row(const TableState& st, uint32_t recNo) const {
-  TableState::ChangeMark now = st.changeMark();
-  if (at_.empty() || now.epoch != mark_.epoch || now.count != mark_.count) return nullptr;
-  for (size_t i = hint_; i < at_.size() && i <= hint_ + 1; ++i) {
-    if (at_[i].first == recNo) {
-      hint_ = i;
-      return bytes_.data() + at_[i].second;
-    }
+const char* RowReadAhead::find(const TableState& st, uint32_t recNo) const {
+  if (runs_.empty() || !current(st)) return nullptr;
+  // A walk goes on into the next run.
+  size_t i = hint_ + 1;
+  if (i >= runs_.size() || !runs_[i].holds(recNo)) {
+    auto it = std::upper_bound(runs_.begin(), runs_.end(), recNo,
+                               [](uint32_t r, const Run& run) { return r < run.first; });
+    if (it == runs_.begin() || !std::prev(it)->holds(recNo)) return nullptr;
+    i = size_t(std::prev(it) - runs_.begin());
   }
-  auto it = std::lower_bound(at_.begin(), at_.end(), std::make_pair(recNo, size_t(0)));
-  if (it == at_.end() || it->first != recNo) return nullptr;
-  hint_ = size_t(it - at_.begin());
-  return bytes_.data() + it->second;
+  hint_ = i;
+  return bytes_.data() + runs_[i].at + size_t(recNo - runs_[i].first) * st.rowLength();
+}
+
+void RowReadAhead::drop(const TableState& st, uint32_t recNo) {
+  auto it = std::upper_bound(runs_.begin(), runs_.end(), recNo,
+                             [](uint32_t r, const Run& run) { return r < run.first; });
+  if (it == runs_.begin() || !std::prev(it)->holds(recNo)) return;
+  const size_t i = size_t(std::prev(it) - runs_.begin());
+  Run& run = runs_[i];
+  // The rows after it stay, as a run of their own.
+  const Run after{recNo + 1, run.first + run.rows - recNo - 1,
+                  run.at + size_t(recNo + 1 - run.first) * st.rowLength()};
+  run.rows = recNo - run.first;
+  const bool empty = run.rows == 0;
+  if (after.rows > 0) runs_.insert(runs_.begin() + long(i) + 1, after);
+  if (empty) runs_.erase(runs_.begin() + long(i));
+  hint_ = 0;
 }
 
 Status RowReadAhead::read(const TableState& st, std::vector<uint32_t> recNos) {
   clear();
   if (!told_ || recNos.empty()) return Status::ok();
   const size_t len = st.rowLength();
-  recNos.resize(std::min(recNos.size(), std::max<size_t>(1, kBudgetBytes / len)));
-  // A walk in an order that follows the file's comes sorted already.
-  if (!std::is_sorted(recNos.begin(), recNos.end())) std::sort(recNos.begin(), recNos.end());
-  recNos.erase(std::unique(recNos.begin(), recNos.end()), recNos.end());
-  // Grown once, never filled: the reads write every byte kept.
-  if (bytes_.size() < 2 * kBudgetBytes) bytes_.resize(2 * kBudgetBytes);
-  std::vector<std::pair<uint32_t, size_t>> runs;  // (first row, bytes)
-  for (size_t first = 0; first < recNos.size();) {
-    // Rows first..last-1 in one run while the gaps are short and the gaps
-    // read keep within the budget.
-    size_t last = first + 1;
-    size_t runBytes = len;
-    while (last < recNos.size()) {
-      size_t gap = size_t(recNos[last] - recNos[last - 1] - 1) * len;
-      if (gap > kJoinGap || used_ + runBytes + gap + len > 2 * kBudgetBytes) break;
-      runBytes += gap + len;
-      ++last;
-    }
-    size_t base = used_;
-    used_ += runBytes;
-    if (bytes_.size() < used_) bytes_.resize(used_);
-    runs.emplace_back(recNos[first], runBytes);
-    for (size_t i = first; i < last; ++i) {
-      at_.emplace_back(recNos[i], base + size_t(recNos[i] - recNos[first]) * len);
-    }
-    first = last;
+  // The rows in the walk's order while they take, with the short gaps
+  // between them, no more than the budget (the first always).
+  size_t wanted = 1, bytes = len;
+  int stride = recNos.size() > 1 && recNos[1] != recNos[0] ? int(recNos[1] > recNos[0]) * 2 - 1 : 0;
+  for (; wanted < recNos.size(); ++wanted) {
+    const uint32_t a = recNos[wanted - 1], b = recNos[wanted];
+    const uint64_t apart = a < b ? b - a : a - b;
+    if (apart != 1 || int(b > a) * 2 - 1 != stride) stride = 0;
+    const uint64_t gap = apart > 0 ? (apart - 1) * len : 0;
+    const size_t more = apart == 0 ? 0 : len + (gap <= kJoinGap ? size_t(gap) : 0);
+    if (bytes + more > kBudgetBytes) break;
+    bytes += more;
   }
+  recNos.resize(wanted);
+  stride_ = stride;
+  lastRead_ = recNos.back();
+  // A walk in an order that follows the file's comes sorted already.
+  if (stride < 0) {
+    std::reverse(recNos.begin(), recNos.end());
+  } else if (!std::is_sorted(recNos.begin(), recNos.end())) {
+    std::sort(recNos.begin(), recNos.end());
+  }
+  recNos.erase(std::unique(recNos.begin(), recNos.end()), recNos.end());
+  // Rows close together in one run while the gaps read keep within twice
+  // the budget; a row past it starts a run of its own.
+  size_t used = 0;
+  for (size_t i = 0; i < recNos.size(); ++i) {
+    const uint64_t gap = i > 0 ? uint64_t(recNos[i] - recNos[i - 1] - 1) * len : kJoinGap + 1;
+    if (gap <= kJoinGap && used + gap + len <= 2 * kBudgetBytes) {
+      runs_.back().rows += recNos[i] - recNos[i - 1];
+      used += size_t(gap) + len;
+    } else {
+      runs_.push_back({recNos[i], 1, used});
+      used += len;
+    }
+  }
+  return readRuns(st, used);
+}
+
+Status RowReadAhead::readOnFrom(const TableState& st, uint32_t recNo, int dir, size_t rows) {
+  clear();
+  if (!told_ || recNo == 0 || recNo > st.rowCount()) return Status::ok();
+  const uint32_t room = dir > 0 ? st.rowCount() - recNo + 1 : recNo;
+  const uint32_t n =
+      uint32_t(std::clamp<size_t>(std::min<size_t>(rows, kBudgetBytes / st.rowLength()), 1, room));
+  stride_ = n > 1 ? dir : 0;
+  lastRead_ = dir > 0 ? recNo + n - 1 : recNo - n + 1;
+  runs_.push_back({std::min(recNo, lastRead_), n, 0});
+  return readRuns(st, size_t(n) * st.rowLength());
+}
+
+Status RowReadAhead::readRuns(const TableState& st, size_t bytes) {
+  const size_t len = st.rowLength();
+  // Grown only, never filled: the reads write every byte kept.
+  if (bytes_.size() < bytes) bytes_.resize(bytes);
   std::vector<FileHandle::Piece> pieces;
-  pieces.reserve(runs.size());
-  size_t base = 0;
-  for (const auto& [row, bytes] : runs) {
-    pieces.push_back({st.rowOffset(row), bytes, bytes_.data() + base});
-    base += bytes;
+  pieces.reserve(runs_.size());
+  for (const Run& run : runs_) {
+    pieces.push_back({st.rowOffset(run.first), size_t(run.rows) * len, bytes_.data() + run.at});
   }
   Status s = st.dbf().readEach(pieces);
   if (!s) clear();

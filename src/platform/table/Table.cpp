@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "platform/CodePage.h"
@@ -172,12 +173,11 @@ const std::string& Table::Impl::currentKey() {
   return key;
 }
 
-Status Table::Impl::land(uint32_t r) {
+Status Table::Impl::land(uint32_t r, const char* bytes) {
   row.resize(st->rowLength());
-  if (const char* kept = visible.row(*st, r)) {
-    row.assign(kept, st->rowLength());
-  } else if (const char* read = ahead.row(*st, r)) {
-    row.assign(read, st->rowLength());
+  if (!bytes) bytes = rowAtHand(r);
+  if (bytes) {
+    std::memcpy(row.data(), bytes, row.size());
   } else {
     Status s = st->readRow(r, row.data());
     if (!s) return s;

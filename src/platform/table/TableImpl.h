@@ -142,10 +142,13 @@ struct Table::Impl {
   const std::string& currentKey();
   // Every change to the table reaches this process's state (see VisibleRows).
   bool toldEveryChange() const { return st->hasIndexFile() || mode == OpenMode::Exclusive; }
-  // Makes row recNo current, from what was read ahead when at hand.
-  Status land(uint32_t recNo);
-  bool rowAtHand(uint32_t recNo) const {
-    return visible.row(*st, recNo) != nullptr || ahead.row(*st, recNo) != nullptr;
+  // Makes row recNo current: its bytes `bytes` (read ahead, current), or
+  // when null what was read ahead when at hand, else the file's.
+  Status land(uint32_t recNo, const char* bytes = nullptr);
+  // The bytes of row recNo read ahead, current; null when not at hand.
+  const char* rowAtHand(uint32_t recNo) const {
+    const char* bytes = visible.row(*st, recNo);
+    return bytes ? bytes : ahead.row(*st, recNo);
   }
   void toEof();
   bool canWrite() const;

@@ -25,7 +25,7 @@ std::string storedForm(const TagRuntime& t, std::string_view value) {
 
 int comparePrefix(std::string_view key, std::string_view prefix) {
   size_t n = std::min(key.size(), prefix.size());
-  return key.substr(0, n).compare(prefix.substr(0, n));
+  return n == 0 ? 0 : std::memcmp(key.data(), prefix.data(), n);
 }
 
 // Walks the rows of one order, telling which are visible (not deleted,
@@ -96,35 +96,51 @@ class Walker {
   // the row found is *out, its place found() (taken from `c`, which is
   // left empty then).
   Status tagged(TagCursor& c, int dir, uint32_t* out) {
+    Status s = scan(c, dir, out);
+    if (s && *out != 0) found_ = std::move(c);
+    return s;
+  }
+
+  // tagged() leaving `c` on the row found.
+  Status scan(TagCursor& c, int dir, uint32_t* out) {
     *out = 0;
+    aheadRec_ = 0;
+    // The scope's near end: a place taken before the scope was set may lie
+    // before it, and the entries after the first one past it do not.
+    bool pastNearEnd = !d_->scoped();
     for (;;) {
       if (!c.valid()) return Status::ok();
-      uint32_t r = c.recNo();
       if (pastScope(c.key(), dir)) return Status::ok();
       ++d_->walkEntries;
+      const uint32_t r = c.recNo();
+      if (!inRange(r)) return fail(nsx::corruptNsx());
       bool visible = false;
-      Status s = entryVisible(c, d_->walkSteps > 0 ? dir : 0, &visible);
-      if (!s) return s;
+      if (!pastNearEnd) pastNearEnd = !pastScope(c.key(), -dir);
+      if (pastNearEnd) {
+        Status s = passesInTag(c, r, d_->walkSteps > 0 ? dir : 0, &visible);
+        if (!s) return s;
+      }
       if (visible) {
         *out = r;
-        found_ = std::move(c);
         return Status::ok();
       }
-      s = dir > 0 ? c.next() : c.prev();
+      Status s = dir > 0 ? c.next() : c.prev();
       if (!s) return fail(s);
     }
   }
 
-  // Scope, row set, deleted and filter tests of the entry under `c`, met
-  // by a walk going `walkDir` (0: not walking).
-  Status entryVisible(const TagCursor& c, int walkDir, bool* visible) {
+  // False for an entry naming a row the table does not have: the index
+  // disagrees with its table.
+  bool inRange(uint32_t r) const { return r != 0 && r <= d_->st->rowCount(); }
+
+  // Scope, row set, deleted and filter tests of the entry under `c`, not
+  // walking.
+  Status entryVisible(const TagCursor& c, bool* visible) {
     *visible = false;
     const uint32_t r = c.recNo();
-    // An entry naming a row the table does not have: the index disagrees
-    // with its table.
-    if (r == 0 || r > d_->st->rowCount()) return fail(nsx::corruptNsx());
-    if (!inScope(c.key()) || !d_->inRowSet(r)) return Status::ok();
-    return passesInTag(c, r, walkDir, visible);
+    if (!inRange(r)) return fail(nsx::corruptNsx());
+    if (!inScope(c.key())) return Status::ok();
+    return passesInTag(c, r, 0, visible);
   }
 
   // passes() for entry r under `c`: a walk that lands on most entries it
@@ -135,20 +151,40 @@ class Walker {
   // row.
   Status passesInTag(const TagCursor& c, uint32_t r, int walkDir, bool* out) {
     Table::Impl& d = *d_;
+    if (!d.inRowSet(r)) {
+      *out = false;
+      return Status::ok();
+    }
     bool landsOnMost = d.walkEntries <= 2 * uint64_t(d.walkSteps);
     if (walkDir != 0 && landsOnMost && d.toldEveryChange() && !d.visible.knows(r)) {
-      if (!d.ahead.row(*d.st, r)) {
-        std::vector<uint32_t> rows;
-        Status s = comingInTag(c, walkDir, &rows);
-        if (s) s = d.ahead.read(*d.st, std::move(rows));
+      const char* row = d.ahead.row(*d.st, r);
+      if (!row) {
+        Status s = readAhead(r, walkDir, &c);
         if (!s) return s;
+        row = d.ahead.row(*d.st, r);
       }
-      if (const char* row = d.ahead.row(*d.st, r)) {
-        *out = d.inRowSet(r) && d.visible.learn(*d.st, d.filter, r, row);
+      if (row) {
+        *out = d.visible.learn(*d.st, d.filter, r, row);
+        aheadRec_ = r;
+        aheadRow_ = row;
         return Status::ok();
       }
     }
     return passes(r, 0, out);
+  }
+
+  // Reads ahead the rows a walk going `dir` lands on from r on: those of
+  // the tag from the place of `c` (null: the file's order), or the file's
+  // next ones while the walk has gone on in the file's order so far.
+  Status readAhead(uint32_t r, int dir, const TagCursor* c) {
+    aheadRow_ = nullptr;
+    if (!c) return d_->ahead.readOnFrom(*d_->st, r, dir, aheadRows());
+    if (int way = d_->ahead.followsFile(r)) {
+      return d_->ahead.readOnFrom(*d_->st, r, way, aheadRows());
+    }
+    std::vector<uint32_t> rows;
+    Status s = comingInTag(*c, dir, &rows);
+    return s ? d_->ahead.read(*d_->st, std::move(rows)) : s;
   }
 
   // The place of the current row in the tag, and whether it is on it.
@@ -188,24 +224,19 @@ class Walker {
   // `dir` reads the rows it lands on next with r, as many as it has gone.
   Status land(uint32_t r, int dir = 0) {
     const bool placed = t_ && found_ && found_->valid() && found_->recNo() == r;
-    if (dir != 0 && d_->walkSteps > 0 && !d_->rowAtHand(r)) {
-      std::vector<uint32_t> rows;
-      Status s;
-      if (placed)
-        s = comingInTag(*found_, dir, &rows);
-      else
-        comingInFile(r, dir, &rows);
-      if (s) s = d_->ahead.read(*d_->st, std::move(rows));
-      if (!s) return s;
-    }
-    Status s = d_->land(r);
+    Status s = landOn(r, dir, placed ? &*found_ : nullptr);
     if (s && placed) {
       d_->place = std::move(*found_);
       found_.reset();
-      d_->placeVersion = d_->st->indexVersion();
-      d_->placeRecNo = r;
-      d_->placeOrder = d_->order;
+      notePlace(r);
     }
+    return s;
+  }
+
+  // Lands on r, which scan() found from the cursor's own place, left on it.
+  Status landOnPlace(uint32_t r, int dir) {
+    Status s = landOn(r, dir, &*d_->place);
+    if (s) notePlace(r);
     return s;
   }
 
@@ -234,14 +265,6 @@ class Walker {
     return s ? s : fail(s);
   }
 
-  // The rows of the file from r on, going `dir`.
-  void comingInFile(uint32_t r, int dir, std::vector<uint32_t>* rows) const {
-    const size_t wanted = aheadRows();
-    for (; r >= 1 && r <= d_->st->rowCount() && rows->size() < wanted; r += uint32_t(dir)) {
-      rows->push_back(r);
-    }
-  }
-
   // Learns every row's visibility at once (for counts and positions in
   // natural order).
   Status passesAll() { return d_->visible.testAll(*d_->st, d_->filter, false); }
@@ -260,9 +283,32 @@ class Walker {
   }
 
  private:
+  // Lands on r, whose place in the tag is `at` (null: not known).
+  Status landOn(uint32_t r, int dir, const TagCursor* at) {
+    // The row the filter's test just read ahead is at hand as it was then.
+    if (aheadRec_ == r && aheadRow_) return d_->land(r, aheadRow_);
+    const char* row = d_->rowAtHand(r);
+    if (!row && dir != 0 && d_->walkSteps > 0) {
+      Status s = readAhead(r, dir, at);
+      if (!s) return s;
+      row = d_->ahead.row(*d_->st, r);
+    }
+    return d_->land(r, row);
+  }
+
+  void notePlace(uint32_t r) {
+    d_->placeVersion = d_->st->indexVersion();
+    d_->placeRecNo = r;
+    d_->placeOrder = d_->order;
+  }
+
   Table::Impl* d_;
   const TagRuntime* t_;
   std::optional<TagCursor> found_;  // where tagged() last found its row
+  // The bytes of row aheadRec_ as passesInTag() read them ahead, current
+  // until the next read ahead.
+  uint32_t aheadRec_ = 0;
+  const char* aheadRow_ = nullptr;
 };
 
 // One step of a long walk in a tag order without the index's lock, on what
@@ -277,23 +323,26 @@ bool stepUnlocked(Table::Impl* d, int dir, Status* out) {
     return false;
   }
   Walker w(d);
-  // Taken, not copied: a step lands on a place of its own (or leaves none).
-  TagCursor c = std::move(*d->place);
-  d->place.reset();
+  // The place itself steps: it is on the row landed on, or dropped.
+  TagCursor& c = *d->place;
   uint32_t r = 0;
   d->st->readCachedOnly(true);
   Status s = dir > 0 ? c.next() : c.prev();
-  if (s) s = w.tagged(c, dir, &r);
+  if (s) s = w.scan(c, dir, &r);
   d->st->readCachedOnly(false);
   // A failure here is made again under the lock, which tells a real one:
   // a row the pages named a moment ago may be one another PC has dropped
   // since, its bytes cut off the file.
-  if (!s || r == 0) return false;
-  ++d->walkSteps;
-  s = w.land(r, dir);
-  if (!s) return false;
-  *out = s;
-  return true;
+  if (s && r != 0) {
+    ++d->walkSteps;
+    s = w.landOnPlace(r, dir);
+    if (s) {
+      *out = Status::ok();
+      return true;
+    }
+  }
+  d->place.reset();
+  return false;
 }
 
 // Lands on r, or marks an order without visible rows (bof and eof).
@@ -583,7 +632,7 @@ uint32_t Table::keyPosition() {
     for (; s && c.valid(); s = c.next()) {
       if (stop.valid() && c.recNo() == stop.recNo() && c.key() == stop.key()) break;
       bool visible = false;
-      s = w.entryVisible(c, 0, &visible);
+      s = w.entryVisible(c, &visible);
       n += visible;
     }
     return s ? s : w.fail(s);
@@ -627,7 +676,7 @@ uint32_t Table::keyCount() {
     if (s) s = d_->visible.testRows(*d_->st, d_->filter, std::move(rows));
     for (; s && c.valid() && !w.pastScope(c.key(), +1); s = c.next()) {
       bool visible = false;
-      s = w.entryVisible(c, 0, &visible);
+      s = w.entryVisible(c, &visible);
       n += visible;
     }
     return s ? s : w.fail(s);

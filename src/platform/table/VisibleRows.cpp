@@ -106,7 +106,7 @@ void VisibleRows::forget(uint32_t recNo) {
   if (recNo <= rows_) known_[(recNo - 1) >> 6] &= ~(uint64_t(1) << ((recNo - 1) & 63));
 }
 
-const char* VisibleRows::row(const TableState& st, uint32_t recNo) const {
+const char* VisibleRows::rowRead(const TableState& st, uint32_t recNo) const {
   TableState::ChangeMark now = st.changeMark();
   if (!told_ || now.epoch != mark_.epoch || now.count != mark_.count) return nullptr;
   if (recNo >= windowFirst_ && recNo - windowFirst_ < windowRows_) {

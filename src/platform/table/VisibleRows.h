@@ -81,7 +81,9 @@ class VisibleRows {
   // The bytes of row recNo as read, when they are still at hand (the last
   // chunk read, or a row of an index order that passed) and current (no
   // change applied to `st` since sync(), every change told); else null.
-  const char* row(const TableState& st, uint32_t recNo) const;
+  const char* row(const TableState& st, uint32_t recNo) const {
+    return windowRows_ == 0 && keptRow_.empty() ? nullptr : rowRead(st, recNo);
+  }
 
  private:
   // Rows of an index order that passed (in blocks up to kKeepingBlockBytes)
@@ -98,6 +100,7 @@ class VisibleRows {
   // (RowReadAhead): copying every row it tests would cost more.
   static constexpr size_t kKeepingBlockBytes = size_t(64) << 10;
 
+  const char* rowRead(const TableState& st, uint32_t recNo) const;
   Status testUnknown(const TableState& st, const Expression& filter, uint32_t recNo, int dir,
                      bool* visible);
   // Reads rows first..last; `wholePass` (a count's pass over the table)
