@@ -146,4 +146,41 @@ bool encodeNode(const Node& n, KeyFormat f, char* page, std::string_view prev) {
   return true;
 }
 
+bool leafBytesWith(const Node& n, size_t i, std::string_view key, uint32_t recNo, KeyFormat f,
+                   std::string_view prev, const char* page, LeafBytes* out) {
+  const int width = uint8_t(page[1]);
+  uint32_t most = recNo;
+  for (uint32_t r : n.recs) most = std::max(most, r);
+  if (recordWidthFor(most) != width) return false;
+  // The page decoded to `n`: its entries lie within its end.
+  const size_t end = loadU16(page + 4);
+  size_t at = kLeafHeader;
+  for (size_t j = 0; j < i; ++j) at += uint8_t(page[at + size_t(width)]);
+  const size_t replaced = i < n.count() ? uint8_t(page[at + size_t(width)]) : 0;
+  const size_t length = size_t(f.length);
+  const char* before = i > 0 ? n.key(i - 1).data() : (prev.size() == length ? prev.data() : nullptr);
+  char* to = out->bytes.data();
+  std::memcpy(to + kLeafHeader, page + kLeafHeader, at - kLeafHeader);
+  size_t size = encodeLeafEntry(key.data(), before, recNo, width, f, to + at);
+  if (i < n.count()) {
+    // The entry that followed now follows the new key.
+    size += encodeLeafEntry(n.key(i).data(), key.data(), n.recs[i], width, f, to + at + size);
+  }
+  std::memcpy(to + at + size, page + at + replaced, end - at - replaced);
+  out->end = end - replaced + size;
+  out->width = width;
+  out->count = n.count() + 1;
+  return true;
+}
+
+void writeLeafPage(const LeafBytes& b, size_t from, size_t to, size_t count, bool root, char* page) {
+  const size_t end = kLeafHeader + to - from;
+  page[0] = char(kLeafBit | (root ? kRootBit : 0));
+  page[1] = char(b.width);
+  storeU16(page + 2, uint16_t(count));
+  storeU16(page + 4, uint16_t(end));
+  std::memcpy(page + kLeafHeader, b.bytes.data() + from, to - from);
+  std::memset(page + end, 0, kPageSize - end);
+}
+
 }  // namespace xb::nsx

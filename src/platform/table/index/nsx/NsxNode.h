@@ -5,6 +5,7 @@
 // and before everything under children[i + 1].
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,5 +48,27 @@ bool fits(const Node& n, KeyFormat f);
 // then stands alone). False (the page then unspecified) when it does not
 // fit one page.
 bool encodeNode(const Node& n, KeyFormat f, char* page, std::string_view prev = {});
+
+// A leaf's entries back to back as a page lays them out, of any length: a
+// leaf with one entry more, on its page or split over two.
+struct LeafBytes {
+  std::array<char, 2 * kPageSize> bytes;  // the entries from kLeafHeader to `end`
+  size_t end = 0;
+  int width = 0;  // record number bytes of every entry
+  size_t count = 0;
+};
+
+// The entries of the leaf page `page`, which decodes to `n` against `prev`,
+// with (key, recNo) put at entry i, laid out as encodeNode() lays out the
+// leaf with that entry: only it and the entry after it are encoded, the
+// others keep their bytes. False when the entry changes the page's record
+// number width (encodeNode() then). REQUIRES: n.leaf, i <= n.count().
+bool leafBytesWith(const Node& n, size_t i, std::string_view key, uint32_t recNo, KeyFormat f,
+                   std::string_view prev, const char* page, LeafBytes* out);
+
+// Writes the leaf page of the `count` entries at [from, to) of `b` (a
+// root page with `root`): encodeNode()'s page when the first of them was
+// encoded against the key before the page. REQUIRES: they fit one page.
+void writeLeafPage(const LeafBytes& b, size_t from, size_t to, size_t count, bool root, char* page);
 
 }  // namespace xb::nsx

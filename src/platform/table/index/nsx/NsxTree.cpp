@@ -172,18 +172,87 @@ Status Tree::insert(std::string_view key, uint32_t recNo) {
   Status s = descend(key, recNo, &path, &found);
   if (!s || found) return s;
   Frame& leaf = path.back();
+  // The leaf's page with the entry put in, its other entries' bytes moved
+  // as they are; most fit their page.
+  Page scratch;
+  const char* page = nullptr;
+  s = store_->view(leaf.address, &scratch, &page);
+  if (!s) return s;
+  LeafBytes grown;
+  const bool moved = leafBytesWith(leaf.node, leaf.at, key, recNo, format(), leaf.prev, page, &grown);
+  if (moved && grown.end <= kPageSize) {
+    writeLeafPage(grown, kLeafHeader, grown.end, grown.count, leaf.node.root, scratch.data());
+    return store_->write(leaf.address, scratch.data());
+  }
   leaf.node.insert(leaf.at, key, recNo);
-  return splitUp(&path);
+  return splitUp(&path, moved ? &grown : nullptr);
 }
 
-Status Tree::splitUp(Path* path) {
+size_t Tree::grownLeafSplit(const Node& n, const LeafBytes& grown, std::vector<size_t>* starts) const {
   const KeyFormat f = format();
+  const size_t count = n.count();
+  starts->resize(count + 1);
+  size_t at = kLeafHeader;
+  for (size_t j = 0; j < count; ++j, at += uint8_t(grown.bytes[at + size_t(grown.width)])) (*starts)[j] = at;
+  (*starts)[count] = at;
+  auto alone = [&](size_t j, int width) {
+    char entry[kMaxLeafEntry];
+    return encodeLeafEntry(n.key(j).data(), nullptr, n.recs[j], width, f, entry);
+  };
+  auto widthOf = [&](size_t from, size_t to) {
+    uint32_t most = 0;
+    for (size_t j = from; j < to; ++j) most = std::max(most, n.recs[j]);
+    return recordWidthFor(most);
+  };
+  // The bytes of the first i entries at the leaf's width, the first standing
+  // alone: what the other engine's split measures, and fits() once the
+  // narrower record numbers of a half are taken off.
+  const size_t firstAlone = alone(0, grown.width);
+  auto bytes = [&](size_t i) { return (*starts)[i] - (*starts)[1] + firstAlone; };
+  size_t s = count - 2;
+  for (size_t i = 1; i < count; ++i) {
+    if (kLeafHeader + bytes(i) >= kSplitOffset) {
+      s = i;
+      break;
+    }
+  }
+  s = std::clamp<size_t>(s, 1, count - 2);
+  auto leftFits = [&](size_t up) {
+    const size_t narrower = size_t(grown.width - widthOf(0, up));
+    return kLeafHeader + bytes(up) - up * narrower <= kPageSize;
+  };
+  auto rightFits = [&](size_t up) {
+    const int width = widthOf(up + 1, count);
+    const size_t rest = grown.end - (*starts)[up + 2] - (count - up - 2) * size_t(grown.width - width);
+    return kLeafHeader + alone(up + 1, width) + rest <= kPageSize;
+  };
+  while (s > 1 && !leftFits(s)) --s;
+  while (s + 2 < count && !rightFits(s)) ++s;
+  return s;
+}
+
+Status Tree::putHalf(const Frame& half, const LeafBytes* grown, size_t from, size_t to) {
+  if (!grown || kLeafHeader + to - from > kPageSize) return put(half);
+  uint32_t most = 0;
+  for (uint32_t r : half.node.recs) most = std::max(most, r);
+  if (recordWidthFor(most) != grown->width) return put(half);
+  if (orderedSlot(half.address) == half.address) orderedSlot(half.address) = 0;
+  Page page;
+  writeLeafPage(*grown, from, to, half.node.count(), half.node.root, page.data());
+  return store_->write(half.address, page.data());
+}
+
+Status Tree::splitUp(Path* path, const LeafBytes* grown) {
+  const KeyFormat f = format();
+  std::vector<size_t> starts;
   for (size_t d = path->size(); d-- > 0;) {
     Frame& frame = (*path)[d];
+    // A grown leaf is known not to fit its page.
+    const LeafBytes* bytes = frame.node.leaf ? grown : nullptr;
     Page page;
-    if (encodeNode(frame.node, f, page.data(), frame.prev)) return store_->write(frame.address, page.data());
+    if (!bytes && encodeNode(frame.node, f, page.data(), frame.prev)) return store_->write(frame.address, page.data());
     const Node& n = frame.node;
-    const size_t mid = n.leaf ? leafSplit(n, f) : n.count() / 2;
+    const size_t mid = bytes ? grownLeafSplit(n, *bytes, &starts) : n.leaf ? leafSplit(n, f) : n.count() / 2;
     std::string upKey(n.key(mid));
     const uint32_t upRec = n.recs[mid];
     Frame right;
@@ -191,8 +260,11 @@ Status Tree::splitUp(Path* path) {
     right.prev = upKey;
     frame.node = n.slice(0, mid);
     Status s = store_->allocate(&right.address);
-    if (s) s = put(frame);
-    if (s) s = put(right);
+    // Each half of a grown leaf is its bytes as they lie, while its record
+    // numbers keep their width: the entry after the split follows the key
+    // that goes up, as it did in the leaf.
+    if (s) s = bytes ? putHalf(frame, bytes, kLeafHeader, starts[mid]) : put(frame);
+    if (s) s = bytes ? putHalf(right, bytes, starts[mid + 1], bytes->end) : put(right);
     if (!s) return s;
     if (d == 0) {
       Frame root;

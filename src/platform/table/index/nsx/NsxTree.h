@@ -107,7 +107,16 @@ class Tree {
   Status descend(std::string_view key, uint32_t recNo, Path* path, bool* found) const;
   Status put(const Frame& f);
   Status setRoot(uint32_t address);
-  Status splitUp(Path* path);
+  // Writes the path's pages from the leaf up, splitting those too full;
+  // `grown` (optional) holds the leaf's entries as they lie.
+  Status splitUp(Path* path, const LeafBytes* grown = nullptr);
+  // Where the grown leaf `n` splits: the entry that goes up, chosen as
+  // leafSplit() of NsxTree.cpp chooses it, from the sizes of the entries as
+  // they lie. *starts: where each entry begins, then the end.
+  size_t grownLeafSplit(const Node& n, const LeafBytes& grown, std::vector<size_t>* starts) const;
+  // Writes one half of a split leaf: entries [from, to) of `grown` (null:
+  // none) as they lie where they fit and keep the width, else encoded.
+  Status putHalf(const Frame& half, const LeafBytes* grown, size_t from, size_t to);
   Status rebalance(std::string_view key, uint32_t recNo);
   // The page beside an empty one under the same parent (the left one when
   // there is one), and the parent's entry between the two.

@@ -1,12 +1,13 @@
 // What the NSX tests share: the fixture files another xBase engine wrote
-// (some gzip'd), a dump of a tag in that engine's report format, and a
-// check that accounts for every page of a file.
+// (some gzip'd), random keys for the page codecs, a dump of a tag in that
+// engine's report format, and a check that accounts for every page of a file.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,15 @@ using namespace xb::nsx;
 
 inline fs::path fixturePath(const std::string& name) {
   return fs::path(PELMOR_FIXTURES_DIR) / "nsx" / name;
+}
+
+// A key of format `f`: a random number of bytes drawn from `alphabet`, then
+// the pad. Few distinct bytes make runs, shared prefixes and pad tails.
+inline std::string randomKey(std::mt19937& rng, KeyFormat f, const std::string& alphabet) {
+  std::string k(size_t(f.length), f.pad);
+  const size_t used = rng() % (k.size() + 1);
+  for (size_t i = 0; i < used; ++i) k[i] = alphabet[rng() % alphabet.size()];
+  return k;
 }
 
 // A character tag "K" of `length`-byte keys.

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "NsxFixtures.h"
 #include "platform/table/index/nsx/NsxLeafCodec.h"
 
 using namespace xb::nsx;
@@ -65,12 +66,7 @@ TEST(NsxLeafCodecTest, RandomKeysRoundTripAgainstRandomPreviousKeys) {
     for (const KeyFormat f : formats) {
       // Few distinct bytes, so runs, shared prefixes and pad tails abound.
       const std::string alphabet = std::string("AB") + f.pad + '\xFF' + '\0';
-      auto randomKey = [&] {
-        std::string k(size_t(f.length), f.pad);
-        const size_t used = rng() % (k.size() + 1);
-        for (size_t i = 0; i < used; ++i) k[i] = alphabet[rng() % alphabet.size()];
-        return k;
-      };
+      auto randomKey = [&] { return nsxtest::randomKey(rng, f, alphabet); };
       for (int i = 0; i < 400; ++i) {
         const std::string prev = randomKey();
         const std::string key = rng() % 4 == 0 ? prev : randomKey();
