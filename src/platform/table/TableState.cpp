@@ -42,6 +42,11 @@ Registry* registry() {
 
 QString shown(const std::filesystem::path& p) { return cp949::fileNameText(p.filename().string()); }
 
+// A row's first byte is its delete flag. Zeros there are the mapping's past
+// the end of a file cut short within its last page since it was mapped:
+// the read tells that as it does.
+bool flagged(const char* row) { return row[0] == kRowLive || row[0] == kRowDeleted; }
+
 }  // namespace
 
 Status notExclusive(const std::filesystem::path& path) {
@@ -208,11 +213,11 @@ Status TableState::writeRowCount(uint32_t count) const {
 
 Status TableState::readRow(uint32_t recNo, char* out) const {
   const uint64_t at = rowOffset(recNo);
-  if (rowsView_.copy(at, header_.rowLength, out)) return Status::ok();
+  if (rowsView_.copy(at, header_.rowLength, out) && flagged(out)) return Status::ok();
   // A row appended since the mapping was made.
   if (rowsView_.mapped() && at + header_.rowLength > rowsView_.length()) {
     rowsView_.mapWhole(dbf_.fd());
-    if (rowsView_.copy(at, header_.rowLength, out)) return Status::ok();
+    if (rowsView_.copy(at, header_.rowLength, out) && flagged(out)) return Status::ok();
   }
   return dbf_.readAt(at, header_.rowLength, out);
 }

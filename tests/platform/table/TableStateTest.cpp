@@ -491,6 +491,20 @@ TEST_F(IndexFile, AnotherEnginesDeletionIsLeftOutOfTheCount) {
   EXPECT_EQ(t.keyCount(), 50u);
 }
 
+// Rows are read from a mapping of the table: a last row cut off the file
+// under an open cursor (as a drop of it elsewhere leaves it, the index not
+// told yet) fails its read as the file's read does, never lands as zeros.
+TEST_F(IndexFile, ARowCutOffTheFileUnderACursorIsNotReadAsZeros) {
+  Table t;
+  XB_ASSERT_OK(t.open(path));
+  XB_ASSERT_OK(t.goTo(1));
+  const std::string dbf = readFile(path);
+  const size_t headerLength = size_t(uint8_t(dbf[8])) | size_t(uint8_t(dbf[9])) << 8;
+  const size_t rowLength = size_t(uint8_t(dbf[10])) | size_t(uint8_t(dbf[11])) << 8;
+  std::filesystem::resize_file(path, headerLength + 49 * rowLength);
+  EXPECT_FALSE(t.goTo(50).isOk());
+}
+
 TEST_F(IndexFile, ARebuildKilledRightAfterItsRenameLeavesNoWriterOnTheIndexItReplaced) {
   // A PC has the table and its index open; a rebuild on another PC puts its
   // new file in place (a copy of the index is what it writes for these
