@@ -58,6 +58,7 @@ void IntentFile::close() {
   file_.close();  // drops the lock
   size_ = 0;
   durableName_ = false;
+  created_ = false;
 }
 
 bool IntentFile::lockAndCheck(const fs::path& file) {
@@ -108,6 +109,7 @@ xb::Status IntentFile::create(const fs::path& dataFolder, const fs::path& savedT
     return s;
   }
   size_ = header.size();
+  created_ = true;
   return xb::Status::ok();
 }
 
@@ -136,7 +138,9 @@ IntentFile::Claim IntentFile::claimForRecovery(const fs::path& file) {
 }
 
 xb::Status IntentFile::append(const intent::Record& record) {
-  const std::string bytes = intent::encodeRecord(record);
+  std::string bytes = intent::encodeRecord(record);
+  const bool opensUnit = created_ && holdsNoRecord();
+  if (opensUnit) bytes = intent::encodeRecord(intent::unitMark(units_ + 1)) + bytes;
   xb::Status s = file_.writeAt(size_, bytes);
   // The record guards bytes written right after it: it reaches the disk
   // first, and so does the file's name the first time.
@@ -148,7 +152,14 @@ xb::Status IntentFile::append(const intent::Record& record) {
     return asTableError(s, path_, record.table);
   }
   size_ += bytes.size();
+  if (opensUnit) ++units_;
   return s;
+}
+
+xb::ChangeOwner IntentFile::owner() const {
+  std::error_code ec;
+  return {std::filesystem::absolute(path_, ec), intent::kMagic.size(),
+          intent::encodeRecord(intent::unitMark(units_))};
 }
 
 xb::Status IntentFile::makeNameDurable() {
