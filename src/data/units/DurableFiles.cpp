@@ -18,9 +18,9 @@ std::atomic<uint64_t> gFlushes{0};
 uint64_t unitFlushCount() { return gFlushes.load(); }
 void countUnitFlush() { ++gFlushes; }
 
-xb::Status flushUnitTables(const std::vector<fs::path>& tables) {
+xb::Status flushTables(const std::vector<fs::path>& tables) {
   for (const fs::path& dbf : tables) {
-    if (xb::Status s = flushTableFiles(dbf, true); !s) return s;
+    if (xb::Status s = flushTableFiles(dbf); !s) return s;
   }
   return xb::Status::ok();
 }

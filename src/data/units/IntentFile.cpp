@@ -58,7 +58,6 @@ void IntentFile::close() {
   file_.close();  // drops the lock
   size_ = 0;
   durableName_ = false;
-  created_ = false;
 }
 
 bool IntentFile::lockAndCheck(const fs::path& file) {
@@ -109,7 +108,6 @@ xb::Status IntentFile::create(const fs::path& dataFolder, const fs::path& savedT
     return s;
   }
   size_ = header.size();
-  created_ = true;
   return xb::Status::ok();
 }
 
@@ -138,9 +136,7 @@ IntentFile::Claim IntentFile::claimForRecovery(const fs::path& file) {
 }
 
 xb::Status IntentFile::append(const intent::Record& record) {
-  std::string bytes = intent::encodeRecord(record);
-  const bool opensUnit = created_ && holdsNoRecord();
-  if (opensUnit) bytes = intent::encodeRecord(intent::unitMark(units_ + 1)) + bytes;
+  const std::string bytes = intent::encodeRecord(record);
   xb::Status s = file_.writeAt(size_, bytes);
   // The record guards bytes written right after it: it reaches the disk
   // first, and so does the file's name the first time.
@@ -152,14 +148,7 @@ xb::Status IntentFile::append(const intent::Record& record) {
     return asTableError(s, path_, record.table);
   }
   size_ += bytes.size();
-  if (opensUnit) ++units_;
   return s;
-}
-
-xb::ChangeOwner IntentFile::owner() const {
-  std::error_code ec;
-  return {std::filesystem::absolute(path_, ec), intent::kMagic.size(),
-          intent::encodeRecord(intent::unitMark(units_))};
 }
 
 xb::Status IntentFile::makeNameDurable() {

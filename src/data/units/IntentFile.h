@@ -23,7 +23,6 @@
 #include <string_view>
 
 #include "data/units/IntentFormat.h"
-#include "platform/table/ChangeOwner.h"
 #include "platform/table/FileHandle.h"
 #include "platform/table/Status.h"
 
@@ -65,12 +64,8 @@ class IntentFile {
   const std::filesystem::path& path() const { return path_; }
 
   // Appends one record and waits until it is on the disk; a failure names
-  // the record's table. A created file's first record of a unit comes
-  // after the unit's mark (IntentFormat.h). REQUIRES: created or claimed.
+  // the record's table. REQUIRES: created or claimed.
   xb::Status append(const intent::Record& record);
-  // The owner the index changes of the unit at work name: this file's unit
-  // mark. REQUIRES: created, a record appended since the last markEmpty().
-  xb::ChangeOwner owner() const;
   // Cuts the file to its first `size` bytes (a torn last record dropped
   // before anything is appended after it), on the disk. REQUIRES: claimed.
   xb::Status truncate(uint64_t size);
@@ -109,8 +104,6 @@ class IntentFile {
   std::filesystem::path path_;
   std::filesystem::path savedTable_;  // what a failure names, when created here
   uint64_t size_ = 0;
-  bool created_ = false;  // made here for units, not claimed
-  uint32_t units_ = 0;    // the units this file served: the last one's mark
 };
 
 }  // namespace data

@@ -14,7 +14,6 @@
 #include "data/units/RowUndo.h"
 #include "data/units/UnitRecovery.h"
 #include "platform/CodePage.h"
-#include "platform/table/ChangeOwner.h"
 
 namespace fs = std::filesystem;
 
@@ -304,10 +303,7 @@ xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record) {
   const bool removing = record.kind == intent::Kind::Remove;
   written_.push_back({&t, std::move(record)});
   reach(WritePoint::BeforeRowWrite);
-  {
-    xb::OwnedChanges owned(intent_->owner());
-    s = removing ? t.deleteRecord() : t.commit();
-  }
+  s = removing ? t.deleteRecord() : t.commit();
   if (!s) {
     t.discard();
     return fail(s);
@@ -321,7 +317,7 @@ xb::Status UnitOfWork::commit() {
   const bool wrote = !written_.empty();
   if (wrote) {
     // Everything written on the disk before the commit point is.
-    if (xb::Status s = flushUnitTables(writtenTables()); !s) return fail(s);
+    if (xb::Status s = flushTables(writtenTables()); !s) return fail(s);
     reach(WritePoint::BeforeCommitPoint);
     // On the disk before the locks go: nobody builds on a unit the disk
     // could still take back.

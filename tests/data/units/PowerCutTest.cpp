@@ -1,8 +1,7 @@
 // The folder's own machine losing its power in the middle of the desk's
 // work: receptions saved, trips closed one by one, closings undone, enough
 // rows for the index pages to split, all through one intent file that each
-// unit empties at its commit point for the next, and index rollback files
-// left hot by units that ended (dropped at the open, not taken back). The
+// unit empties at its commit point for the next. The
 // work runs once on a disk that records every change (PowerCutDisk.h);
 // then, at hundreds of instants with fixed seeds, the folder is made to
 // hold what the disk may hold had the power gone there, and opened as the
@@ -15,8 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 
@@ -28,9 +25,7 @@
 #include "data/tables/TableProcedures.h"
 #include "data/units/IntentPool.h"
 #include "data/units/UnitOfWork.h"
-#include "platform/table/ChangeOwner.h"
 #include "platform/table/index/nsx/NsxLayout.h"
-#include "platform/table/index/nsx/NsxRollback.h"
 
 namespace fs = std::filesystem;
 using data::C;
@@ -273,21 +268,6 @@ std::string check(const fs::path& folder, size_t committedUnits, size_t begunUni
   return wrong;
 }
 
-// Whether an index's rollback file in `folder` holds a change whose unit
-// had ended: the image the open is to drop, not take back.
-bool leftByAnEndedUnit(const fs::path& folder) {
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() != ".NSJ") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    xb::nsx::RollbackImage image;
-    if (xb::nsx::decodeRollback(bytes, &image) && !image.owner.file.empty() &&
-        !xb::ownerWorks(folder, image.owner))
-      return true;
-  }
-  return false;
-}
-
 // check() in a child process, so that nothing this process caches of the
 // files sees them change.
 std::string checkInChild(const fs::path& folder, size_t committedUnits, size_t begunUnits) {
@@ -329,7 +309,7 @@ TEST(PowerCut, EveryUnitWholeOrAbsentAndEveryTagAsRebuiltWhereverThePowerGoes) {
   const char* asked = std::getenv("PELMOR_POWER_CUTS");
   const size_t cuts = std::clamp<size_t>(asked ? size_t(std::atol(asked)) : 200, 1, changes);
   std::mt19937 random(11);
-  int torn = 0, endedUnitsImages = 0;
+  int torn = 0;
   std::string first;  // the first three
   for (size_t i = 0; i < cuts; ++i) {
     const size_t cut = i * changes / cuts + random() % (changes / cuts);
@@ -337,7 +317,6 @@ TEST(PowerCut, EveryUnitWholeOrAbsentAndEveryTagAsRebuiltWhereverThePowerGoes) {
     size_t kept = 0;
     while (kept < committed.size() && committed[kept] <= cut) ++kept;
     disk.putBack(cut, seed);
-    endedUnitsImages += leftByAnEndedUnit(dir.path());
     const std::string wrong = checkInChild(dir.path(), kept, committed.size());
     if (wrong.empty()) continue;
     if (++torn <= 3)
@@ -345,8 +324,6 @@ TEST(PowerCut, EveryUnitWholeOrAbsentAndEveryTagAsRebuiltWhereverThePowerGoes) {
               " (seed " + std::to_string(seed) + "):\n" + wrong;
   }
   EXPECT_EQ(torn, 0) << "of " << cuts << " power cuts; the first three:\n" << first;
-  // Units flush no emptied rollback file: many cuts leave an ended unit's.
-  EXPECT_GT(endedUnitsImages, int(cuts / 10));
 }
 
 }  // namespace powercut

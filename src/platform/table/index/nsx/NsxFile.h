@@ -17,9 +17,7 @@
 // back by the next process to lock the file, not at all, whenever the
 // writer is killed, or the folder's machine loses its power: each step is
 // on the disk before the next begins (endChange()), so a change costs three
-// flushes (four when it writes table bytes). A change made for an owner
-// that ends its work on the disk later (ChangeOwner.h) names it in its
-// image, which is then dropped, not taken back, once that work ended.
+// flushes (four when it writes table bytes).
 #pragma once
 
 #include <chrono>
@@ -211,8 +209,6 @@ class NsxFile : public PageStore {
   // if there is one.
   Status besideRollback(const std::filesystem::path& path);
   Status misuse() const;
-  // The folder of the index and its rollback file.
-  std::filesystem::path besideIndex() const;
   // Opens the rollback file if it is not open yet; a missing one is made
   // with `create` (under the exclusive lock), else left for later. Looked
   // for again only once the header's counter moved since it was missing.

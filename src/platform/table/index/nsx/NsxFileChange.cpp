@@ -2,7 +2,6 @@
 // makes a change of pages and table bytes land all or nothing.
 #include "platform/table/index/nsx/NsxFile.h"
 
-#include "platform/table/ChangeOwner.h"
 #include "platform/table/Coding.h"
 #include "platform/table/locks/LockScheme.h"
 
@@ -23,11 +22,6 @@ uint32_t writesMark(const Page& header) {
 Status NsxFile::misuse() const {
   return Status::error(StatusCode::InvalidArgument,
                        QStringLiteral("인덱스 파일을 이미 읽거나 바꾸는 중입니다."));
-}
-
-std::filesystem::path NsxFile::besideIndex() const {
-  const std::filesystem::path folder = rollbackPath_.parent_path();
-  return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 Status NsxFile::openRollback(bool create) {
@@ -161,10 +155,7 @@ Status NsxFile::takeBackHot(bool* tookBack, bool replacing) {
     s = file_.readSome(0, kPageSize, now.data(), &got);
     if (!s) return s;
     const uint64_t tableInode = table_ && table_->isOpen() ? table_->inode() : 0;
-    const bool ownerEnded =
-        !image.owner.file.empty() && !ownerWorks(besideIndex(), image.owner);
-    switch (fitOf(image, file_.inode(), std::string_view(now.data(), got), tableInode,
-                  ownerEnded)) {
+    switch (fitOf(image, file_.inode(), std::string_view(now.data(), got), tableInode)) {
       case RollbackFit::Apply:
         // On the disk before the images go: taken back again otherwise.
         s = takeBack(image, file_, table_);
@@ -285,13 +276,6 @@ Status NsxFile::writeChange(const std::vector<TableWrite>& tableWrites, const Pa
 Status NsxFile::beforeImages(const std::vector<TableWrite>& tableWrites, const Page& header,
                              RollbackImage* out) {
   out->indexInode = file_.inode();
-  if (const ChangeOwner& owner = currentChangeOwner(); !owner.file.empty()) {
-    namespace fs = std::filesystem;
-    out->owner = owner;
-    std::error_code ec;
-    out->owner.file = fs::absolute(owner.file, ec).lexically_normal().lexically_relative(
-        fs::absolute(besideIndex(), ec).lexically_normal());
-  }
   out->headerAfter = bytesCheck(bytesOf(header));
   out->headerWritten = std::string(bytesOf(header));
   Status s = file_.size(&out->indexSize);
