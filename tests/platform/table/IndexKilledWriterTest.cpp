@@ -93,11 +93,16 @@ void killRounds(Route route, const std::filesystem::path& folder, int rounds, un
                                      << WEXITSTATUS(status);
 
     // The dead writer's locks are let go (through the server once it sees
-    // the connection gone): the table lock waits for that. Its open marks
-    // went with its descriptors before waitpid() answered, so the open
-    // takes none of the dead writer's for another program's.
+    // the connection gone): the table lock waits for that. Its exclusive
+    // mark from a pack outlives it while the kernel ends its pending reads,
+    // so the open is tried again for a while.
     xb::Table t;
-    XB_ASSERT_OK(routes.open(t, path)) << "round " << round;
+    xb::Status opened = routes.open(t, path);
+    for (int tries = 0; !opened && tries < 100; ++tries) {
+      usleep(50'000);
+      opened = routes.open(t, path);
+    }
+    XB_ASSERT_OK(opened) << "round " << round;
     XB_ASSERT_OK(t.lockTable()) << "round " << round;
     std::vector<indexref::Row> rows;
     XB_ASSERT_OK(indexref::readRows(t, &rows)) << "round " << round;
