@@ -1,6 +1,8 @@
 // Atomic whole-file replacement; see AtomicFile.h.
 #include "platform/AtomicFile.h"
 
+#include "platform/table/FileHandle.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,8 @@
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                          mode_t newMode) {
   std::string tmp = target.string() + ".tmp.XXXXXX";
-  int fd = ::mkstemp(tmp.data());
+  // Close-on-exec: a program started meanwhile must not keep it open.
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = true;
   const char* p = bytes.data();
@@ -28,7 +31,8 @@ bool writeFileAtomically(const std::filesystem::path& target, std::string_view b
   const mode_t mode = ::stat(target.c_str(), &replaced) == 0 ? replaced.st_mode & 07777 : newMode;
   ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;
+  // The rename commits, its folder flushed: a power cut keeps one of the two.
+  if (ok) ok = bool(xb::renameFile(tmp, target));
   if (!ok) ::unlink(tmp.c_str());
   return ok;
 }

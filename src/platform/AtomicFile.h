@@ -1,6 +1,6 @@
 // Whole-file replacement that a crash or a full disk can never leave
 // half-written: the text goes to a temporary file in the same folder, is
-// flushed to disk, and is renamed over the target.
+// flushed to disk, and is renamed over the target, the folder flushed after.
 #pragma once
 
 #include <sys/types.h>

@@ -77,7 +77,7 @@ QString fileErrorReason(QFileDevice::FileError error) {
 
 xb::Status checkFolderWritable(const std::filesystem::path& folder) {
   std::string probe = (folder / ".write-check-XXXXXX").string();
-  int fd = ::mkstemp(probe.data());
+  int fd = ::mkostemp(probe.data(), O_CLOEXEC);
   int err = errno;
   if (fd >= 0) {
     ::close(fd);

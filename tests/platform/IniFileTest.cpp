@@ -4,6 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
+#include "SteadyDisk.h"
 #include "TempDir.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
@@ -105,6 +109,32 @@ TEST(IniFile, ConcurrentWritersFromTwoProcessesLoseNoKey) {
     EXPECT_EQ(ini.readInteger("CHILD", "K" + std::to_string(i), -1), i);
     EXPECT_EQ(ini.readInteger("PARENT", "K" + std::to_string(i), -1), i);
   }
+}
+
+// Records the folder-level steps of a save on the suite's disk.
+class StepWatch : public SteadyDisk {
+ public:
+  void renaming(const std::filesystem::path&, const std::filesystem::path& to) override {
+    steps.push_back("rename " + to.filename().string());
+  }
+  void syncingFolder(const std::filesystem::path& folder) override {
+    steps.push_back("flush " + folder.filename().string());
+  }
+  std::vector<std::string> steps;
+};
+
+// The name that commits the new text reaches the disk with it, so a power
+// cut after a save keeps the old file or the new one.
+TEST(IniFile, TheRenameThatCommitsASaveIsFlushedWithItsFolder) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "LOG");
+  StepWatch watch;
+  xb::setFileLayerWatch(&watch);
+  const bool written = IniFile(dir / "LOG" / "SLUSER.INI").writeString("A", "B", "1");
+  xb::setFileLayerWatch(&steadyDisk());
+  ASSERT_TRUE(written);
+  EXPECT_EQ(watch.steps, (std::vector<std::string>{"rename SLUSER.INI", "flush LOG"}));
+  EXPECT_EQ(readFile(dir / "LOG" / "SLUSER.INI"), "[A]\r\nB=1\r\n");
 }
 
 }  // namespace
