@@ -456,8 +456,14 @@ void TableState::Change::setRowCount(uint32_t count) {
 
 Status TableState::Change::commit() {
   if (countSet_) {
-    // The row or rows first, the count that takes them in last.
-    writes_.push_back({st_.rowOffset(count_ + 1), std::string(1, kDbfFileEnd)});
+    // The row or rows first, the count that takes them in last. The end
+    // mark right after the last row goes in the same write.
+    const uint64_t end = st_.rowOffset(count_ + 1);
+    nsx::NsxFile::TableWrite* last = writes_.empty() ? nullptr : &writes_.back();
+    if (last && last->offset + last->bytes.size() == end)
+      last->bytes.push_back(kDbfFileEnd);
+    else
+      writes_.push_back({end, std::string(1, kDbfFileEnd)});
     writes_.push_back({1, countAndToday(count_)});
   }
   Status s;

@@ -55,7 +55,13 @@ uint64_t bytesCheck(std::string_view bytes) {
 }
 
 std::string encodeRollback(const RollbackImage& image) {
-  std::string out(kMagic);
+  // Sized at once: a change's images run to some ten pages.
+  size_t size = kHeaderSize;
+  for (const BeforeImage& b : image.images) size += kEntryHead + b.bytes.size();
+  if (!image.headerWritten.empty()) size += kEntryHead + image.headerWritten.size();
+  std::string out;
+  out.reserve(size);
+  out = kMagic;
   out.resize(kCheckedFrom, '\0');  // length and check, known at the end
   for (uint64_t v : {image.indexInode, image.tableInode, image.indexSize, image.tableSize,
                      image.headerAfter}) {

@@ -126,27 +126,49 @@ bool Tree::branchInOrder(uint32_t address, const Node& n) const {
   return true;
 }
 
-Status Tree::descend(std::string_view key, uint32_t recNo, Path* path, bool* found) const {
+Status Tree::descendVisits(std::string_view key, uint32_t recNo, std::vector<Visit>* path,
+                           bool* found) const {
   path->clear();
   const bool after = found == nullptr;
   if (found) *found = false;
   uint32_t address = header_.root;
   std::string prev;
   for (;;) {
-    Frame f;
-    Status s = load(address, prev, path->size(), &f);
+    Visit v;
+    Status s = loadNode(address, prev, path->size(), &v.node);
     if (!s) return s;
-    const size_t i = firstReached(f.node, Bound{key, recNo, false, after});
-    f.at = i;
-    if (!after && equalAt(f.node, i, key, recNo)) *found = true;
-    if (f.node.leaf || (found && *found)) {
-      path->push_back(std::move(f));
-      return Status::ok();
+    const Node& n = *v.node;
+    v.address = address;
+    v.at = firstReached(n, Bound{key, recNo, false, after});
+    if (!after && equalAt(n, v.at, key, recNo)) *found = true;
+    const bool last = n.leaf || (found && *found);
+    if (!last) {
+      address = n.children[v.at];
+      v.prev = std::exchange(prev, prevOfChild(n, prev, v.at));
+    } else {
+      v.prev = std::move(prev);
     }
-    address = f.node.children[i];
-    prev = prevOfChild(f.node, f.prev, i);
-    path->push_back(std::move(f));
+    path->push_back(std::move(v));
+    if (last) return Status::ok();
   }
+}
+
+Tree::Path Tree::framesOf(const std::vector<Visit>& visits) {
+  Path path(visits.size());
+  for (size_t i = 0; i < visits.size(); ++i) {
+    path[i].address = visits[i].address;
+    path[i].node = *visits[i].node;
+    path[i].prev = visits[i].prev;
+    path[i].at = visits[i].at;
+  }
+  return path;
+}
+
+Status Tree::descend(std::string_view key, uint32_t recNo, Path* path, bool* found) const {
+  std::vector<Visit> visits;
+  Status s = descendVisits(key, recNo, &visits, found);
+  if (s) *path = framesOf(visits);
+  return s;
 }
 
 Status Tree::put(const Frame& f) {
@@ -167,24 +189,25 @@ Status Tree::setRoot(uint32_t address) {
 }
 
 Status Tree::insert(std::string_view key, uint32_t recNo) {
-  Path path;
+  std::vector<Visit> visits;
   bool found = false;
-  Status s = descend(key, recNo, &path, &found);
+  Status s = descendVisits(key, recNo, &visits, &found);
   if (!s || found) return s;
-  Frame& leaf = path.back();
+  const Visit& leaf = visits.back();
   // The leaf's page with the entry put in, its other entries' bytes moved
-  // as they are; most fit their page.
+  // as they are; most fit their page, and no node on the way is copied.
   Page scratch;
   const char* page = nullptr;
   s = store_->view(leaf.address, &scratch, &page);
   if (!s) return s;
   LeafBytes grown;
-  const bool moved = leafBytesWith(leaf.node, leaf.at, key, recNo, format(), leaf.prev, page, &grown);
+  const bool moved = leafBytesWith(*leaf.node, leaf.at, key, recNo, format(), leaf.prev, page, &grown);
   if (moved && grown.end <= kPageSize) {
-    writeLeafPage(grown, kLeafHeader, grown.end, grown.count, leaf.node.root, scratch.data());
+    writeLeafPage(grown, kLeafHeader, grown.end, grown.count, leaf.node->root, scratch.data());
     return store_->write(leaf.address, scratch.data());
   }
-  leaf.node.insert(leaf.at, key, recNo);
+  Path path = framesOf(visits);
+  path.back().node.insert(path.back().at, key, recNo);
   return splitUp(&path, moved ? &grown : nullptr);
 }
 

@@ -105,6 +105,10 @@ class Tree {
   // The path to (key, recNo): ends at the branch entry equal to it (*found),
   // or at the leaf where it belongs, `at` its place there.
   Status descend(std::string_view key, uint32_t recNo, Path* path, bool* found) const;
+  // descend() over the nodes as the store keeps them, none copied.
+  Status descendVisits(std::string_view key, uint32_t recNo, std::vector<Visit>* path, bool* found) const;
+  // The visits' nodes copied, to change.
+  static Path framesOf(const std::vector<Visit>& visits);
   Status put(const Frame& f);
   Status setRoot(uint32_t address);
   // Writes the path's pages from the leaf up, splitting those too full;
