@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 
 #include "platform/table/Coding.h"
 #include "platform/table/index/nsx/NsxNode.h"
@@ -169,24 +170,28 @@ Status NsxFile::pageAt(uint32_t address, char* page, const char** out) {
   return Status::ok();
 }
 
-void NsxFile::prefetch(const std::vector<uint32_t>& addresses) {
-  constexpr size_t kRunPages = 64;
-  if (cachedOnly_) return;
-  std::vector<uint32_t> wanted;
-  for (uint32_t a : addresses) {
-    if (validAddress(a) && !pending_.count(a) && !cache_.contains(a)) wanted.push_back(a);
+void NsxFile::prefetch(std::span<const uint32_t> addresses, bool backward) {
+  if (cachedOnly_ || addresses.empty()) return;
+  const auto held = [&](uint32_t a) {
+    return !validAddress(a) || pending_.count(a) || cache_.contains(a);
+  };
+  if (held(backward ? addresses.back() : addresses.front())) return;
+  std::array<uint32_t, PageCache::kRunPages> wanted;
+  size_t n = 0;
+  for (size_t i = 0; i < addresses.size() && n < wanted.size(); ++i) {
+    const uint32_t a = addresses[backward ? addresses.size() - 1 - i : i];
+    if (!held(a)) wanted[n++] = a;
   }
-  if (wanted.size() < 2 || wanted.size() > cache_.capacity() / 2) return;
+  if (n < 2) return;
   if (optimistic_ && !lockForMiss()) return;
-  std::sort(wanted.begin(), wanted.end());
-  std::string run;
-  for (size_t i = 0; i < wanted.size();) {
+  std::sort(wanted.begin(), wanted.begin() + long(n));
+  char* run = cache_.newRun();
+  for (size_t i = 0; i < n;) {
     size_t j = i + 1;
-    while (j < wanted.size() && j - i < kRunPages && wanted[j] == wanted[j - 1] + pageStep()) ++j;
-    run.resize((j - i) * kPageSize);
-    if (!file_.readAt(offsetOf(wanted[i]), run.size(), run.data())) return;
-    for (size_t k = i; k < j; ++k) keep(wanted[k], run.data() + (k - i) * kPageSize);
+    while (j < n && wanted[j] == wanted[j - 1] + pageStep()) ++j;
+    if (!file_.readAt(offsetOf(wanted[i]), (j - i) * kPageSize, run + i * kPageSize)) break;
     i = j;
+    cache_.runHolds(wanted.data(), i);
   }
 }
 

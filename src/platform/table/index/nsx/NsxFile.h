@@ -90,9 +90,10 @@ class NsxFile : public PageStore {
   Status write(uint32_t address, const char* page) override;
   Status allocate(uint32_t* address) override;
   Status release(uint32_t address) override;
-  // Reads the pages not cached yet, runs of adjacent ones in one read, into
-  // the cache; a page that cannot be read is left to read().
-  void prefetch(const std::vector<uint32_t>& addresses) override;
+  // Reads up to PageCache::kRunPages of the pages not held yet, adjacent
+  // ones in one read, into the cache's run (held, not kept); a page that
+  // cannot be read is left to read().
+  void prefetch(std::span<const uint32_t> addresses, bool backward = false) override;
 
   // The table (.DBF) file whose bytes a change also writes; its
   // before-images go back with the pages'. Not owned; it must stay open

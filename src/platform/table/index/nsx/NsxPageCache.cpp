@@ -54,9 +54,30 @@ uint32_t PageCache::lookup(uint32_t address) const {
 
 const char* PageCache::find(uint32_t address) {
   const uint32_t slot = lookup(address);
-  if (slot == kAbsent) return nullptr;
-  read_[slot] = 1;
-  return pageAt(slot).data();
+  if (slot != kAbsent) {
+    read_[slot] = 1;
+    return pageAt(slot).data();
+  }
+  const uint32_t i = inRun(address);
+  return i == kAbsent ? nullptr : run_[i].data();
+}
+
+uint32_t PageCache::inRun(uint32_t address) const {
+  for (size_t i = 0; i < runSize_; ++i) {
+    if (runAt_[i] == address) return uint32_t(i);
+  }
+  return kAbsent;
+}
+
+char* PageCache::newRun() {
+  runSize_ = 0;
+  if (!run_) run_ = std::make_unique<Page[]>(kRunPages);
+  return run_[0].data();
+}
+
+void PageCache::runHolds(const uint32_t* addresses, size_t n) {
+  runSize_ = std::min(n, kRunPages);
+  std::copy(addresses, addresses + runSize_, runAt_);
 }
 
 void PageCache::index(uint32_t address, uint32_t slot) {
@@ -86,6 +107,7 @@ void PageCache::unindex(uint32_t address) {
 }
 
 void PageCache::keep(uint32_t address, const char* page) {
+  if (const uint32_t i = inRun(address); i != kAbsent) runAt_[i] = 0;
   uint32_t slot = lookup(address);
   if (slot == kAbsent) {
     if (capacity_ == 0) return;
@@ -104,6 +126,7 @@ void PageCache::keep(uint32_t address, const char* page) {
 }
 
 void PageCache::drop(uint32_t address) {
+  if (const uint32_t i = inRun(address); i != kAbsent) runAt_[i] = 0;
   const uint32_t slot = lookup(address);
   if (slot == kAbsent) return;
   unindex(address);
@@ -118,11 +141,15 @@ void PageCache::clear() {
   for (uint32_t slot = 0; decodedBytes_ > 0 && slot < decoded_.size(); ++slot) forgetDecoded(slot);
   size_ = 0;
   hand_ = 0;
+  runSize_ = 0;
 }
 
 uint32_t PageCache::freeSlot() {
   if (owner_.size() < capacity_) {
     if (owner_.size() % kChunkPages == 0) chunks_.emplace_back(newChunk());
+    // With the first page kept (the open reads the tags' headers), so that
+    // a pass finds its run's memory in place.
+    if (!run_) newRun();
     owner_.push_back(0);
     read_.push_back(0);
     decoded_.emplace_back();

@@ -15,6 +15,14 @@
 // Found through a small open-addressing table of (address, slot) beside
 // the pages, so a lookup touches one or two cache lines before the page
 // itself, and clearing it (at every other PC's commit) frees nothing.
+//
+// Beside the pages kept it holds one run of pages read ahead for a pass
+// over a range (a count, a walk), never kept: a pass reads each page once,
+// and keeping it would take memory the process never touched, which costs
+// more than reading the page again (IndexBench prints what a new page of
+// memory costs). find() serves the run's pages as it serves the pages
+// kept, and they go as kept pages go: keep(), drop() and clear() forget
+// them as well.
 #pragma once
 
 #include <cstdint>
@@ -32,10 +40,13 @@ class PageCache {
  public:
   explicit PageCache(size_t capacity, size_t decodedBudget = 0);
 
-  // The page's bytes, or nullptr when it is not kept; a page found counts
-  // as read. The bytes stay valid until the next keep(), drop() or clear().
+  // The page's bytes, or nullptr when it is neither kept nor in the run; a
+  // page found counts as read. The bytes stay valid until the next keep(),
+  // drop(), clear() or newRun().
   const char* find(uint32_t address);
-  bool contains(uint32_t address) const { return lookup(address) != kAbsent; }
+  bool contains(uint32_t address) const {
+    return lookup(address) != kAbsent || inRun(address) != kAbsent;
+  }
   // Keeps (or replaces) the kPageSize bytes at `page` as page `address`.
   // REQUIRES: address != 0 (the file's header, never a tree page).
   void keep(uint32_t address, const char* page);
@@ -53,6 +64,15 @@ class PageCache {
   // kept keeps nothing.
   void keepDecoded(uint32_t address, KeyFormat f, std::string_view prev,
                    std::shared_ptr<Node> node);
+  // How many pages a run holds.
+  static constexpr size_t kRunPages = 32;
+  // Forgets the run held and answers its buffer, room for kRunPages pages:
+  // read the pages into it, then runHolds().
+  char* newRun();
+  // The buffer newRun() answered holds the pages at `addresses` (at most
+  // kRunPages, none 0), one after another.
+  void runHolds(const uint32_t* addresses, size_t n);
+
   // Bytes the decoded nodes kept take.
   size_t decodedBytes() const { return decodedBytes_; }
   // A node to decode a page into: one this cache let go of and nobody
@@ -93,6 +113,8 @@ class PageCache {
   // of the first page not read since the hand passed it (which is
   // dropped). A slot whose page was dropped is taken as it is.
   uint32_t freeSlot();
+  // The place of `address` in the run, or kAbsent.
+  uint32_t inRun(uint32_t address) const;
   // Lets go of the decoded node beside the slot's page.
   void forgetDecoded(uint32_t slot);
 
@@ -112,6 +134,9 @@ class PageCache {
   // into one of them instead of allocating.
   static constexpr size_t kSpareNodes = 8;
   std::vector<std::shared_ptr<Node>> spare_;
+  std::unique_ptr<Page[]> run_;     // the run's pages, made with the first page kept
+  uint32_t runAt_[kRunPages] = {};  // their addresses (0: none)
+  size_t runSize_ = 0;
   size_t decodedBudget_;
   size_t decodedBytes_ = 0;
   size_t size_ = 0;

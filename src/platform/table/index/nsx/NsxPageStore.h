@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "platform/table/index/nsx/NsxLayout.h"
 #include "platform/table/index/nsx/NsxNode.h"
@@ -45,9 +45,15 @@ class PageStore {
   virtual Status allocate(uint32_t* address) = 0;
   // Puts the page at the head of the free chain.
   virtual Status release(uint32_t address) = 0;
-  // A hint that the pages at `addresses` are read next: a store on a file
-  // may read them at once, side by side pages in one read.
-  virtual void prefetch(const std::vector<uint32_t>& addresses) { (void)addresses; }
+  // A hint from a pass over a range (a count, a walk) that it reads the
+  // pages at `addresses` next, in that order (`backward`: the reverse). A
+  // store on a file may read some of them at once, side by side pages in
+  // one read; when the page needed first is at hand it reads nothing, so a
+  // pass may hint before every page it reads.
+  virtual void prefetch(std::span<const uint32_t> addresses, bool backward = false) {
+    (void)addresses;
+    (void)backward;
+  }
 };
 
 }  // namespace xb::nsx

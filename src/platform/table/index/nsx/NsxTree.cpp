@@ -585,9 +585,8 @@ Status Tree::countUnder(uint32_t address, const std::string& prev, size_t depth,
   if (from > to) return Status::ok();
   if (from == to) return countUnder(n.children[from], prevOfChild(n, prev, from), depth + 1, lo, hi, c);
   c->count += to - from;
-  store_->prefetch(std::vector<uint32_t>(n.children.begin() + long(from) + 1, n.children.begin() + long(to)));
   s = countUnder(n.children[from], prevOfChild(n, prev, from), depth + 1, lo, nullptr, c);
-  for (size_t i = from + 1; s && i < to; ++i) s = countWhole(n.children[i], depth + 1, c);
+  if (s) s = countChildren(std::span(n.children).subspan(from + 1, to - from - 1), depth + 1, c);
   if (s) s = countUnder(n.children[to], prevOfChild(n, prev, to), depth + 1, nullptr, hi, c);
   return s;
 }
@@ -619,9 +618,14 @@ Status Tree::countWhole(uint32_t address, size_t depth, Counting* c) const {
   for (size_t i = 0; i <= count; ++i) {
     children[i] = loadU32(page.data() + (i == 0 ? 4 : kBranchHeader + (i - 1) * entry));
   }
-  store_->prefetch(children);
-  for (size_t i = 0; s && i <= count; ++i) {
-    s = children[i] == 0 ? corruptNsx() : countWhole(children[i], depth + 1, c);
+  return countChildren(children, depth + 1, c);
+}
+
+Status Tree::countChildren(std::span<const uint32_t> children, size_t depth, Counting* c) const {
+  Status s;
+  for (size_t i = 0; s && i < children.size(); ++i) {
+    store_->prefetch(children.subspan(i));
+    s = children[i] == 0 ? corruptNsx() : countWhole(children[i], depth, c);
   }
   return s;
 }
@@ -748,6 +752,7 @@ Status Cursor::next() {
   noteLeaving();
   if (!t.node->leaf) {
     t.at += 1;
+    tree_->store_->prefetch(std::span(t.node->children).subspan(t.at));
     Status s = down(t.node->children[t.at], std::string(t.node->key(t.at - 1)), true);
     if (!s) return s;
   } else {
@@ -763,6 +768,7 @@ Status Cursor::prev() {
   if (t.node->leaf && t.at > 0) return stepInLeaf(false);
   noteLeaving();
   if (!t.node->leaf) {
+    tree_->store_->prefetch(std::span(t.node->children).first(t.at + 1), true);
     Status s = down(t.node->children[t.at], prevOfChild(*t.node, t.prev, t.at), false);
     if (!s) return s;
   } else {

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -145,6 +146,9 @@ class Tree {
                     const Bound* hi, Counting* c) const;
   // Adds every entry under the page, from its pages' headers alone.
   Status countWhole(uint32_t address, size_t depth, Counting* c) const;
+  // countWhole() of each of `children`, pages `depth` levels down, read
+  // ahead as a pass.
+  Status countChildren(std::span<const uint32_t> children, size_t depth, Counting* c) const;
 
   // Whether the branch `n` read at `address` holds its entries in order;
   // a branch found in order is not checked again until this tree writes it

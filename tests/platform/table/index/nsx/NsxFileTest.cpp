@@ -5,6 +5,8 @@
 // holds it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <random>
 #include <set>
 
@@ -81,9 +83,10 @@ TEST(NsxFileTest, TheLockByteKeepsReadersAndWritersApart) {
 TEST(NsxFileTest, AReaderKeepingItsPagesAnswersAsAFreshBuildThroughRandomChanges) {
   // One handle inserts and erases at random, a few entries a change; after
   // each change the other, which keeps the pages it read and their nodes
-  // from change to change, seeks random keys and now and then walks the
-  // tag: every answer is the reference's. At the end its tag holds what a
-  // tag built fresh from the reference holds.
+  // from change to change, and the run of pages its last walk or count
+  // read ahead, counts a random range, now and then walks the tag both
+  // ways, and seeks random keys: every answer is the reference's. At the end
+  // its tag holds what a tag built fresh from the reference holds.
   TempDir dir;
   NsxFile a, b;
   XB_ASSERT_OK(NsxFile::create(dir / "T.NSX", {{"K", textTag()}}, &a));
@@ -110,6 +113,20 @@ TEST(NsxFileTest, AReaderKeepingItsPagesAnswersAsAFreshBuildThroughRandomChanges
     XB_ASSERT_OK(b.beginRead(10s));
     Tree tb = treeOf(&b);
     Cursor c(&tb);
+    const std::string low = poolKey(), high = poolKey();
+    uint64_t counted = 0;
+    XB_ASSERT_OK(tb.countRange(low, high, &counted));
+    const auto from = reference.lower_bound({low, 0});
+    const auto to = reference.lower_bound({high, UINT32_MAX});
+    ASSERT_EQ(counted, low <= high ? uint64_t(std::distance(from, to)) : 0u) << "change " << change;
+    if (change % 5 == 0) {
+      const std::vector<std::pair<std::string, uint32_t>> want(reference.begin(), reference.end());
+      ASSERT_EQ(entriesOf(tb), want) << "change " << change;
+      std::vector<std::pair<std::string, uint32_t>> backward;
+      for (xb::Status s = c.last(); s && c.valid(); s = c.prev())
+        backward.push_back({std::string(c.key()), c.recNo()});
+      ASSERT_EQ(backward, std::vector(want.rbegin(), want.rend())) << "change " << change;
+    }
     for (int seek = 0; seek < 8; ++seek) {
       const std::string key = poolKey();
       XB_ASSERT_OK(c.seekPrefix(key));
@@ -119,10 +136,6 @@ TEST(NsxFileTest, AReaderKeepingItsPagesAnswersAsAFreshBuildThroughRandomChanges
         ASSERT_EQ(std::string(c.key()), want->first) << "change " << change;
         ASSERT_EQ(c.recNo(), want->second) << "change " << change;
       }
-    }
-    if (change % 20 == 0) {
-      const std::vector<std::pair<std::string, uint32_t>> want(reference.begin(), reference.end());
-      ASSERT_EQ(entriesOf(tb), want) << "change " << change;
     }
     b.endRead();
   }

@@ -1,6 +1,7 @@
 // The page cache's replacement: a full cache keeps the pages read again
 // (a tree's upper levels) and the page it was just given (the leaf a walk
-// or a count is on), and never holds more than its capacity.
+// or a count is on), and never holds more than its capacity; the run a
+// pass read ahead is served beside the kept pages, never as a stale page.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -116,6 +117,66 @@ TEST(NsxPageCache, APageFoundIsAlwaysTheOneLastKeptWhateverTheOrderOfCalls) {
       ASSERT_EQ(c.size(), found) << capacity << " step " << step;
       ASSERT_LE(c.size(), capacity);
     }
+  }
+}
+
+// Pages 10, 11 and 12 read ahead as a run, each as pageOf() its address.
+void readRun(PageCache& c) {
+  const uint32_t addresses[] = {10, 11, 12};
+  char* run = c.newRun();
+  for (size_t i = 0; i < 3; ++i)
+    std::memcpy(run + i * kPageSize, pageOf(addresses[i]).data(), kPageSize);
+  c.runHolds(addresses, 3);
+}
+
+TEST(NsxPageCache, ARunsPagesAreServedUntilKeptDroppedClearedOrReadOver) {
+  // What happens after pages 10 to 12 were read as a run beside kept page
+  // 1, and what page 11 then reads (null: not held).
+  struct Case {
+    const char* what;
+    void (*after)(PageCache&);
+    uint32_t reads;  // the address pageOf() made its bytes from; 0: not held
+  };
+  const Case cases[] = {
+      {"nothing", [](PageCache&) {}, 11},
+      {"the cache filled with other pages",
+       [](PageCache& c) {
+         for (uint32_t a = 20; a < 40; ++a) keep(c, a);
+       },
+       11},
+      {"kept anew", [](PageCache& c) { c.keep(11, pageOf(99).data()); }, 99},
+      {"kept anew, then the cache filled",
+       [](PageCache& c) {
+         c.keep(11, pageOf(99).data());
+         for (uint32_t a = 20; a < 40; ++a) keep(c, a);
+       },
+       0},
+      {"dropped", [](PageCache& c) { c.drop(11); }, 0},
+      {"cleared", [](PageCache& c) { c.clear(); }, 0},
+      {"another run read",
+       [](PageCache& c) {
+         const uint32_t other = 13;
+         std::memcpy(c.newRun(), pageOf(other).data(), kPageSize);
+         c.runHolds(&other, 1);
+       },
+       0},
+  };
+  for (const Case& k : cases) {
+    PageCache c(4);
+    keep(c, 1);
+    readRun(c);
+    ASSERT_TRUE(holds(c, 10)) << k.what;
+    EXPECT_EQ(c.size(), 1u) << k.what;  // a run's pages are not kept
+    k.after(c);
+    const char* bytes = c.find(11);
+    EXPECT_EQ(c.contains(11), bytes != nullptr) << k.what;
+    if (k.reads == 0) {
+      EXPECT_EQ(bytes, nullptr) << k.what;
+    } else {
+      ASSERT_NE(bytes, nullptr) << k.what;
+      EXPECT_EQ(std::memcmp(bytes, pageOf(k.reads).data(), kPageSize), 0) << k.what;
+    }
+    EXPECT_LE(c.size(), 4u) << k.what;
   }
 }
 
