@@ -135,12 +135,10 @@ IntentFile::Claim IntentFile::claimForRecovery(const fs::path& file) {
   return Claim::Abandoned;
 }
 
-xb::Status IntentFile::append(const intent::Record& record) {
+xb::Status IntentFile::append(const intent::Record& record, xb::WriteAhead* flush) {
   const std::string bytes = intent::encodeRecord(record);
   xb::Status s = file_.writeAt(size_, bytes);
-  // The record guards bytes written right after it: it reaches the disk
-  // first, and so does the file's name the first time.
-  if (s) s = file_.sync();
+  if (s && !flush) s = file_.sync();
   if (s && !durableName_) s = makeNameDurable();
   if (!s) {
     // Nothing of it may stay for the next unit to find after its own.
@@ -148,7 +146,12 @@ xb::Status IntentFile::append(const intent::Record& record) {
     return asTableError(s, path_, record.table);
   }
   size_ += bytes.size();
+  if (flush) *flush = xb::WriteAhead(file_);
   return s;
+}
+
+xb::Status IntentFile::asSaveError(xb::Status s) const {
+  return asTableError(s, path_, savedTable_);
 }
 
 xb::Status IntentFile::makeNameDurable() {

@@ -6,13 +6,14 @@
 // different. The locks are open-file-description locks, so they die with
 // the process, and two objects of one process exclude each other too.
 //
-// Each record is on the disk before append() returns, and so is the file's
-// name (and the UNDO folder's, which another unit may have just made) the
-// first time: a record guards row bytes written right after it, which the
-// system may write out at any moment, so the folder's machine losing its
-// power never leaves a row changed on the disk without the record that
-// takes it back. A file cut back to its empty form (markEmpty()) keeps its
-// name for the next unit.
+// A record guards row bytes written right after it, which the system may
+// write out at any moment: so that the folder's machine losing its power
+// never leaves a row changed on the disk without the record that takes it
+// back, the file's name (and the UNDO folder's, which another unit may have
+// just made) is on the disk before append() returns the first time, and
+// the record itself is flushed by the row write it guards, as soon as it
+// must be (xb::WriteAhead). A file cut back to its empty form (markEmpty())
+// keeps its name for the next unit.
 //
 // Owns its descriptor; closing (or destroying) releases the lock and leaves
 // the file where it is.
@@ -25,6 +26,7 @@
 #include "data/units/IntentFormat.h"
 #include "platform/table/FileHandle.h"
 #include "platform/table/Status.h"
+#include "platform/table/WriteAhead.h"
 
 namespace data {
 
@@ -63,9 +65,13 @@ class IntentFile {
   bool isOpen() const { return file_.isOpen(); }
   const std::filesystem::path& path() const { return path_; }
 
-  // Appends one record and waits until it is on the disk; a failure names
-  // the record's table. REQUIRES: created or claimed.
-  xb::Status append(const intent::Record& record);
+  // Appends one record and leaves its flush to *flush, for the row write
+  // the record guards; without `flush`, waits until it is on the disk. A
+  // failure names the record's table. REQUIRES: created or claimed.
+  xb::Status append(const intent::Record& record, xb::WriteAhead* flush = nullptr);
+  // `s` told as the save of the table this file serves failing, when it
+  // names this file: the office knows no intent files.
+  xb::Status asSaveError(xb::Status s) const;
   // Cuts the file to its first `size` bytes (a torn last record dropped
   // before anything is appended after it), on the disk. REQUIRES: claimed.
   xb::Status truncate(uint64_t size);

@@ -294,7 +294,8 @@ xb::Status UnitOfWork::remove(xb::Table& t) {
 
 xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record) {
   reach(WritePoint::BeforeUndoRecord);
-  xb::Status s = intent_->append(record);
+  xb::WriteAhead flush;
+  xb::Status s = intent_->append(record, &flush);
   if (!s) {
     t.discard();
     return fail(s);
@@ -303,10 +304,12 @@ xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record) {
   const bool removing = record.kind == intent::Kind::Remove;
   written_.push_back({&t, std::move(record)});
   reach(WritePoint::BeforeRowWrite);
-  s = removing ? t.deleteRecord() : t.commit();
+  // The record reaches the disk with the row's own flushes, before the row
+  // could stay there without another before-image.
+  s = removing ? t.deleteRecord(&flush) : t.commit(&flush);
   if (!s) {
     t.discard();
-    return fail(s);
+    return fail(intent_->asSaveError(s));
   }
   reach(WritePoint::AfterRowWrite);
   return xb::Status::ok();

@@ -22,8 +22,10 @@
 // Crash safety: begin() takes the unit's intent file
 // <data folder>/UNDO/<unique>.UOW (IntentFormat.h) before its first lock,
 // an idle one of this process or a new one (IntentPool.h); before each row
-// write, the row's before- and after-image go to it and reach the disk (the
-// rows too, each with its index, as they are written). commit() flushes
+// write, the row's before- and after-image go to it, and reach the disk with
+// the row's own flushes, before the row could stay there without another
+// before-image (xb::WriteAhead; the rows too reach the disk, each with its
+// index, as they are written). commit() flushes
 // what its tables' changes left to flush (DurableFiles.h), cuts the file
 // back to its empty form on the disk, which is the commit point, and lets
 // the locks go, so that neither a killed process nor the folder's machine

@@ -13,6 +13,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileError.h"
+#include "platform/table/FileAio.h"
 
 namespace xb {
 
@@ -253,6 +254,34 @@ Status FileHandle::sync() const {
     return Status::ok();
   }
   if (::fdatasync(fd_) != 0) return ioError(path_, errno);
+  return Status::ok();
+}
+
+Status FileHandle::syncTogether(const std::vector<const FileHandle*>& files) {
+  if (gWatch) {
+    gWatch->syncingTogether(files);
+    return Status::ok();
+  }
+  const long n = long(files.size());
+  if (n > 1 && n <= aio::kBatch) {
+    std::vector<iocb> blocks(files.size());
+    std::vector<int64_t> results(files.size(), 0);
+    for (long i = 0; i < n; ++i) {
+      std::memset(&blocks[size_t(i)], 0, sizeof(iocb));
+      blocks[size_t(i)].aio_fildes = uint32_t(files[size_t(i)]->fd_);
+      blocks[size_t(i)].aio_lio_opcode = IOCB_CMD_FDSYNC;
+    }
+    if (aio::run(blocks.data(), n, results.data())) {
+      for (long i = 0; i < n; ++i) {
+        if (results[size_t(i)] != 0) return ioError(files[size_t(i)]->path_, int(-results[size_t(i)]));
+      }
+      return Status::ok();
+    }
+  }
+  // One after another where the kernel groups no flushes.
+  for (const FileHandle* f : files) {
+    if (Status s = f->sync(); !s) return s;
+  }
   return Status::ok();
 }
 

@@ -71,6 +71,10 @@ class FileHandle {
   // Waits until every byte written so far (and the file's length) is on
   // the disk. The file's name is the folder's: see syncFolder().
   Status sync() const;
+  // sync() of each of `files`, the flushes asked of the disk together, so
+  // that they cost about one flush's wait rather than one each; the disk
+  // may finish them in any order. Fails as the first file that failed.
+  static Status syncTogether(const std::vector<const FileHandle*>& files);
   // Identity of the open file, to tell a renamed-over file from this one.
   uint64_t inode() const;
 
@@ -122,6 +126,11 @@ class FileLayerWatch {
   virtual void writing(const FileHandle& file, uint64_t offset, std::string_view bytes) = 0;
   virtual void truncating(const FileHandle& file, uint64_t size) = 0;
   virtual void syncing(const FileHandle& file) = 0;
+  // Flushes asked together (FileHandle::syncTogether()), which the disk
+  // may finish in any order: by default told as one flush after another.
+  virtual void syncingTogether(const std::vector<const FileHandle*>& files) {
+    for (const FileHandle* f : files) syncing(*f);
+  }
   virtual void made(const std::filesystem::path& path) = 0;  // a file or a folder
   virtual void removing(const std::filesystem::path& path) = 0;
   virtual void renaming(const std::filesystem::path& from, const std::filesystem::path& to) = 0;

@@ -84,10 +84,10 @@ Table& RowEdit::table() const { return *table_; }
 Status RowEdit::commit() { return write(&Table::commit); }
 Status RowEdit::remove() { return write(&Table::deleteRecord); }
 
-Status RowEdit::write(Status (Table::*step)()) {
+Status RowEdit::write(Status (Table::*step)(WriteAhead*)) {
   if (!status_) return status_;
   if (!pending_) return Status::ok();
-  Status s = (table_->*step)();
+  Status s = (table_->*step)(nullptr);
   if (s) pending_ = false;
   finish();
   return s;

@@ -47,7 +47,7 @@ class [[nodiscard]] RowEdit {
  private:
   RowEdit(Table& table, Status status, bool release, uint32_t recNo);
   // commit() and remove(): one writing step, then finish().
-  Status write(Status (Table::*step)());
+  Status write(Status (Table::*step)(WriteAhead*));
   // Discards what is pending, gives back the lock the guard took, and
   // leaves the guard spent.
   void finish();

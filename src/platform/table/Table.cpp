@@ -221,7 +221,7 @@ Status Table::Impl::requireWritable() const {
 }
 
 Status Table::Impl::writeRow(uint32_t r, std::string& bytes,
-                             std::map<int, std::string>* pendingMemos) {
+                             std::map<int, std::string>* pendingMemos, WriteAhead* writeAhead) {
   const int lockFd = own.fd();
   if (pendingMemos && !pendingMemos->empty()) {
     if (!st->hasMemo()) return unknownField("memo");
@@ -249,7 +249,7 @@ Status Table::Impl::writeRow(uint32_t r, std::string& bytes,
     s = change.begin();
     if (s) s = change.put(r, bytes.data());
     if (s && r == reserved) change.setRowCount(r);
-    if (s) s = change.commit();
+    if (s) s = change.commit(writeAhead);
     if (s.code() != StatusCode::Corrupt || !st->indexDamaged()) break;
   }
   if (!s) return s;
@@ -261,11 +261,11 @@ Status Table::Impl::writeRow(uint32_t r, std::string& bytes,
   return Status::ok();
 }
 
-Status Table::Impl::commitPending() {
+Status Table::Impl::commitPending(WriteAhead* writeAhead) {
   if (!dirty) return Status::ok();
   Status s = requireWritable();
   if (!s) return s;
-  s = writeRow(recNo, row, &memos);
+  s = writeRow(recNo, row, &memos, writeAhead);
   if (!s) return namingFile(s, path);
   dirty = false;
   keyCurrentRow();
@@ -606,10 +606,19 @@ Status Table::unlock() {
   return s;
 }
 
-Status Table::commit() {
-  if (d_->remote) return d_->remote->call(served::Op::Commit);
+// The server writes a served table's row: the caller's before-image goes
+// to the disk before it is asked.
+static Status flushBeforeServer(WriteAhead* writeAhead) {
+  return writeAhead ? writeAhead->flush() : Status::ok();
+}
+
+Status Table::commit(WriteAhead* writeAhead) {
+  if (d_->remote) {
+    Status s = flushBeforeServer(writeAhead);
+    return s ? d_->remote->call(served::Op::Commit) : s;
+  }
   if (!isOpen()) return d_->notOpen();
-  return d_->commitPending();
+  return d_->commitPending(writeAhead);
 }
 
 void Table::discard() {
@@ -724,18 +733,21 @@ Status Table::setMemo(std::string_view name, std::string_view text) {
 }
 
 // Sets the deletion mark of the current (locked) row.
-static Status markRow(const Table& t, Table::Impl* d, char mark) {
+static Status markRow(const Table& t, Table::Impl* d, char mark, WriteAhead* writeAhead = nullptr) {
   if (!t.isOpen()) return d->notOpen();
   Status s = d->requireWritable();
   if (!s) return s;
   d->row[0] = mark;
   d->dirty = true;
-  return d->commitPending();
+  return d->commitPending(writeAhead);
 }
 
-Status Table::deleteRecord() {
-  if (d_->remote) return d_->remote->call(served::Op::DeleteRecord);
-  return markRow(*this, d_.get(), kRowDeleted);
+Status Table::deleteRecord(WriteAhead* writeAhead) {
+  if (d_->remote) {
+    Status s = flushBeforeServer(writeAhead);
+    return s ? d_->remote->call(served::Op::DeleteRecord) : s;
+  }
+  return markRow(*this, d_.get(), kRowDeleted, writeAhead);
 }
 
 Status Table::recall() {

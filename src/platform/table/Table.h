@@ -58,6 +58,7 @@ namespace xb {
 enum class OpenMode { Shared, Exclusive };
 
 class ServerLink;
+class WriteAhead;
 
 // Creates an empty table at `dbf` (and its .SMT when the layout has a memo
 // field). `capacity` is the number of fields the table may hold; a layout
@@ -291,14 +292,18 @@ class Table {
   // Writes the changed row and its keys to disk, visible to all. New code
   // commits, then unlocks. unlock() and every positioning call (goTo, skip,
   // seek, ...) still write pending changes first, so older callers' order
-  // (set, unlock, commit) writes under the lock too.
-  Status commit();
+  // (set, unlock, commit) writes under the lock too. `writeAhead`
+  // (optional): the caller's own before-image of the row, left to flush,
+  // flushed before the row's bytes could stay on the disk without another
+  // (WriteAhead.h).
+  Status commit(WriteAhead* writeAhead = nullptr);
   // Drops the pending edit of the current row: field values and memo texts
   // set since the last commit. The buffer is read again from disk (at eof
   // it is the blank row). Locks are kept; unlock() releases them. Nothing
   // pending: only the re-read. A failing re-read leaves the cursor at eof.
   void discard();
-  Status deleteRecord();  // marks the current (locked) row deleted
+  // Marks the current (locked) row deleted; `writeAhead` as for commit().
+  Status deleteRecord(WriteAhead* writeAhead = nullptr);
   Status recall();        // clears the mark
 
   // --- Raw rows (before-images for the unit of work) ------------------------

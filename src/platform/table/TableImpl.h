@@ -158,9 +158,11 @@ struct Table::Impl {
   // Writes `bytes` as row recNo: memo texts first, then the row with its
   // keys in one change of the index (TableState::Change); the reserved row
   // is written whole with the end mark and the header count that takes it
-  // in.
-  Status writeRow(uint32_t recNo, std::string& bytes, std::map<int, std::string>* memos);
-  Status commitPending();
+  // in. `writeAhead` (optional): the caller's before-image of the row
+  // (WriteAhead.h).
+  Status writeRow(uint32_t recNo, std::string& bytes, std::map<int, std::string>* memos,
+                  WriteAhead* writeAhead = nullptr);
+  Status commitPending(WriteAhead* writeAhead = nullptr);
   // Takes the append lock and the next row number (see appendBlank()).
   Status reserveRow(uint32_t* recNo);
   // Gives up the reserved row: nothing was written; the cursor goes to eof.

@@ -454,7 +454,7 @@ void TableState::Change::setRowCount(uint32_t count) {
   countSet_ = true;
 }
 
-Status TableState::Change::commit() {
+Status TableState::Change::commit(WriteAhead* ahead) {
   if (countSet_) {
     // The row or rows first, the count that takes them in last. The end
     // mark right after the last row goes in the same write.
@@ -469,8 +469,11 @@ Status TableState::Change::commit() {
   Status s;
   if (st_.index_.isOpen()) {
     st_.index_.noteTable(countSet_ ? count_ : st_.rows_, st_.header_.stamp, deleted_);
-    s = st_.index_.endChange(writes_);
+    s = st_.index_.endChange(writes_, ahead);
   } else {
+    // No rollback file holds these bytes' before-images: the caller's is
+    // on the disk first.
+    if (ahead) s = ahead->flush();
     for (const auto& w : writes_) {
       if (s) s = st_.dbf_.writeAt(w.offset, w.bytes);
     }

@@ -34,6 +34,7 @@
 #include "platform/table/index/TagRuntime.h"
 #include "platform/table/memo/MemoFile.h"
 #include "platform/table/Schema.h"
+#include "platform/table/WriteAhead.h"
 #include "platform/table/Status.h"
 
 namespace xb {
@@ -175,8 +176,10 @@ class TableState : public std::enable_shared_from_this<TableState> {
     // ends after its last row.
     void setRowCount(uint32_t count);
     // Writes everything and lets go of the lock; afterwards every cursor of
-    // this process sees the rows.
-    Status commit();
+    // this process sees the rows. `ahead` (optional) is the caller's own
+    // before-image of the rows, flushed before their bytes could stay on
+    // the disk without another (WriteAhead.h).
+    Status commit(WriteAhead* ahead = nullptr);
 
    private:
     // The trees read again from the file when next used.

@@ -115,6 +115,15 @@ void PowerCutDisk::syncing(const xb::FileHandle& file) {
   if (auto content = contentOf(file)) ops_.push_back({Kind::Sync, content, 0, {}, {}, {}});
 }
 
+void PowerCutDisk::syncingTogether(const std::vector<const xb::FileHandle*>& files) {
+  const size_t first = files.empty() ? 0 : groups_++ % files.size();
+  const size_t start = ops_.size();
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (ops_.size() > start) insideGroups_.push_back(ops_.size());
+    syncing(*files[(first + i) % files.size()]);
+  }
+}
+
 void PowerCutDisk::made(const fs::path& path) {
   if (!inside(path)) return;
   struct stat st;

@@ -40,6 +40,12 @@ class PowerCutDisk : public xb::FileLayerWatch {
   // How many changes were asked so far: the power may go before any of
   // them, or after the last (cut == changes()).
   size_t changes() const { return ops_.size(); }
+  // The changes inside flushes asked together, which the disk finishes in
+  // any order: the power going before one leaves some of their files
+  // flushed and the others not. Each such group is told in turn starting
+  // from another of its files, so that each file is sometimes the one
+  // flushed alone.
+  const std::vector<size_t>& insideGroups() const { return insideGroups_; }
   // Makes the folder hold what the disk may hold had the power gone before
   // change `cut`, the choices made by `seed`. REQUIRES: stopped, and no
   // file of the folder open.
@@ -48,6 +54,7 @@ class PowerCutDisk : public xb::FileLayerWatch {
   void writing(const xb::FileHandle& file, uint64_t offset, std::string_view bytes) override;
   void truncating(const xb::FileHandle& file, uint64_t size) override;
   void syncing(const xb::FileHandle& file) override;
+  void syncingTogether(const std::vector<const xb::FileHandle*>& files) override;
   void made(const std::filesystem::path& path) override;
   void removing(const std::filesystem::path& path) override;
   void renaming(const std::filesystem::path& from, const std::filesystem::path& to) override;
@@ -77,6 +84,8 @@ class PowerCutDisk : public xb::FileLayerWatch {
   std::map<std::string, std::shared_ptr<Content>> start_;  // name -> file; folders: null
   std::map<uint64_t, std::shared_ptr<Content>> byInode_;   // live files
   std::vector<Op> ops_;
+  std::vector<size_t> insideGroups_;
+  size_t groups_ = 0;
   bool watching_ = true;
 };
 

@@ -311,19 +311,25 @@ TEST(PowerCut, EveryUnitWholeOrAbsentAndEveryTagAsRebuiltWhereverThePowerGoes) {
   std::mt19937 random(11);
   int torn = 0;
   std::string first;  // the first three
-  for (size_t i = 0; i < cuts; ++i) {
-    const size_t cut = i * changes / cuts + random() % (changes / cuts);
+  auto cutAt = [&](size_t cut) {
     const uint32_t seed = random();
     size_t kept = 0;
     while (kept < committed.size() && committed[kept] <= cut) ++kept;
     disk.putBack(cut, seed);
     const std::string wrong = checkInChild(dir.path(), kept, committed.size());
-    if (wrong.empty()) continue;
+    if (wrong.empty()) return;
     if (++torn <= 3)
       first += "power cut before change " + std::to_string(cut) + " of " + std::to_string(changes) +
-              " (seed " + std::to_string(seed) + "):\n" + wrong;
-  }
-  EXPECT_EQ(torn, 0) << "of " << cuts << " power cuts; the first three:\n" << first;
+               " (seed " + std::to_string(seed) + "):\n" + wrong;
+  };
+  for (size_t i = 0; i < cuts; ++i) cutAt(i * changes / cuts + random() % (changes / cuts));
+  // And inside flushes asked together: some of their files flushed, the
+  // others not.
+  const std::vector<size_t>& inside = disk.insideGroups();
+  ASSERT_FALSE(inside.empty());
+  const size_t groupCuts = std::min(inside.size(), cuts / 2);
+  for (size_t i = 0; i < groupCuts; ++i) cutAt(inside[random() % inside.size()]);
+  EXPECT_EQ(torn, 0) << "of " << cuts + groupCuts << " power cuts; the first three:\n" << first;
 }
 
 }  // namespace powercut

@@ -16,8 +16,8 @@
 // then writes, then empties it, so a change lands whole or, once taken
 // back by the next process to lock the file, not at all, whenever the
 // writer is killed, or the folder's machine loses its power: each step is
-// on the disk before the next begins (endChange()), so a change costs three
-// flushes (four when it writes table bytes).
+// on the disk before the next begins (endChange()), so a change costs two
+// waits for the disk (its files' flushes asked together).
 #pragma once
 
 #include <chrono>
@@ -29,6 +29,7 @@
 
 #include "platform/table/FileHandle.h"
 #include "platform/table/MappedPrefix.h"
+#include "platform/table/WriteAhead.h"
 #include "platform/table/index/nsx/NsxHeader.h"
 #include "platform/table/index/nsx/NsxPageCache.h"
 #include "platform/table/index/nsx/NsxPageStore.h"
@@ -133,12 +134,13 @@ class NsxFile : public PageStore {
   // changed: other processes learn of a table row write through the
   // counter); then the rollback file is emptied; then the lock goes. The
   // images are flushed to the disk before the writes, and the files written
-  // before the images are emptied (the emptying reaches the disk with the
-  // next change's images, or when whoever commits on this change flushes
-  // the rollback file). On a
+  // (with the caller's own before-image `ahead`, WriteAhead.h) before the
+  // images are emptied, those flushes asked together (the emptying reaches
+  // the disk with the next change's images, or when whoever commits on this
+  // change flushes the rollback file). On a
   // failed write everything written is taken back and the error returned.
   // REQUIRES: a change begun.
-  Status endChange(const std::vector<TableWrite>& tableWrites = {});
+  Status endChange(const std::vector<TableWrite>& tableWrites = {}, WriteAhead* ahead = nullptr);
   // Drops a change (nothing of it was written) and lets go of the lock.
   void abandonChange();
   // Tells every process reading this file that a new one replaces it at its
@@ -231,7 +233,10 @@ class NsxFile : public PageStore {
                bool replacing = false);
   // The refusal of a change left behind that cannot be taken back.
   Status leftBehind(ChangeLeft why);
-  Status writeChange(const std::vector<TableWrite>& tableWrites, const Page& header);
+  Status writeChange(const std::vector<TableWrite>& tableWrites, const Page& header,
+                     WriteAhead* ahead);
+  // Flushes the index file, the table when `table`, and `ahead`, together.
+  Status flushChange(bool table, WriteAhead* ahead) const;
   Status beforeImages(const std::vector<TableWrite>& tableWrites, const Page& header,
                       RollbackImage* out);
   Status writeInPlace(const std::vector<TableWrite>& tableWrites, const Page& header) const;

@@ -180,7 +180,7 @@ Status NsxFile::takeBackHot(bool* tookBack, bool replacing) {
   return rollback_.clear();
 }
 
-Status NsxFile::endChange(const std::vector<TableWrite>& tableWrites) {
+Status NsxFile::endChange(const std::vector<TableWrite>& tableWrites, WriteAhead* ahead) {
   if (held_ != Held::Change) return misuse();
   FileHeader next = header_;
   moveCounterOn(&next);
@@ -188,7 +188,7 @@ Status NsxFile::endChange(const std::vector<TableWrite>& tableWrites) {
   encodeFileHeader(next, page.data());
   // A free chain gone round into pages in use is never written down.
   Status s = header_.freeHead == before_.freeHead ? Status::ok() : freeHeadHolds();
-  if (s) s = writeChange(tableWrites, page);
+  if (s) s = writeChange(tableWrites, page, ahead);
   if (s) {
     for (const auto& [address, bytes] : pending_) keep(address, bytes.data());
     header_ = std::move(next);
@@ -238,13 +238,14 @@ void NsxFile::endRead() {
   unlock();
 }
 
-Status NsxFile::writeChange(const std::vector<TableWrite>& tableWrites, const Page& header) {
+Status NsxFile::writeChange(const std::vector<TableWrite>& tableWrites, const Page& header,
+                            WriteAhead* ahead) {
   // Only the counter moves: a torn header write still reads as one header.
   // It is on the disk before the next change's before-image of the header
   // is (see announceRollback()).
   if (pending_.empty() && tableWrites.empty()) {
     Status s = file_.writeAt(0, bytesOf(header));
-    return s ? file_.sync() : s;
+    return s ? flushChange(false, ahead) : s;
   }
   RollbackImage image;
   Status s = beforeImages(tableWrites, header, &image);
@@ -256,7 +257,9 @@ Status NsxFile::writeChange(const std::vector<TableWrite>& tableWrites, const Pa
   // on the disk before the images are emptied or replaced by the next
   // change's. The emptying itself reaches the disk with the next change's
   // images or with the flush of the table's files by whoever commits on
-  // this change: until then the change may still be taken back whole.
+  // this change: until then the change may still be taken back whole. So
+  // the caller's before-image of the same table bytes (`ahead`) need only
+  // be on the disk before the emptying, and goes with the change's files.
   s = rollback_.store(image);
   if (s) s = rollback_.sync();
   if (!s) {
@@ -264,13 +267,18 @@ Status NsxFile::writeChange(const std::vector<TableWrite>& tableWrites, const Pa
     return s;
   }
   s = writeInPlace(tableWrites, header);
-  if (s && !tableWrites.empty()) s = table_->sync();
-  if (s) s = file_.sync();
+  if (s) s = flushChange(!tableWrites.empty(), ahead);
   if (s) s = rollback_.clear();
   if (s) return s;
   // Left hot when this fails too: the next to lock the file takes it back.
   if (takeBack(image, file_, table_)) (void)rollback_.clear();
   return s;
+}
+
+Status NsxFile::flushChange(bool table, WriteAhead* ahead) const {
+  std::vector<const FileHandle*> files{&file_};
+  if (table) files.push_back(table_);
+  return ahead ? ahead->flushWith(std::move(files)) : FileHandle::syncTogether(files);
 }
 
 Status NsxFile::beforeImages(const std::vector<TableWrite>& tableWrites, const Page& header,

@@ -1,0 +1,24 @@
+// The thread's Linux AIO context, through which the file layer asks the
+// kernel for many reads (FileBatchRead.cpp) or several flushes
+// (FileBatchSync.cpp) in one go.
+#pragma once
+
+#include <linux/aio_abi.h>
+
+#include <cstdint>
+
+namespace xb::aio {
+
+// The most blocks one batch holds.
+constexpr long kBatch = 128;
+
+// Submits `blocks[0, n)` (n <= kBatch) on this thread's context and waits
+// for every one submitted: results[i] gets block i's result (its aio_data
+// is set to i), or stays as the caller left it when the block was not
+// submitted. False when not all were submitted (no context where the
+// kernel offers none, or a kind of block it refuses for the file); the
+// caller then does the rest without batches. The blocks' buffers are the
+// caller's and are not touched once this returns.
+bool run(iocb* blocks, long n, int64_t* results);
+
+}  // namespace xb::aio
