@@ -171,28 +171,26 @@ Status NsxFile::pageAt(uint32_t address, char* page, const char** out) {
 }
 
 void NsxFile::prefetch(std::span<const uint32_t> addresses, bool backward) {
-  if (cachedOnly_ || addresses.empty()) return;
+  if (cachedOnly_) return;
   const auto held = [&](uint32_t a) {
     return !validAddress(a) || pending_.count(a) || cache_.contains(a);
   };
-  if (held(backward ? addresses.back() : addresses.front())) return;
+  // Only the pages side by side in the file with the one needed first are
+  // read, in one read: a page apart from them costs a read of its own
+  // whenever it is read, and the pass may never need it.
+  const int64_t step = backward ? -int64_t(pageStep()) : int64_t(pageStep());
   std::array<uint32_t, PageCache::kRunPages> wanted;
   size_t n = 0;
   for (size_t i = 0; i < addresses.size() && n < wanted.size(); ++i) {
     const uint32_t a = addresses[backward ? addresses.size() - 1 - i : i];
-    if (!held(a)) wanted[n++] = a;
+    if (held(a) || (n > 0 && int64_t(a) != int64_t(wanted[n - 1]) + step)) break;
+    wanted[n++] = a;
   }
   if (n < 2) return;
   if (optimistic_ && !lockForMiss()) return;
-  std::sort(wanted.begin(), wanted.begin() + long(n));
+  if (backward) std::reverse(wanted.begin(), wanted.begin() + long(n));
   char* run = cache_.newRun();
-  for (size_t i = 0; i < n;) {
-    size_t j = i + 1;
-    while (j < n && wanted[j] == wanted[j - 1] + pageStep()) ++j;
-    if (!file_.readAt(offsetOf(wanted[i]), (j - i) * kPageSize, run + i * kPageSize)) break;
-    i = j;
-    cache_.runHolds(wanted.data(), i);
-  }
+  if (file_.readAt(offsetOf(wanted[0]), n * kPageSize, run)) cache_.runHolds(wanted.data(), n);
 }
 
 void NsxFile::keep(uint32_t address, const char* page) { cache_.keep(address, page); }

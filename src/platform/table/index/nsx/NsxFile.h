@@ -91,9 +91,10 @@ class NsxFile : public PageStore {
   Status write(uint32_t address, const char* page) override;
   Status allocate(uint32_t* address) override;
   Status release(uint32_t address) override;
-  // Reads up to PageCache::kRunPages of the pages not held yet, adjacent
-  // ones in one read, into the cache's run (held, not kept); a page that
-  // cannot be read is left to read().
+  // Reads the page needed first when it is not held, with the pages after
+  // it in the pass that lie next to it in the file (up to
+  // PageCache::kRunPages), in one read into the cache's run (held, not
+  // kept); pages that cannot be read are left to read().
   void prefetch(std::span<const uint32_t> addresses, bool backward = false) override;
 
   // The table (.DBF) file whose bytes a change also writes; its

@@ -81,12 +81,13 @@ TEST(NsxFileTest, TheLockByteKeepsReadersAndWritersApart) {
 }
 
 TEST(NsxFileTest, AReaderKeepingItsPagesAnswersAsAFreshBuildThroughRandomChanges) {
-  // One handle inserts and erases at random, a few entries a change; after
-  // each change the other, which keeps the pages it read and their nodes
-  // from change to change, and the run of pages its last walk or count
-  // read ahead, counts a random range, now and then walks the tag both
-  // ways, and seeks random keys: every answer is the reference's. At the end
-  // its tag holds what a tag built fresh from the reference holds.
+  // One handle builds the tag, then inserts and erases at random, a few
+  // entries a change; after each change the other, which keeps the pages
+  // it read and their nodes from change to change, and the run of pages
+  // its last walk or count read ahead, counts a random range, now and then
+  // walks the tag both ways, and seeks random keys: every answer is the
+  // reference's. At the end its tag holds what a tag built fresh from the
+  // reference holds.
   TempDir dir;
   NsxFile a, b;
   XB_ASSERT_OK(NsxFile::create(dir / "T.NSX", {{"K", textTag()}}, &a));
@@ -94,6 +95,16 @@ TEST(NsxFileTest, AReaderKeepingItsPagesAnswersAsAFreshBuildThroughRandomChanges
   std::mt19937 gen(17);
   std::set<std::pair<std::string, uint32_t>> reference;
   const auto poolKey = [&gen] { return keyOf(gen() % 900); };
+  // The tag starts built whole, its leaves side by side as a build lays
+  // them out, so that the reader's passes read them ahead in runs.
+  {
+    for (uint32_t r = 1; r <= 1500; ++r) reference.insert({poolKey(), r});
+    std::vector<Entry> sorted;
+    for (const auto& [key, recNo] : reference) sorted.push_back({key, recNo});
+    Tree ta = treeOf(&a);
+    XB_ASSERT_OK(ta.build(sorted));
+    XB_ASSERT_OK(a.commit());
+  }
   for (int change = 0; change < 300; ++change) {
     XB_ASSERT_OK(a.beginChange(10s));
     Tree ta = treeOf(&a);
