@@ -24,6 +24,19 @@ namespace indexkill {
 
 constexpr int kFirstRows = 150;
 
+// A killed writer's open marks outlive it while the kernel ends its
+// pending reads: an open that meets them is tried again for a while, as an
+// office's pack waits for a PC closing the table.
+xb::Status openWhenFree(TableRoutes& routes, xb::Table& t, const std::filesystem::path& path,
+                        xb::OpenMode mode = xb::OpenMode::Shared) {
+  xb::Status s = routes.open(t, path, mode);
+  for (int tries = 0; !s && tries < 100; ++tries) {
+    usleep(50'000);
+    s = routes.open(t, path, mode);
+  }
+  return s;
+}
+
 // Writes at random until killed; with `packEvery`, packs about every so
 // many steps (holding the table alone). Answers an exit code only when a
 // write fails.
@@ -36,7 +49,7 @@ int writeUntilKilled(TableRoutes& routes, const std::filesystem::path& path, uns
   for (;;) {
     if (packEvery != 0 && gen() % packEvery == 0) {
       t.close();
-      s = routes.open(t, path, xb::OpenMode::Exclusive);
+      s = openWhenFree(routes, t, path, xb::OpenMode::Exclusive);
       if (s) s = t.pack();
       t.close();
       if (s) s = routes.open(t, path);
@@ -93,16 +106,9 @@ void killRounds(Route route, const std::filesystem::path& folder, int rounds, un
                                      << WEXITSTATUS(status);
 
     // The dead writer's locks are let go (through the server once it sees
-    // the connection gone): the table lock waits for that. Its exclusive
-    // mark from a pack outlives it while the kernel ends its pending reads,
-    // so the open is tried again for a while.
+    // the connection gone): the table lock waits for that.
     xb::Table t;
-    xb::Status opened = routes.open(t, path);
-    for (int tries = 0; !opened && tries < 100; ++tries) {
-      usleep(50'000);
-      opened = routes.open(t, path);
-    }
-    XB_ASSERT_OK(opened) << "round " << round;
+    XB_ASSERT_OK(openWhenFree(routes, t, path)) << "round " << round;
     XB_ASSERT_OK(t.lockTable()) << "round " << round;
     std::vector<indexref::Row> rows;
     XB_ASSERT_OK(indexref::readRows(t, &rows)) << "round " << round;
