@@ -357,16 +357,19 @@ xb::Status UnitOfWork::fail(xb::Status cause) {
 xb::Status UnitOfWork::rollBack() {
   state_ = State::Ended;
   xb::Status first;
-  std::set<const xb::Table*> touched;
+  std::set<xb::Table*> touched;
   for (auto w = written_.rbegin(); w != written_.rend(); ++w) {
     touched.insert(w->table);
     xb::Status s = undoRecord(*w->table, w->record, UndoWhen::Always, holdsWhole(*w->table));
     if (first && !s) first = s;
   }
-  // On the disk before the intent file goes, or the disk could still
-  // take the undoing back.
-  for (const xb::Table* t : touched) {
-    xb::Status s = flushTableFiles(t->path());
+  // The unit ends with its file: a change of an index it failed in the
+  // middle of is not left for a later look (UnitRecovery.cpp). On the disk
+  // before the intent file goes, or the disk could still take the undoing
+  // back.
+  for (xb::Table* t : touched) {
+    xb::Status s = t->settleIndex();
+    if (s) s = flushTableFiles(t->path());
     if (first && !s) first = s;
   }
   if (!written_.empty()) {

@@ -50,9 +50,15 @@ xb::Status setAside(IntentFile& file) {
           .arg(cp949::toQString(name)));
 }
 
-// The changes of a claimed file not yet undone. A torn last record is cut
-// off, so that marks appended later follow whole records.
-xb::Status readPending(IntentFile& file, std::vector<intent::Pending>* pending) {
+// Table files by their upper-cased names, as a file names them.
+using TableNames = std::map<std::string, std::string>;
+
+// The changes of a claimed file not yet undone, and every table the file
+// names, undone changes' too: the unit may have left a change of any of
+// their indexes. A torn last record is cut off, so that marks appended
+// later follow whole records.
+xb::Status readPending(IntentFile& file, std::vector<intent::Pending>* pending,
+                       TableNames* named) {
   std::string bytes;
   if (xb::Status s = file.readAll(&bytes); !s) return s;
   std::vector<intent::Record> records;
@@ -60,10 +66,33 @@ xb::Status readPending(IntentFile& file, std::vector<intent::Pending>* pending) 
   if (intent::decode(bytes, &records, &torn) == intent::Decoded::Foreign ||
       !intent::pendingChanges(records, pending))
     return setAside(file);
+  for (const intent::Record& r : records) {
+    if (!r.table.empty()) named->emplace(cp949::upperAscii(r.table), r.table);
+  }
   if (!torn) return xb::Status::ok();
   uint64_t whole = intent::kMagic.size();
   for (const intent::Record& r : records) whole += intent::encodeRecord(r).size();
   return file.truncate(std::min<uint64_t>(whole, bytes.size()));
+}
+
+// Settles the index (Table::settleIndex()) of every table in `named`
+// that still exists: through `cursorOf(upper-cased name)`, a local cursor
+// on it this recovery holds, else (null) through one opened for it alone.
+template <typename CursorOf>
+xb::Status settleIndexes(const fs::path& folder, const TableNames& named, CursorOf cursorOf) {
+  for (const auto& [order, name] : named) {
+    xb::Status s;
+    if (xb::Table* held = cursorOf(order)) {
+      s = held->settleIndex();
+    } else {
+      xb::Table t;
+      s = t.open(paths::resolve(folder, name));
+      if (s.code() == xb::StatusCode::NotFound) continue;
+      if (s) s = t.settleIndex();
+    }
+    if (!s) return s;
+  }
+  return xb::Status::ok();
 }
 
 // The tables of one file, opened and locked whole on first use.
@@ -90,8 +119,15 @@ class LockedTables {
     return xb::Status::ok();
   }
 
+  // The table opened here under its upper-cased name, or null.
+  xb::Table* opened(const std::string& order) const {
+    auto found = tables_.find(order);
+    return found == tables_.end() ? nullptr : found->second.get();
+  }
+
   xb::Status flush() {
     for (auto& [name, t] : tables_) {
+      if (!t) continue;  // no longer exists
       if (xb::Status s = flushTableFiles(t->path()); !s) return s;
     }
     return xb::Status::ok();
@@ -105,18 +141,25 @@ class LockedTables {
 
 xb::Status recoverFile(const fs::path& folder, IntentFile& file, bool waitForLocks) {
   std::vector<intent::Pending> pending;
-  if (xb::Status s = readPending(file, &pending); !s) return s;
+  TableNames named;
+  if (xb::Status s = readPending(file, &pending, &named); !s) return s;
   LockedTables tables(
       folder, LockClock::now() + (waitForLocks ? xb::lockTimeout() : std::chrono::milliseconds(0)));
   // Every lock first, in the units' order, so that this never waits in a
   // circle with a unit taking its own.
-  std::map<std::string, std::string> names;  // upper-cased: as written
+  TableNames names;
   for (const intent::Pending& p : pending)
     names[cp949::upperAscii(p.record.table)] = p.record.table;
   for (const auto& [order, name] : names) {
     xb::Table* t = nullptr;
     if (xb::Status s = tables.get(name, &t); !s) return s;
   }
+  // The unit ends with its file: nothing of its index changes may be left
+  // to a later look, which could no longer tell them from a finished one's.
+  if (xb::Status s = settleIndexes(folder, named,
+                                   [&](const std::string& order) { return tables.opened(order); });
+      !s)
+    return s;
   for (auto p = pending.rbegin(); p != pending.rend(); ++p) {
     xb::Table* t = nullptr;
     xb::Status s = tables.get(p->record.table, &t);
@@ -152,9 +195,11 @@ bool holdsWhole(const std::vector<HeldLock>& held, const xb::Table* t) {
                      [&](const HeldLock& h) { return h.table == t && h.whole; });
 }
 
-xb::Status recoverHeldPart(IntentFile& file, const std::vector<HeldLock>& held, bool* changed) {
+xb::Status recoverHeldPart(const fs::path& folder, IntentFile& file,
+                           const std::vector<HeldLock>& held, bool* changed) {
   std::vector<intent::Pending> pending;
-  if (xb::Status s = readPending(file, &pending); !s) return s;
+  TableNames named;
+  if (xb::Status s = readPending(file, &pending, &named); !s) return s;
   std::vector<const intent::Pending*> ours;
   std::vector<xb::Table*> touched;
   for (auto p = pending.rbegin(); p != pending.rend(); ++p) {
@@ -170,6 +215,14 @@ xb::Status recoverHeldPart(IntentFile& file, const std::vector<HeldLock>& held, 
       touched.push_back(h->table);
   }
   if (ours.size() == pending.size()) {
+    // The unit ends with its file (see recoverFile()).
+    auto cursorOf = [&](const std::string& order) -> xb::Table* {
+      for (const HeldLock& h : held) {
+        if (cp949::upperAscii(h.name) == order && !h.table->isServed()) return h.table;
+      }
+      return nullptr;
+    };
+    if (xb::Status s = settleIndexes(folder, named, cursorOf); !s) return s;
     for (xb::Table* t : touched) {
       if (xb::Status s = flushTableFiles(t->path()); !s) return s;
     }
@@ -254,7 +307,7 @@ xb::Status recoverUnderLocks(const fs::path& dataFolder, const std::vector<HeldL
       case IntentFile::Claim::Abandoned:
         break;
     }
-    xb::Status s = recoverHeldPart(file, held, changed);
+    xb::Status s = recoverHeldPart(dataFolder, file, held, changed);
     if (first && !s) first = s;
   }
   return first;

@@ -576,6 +576,15 @@ Status Table::lock() {
   return namingFile(s, d_->path);
 }
 
+Status Table::settleIndex() {
+  // A served table's cursor lives in the server, which catches up the same
+  // way at its next call.
+  if (d_->remote) return Status::ok();
+  if (!isOpen()) return d_->notOpen();
+  // The read's begin takes back a hot rollback, or mends the index.
+  return namingFile(d_->st->refresh(), d_->path);
+}
+
 Status Table::lockTable() {
   if (d_->remote) return d_->remote->call(served::Op::LockTable);
   if (!isOpen()) return d_->notOpen();

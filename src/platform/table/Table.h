@@ -341,6 +341,12 @@ class Table {
   // row of the table and this cursor has no appended row pending (else
   // InvalidArgument, nothing written).
   Status dropLastRow(uint32_t recNo);
+  // Takes back what a writer killed in the middle of a change of the index
+  // left there, or builds the index anew with the notice when another
+  // program wrote it since, as the next read would. Whoever ends the work
+  // of a dead writer calls it for each table the writer may have changed,
+  // so that nothing of the writer's is left for a later look to judge.
+  Status settleIndex();
 
   // --- Whole-table operations ------------------------------------------------
   // REQUIRE exclusive use. Each keeps the tags current.
