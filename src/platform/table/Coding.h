@@ -2,6 +2,7 @@
 // of the table engine. Decoders take a bounds-checked reader.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -19,22 +20,49 @@ inline void putU32(std::string* out, uint32_t v) {
 inline void putU64(std::string* out, uint64_t v) {
   for (int i = 0; i < 8; ++i) out->push_back(char((v >> (8 * i)) & 0xFF));
 }
+// On a little-endian machine a value's bytes are its memory: one move,
+// which the byte-by-byte form does not always compile to.
+constexpr bool kNativeLittle = std::endian::native == std::endian::little;
+
 inline void storeU16(char* p, uint16_t v) {
-  p[0] = char(v & 0xFF);
-  p[1] = char(v >> 8);
+  if constexpr (kNativeLittle) {
+    std::memcpy(p, &v, 2);
+  } else {
+    p[0] = char(v & 0xFF);
+    p[1] = char(v >> 8);
+  }
 }
 inline void storeU32(char* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
+  if constexpr (kNativeLittle) {
+    std::memcpy(p, &v, 4);
+  } else {
+    for (int i = 0; i < 4; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
+  }
 }
 inline uint16_t loadU16(const char* p) {
+  if constexpr (kNativeLittle) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+  }
   return uint16_t(uint8_t(p[0]) | (uint16_t(uint8_t(p[1])) << 8));
 }
 inline uint32_t loadU32(const char* p) {
+  if constexpr (kNativeLittle) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  }
   uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(p[i]);
   return v;
 }
 inline uint64_t loadU64(const char* p) {
+  if constexpr (kNativeLittle) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+  }
   uint64_t v = 0;
   for (int i = 7; i >= 0; --i) v = (v << 8) | uint8_t(p[i]);
   return v;

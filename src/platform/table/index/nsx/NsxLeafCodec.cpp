@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/table/Coding.h"
+
 namespace xb::nsx {
 
 namespace {
@@ -57,6 +59,18 @@ inline void fillShort(char* out, char byte, size_t n) {
   std::memset(eight, byte, sizeof eight);
   for (; n >= 8; n -= 8, out += 8) std::memcpy(out, eight, 8);
   copyShort(out, eight, n);
+}
+
+// The record number of `width` bytes at `p`, of which `avail` may be read:
+// one load where four bytes may be read.
+inline uint32_t recordNumber(const char* p, size_t avail, size_t width) {
+  if (kNativeLittle && avail >= 4) {
+    const uint32_t r = loadU32(p);
+    return width >= 4 ? r : r & ((uint32_t(1) << (8 * width)) - 1);
+  }
+  uint32_t r = 0;
+  for (size_t i = 0; i < width; ++i) r |= uint32_t(uint8_t(p[i])) << (8 * i);
+  return r;
 }
 
 }  // namespace
@@ -118,9 +132,7 @@ size_t decodeLeafEntry(const char* p, size_t avail, int recWidth, KeyFormat f, c
                        char* key, uint32_t* recNo) {
   const size_t width = size_t(recWidth);
   if (avail < width + 1) return 0;
-  uint32_t r = 0;
-  for (size_t i = 0; i < width; ++i) r |= uint32_t(uint8_t(p[i])) << (8 * i);
-  *recNo = r;
+  *recNo = recordNumber(p, avail, width);
   const uint8_t entryLength = uint8_t(p[width]);
   const size_t length = size_t(f.length);
   if (entryLength == width + 1) {
@@ -137,6 +149,12 @@ size_t decodeLeafEntry(const char* p, size_t avail, int recWidth, KeyFormat f, c
   const char* d = p + width + 2;
   if (shared + data == length) {
     copyShort(key + shared, d, data);
+    return total;
+  }
+  // Most rests hold no 0xFF: their bytes as they are, then the pad.
+  if (std::memchr(d, char(kRun), data) == nullptr) {
+    copyShort(key + shared, d, data);
+    fillShort(key + shared + data, f.pad, length - shared - data);
     return total;
   }
   size_t at = shared;

@@ -43,13 +43,17 @@ uint64_t bytesCheck(std::string_view bytes) {
   // Four independent lanes over 32-byte blocks keep the multiplier busy:
   // a change's images are checked on every write of it.
   constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
-  uint64_t lane[4] = {kOdd, kOdd ^ 1, kOdd ^ 2, kOdd ^ 3};
+  constexpr uint64_t kMul = 0xff51afd7ed558ccdull;
+  uint64_t a = kOdd, b = kOdd ^ 1, c = kOdd ^ 2, d = kOdd ^ 3;
   const char* p = bytes.data();
   size_t n = bytes.size();
   for (; n >= 32; p += 32, n -= 32) {
-    for (int i = 0; i < 4; ++i) lane[i] = (lane[i] ^ loadU64(p + 8 * i)) * 0xff51afd7ed558ccdull;
+    a = (a ^ loadU64(p)) * kMul;
+    b = (b ^ loadU64(p + 8)) * kMul;
+    c = (c ^ loadU64(p + 16)) * kMul;
+    d = (d ^ loadU64(p + 24)) * kMul;
   }
-  uint64_t h = mix(lane[0]) ^ mix(lane[1] + 1) ^ mix(lane[2] + 2) ^ mix(lane[3] + 3);
+  uint64_t h = mix(a) ^ mix(b + 1) ^ mix(c + 2) ^ mix(d + 3);
   for (; n > 0; ++p, --n) h = (h ^ uint8_t(*p)) * 0x100000001b3ull;
   return mix(h ^ bytes.size());
 }
