@@ -131,7 +131,15 @@ Status NsxFile::view(uint32_t address, Page* scratch, const char** page) {
 Status NsxFile::decode(uint32_t address, KeyFormat f, std::string_view prev,
                        std::shared_ptr<const Node>* out) {
   if (!validAddress(address)) return corruptNsx();
-  if (!pending_.empty() && pending_.count(address)) return PageStore::decode(address, f, prev, out);
+  if (!pending_.empty() && pending_.count(address)) {
+    const auto known = pendingNodes_.find(address);
+    if (known != pendingNodes_.end() && known->second.format.length == f.length &&
+        known->second.format.pad == f.pad && (!known->second.node->leaf || known->second.prev == prev)) {
+      *out = known->second.node;
+      return Status::ok();
+    }
+    return PageStore::decode(address, f, prev, out);
+  }
   if (auto kept = cache_.decoded(address, f, prev)) {
     *out = std::move(kept);
     return Status::ok();
@@ -199,6 +207,7 @@ Status NsxFile::write(uint32_t address, const char* page) {
   if (!validAddress(address)) return corruptNsx();
   if (held_ == Held::Change) {
     std::memcpy(pending_[address].data(), page, kPageSize);
+    pendingNodes_.erase(address);
     return Status::ok();
   }
   Status s = file_.writeAt(offsetOf(address), std::string_view(page, kPageSize));
@@ -209,6 +218,13 @@ Status NsxFile::write(uint32_t address, const char* page) {
   keep(address, page);
   dirty_ = true;
   return Status::ok();
+}
+
+Status NsxFile::writeDecoded(uint32_t address, const char* page, KeyFormat f, std::string_view prev,
+                             std::shared_ptr<Node> node) {
+  Status s = write(address, page);
+  if (s && held_ == Held::Change) pendingNodes_[address] = PendingNode{f, std::string(prev), std::move(node)};
+  return s;
 }
 
 Status NsxFile::allocate(uint32_t* address) {

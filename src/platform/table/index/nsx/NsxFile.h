@@ -89,6 +89,10 @@ class NsxFile : public PageStore {
   Status decode(uint32_t address, KeyFormat f, std::string_view prev,
                 std::shared_ptr<const Node>* out) override;
   Status write(uint32_t address, const char* page) override;
+  // Within a change the node stays beside the page written, and goes to the
+  // cache with it once the change lands.
+  Status writeDecoded(uint32_t address, const char* page, KeyFormat f, std::string_view prev,
+                      std::shared_ptr<Node> node) override;
   Status allocate(uint32_t* address) override;
   Status release(uint32_t address) override;
   // Reads the page needed first when it is not held, with the pages after
@@ -258,6 +262,12 @@ class NsxFile : public PageStore {
   static constexpr size_t kDecodedBudget = size_t(24) << 20;
   PageCache cache_{16384, kDecodedBudget};
   std::map<uint32_t, Page> pending_;          // written in the change begun
+  struct PendingNode {
+    KeyFormat format;
+    std::string prev;
+    std::shared_ptr<Node> node;
+  };
+  std::map<uint32_t, PendingNode> pendingNodes_;  // the nodes of some of them (writeDecoded())
   FileHeader before_;                          // header_ when it began
   std::filesystem::path rollbackPath_;
   RollbackFile rollback_;

@@ -191,6 +191,7 @@ Status NsxFile::endChange(const std::vector<TableWrite>& tableWrites, WriteAhead
   if (s) s = writeChange(tableWrites, page, ahead);
   if (s) {
     for (const auto& [address, bytes] : pending_) keep(address, bytes.data());
+    for (auto& [address, known] : pendingNodes_) cache_.keepDecoded(address, known.format, known.prev, std::move(known.node));
     header_ = std::move(next);
     headerBytes_ = page;
     headerKnown_ = true;
@@ -201,6 +202,7 @@ Status NsxFile::endChange(const std::vector<TableWrite>& tableWrites, WriteAhead
     headerKnown_ = false;
   }
   pending_.clear();
+  pendingNodes_.clear();
   dirty_ = false;
   held_ = Held::Nothing;
   unlock();
@@ -210,6 +212,7 @@ Status NsxFile::endChange(const std::vector<TableWrite>& tableWrites, WriteAhead
 void NsxFile::abandonChange() {
   if (held_ != Held::Change) return;
   pending_.clear();
+  pendingNodes_.clear();
   header_ = before_;
   dirty_ = false;
   held_ = Held::Nothing;
@@ -219,6 +222,7 @@ void NsxFile::abandonChange() {
 Status NsxFile::markReplaced() {
   if (held_ != Held::Change) return misuse();
   pending_.clear();
+  pendingNodes_.clear();
   Page zero{};
   Status s = file_.writeAt(0, bytesOf(zero));
   cache_.clear();

@@ -41,6 +41,16 @@ class PageStore {
     return s;
   }
   virtual Status write(uint32_t address, const char* page) = 0;
+  // write() of a page whose node is known: `node` is what decode() of the
+  // page gives in format `f` against `prev`. A store that keeps nodes may
+  // keep this one instead of decoding the page at the next visit.
+  virtual Status writeDecoded(uint32_t address, const char* page, KeyFormat f, std::string_view prev,
+                              std::shared_ptr<Node> node) {
+    (void)f;
+    (void)prev;
+    (void)node;
+    return write(address, page);
+  }
   // A page to write next: the head of the free chain or a new one.
   virtual Status allocate(uint32_t* address) = 0;
   // Puts the page at the head of the free chain.

@@ -204,7 +204,11 @@ Status Tree::insert(std::string_view key, uint32_t recNo) {
   const bool moved = leafBytesWith(*leaf.node, leaf.at, key, recNo, format(), leaf.prev, page, &grown);
   if (moved && grown.end <= kPageSize) {
     writeLeafPage(grown, kLeafHeader, grown.end, grown.count, leaf.node->root, scratch.data());
-    return store_->write(leaf.address, scratch.data());
+    // What the page decodes to, so that the next insert there (the last
+    // leaf of a date, the run of a code) need not decode it.
+    auto node = std::make_shared<Node>(*leaf.node);
+    node->insert(leaf.at, key, recNo);
+    return store_->writeDecoded(leaf.address, scratch.data(), format(), leaf.prev, std::move(node));
   }
   Path path = framesOf(visits);
   path.back().node.insert(path.back().at, key, recNo);

@@ -86,8 +86,9 @@ TEST(NsxFileTest, AReaderKeepingItsPagesAnswersAsAFreshBuildThroughRandomChanges
   // it read and their nodes from change to change, and the run of pages
   // its last walk or count read ahead, counts a random range, now and then
   // walks the tag both ways, and seeks random keys: every answer is the
-  // reference's. At the end its tag holds what a tag built fresh from the
-  // reference holds.
+  // reference's; so is the writer's walk over the nodes it kept of the
+  // leaves it wrote. At the end its tag holds what a tag built fresh from
+  // the reference holds.
   TempDir dir;
   NsxFile a, b;
   XB_ASSERT_OK(NsxFile::create(dir / "T.NSX", {{"K", textTag()}}, &a));
@@ -149,6 +150,14 @@ TEST(NsxFileTest, AReaderKeepingItsPagesAnswersAsAFreshBuildThroughRandomChanges
       }
     }
     b.endRead();
+    // The writer, which keeps the nodes of the leaves it wrote, walks its
+    // tag as the reference holds it.
+    if (change % 5 == 0) {
+      XB_ASSERT_OK(a.beginRead(10s));
+      const std::vector<std::pair<std::string, uint32_t>> want(reference.begin(), reference.end());
+      ASSERT_EQ(entriesOf(treeOf(&a)), want) << "change " << change;
+      a.endRead();
+    }
   }
 
   NsxFile fresh;
