@@ -40,6 +40,7 @@ uint64_t inodeOf(int fd) {
 }  // namespace
 
 struct PowerCutDisk::Content {
+  std::string name;   // relative to the folder, when first seen
   std::string bytes;  // as the disk holds them when the watch begins
   uint64_t inode = 0;
   fs::path link;  // beside the folder: the file even once its name went
@@ -57,6 +58,7 @@ PowerCutDisk::PowerCutDisk(fs::path folder)
       continue;
     }
     auto content = std::make_shared<Content>();
+    content->name = name;
     const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
     content->bytes.resize(size_t(entry.file_size()));
     if (fd >= 0) {
@@ -134,6 +136,7 @@ void PowerCutDisk::made(const fs::path& path) {
   }
   // A new file: kept beside the folder from now on.
   auto content = std::make_shared<Content>();
+  content->name = relative(path);
   byInode_[uint64_t(st.st_ino)] = content;
   keepFile(path, *content);
   ops_.push_back({Kind::Made, content, 0, {}, relative(path), {}});
@@ -156,6 +159,13 @@ void PowerCutDisk::syncingFolder(const fs::path& folder) {
   if (full != folder_ && !inside(full)) return;
   const std::string name = full == folder_ ? std::string() : relative(full) + "/";
   ops_.push_back({Kind::FolderSync, nullptr, 0, {}, name, {}});
+}
+
+PowerCutDisk::Told PowerCutDisk::told(size_t i) const {
+  const Op& op = ops_.at(i);
+  const bool ofFile = op.kind == Kind::Write || op.kind == Kind::Truncate || op.kind == Kind::Sync;
+  if (!ofFile) return {};
+  return {op.content->name, op.kind == Kind::Write, op.kind == Kind::Write ? op.offset : 0};
 }
 
 void PowerCutDisk::putBack(size_t cut, uint32_t seed) const {

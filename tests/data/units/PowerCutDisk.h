@@ -50,6 +50,15 @@ class PowerCutDisk : public xb::FileLayerWatch {
   // change `cut`, the choices made by `seed`. REQUIRES: stopped, and no
   // file of the folder open.
   void putBack(size_t cut, uint32_t seed) const;
+  // Change `i` as a test picks its instants by kind: the file written, cut
+  // or flushed (its name relative to the folder when first seen; empty for
+  // a change of names) and, for a write, its offset.
+  struct Told {
+    std::string file;
+    bool write = false;
+    uint64_t offset = 0;
+  };
+  Told told(size_t i) const;
 
   void writing(const xb::FileHandle& file, uint64_t offset, std::string_view bytes) override;
   void truncating(const xb::FileHandle& file, uint64_t size) override;

@@ -3,7 +3,9 @@
 // rows for the index pages to split, all through one intent file that each
 // unit empties at its commit point for the next. The
 // work runs once on a disk that records every change (PowerCutDisk.h);
-// then, at hundreds of instants with fixed seeds, the folder is made to
+// then, at hundreds of instants with fixed seeds (most of them where the
+// order of writes shows: inside changes of an index, around its rollback
+// file's and the intent file's writes), the folder is made to
 // hold what the disk may hold had the power gone there, and opened as the
 // next start opens it: every unit must be whole or absent, every unit
 // reported committed there, and every tag the same as one built anew.
@@ -291,6 +293,61 @@ std::string checkInChild(const fs::path& folder, size_t committedUnits, size_t b
   return wrong;
 }
 
+// Stretches of changes the order of writes turns on, [first, last] each,
+// by kind: the inside of a change of an index (from just after its image
+// was stored to just after its header was written: table bytes and pages
+// written while the image is to be on the disk already), just around a
+// rollback file written (an image stored or emptied), just around an
+// intent file written or cut (a record, a commit point).
+using Stretch = std::pair<size_t, size_t>;
+std::vector<std::vector<Stretch>> orderingStretches(const PowerCutDisk& disk) {
+  const size_t changes = disk.changes();
+  std::vector<std::vector<Stretch>> kinds(3);
+  size_t lastImage = SIZE_MAX;
+  for (size_t i = 0; i < changes; ++i) {
+    const PowerCutDisk::Told t = disk.told(i);
+    const std::string ext = fs::path(t.file).extension().string();
+    const Stretch around{i, std::min(i + 1, changes)};
+    if (ext == ".NSX" && t.write && t.offset == 0 && lastImage != SIZE_MAX) {
+      kinds[0].push_back({lastImage + 1, std::min(i + 2, changes)});
+      lastImage = SIZE_MAX;
+    }
+    if (ext == ".NSJ" && t.write) {
+      kinds[1].push_back(around);
+      lastImage = i;
+    }
+    if (ext == ".UOW") kinds[2].push_back(around);
+  }
+  return kinds;
+}
+
+// `cuts` instants to cut the power at: a quarter spread over all the
+// changes, the rest within the stretches the order of writes turns on,
+// where a write put out of its place shows: half inside changes of an
+// index, an eighth each around rollback and intent files.
+std::vector<size_t> cutInstants(const PowerCutDisk& disk, size_t cuts, std::mt19937& random) {
+  const size_t changes = disk.changes();
+  const std::vector<std::vector<Stretch>> kinds = orderingStretches(disk);
+  const size_t inIndex = kinds[0].empty() ? 0 : cuts / 2;
+  const size_t byFiles = kinds[1].empty() || kinds[2].empty() ? 0 : cuts / 8;
+  const size_t spread = cuts - inIndex - 2 * byFiles;
+  std::vector<size_t> instants;
+  auto pick = [&](const std::vector<Stretch>& stretches, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      const size_t from = i * stretches.size() / count;
+      const size_t to = std::max((i + 1) * stretches.size() / count, from + 1);
+      const auto [first, last] = stretches[from + random() % (to - from)];
+      instants.push_back(first + random() % (last - first + 1));
+    }
+  };
+  for (size_t i = 0; i < spread; ++i)
+    instants.push_back(i * changes / spread + random() % (changes / spread));
+  pick(kinds[0], inIndex);
+  pick(kinds[1], byFiles);
+  pick(kinds[2], byFiles);
+  return instants;
+}
+
 TEST(PowerCut, EveryUnitWholeOrAbsentAndEveryTagAsRebuiltWhereverThePowerGoes) {
   TempDir dir;
   XB_ASSERT_OK(makeDesk(dir.path()));
@@ -309,6 +366,7 @@ TEST(PowerCut, EveryUnitWholeOrAbsentAndEveryTagAsRebuiltWhereverThePowerGoes) {
   const char* asked = std::getenv("PELMOR_POWER_CUTS");
   const size_t cuts = std::clamp<size_t>(asked ? size_t(std::atol(asked)) : 200, 1, changes);
   std::mt19937 random(11);
+  const std::vector<size_t> instants = cutInstants(disk, cuts, random);
   int torn = 0;
   std::string first;  // the first three
   auto cutAt = [&](size_t cut) {
@@ -322,7 +380,7 @@ TEST(PowerCut, EveryUnitWholeOrAbsentAndEveryTagAsRebuiltWhereverThePowerGoes) {
       first += "power cut before change " + std::to_string(cut) + " of " + std::to_string(changes) +
                " (seed " + std::to_string(seed) + "):\n" + wrong;
   };
-  for (size_t i = 0; i < cuts; ++i) cutAt(i * changes / cuts + random() % (changes / cuts));
+  for (const size_t cut : instants) cutAt(cut);
   // And inside flushes asked together: some of their files flushed, the
   // others not.
   const std::vector<size_t>& inside = disk.insideGroups();
