@@ -108,8 +108,9 @@ Decoded decode(std::string_view file, std::vector<Record>* records, bool* tornTa
     const uint32_t length = in.u32();
     const uint32_t check = in.u32();
     // No record is empty: a hole where the last write's start never
-    // reached the disk, though bytes further on did.
-    if (length == 0 && check == 0) {
+    // reached the disk, though bytes further on did (its check too, when a
+    // sector's end falls between the two).
+    if (length == 0) {
       *tornTail = true;
       return Decoded::Ok;
     }

@@ -307,6 +307,10 @@ xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record) {
   // The record reaches the disk with the row's own flushes, before the row
   // could stay there without another before-image.
   s = removing ? t.deleteRecord(&flush) : t.commit(&flush);
+  // A write that ended without flushing it (nothing to write, or failed
+  // before its flushes) leaves it for nobody: the next record must never
+  // reach the disk before this one.
+  if (xb::Status flushed = flush.flush(); s && !flushed) s = flushed;
   if (!s) {
     t.discard();
     return fail(intent_->asSaveError(s));

@@ -59,6 +59,7 @@ TEST(IntentFormat, ALastWriteWhoseStartNeverReachedTheDiskIsTorn) {
     size_t records;
   } cases[] = {
       {"the last record's head", whole.substr(0, lastStart) + std::string(8, '\0') + whole.substr(lastStart + 8), 2},
+      {"the last record's length alone", whole.substr(0, lastStart) + std::string(4, '\0') + whole.substr(lastStart + 4), 2},
       {"the file's magic", std::string(kMagic.size(), '\0') + whole.substr(kMagic.size()), 0},
   };
   for (const auto& c : cases) {
