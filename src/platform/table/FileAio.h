@@ -1,6 +1,6 @@
 // The thread's Linux AIO context, through which the file layer asks the
 // kernel for many reads (FileBatchRead.cpp) or several flushes
-// (FileBatchSync.cpp) in one go.
+// (FileHandle::syncTogether()) in one go.
 #pragma once
 
 #include <linux/aio_abi.h>
