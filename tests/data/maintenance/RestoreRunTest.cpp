@@ -104,8 +104,12 @@ TEST(RestoreRun, HostileOrDamagedArchivesLeaveTheDataFolderAsItWas) {
   fs::path data = dir / "data";
   fixture::buildMaintenanceFolder(data);
   std::string good = readFile(backUp(data, dir / "good.ZIP2"));
+  // A byte of the first member's data, which its check guards: a byte of
+  // its header's time may be taken as another time.
+  const auto u16At = [&](size_t at) { return size_t(uint8_t(good[at]) | uint8_t(good[at + 1]) << 8); };
+  const size_t firstData = 30 + u16At(26) + u16At(28);
   std::string flipped = good;
-  flipped[120] = static_cast<char>(flipped[120] ^ 0x40);
+  flipped[firstData] = static_cast<char>(flipped[firstData] ^ 0x40);
   auto before = dataFiles(data);
 
   struct Case {
