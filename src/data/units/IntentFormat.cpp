@@ -15,21 +15,6 @@ uint32_t fnv1a(std::string_view bytes) {
   return h;
 }
 
-// A name the recovery may open: inside the data folder, nothing else.
-bool safeName(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos)
-    return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find('/', start);
-    if (end == std::string_view::npos) end = name.size();
-    std::string_view part = name.substr(start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 bool decodePayload(std::string_view payload, Record* out) {
   xb::ByteReader in(payload);
   const uint8_t kind = in.u8();
@@ -48,6 +33,23 @@ bool decodePayload(std::string_view payload, Record* out) {
 }
 
 }  // namespace
+
+bool safeName(std::string_view name) {
+  // No '\\' either: names are resolved as the office's paths, which part
+  // folders at it too.
+  constexpr std::string_view kNever("\\\0", 2);
+  if (name.empty() || name.front() == '/' || name.find_first_of(kNever) != std::string_view::npos)
+    return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    std::string_view part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
 
 std::string encodeHeader() { return std::string(kMagic); }
 

@@ -53,6 +53,10 @@ struct Record {
   bool operator==(const Record&) const = default;
 };
 
+// Whether a table name may stand in a record: relative to the data folder,
+// parted by '/' only, with no "." or ".." part; nothing else is opened.
+bool safeName(std::string_view name);
+
 // The file's opening bytes.
 std::string encodeHeader();
 // One record, ready to be appended.

@@ -41,7 +41,8 @@ xb::Status invalid(const QString& text) {
   return xb::Status::error(xb::StatusCode::InvalidArgument, text);
 }
 
-// The table file's name below the data folder; false when it lies outside.
+// The table file's name below the data folder; false when it lies outside
+// or its intent record could not name it.
 bool relativeName(const fs::path& folder, const fs::path& file, std::string* out) {
   std::error_code ec;
   const fs::path base = fs::weakly_canonical(folder, ec);
@@ -49,7 +50,7 @@ bool relativeName(const fs::path& folder, const fs::path& file, std::string* out
   const fs::path rel = full.lexically_relative(base);
   if (rel.empty() || *rel.begin() == ".." || rel.is_absolute()) return false;
   *out = rel.generic_string();
-  return true;
+  return intent::safeName(*out);  // what its intent record can name
 }
 
 // The current row, which must be there and live.

@@ -94,6 +94,8 @@ TEST(IntentFormat, ForeignFilesAndUnsafeRecordsAreRefused) {
       {"not a prefix of the magic", "XY"},
       {"a name above the folder",
        encodeHeader() + encodeRecord({Kind::Update, 1, "../DRD.DBF", "a", "b"})},
+      {"a name above the folder in the office's separators",
+       encodeHeader() + encodeRecord({Kind::Update, 1, "..\\..\\DRD.DBF", "a", "b"})},
       {"an absolute name",
        encodeHeader() + encodeRecord({Kind::Update, 1, "/etc/DRD.DBF", "a", "b"})},
       {"an empty name", encodeHeader() + encodeRecord({Kind::Update, 1, "", "a", "b"})},
