@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
+#include <algorithm>
 #include <system_error>
 
 #include "platform/AtomicFile.h"
@@ -12,7 +13,10 @@
 
 std::filesystem::path picturePath(const std::filesystem::path& dataFolder, std::string_view key,
                                   std::string_view extension) {
-  return paths::resolve(dataFolder, "IMAGE/" + std::string(key) + std::string(extension));
+  // A number is typed text: no folder of it may lead out of IMAGE.
+  std::string name(key);
+  std::replace_if(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\'; }, '_');
+  return paths::resolve(dataFolder, "IMAGE/" + name + std::string(extension));
 }
 
 bool readPicture(const std::filesystem::path& file, QImage* image) {

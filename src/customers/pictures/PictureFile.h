@@ -10,7 +10,8 @@
 #include <string_view>
 
 // <data folder>/IMAGE/<key><extension> ("IMAGE" matched in any case, as
-// the office's folders mix "IMAGE" and "Image").
+// the office's folders mix "IMAGE" and "Image"); a '/' or '\\' of the key
+// stands as '_', so the file is always in IMAGE itself.
 std::filesystem::path picturePath(const std::filesystem::path& dataFolder, std::string_view key,
                                   std::string_view extension);
 

@@ -47,6 +47,18 @@ TEST_F(PictureWindow, OkWithoutAPickedFileSavesNothing) {
   EXPECT_FALSE(std::filesystem::exists(jpeg("M1")));
 }
 
+TEST_F(PictureWindow, AKeyTypedWithFoldersIsSavedInsideTheImageFolder) {
+  for (const char* key : {"M/../../../x", "M\\..\\..\\..\\x"}) {
+    SCOPED_TRACE(key);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(writePicture(dir.path(), key, image));
+    EXPECT_EQ(jpeg(key).parent_path(), dir / "IMAGE");
+    EXPECT_TRUE(std::filesystem::exists(jpeg(key)));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "x.JPG"));
+}
+
 TEST_F(PictureWindow, APickedBmpBecomesTheCustomersJpegAndAReplacementIsAsked) {
   auto form = open("M7");
   form->PickFile(bmp("red.bmp", Qt::red));
