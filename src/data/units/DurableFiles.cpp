@@ -5,8 +5,6 @@
 
 #include "data/units/RowUndo.h"
 
-namespace fs = std::filesystem;
-
 namespace data {
 
 namespace {
@@ -18,9 +16,10 @@ std::atomic<uint64_t> gFlushes{0};
 uint64_t unitFlushCount() { return gFlushes.load(); }
 void countUnitFlush() { ++gFlushes; }
 
-xb::Status flushTables(const std::vector<fs::path>& tables) {
-  for (const fs::path& dbf : tables) {
-    if (xb::Status s = flushTableFiles(dbf); !s) return s;
+xb::Status flushUnitTables(const std::vector<const xb::Table*>& tables) {
+  for (const xb::Table* t : tables) {
+    // A served table's changes are the server's, made for no owner.
+    if (xb::Status s = flushTableFiles(t->path(), !t->isServed()); !s) return s;
   }
   return xb::Status::ok();
 }

@@ -58,6 +58,7 @@ void IntentFile::close() {
   file_.close();  // drops the lock
   size_ = 0;
   durableName_ = false;
+  created_ = false;
 }
 
 bool IntentFile::lockAndCheck(const fs::path& file) {
@@ -108,6 +109,7 @@ xb::Status IntentFile::create(const fs::path& dataFolder, const fs::path& savedT
     return s;
   }
   size_ = header.size();
+  created_ = true;
   return xb::Status::ok();
 }
 
@@ -136,7 +138,12 @@ IntentFile::Claim IntentFile::claimForRecovery(const fs::path& file) {
 }
 
 xb::Status IntentFile::append(const intent::Record& record, xb::WriteAhead* flush) {
-  const std::string bytes = intent::encodeRecord(record);
+  std::string bytes = intent::encodeRecord(record);
+  const bool opensUnit = created_ && holdsNoRecord();
+  if (opensUnit) bytes = intent::encodeRecord(intent::unitMark(units_ + 1)) + bytes;
+  // The unit's mark goes in the write of its first record, so it is on
+  // the disk with that record, before any change of an index names it
+  // (platform/table/ChangeOwner.h).
   xb::Status s = file_.writeAt(size_, bytes);
   if (s && !flush) s = file_.sync();
   if (s && !durableName_) s = makeNameDurable();
@@ -146,12 +153,19 @@ xb::Status IntentFile::append(const intent::Record& record, xb::WriteAhead* flus
     return asTableError(s, path_, record.table);
   }
   size_ += bytes.size();
+  if (opensUnit) ++units_;
   if (flush) *flush = xb::WriteAhead(file_);
   return s;
 }
 
 xb::Status IntentFile::asSaveError(xb::Status s) const {
   return asTableError(s, path_, savedTable_);
+}
+
+xb::ChangeOwner IntentFile::owner() const {
+  std::error_code ec;
+  return {std::filesystem::absolute(path_, ec), intent::kMagic.size(),
+          intent::encodeRecord(intent::unitMark(units_))};
 }
 
 xb::Status IntentFile::makeNameDurable() {

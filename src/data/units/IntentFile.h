@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "data/units/IntentFormat.h"
+#include "platform/table/ChangeOwner.h"
 #include "platform/table/FileHandle.h"
 #include "platform/table/Status.h"
 #include "platform/table/WriteAhead.h"
@@ -67,11 +68,16 @@ class IntentFile {
 
   // Appends one record and leaves its flush to *flush, for the row write
   // the record guards; without `flush`, waits until it is on the disk. A
-  // failure names the record's table. REQUIRES: created or claimed.
+  // created file's first record of a unit comes after the unit's mark, in
+  // the same write (IntentFormat.h). A failure names the record's table.
+  // REQUIRES: created or claimed.
   xb::Status append(const intent::Record& record, xb::WriteAhead* flush = nullptr);
   // `s` told as the save of the table this file serves failing, when it
   // names this file: the office knows no intent files.
   xb::Status asSaveError(xb::Status s) const;
+  // The owner the index changes of the unit at work name: this file's unit
+  // mark. REQUIRES: created, a record appended since the last markEmpty().
+  xb::ChangeOwner owner() const;
   // Cuts the file to its first `size` bytes (a torn last record dropped
   // before anything is appended after it), on the disk. REQUIRES: claimed.
   xb::Status truncate(uint64_t size);
@@ -110,6 +116,8 @@ class IntentFile {
   std::filesystem::path path_;
   std::filesystem::path savedTable_;  // what a failure names, when created here
   uint64_t size_ = 0;
+  bool created_ = false;  // made here for units, not claimed
+  uint32_t units_ = 0;    // the units this file served: the last one's mark
 };
 
 }  // namespace data

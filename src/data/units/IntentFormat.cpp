@@ -23,8 +23,10 @@ bool decodePayload(std::string_view payload, Record* out) {
   out->before = std::string(in.bytes(in.u32()));
   out->after = std::string(in.bytes(in.u32()));
   if (in.failed() || in.remaining() != 0) return false;
-  if (kind < uint8_t(Kind::Update) || kind > uint8_t(Kind::Undone)) return false;
+  if (kind < uint8_t(Kind::Update) || kind > uint8_t(Kind::Unit)) return false;
   out->kind = Kind(kind);
+  if (out->kind == Kind::Unit)
+    return out->recNo != 0 && out->table.empty() && out->before.empty() && out->after.empty();
   if (out->kind == Kind::Undone)
     return out->recNo != 0 && safeName(out->table) && out->before.empty() && out->after.empty();
   const bool appended = out->kind == Kind::Append;
@@ -73,10 +75,13 @@ Record undoneMark(uint32_t index, const Record& undone) {
   return {Kind::Undone, index, undone.table, {}, {}};
 }
 
+Record unitMark(uint32_t serial) { return {Kind::Unit, serial, {}, {}, {}}; }
+
 bool pendingChanges(const std::vector<Record>& records, std::vector<Pending>* pending) {
   pending->clear();
   uint32_t changes = 0;
   for (const Record& r : records) {
+    if (r.kind == Kind::Unit) continue;
     if (r.kind != Kind::Undone) {
       pending->push_back({++changes, r});
       continue;

@@ -9,15 +9,23 @@
 //     0  4  payload length n (at most kMaxPayload)
 //     4  4  check: FNV-1a of the n payload bytes
 //     8  n  payload:
-//           1  kind (1 update, 2 append, 3 remove, 4 undone)
+//           1  kind (1 update, 2 append, 3 remove, 4 undone, 5 unit)
 //           4  row number; for an undone mark, which change record it
-//              marks (1 for the file's first change record)
+//              marks (1 for the file's first change record); for a unit
+//              mark, the unit's number among those the file served
 //           2  name length k, then k bytes: the table file, relative to the
-//              data folder ('/' between folders, no "..", not absolute)
+//              data folder ('/' between folders, no "..", not absolute);
+//              none for a unit mark
 //           4  before length b, then b bytes (the row as stored; empty for
-//              an append and an undone mark)
+//              an append, an undone mark and a unit mark)
 //           4  after length a, then a bytes (the row the unit writes; empty
-//              for an undone mark)
+//              for an undone mark and a unit mark)
+//
+// A file serves one unit after another: it is cut back to its magic when
+// its unit ends, and the next unit's first change record comes after a
+// unit mark, in the same write. The index changes of the unit name that
+// mark (platform/table/ChangeOwner.h), which stays in place exactly until
+// the unit ends.
 //
 // A change record is written before its row, and an undone mark after a
 // recovery put that change back (recoveries may take a dead unit's rows
@@ -41,7 +49,7 @@ namespace data::intent {
 constexpr std::string_view kMagic = "PLMUOW01";
 constexpr uint32_t kMaxPayload = 1u << 20;
 
-enum class Kind : uint8_t { Update = 1, Append = 2, Remove = 3, Undone = 4 };
+enum class Kind : uint8_t { Update = 1, Append = 2, Remove = 3, Undone = 4, Unit = 5 };
 
 // One row change as the unit made it, or the mark that one was put back.
 struct Record {
@@ -63,6 +71,8 @@ std::string encodeHeader();
 std::string encodeRecord(const Record& record);
 // The mark that change record `index` (1-based) of the file was undone.
 Record undoneMark(uint32_t index, const Record& undone);
+// The mark that opens the records of the file's unit number `serial`.
+Record unitMark(uint32_t serial);
 
 enum class Decoded {
   Ok,       // every record decoded (torn tail aside)
@@ -81,7 +91,8 @@ struct Pending {
   uint32_t index = 0;  // 1 for the file's first change record
   Record record;
 };
-// The change records of `records` (as decoded) that no undone mark names,
+// The change records of `records` (as decoded, unit marks passed over)
+// that no undone mark names,
 // in the order written. False when a mark names no change record before it.
 bool pendingChanges(const std::vector<Record>& records, std::vector<Pending>* pending);
 

@@ -88,14 +88,17 @@ xb::Status undoRecord(xb::Table& t, const intent::Record& r, UndoWhen when, bool
   return t.restoreRow(back);
 }
 
-xb::Status flushTableFiles(const fs::path& dbf) {
+xb::Status flushTableFiles(const fs::path& dbf, bool ownedChanges) {
   // A table with an index wrote its rows with their index, each change on
   // the disk before it ended; only the emptying of its rollback file may
-  // not be there yet. One without an index wrote its rows alone.
+  // not be there yet, which an owned image does not need. One without an
+  // index wrote its rows alone.
   const fs::path index = xb::siblingFile(dbf, "NSX");
   const fs::path rollback = xb::siblingFile(dbf, "NSJ");
   std::error_code ec;
-  const fs::path& file = fs::exists(index, ec) ? rollback : dbf;
+  const bool indexed = fs::exists(index, ec);
+  if (indexed && ownedChanges) return xb::Status::ok();
+  const fs::path& file = indexed ? rollback : dbf;
   xb::FileHandle h;
   xb::Status s = xb::FileHandle::open(file, false, &h);
   if (s.code() == xb::StatusCode::NotFound && file == rollback) return xb::Status::ok();

@@ -33,8 +33,10 @@ xb::Status undoRecord(xb::Table& t, const intent::Record& r, UndoWhen when, bool
 // Puts on the disk what the changes of the table `dbf` left to flush (the
 // emptied rollback file of its index, or the table file itself when it has
 // no index; memos and indexed rows are flushed as they are written), so
-// that nothing of them is taken back after a power cut. A unit does this
-// for each table it wrote before its commit point.
-xb::Status flushTableFiles(const std::filesystem::path& dbf);
+// that nothing of them is taken back after a power cut. With `ownedChanges`
+// (a unit's changes, whose images name it) an indexed table needs nothing.
+// Rollbacks and recoveries do this for each table they wrote before their
+// intent file goes; a unit before its commit point.
+xb::Status flushTableFiles(const std::filesystem::path& dbf, bool ownedChanges = false);
 
 }  // namespace data

@@ -14,6 +14,7 @@
 #include "data/units/RowUndo.h"
 #include "data/units/UnitRecovery.h"
 #include "platform/CodePage.h"
+#include "platform/table/ChangeOwner.h"
 
 namespace fs = std::filesystem;
 
@@ -307,7 +308,10 @@ xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record) {
   reach(WritePoint::BeforeRowWrite);
   // The record reaches the disk with the row's own flushes, before the row
   // could stay there without another before-image.
-  s = removing ? t.deleteRecord(&flush) : t.commit(&flush);
+  {
+    xb::OwnedChanges owned(intent_->owner());
+    s = removing ? t.deleteRecord(&flush) : t.commit(&flush);
+  }
   // A write that ended without flushing it (nothing to write, or failed
   // before its flushes) leaves it for nobody: the next record must never
   // reach the disk before this one.
@@ -325,7 +329,7 @@ xb::Status UnitOfWork::commit() {
   const bool wrote = !written_.empty();
   if (wrote) {
     // Everything written on the disk before the commit point is.
-    if (xb::Status s = flushTables(writtenTables()); !s) return fail(s);
+    if (xb::Status s = flushUnitTables(writtenTables()); !s) return fail(s);
     reach(WritePoint::BeforeCommitPoint);
     // On the disk before the locks go: nobody builds on a unit the disk
     // could still take back.
@@ -339,11 +343,10 @@ xb::Status UnitOfWork::commit() {
   return xb::Status::ok();
 }
 
-std::vector<fs::path> UnitOfWork::writtenTables() const {
-  std::vector<fs::path> tables;
+std::vector<const xb::Table*> UnitOfWork::writtenTables() const {
+  std::vector<const xb::Table*> tables;
   for (const Written& w : written_) {
-    if (std::find(tables.begin(), tables.end(), w.table->path()) == tables.end())
-      tables.push_back(w.table->path());
+    if (std::find(tables.begin(), tables.end(), w.table) == tables.end()) tables.push_back(w.table);
   }
   return tables;
 }

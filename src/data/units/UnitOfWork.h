@@ -162,8 +162,8 @@ class UnitOfWork {
   xb::Status fail(xb::Status cause);
   xb::Status rollBack();
   bool holdsWhole(const xb::Table& t) const;
-  // The table files written, each once.
-  std::vector<std::filesystem::path> writtenTables() const;
+  // The tables written, each once.
+  std::vector<const xb::Table*> writtenTables() const;
   void releaseLocks();
   // Gives the intent file back to the pool: idle when it holds no record,
   // else closed for the recovery. After the locks are gone.

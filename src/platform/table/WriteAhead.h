@@ -2,12 +2,13 @@
 // record, data/units), handed to the row write it guards: the image must be
 // on the disk before the row's bytes could stay there without another
 // before-image, and the row write knows when that is. A change of a table
-// with an index keeps the before-images of the bytes it writes in the
-// index's rollback file, on the disk before its first write, until it
-// empties that file (nsx::NsxFile::endChange()): it flushes this image
-// together with its own files before the emptying. A table without an
-// index has no such file: it flushes this image alone before its first
-// byte. Not owned: the file must stay open while the row is written.
+// with an index flushes it together with the before-images of its own
+// rollback file, before its first write (nsx::NsxFile::endChange()): the
+// rollback image of a change that names its owner is dropped once the
+// owner ended (ChangeOwner.h), so the owner's record of the change must be
+// there as early as the image. A table without an index flushes it alone
+// before its first byte. Not owned: the file must stay open while the row
+// is written.
 #pragma once
 
 #include <vector>

@@ -1,5 +1,6 @@
-// What a committed unit puts on the disk in the steady state: its table's
-// files and its commit point, each once, and no folder's names.
+// What a committed unit puts on the disk in the steady state: its commit
+// point once, nothing of its indexed table (each change was on the disk
+// whole as it went, its image owned by the unit), and no folder's names.
 #include "SteadyDisk.h"
 #include "TempDir.h"
 #include "UnitFixture.h"
@@ -25,7 +26,7 @@ xb::Status addOne(const std::filesystem::path& folder, unitfx::Tables& t) {
   return s ? unit.commit() : s;
 }
 
-TEST(DurableFiles, UnitsAfterTheFirstFlushTheirTableAndCommitPointAndNoFolder) {
+TEST(DurableFiles, UnitsAfterTheFirstFlushTheirCommitPointAloneAndNoFolder) {
   TempDir dir;
   XB_ASSERT_OK(unitfx::makeTables(dir.path()));
   unitfx::Tables t;
@@ -38,7 +39,7 @@ TEST(DurableFiles, UnitsAfterTheFirstFlushTheirTableAndCommitPointAndNoFolder) {
   const uint64_t flushes = data::unitFlushCount() - before;
   xb::setFileLayerWatch(&steadyDisk());
   EXPECT_EQ(disk.folders, 0);
-  EXPECT_EQ(flushes, 2u * kUnits);
+  EXPECT_EQ(flushes, uint64_t(kUnits));
   XB_ASSERT_OK(t.stat.goTo(1));
   EXPECT_EQ(t.stat.getInt("CNT"), 5 + 1 + kUnits);
 }

@@ -1,9 +1,11 @@
 // Where a unit's intent record reaches the disk: before the row it guards
-// could stay there without another before-image. A table with an index
-// keeps the row's before-image in its rollback file until the change
-// empties it, so the record goes with the change's own flushes, asked
-// together with the table's and the index's; a table without one flushes
-// the record before the row's first byte.
+// could stay there without another before-image, and, for a table with an
+// index, as early as the change's image in the rollback file, which names
+// the unit and is dropped once the unit ended: whoever ends a dead unit
+// learns from its records which indexes to settle. So the record goes with
+// the image's flush, asked together; a table without an index flushes the
+// record before the row's first byte. Each record of the unit, the one
+// that opens it with the unit's mark and the next alike.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,32 +68,38 @@ TEST_P(IntentFlushOrder, TheRecordIsOnTheDiskBeforeTheRowCouldStayWithoutABefore
   xb::Status s = unit.begin();
   if (s) s = t.goTo(1);
   if (s) s = unit.update(t, data::RowChange().add("CNT", 1));
+  if (s) s = unit.update(t, data::RowChange().add("CNT", 1));  // a record opening nothing
   if (s) s = unit.commit();
   xb::setFileLayerWatch(&steadyDisk());
   XB_ASSERT_OK(s);
 
   std::string told;
   for (const std::string& e : disk.told) told += e + "\n";
-  const size_t row = disk.find("write DBF", 0);
-  ASSERT_LT(row, disk.told.size()) << told;
-  size_t record = row;
-  while (record > 0 && disk.told[--record] != "write UOW") {
+  size_t rows = 0;
+  for (size_t row = disk.find("write DBF", 0); row < disk.told.size();
+       row = disk.find("write DBF", row + 1), ++rows) {
+    size_t record = row;
+    while (record > 0 && disk.told[--record] != "write UOW") {
+    }
+    ASSERT_EQ(disk.told[record], "write UOW") << told;
+    if (!GetParam().indexed) {
+      EXPECT_LT(disk.find("sync UOW", record), row) << told;
+      continue;
+    }
+    // The record with the rollback file's image, both on the disk before
+    // the row; the image emptied after the change's files are.
+    const size_t image = disk.find("write NSJ", record);
+    const size_t withImage = disk.find("together", image);
+    ASSERT_LT(withImage, row) << told;
+    for (const char* file : {"NSJ", "UOW"})
+      EXPECT_NE(disk.told[withImage].find(file), std::string::npos) << file << "\n" << told;
+    const size_t group = disk.find("together", row);
+    EXPECT_LT(group, disk.find("write NSJ", row)) << told;
+    ASSERT_LT(group, disk.told.size()) << told;
+    for (const char* file : {"DBF", "NSX"})
+      EXPECT_NE(disk.told[group].find(file), std::string::npos) << file << "\n" << told;
   }
-  ASSERT_EQ(disk.told[record], "write UOW") << told;
-  if (!GetParam().indexed) {
-    EXPECT_LT(disk.find("sync UOW", record), row) << told;
-    return;
-  }
-  // The rollback file's image on the disk before the row; emptied after
-  // the change's files and the record are.
-  const size_t image = disk.find("write NSJ", record);
-  EXPECT_LT(disk.find("sync NSJ", image), row) << told;
-  const size_t emptied = disk.find("write NSJ", row);
-  const size_t group = disk.find("together", row);
-  EXPECT_LT(group, emptied) << told;
-  ASSERT_LT(group, disk.told.size()) << told;
-  for (const char* file : {"DBF", "NSX", "UOW"})
-    EXPECT_NE(disk.told[group].find(file), std::string::npos) << file << "\n" << told;
+  EXPECT_EQ(rows, 2u) << told;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, IntentFlushOrder,

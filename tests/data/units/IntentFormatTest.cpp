@@ -108,6 +108,10 @@ TEST(IntentFormat, ForeignFilesAndUnsafeRecordsAreRefused) {
        encodeHeader() + encodeRecord({Kind::Undone, 1, "DRD.DBF", "a", "b"})},
       {"an undone mark naming no record",
        encodeHeader() + encodeRecord({Kind::Undone, 0, "DRD.DBF", "", ""})},
+      {"a unit mark naming a table",
+       encodeHeader() + encodeRecord({Kind::Unit, 1, "DRD.DBF", "", ""})},
+      {"a unit mark with images", encodeHeader() + encodeRecord({Kind::Unit, 1, "", "", "b"})},
+      {"a unit mark numbered 0", encodeHeader() + encodeRecord(unitMark(0))},
   };
   for (const auto& c : cases) {
     std::vector<Record> records;
@@ -119,7 +123,8 @@ TEST(IntentFormat, ForeignFilesAndUnsafeRecordsAreRefused) {
 }
 
 // Recoveries take a dead unit's changes back a few at a time: what is left
-// is every change no mark names, in the order written.
+// is every change no mark names, in the order written; the unit's mark
+// opening them is no change.
 TEST(IntentFormat, UndoneMarksLeaveTheRestPendingInOrder) {
   const std::vector<Record> changes = sampleRecords();
   const struct {
@@ -135,7 +140,7 @@ TEST(IntentFormat, UndoneMarksLeaveTheRestPendingInOrder) {
       {"a mark naming a later record", {4}, {}, false},
   };
   for (const auto& c : cases) {
-    std::string file = encodeHeader();
+    std::string file = encodeHeader() + encodeRecord(unitMark(3));
     for (const Record& r : changes) file += encodeRecord(r);
     for (uint32_t m : c.marks) file += encodeRecord(undoneMark(m, changes[(m - 1) % 3]));
     std::vector<Record> records;

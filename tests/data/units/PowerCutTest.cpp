@@ -1,7 +1,8 @@
 // The folder's own machine losing its power in the middle of the desk's
 // work: receptions saved, trips closed one by one, closings undone, enough
 // rows for the index pages to split, all through one intent file that each
-// unit empties at its commit point for the next. The
+// unit empties at its commit point for the next, and index rollback files
+// left hot by units that ended (dropped at the open, not taken back). The
 // work runs once on a disk that records every change (PowerCutDisk.h);
 // then, at hundreds of instants with fixed seeds (most of them where the
 // order of writes shows: inside changes of an index, around its rollback
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 
@@ -27,7 +30,9 @@
 #include "data/tables/TableProcedures.h"
 #include "data/units/IntentPool.h"
 #include "data/units/UnitOfWork.h"
+#include "platform/table/ChangeOwner.h"
 #include "platform/table/index/nsx/NsxLayout.h"
+#include "platform/table/index/nsx/NsxRollback.h"
 
 namespace fs = std::filesystem;
 using data::C;
@@ -141,10 +146,11 @@ std::vector<uint32_t> liveRows(xb::Table& t) {
 
 // The desk's work; `committed[i]` is how many changes the disk had been
 // asked for when the i-th unit's commit returned.
-void runDesk(const fs::path& folder, const PowerCutDisk& disk, std::vector<size_t>* committed) {
+void runDesk(const fs::path& folder, const PowerCutDisk& disk, uint32_t seed,
+             std::vector<size_t>* committed) {
   Desk d;
   XB_ASSERT_OK(d.open(folder));
-  std::mt19937 random(7);
+  std::mt19937 random(7 + seed);
   auto done = [&](const xb::Status& s) {
     XB_EXPECT_OK(s);
     if (s) committed->push_back(disk.changes());
@@ -270,6 +276,21 @@ std::string check(const fs::path& folder, size_t committedUnits, size_t begunUni
   return wrong;
 }
 
+// Whether an index's rollback file in `folder` holds a change whose unit
+// had ended: the image the open is to drop, not take back.
+bool leftByAnEndedUnit(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() != ".NSJ") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    xb::nsx::RollbackImage image;
+    if (xb::nsx::decodeRollback(bytes, &image) && !image.owner.file.empty() &&
+        !xb::ownerWorks(folder, image.owner))
+      return true;
+  }
+  return false;
+}
+
 // check() in a child process, so that nothing this process caches of the
 // files sees them change.
 std::string checkInChild(const fs::path& folder, size_t committedUnits, size_t begunUnits) {
@@ -351,9 +372,13 @@ std::vector<size_t> cutInstants(const PowerCutDisk& disk, size_t cuts, std::mt19
 TEST(PowerCut, EveryUnitWholeOrAbsentAndEveryTagAsRebuiltWhereverThePowerGoes) {
   TempDir dir;
   XB_ASSERT_OK(makeDesk(dir.path()));
+  // Long runs by hand: PELMOR_POWER_CUTS=3000 (the suite's keeps to a
+  // minute), and other work and instants with PELMOR_POWER_SEED=1, 2, ...
+  const char* seedAsked = std::getenv("PELMOR_POWER_SEED");
+  const uint32_t seed = seedAsked ? uint32_t(std::atol(seedAsked)) : 0;
   PowerCutDisk disk(dir.path());
   std::vector<size_t> committed;
-  runDesk(dir.path(), disk, &committed);
+  runDesk(dir.path(), disk, seed, &committed);
   disk.stop();
   ASSERT_FALSE(HasFailure());
   const size_t changes = disk.changes();
@@ -362,18 +387,18 @@ TEST(PowerCut, EveryUnitWholeOrAbsentAndEveryTagAsRebuiltWhereverThePowerGoes) {
   for (const char* index : {"RECV.NSX", "TRIP.NSX"})
     EXPECT_GT(fs::file_size(dir.path() / index), 5 * xb::nsx::kPageSize) << index;
 
-  // A long run by hand: PELMOR_POWER_CUTS=3000 (the suite's keeps to a minute).
   const char* asked = std::getenv("PELMOR_POWER_CUTS");
   const size_t cuts = std::clamp<size_t>(asked ? size_t(std::atol(asked)) : 200, 1, changes);
-  std::mt19937 random(11);
+  std::mt19937 random(11 + seed);
   const std::vector<size_t> instants = cutInstants(disk, cuts, random);
-  int torn = 0;
+  int torn = 0, endedUnitsImages = 0;
   std::string first;  // the first three
   auto cutAt = [&](size_t cut) {
     const uint32_t seed = random();
     size_t kept = 0;
     while (kept < committed.size() && committed[kept] <= cut) ++kept;
     disk.putBack(cut, seed);
+    endedUnitsImages += leftByAnEndedUnit(dir.path());
     const std::string wrong = checkInChild(dir.path(), kept, committed.size());
     if (wrong.empty()) return;
     if (++torn <= 3)
@@ -388,6 +413,8 @@ TEST(PowerCut, EveryUnitWholeOrAbsentAndEveryTagAsRebuiltWhereverThePowerGoes) {
   const size_t groupCuts = std::min(inside.size(), cuts / 2);
   for (size_t i = 0; i < groupCuts; ++i) cutAt(inside[random() % inside.size()]);
   EXPECT_EQ(torn, 0) << "of " << cuts + groupCuts << " power cuts; the first three:\n" << first;
+  // Units flush no emptied rollback file: many cuts leave an ended unit's.
+  EXPECT_GT(endedUnitsImages, int(cuts / 10));
 }
 
 }  // namespace powercut

@@ -17,7 +17,9 @@
 // back by the next process to lock the file, not at all, whenever the
 // writer is killed, or the folder's machine loses its power: each step is
 // on the disk before the next begins (endChange()), so a change costs two
-// waits for the disk (its files' flushes asked together).
+// waits for the disk (its files' flushes asked together). A change made for
+// an owner that ends its work on the disk later (ChangeOwner.h) names it in
+// its image, which is then dropped, not taken back, once that work ended.
 #pragma once
 
 #include <chrono>
@@ -138,11 +140,12 @@ class NsxFile : public PageStore {
   // the header with the counter moved on (always, even when no page
   // changed: other processes learn of a table row write through the
   // counter); then the rollback file is emptied; then the lock goes. The
-  // images are flushed to the disk before the writes, and the files written
-  // (with the caller's own before-image `ahead`, WriteAhead.h) before the
-  // images are emptied, those flushes asked together (the emptying reaches
+  // images are flushed to the disk before the writes, with the caller's own
+  // record `ahead` (WriteAhead.h), and the files written before the images
+  // are emptied, each pair of flushes asked together (the emptying reaches
   // the disk with the next change's images, or when whoever commits on this
-  // change flushes the rollback file). On a
+  // change flushes the rollback file; an owned change's image needs
+  // neither, ChangeOwner.h). On a
   // failed write everything written is taken back and the error returned.
   // REQUIRES: a change begun.
   Status endChange(const std::vector<TableWrite>& tableWrites = {}, WriteAhead* ahead = nullptr);
@@ -217,6 +220,8 @@ class NsxFile : public PageStore {
   // if there is one.
   Status besideRollback(const std::filesystem::path& path);
   Status misuse() const;
+  // The folder of the index and its rollback file.
+  std::filesystem::path besideIndex() const;
   // Opens the rollback file if it is not open yet; a missing one is made
   // with `create` (under the exclusive lock), else left for later. Looked
   // for again only once the header's counter moved since it was missing.

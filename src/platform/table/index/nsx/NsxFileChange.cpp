@@ -2,6 +2,7 @@
 // makes a change of pages and table bytes land all or nothing.
 #include "platform/table/index/nsx/NsxFile.h"
 
+#include "platform/table/ChangeOwner.h"
 #include "platform/table/Coding.h"
 #include "platform/table/locks/LockScheme.h"
 
@@ -22,6 +23,11 @@ uint32_t writesMark(const Page& header) {
 Status NsxFile::misuse() const {
   return Status::error(StatusCode::InvalidArgument,
                        QStringLiteral("인덱스 파일을 이미 읽거나 바꾸는 중입니다."));
+}
+
+std::filesystem::path NsxFile::besideIndex() const {
+  const std::filesystem::path folder = rollbackPath_.parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 Status NsxFile::openRollback(bool create) {
@@ -155,7 +161,9 @@ Status NsxFile::takeBackHot(bool* tookBack, bool replacing) {
     s = file_.readSome(0, kPageSize, now.data(), &got);
     if (!s) return s;
     const uint64_t tableInode = table_ && table_->isOpen() ? table_->inode() : 0;
-    switch (fitOf(image, file_.inode(), std::string_view(now.data(), got), tableInode)) {
+    const bool ownerEnded = !image.owner.file.empty() && !ownerWorks(besideIndex(), image.owner);
+    switch (
+        fitOf(image, file_.inode(), std::string_view(now.data(), got), tableInode, ownerEnded)) {
       case RollbackFit::Apply:
         // On the disk before the images go: taken back again otherwise.
         s = takeBack(image, file_, table_);
@@ -261,17 +269,19 @@ Status NsxFile::writeChange(const std::vector<TableWrite>& tableWrites, const Pa
   // on the disk before the images are emptied or replaced by the next
   // change's. The emptying itself reaches the disk with the next change's
   // images or with the flush of the table's files by whoever commits on
-  // this change: until then the change may still be taken back whole. So
-  // the caller's before-image of the same table bytes (`ahead`) need only
-  // be on the disk before the emptying, and goes with the change's files.
+  // this change: until then the change may still be taken back whole. The
+  // caller's record (`ahead`) goes to the disk with the images: an image
+  // that names its owner (ChangeOwner.h) is dropped once the owner ended,
+  // and whoever ends it learns from that record which index to settle
+  // first, so the record is on the disk before any byte the image guards.
   s = rollback_.store(image);
-  if (s) s = rollback_.sync();
+  if (s) s = rollback_.sync(ahead);
   if (!s) {
     (void)rollback_.clear();  // a torn image fails its check anyway
     return s;
   }
   s = writeInPlace(tableWrites, header);
-  if (s) s = flushChange(!tableWrites.empty(), ahead);
+  if (s) s = flushChange(!tableWrites.empty(), nullptr);  // `ahead` went with the images
   if (s) s = rollback_.clear();
   if (s) return s;
   // Left hot when this fails too: the next to lock the file takes it back.
@@ -288,6 +298,14 @@ Status NsxFile::flushChange(bool table, WriteAhead* ahead) const {
 Status NsxFile::beforeImages(const std::vector<TableWrite>& tableWrites, const Page& header,
                              RollbackImage* out) {
   out->indexInode = file_.inode();
+  if (const ChangeOwner& owner = currentChangeOwner(); !owner.file.empty()) {
+    namespace fs = std::filesystem;
+    out->owner = owner;
+    std::error_code ec;
+    out->owner.file = fs::absolute(owner.file, ec)
+                          .lexically_normal()
+                          .lexically_relative(fs::absolute(besideIndex(), ec).lexically_normal());
+  }
   out->headerAfter = bytesCheck(bytesOf(header));
   out->headerWritten = std::string(bytesOf(header));
   Status s = file_.size(&out->indexSize);

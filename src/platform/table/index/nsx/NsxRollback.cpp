@@ -2,6 +2,8 @@
 // these files, and the writing back of its before-images.
 #include "platform/table/index/nsx/NsxRollback.h"
 
+#include <algorithm>
+
 #include "platform/table/Coding.h"
 
 namespace xb::nsx {
@@ -79,6 +81,12 @@ std::string encodeRollback(const RollbackImage& image) {
   };
   for (const BeforeImage& b : image.images) entry(uint8_t(b.target), b.offset, b.bytes);
   if (!image.headerWritten.empty()) entry(kHeaderAfterEntry, 0, image.headerWritten);
+  if (!image.owner.file.empty()) {
+    const std::string name = image.owner.file.generic_string();
+    std::string bytes;
+    putU16(&bytes, uint16_t(name.size()));
+    entry(kOwnerEntry, image.owner.offset, bytes + name + image.owner.mark);
+  }
   std::string lengthAndCheck;
   putU64(&lengthAndCheck, out.size() - kHeaderSize);
   putU64(&lengthAndCheck, bytesCheck(std::string_view(out).substr(kCheckedFrom)));
@@ -104,12 +112,17 @@ bool decodeRollback(std::string_view bytes, RollbackImage* out) {
   while (entries.remaining() >= kEntryHead) {
     BeforeImage b;
     const uint8_t kind = entries.u8();
-    if (kind > kHeaderAfterEntry) return false;
+    if (kind > kOwnerEntry) return false;
     b.target = Target(kind);
     b.offset = entries.u64();
     b.bytes = std::string(entries.bytes(entries.u32()));
     if (entries.failed()) return false;
-    if (kind == kHeaderAfterEntry) {
+    if (kind == kOwnerEntry) {
+      ByteReader owner(b.bytes);
+      const std::string_view name = owner.bytes(owner.u16());
+      if (owner.failed() || name.empty() || !image.owner.file.empty()) return false;
+      image.owner = {std::string(name), b.offset, std::string(owner.bytes(owner.remaining()))};
+    } else if (kind == kHeaderAfterEntry) {
       image.headerWritten = std::move(b.bytes);
     } else {
       image.images.push_back(std::move(b));
@@ -121,8 +134,14 @@ bool decodeRollback(std::string_view bytes, RollbackImage* out) {
 }
 
 RollbackFit fitOf(const RollbackImage& image, uint64_t indexInode, std::string_view headerNow,
-                  uint64_t tableInode) {
+                  uint64_t tableInode, bool ownerEnded) {
   if (image.indexInode != indexInode) return RollbackFit::Discard;
+  if (ownerEnded) {
+    const auto header = std::find_if(
+        image.images.begin(), image.images.end(),
+        [](const BeforeImage& b) { return b.target == Target::Index && b.offset == 0; });
+    if (header == image.images.end() || header->bytes != headerNow) return RollbackFit::Discard;
+  }
   if (image.tableInode != 0 && tableInode == 0) return RollbackFit::NeedTable;
   if (image.tableInode != 0 && image.tableInode != tableInode) return RollbackFit::Discard;
   if (bytesCheck(headerNow) == image.headerAfter) return RollbackFit::Apply;

@@ -17,10 +17,13 @@
 //    48  8  table file length before the change
 //    56  8  check of the index header page the change writes
 //   entries, back to back
-//     0  1  0 index, 1 table
-//     1  8  offset in that file
+//     0  1  0 index, 1 table (the bytes there before the change), 2 the
+//           index header page the change writes, 3 the change's owner
+//           (ChangeOwner.h; at most one)
+//     1  8  offset in that file (the owner's: of its mark)
 //     9  4  n
-//    13  n  the bytes there before the change
+//    13  n  the bytes; the owner's: 2 bytes k, k bytes of its file's name
+//           relative to the index's folder ('/' between folders), its mark
 //
 // The identity fields tell a rollback left by a change of other files (the
 // index rebuilt and renamed over, the table replaced) from one of these:
@@ -33,8 +36,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/table/ChangeOwner.h"
 #include "platform/table/FileHandle.h"
 #include "platform/table/MappedPrefix.h"
+#include "platform/table/WriteAhead.h"
 
 namespace xb::nsx {
 
@@ -42,6 +47,7 @@ enum class Target : uint8_t { Index = 0, Table = 1 };
 // The entry kind that holds the header page a change writes, not a
 // before-image: a power cut may leave that page torn between its sectors.
 constexpr uint8_t kHeaderAfterEntry = 2;
+constexpr uint8_t kOwnerEntry = 3;
 
 struct BeforeImage {
   Target target = Target::Index;
@@ -57,6 +63,7 @@ struct RollbackImage {
   uint64_t headerAfter = 0;  // bytesCheck() of the header page written
   std::string headerWritten;  // that page itself; empty in images of older writers
   std::vector<BeforeImage> images;  // the index header page's among them
+  ChangeOwner owner;                // its file relative to the index's folder; none for most
 };
 
 // A 64-bit check of `bytes`, for torn writes and page identity; not a
@@ -81,9 +88,13 @@ enum class RollbackFit {
 // before its header write leaves the before-image there, one killed later
 // the page the change wrote, and the folder's machine losing its power in
 // the middle of that write each 512-byte sector of it from one or the other.
-// Anything else was written by someone since (Outdated).
+// Anything else was written by someone since (Outdated). `ownerEnded`
+// (the image's owner no longer works, ChangeOwner.h): the change was on the
+// disk whole before, so the image is not these files' (Discard), unless the
+// header page is still the one it had before the change (a writer killed
+// before it wrote the header).
 RollbackFit fitOf(const RollbackImage& image, uint64_t indexInode, std::string_view headerNow,
-                  uint64_t tableInode);
+                  uint64_t tableInode, bool ownerEnded = false);
 
 // Writes every before-image back (the index header page last) and cuts
 // each file back to its length before the change. Idempotent.
@@ -114,8 +125,11 @@ class RollbackFile {
   Status store(const RollbackImage& image) const;
   // Marks the file empty (its length and check fields zeroed).
   Status clear() const;
-  // Waits until what the file holds is on the disk.
-  Status sync() const { return file_.sync(); }
+  // Waits until what the file holds is on the disk, and `ahead` (unless
+  // null) with it, those flushes asked together.
+  Status sync(WriteAhead* ahead = nullptr) const {
+    return ahead ? ahead->flushWith({&file_}) : file_.sync();
+  }
 
  private:
   FileHandle file_;

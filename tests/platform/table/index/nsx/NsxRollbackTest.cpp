@@ -3,13 +3,14 @@
 // back only onto the very files it was left for, and one left from another
 // index or table file (rebuilt, replaced) is emptied without touching
 // anything; one written over since by another program, or found read-only,
-// is refused as damage.
+// is refused as damage; one whose owner ended is dropped.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "NsxFixtures.h"
 #include "StatusAssertions.h"
+#include "platform/table/ChangeOwner.h"
 #include "platform/table/Coding.h"
 
 using namespace nsxtest;
@@ -29,6 +30,7 @@ RollbackImage sampleImage(uint64_t inode, size_t pages, char fill) {
   for (size_t i = 1; i <= pages; ++i) {
     image.images.push_back({Target::Index, i * kPageSize, std::string(kPageSize, char(fill + i))});
   }
+  if (pages % 2 == 1) image.owner = {"../UNDO/A.UOW", 8, std::string(23, fill)};
   return image;
 }
 
@@ -58,6 +60,9 @@ TEST(NsxRollbackTest, AnImageTornAtAnyByteOverAnOlderOneNeverReadsAsWhole) {
 // this engine's note moved on); the power going while it was written leaves
 // each sector from one or the other. The other engine writing the header
 // after the change's writer died moves only the counter, by one a write.
+// The image of a change whose owner's work ended was on the disk whole
+// before: dropped, unless the header was never written (a writer killed
+// before it, and its owner's file gone with the recovery).
 TEST(NsxRollbackTest, AHeaderTornBetweenItsSectorsIsTheChangesOwnAndAnotherEnginesWriteIsNot) {
   FileHeader h;
   h.fileEnd = 8 * kPageSize;
@@ -84,24 +89,72 @@ TEST(NsxRollbackTest, AHeaderTornBetweenItsSectorsIsTheChangesOwnAndAnotherEngin
   const struct {
     const char* what;
     std::string now;
-    RollbackFit fit;
+    RollbackFit fit, ownerEnded;
   } cases[] = {
-      {"before the write", before, RollbackFit::Apply},
-      {"written", after, RollbackFit::Apply},
-      {"first sector written", torn(after, before), RollbackFit::Apply},
-      {"second sector written", torn(before, after), RollbackFit::Apply},
-      {"the other engine over the page found", otherEngineOver(before, 1), RollbackFit::Outdated},
-      {"the other engine twice over it", otherEngineOver(before, 2), RollbackFit::Outdated},
-      {"the other engine over the page written", otherEngineOver(after, 1), RollbackFit::Outdated},
+      {"before the write", before, RollbackFit::Apply, RollbackFit::Apply},
+      {"written", after, RollbackFit::Apply, RollbackFit::Discard},
+      {"first sector written", torn(after, before), RollbackFit::Apply, RollbackFit::Discard},
+      {"second sector written", torn(before, after), RollbackFit::Apply, RollbackFit::Discard},
+      {"the other engine over the page found", otherEngineOver(before, 1), RollbackFit::Outdated,
+       RollbackFit::Discard},
+      {"the other engine twice over it", otherEngineOver(before, 2), RollbackFit::Outdated,
+       RollbackFit::Discard},
+      {"the other engine over the page written", otherEngineOver(after, 1), RollbackFit::Outdated,
+       RollbackFit::Discard},
       {"the other engine over a torn page", otherEngineOver(torn(after, before), 1),
-       RollbackFit::Outdated},
+       RollbackFit::Outdated, RollbackFit::Discard},
   };
+  image.owner = {"UNDO/A.UOW", 8, "the unit's mark"};
   for (const auto& c : cases) {
     EXPECT_EQ(fitOf(image, 5, c.now, 0), c.fit) << c.what;
+    EXPECT_EQ(fitOf(image, 5, c.now, 0, true), c.ownerEnded) << c.what << ", owner gone";
     RollbackImage read;
     ASSERT_TRUE(decodeRollback(encodeRollback(image), &read));
+    EXPECT_EQ(read.owner, image.owner);
     EXPECT_EQ(fitOf(read, 5, c.now, 0), c.fit) << c.what << ", read back";
   }
+}
+
+// The owner a change names: only while its scope lives, and its work told
+// going on exactly while its file holds its mark.
+TEST(ChangeOwner, IsNamedWhileItsScopeLivesAndTheOuterOneComesBack) {
+  EXPECT_TRUE(xb::currentChangeOwner().file.empty());
+  {
+    xb::OwnedChanges outer({"UNDO/A.UOW", 8, "a"});
+    {
+      xb::OwnedChanges inner({"UNDO/B.UOW", 8, "b"});
+      EXPECT_EQ(xb::currentChangeOwner().file, "UNDO/B.UOW");
+    }
+    EXPECT_EQ(xb::currentChangeOwner().mark, "a");
+  }
+  EXPECT_TRUE(xb::currentChangeOwner().file.empty());
+}
+
+TEST(ChangeOwner, WorksExactlyWhileItsFileHoldsItsMarkAtItsOffset) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "UNDO");
+  const xb::ChangeOwner owner{"UNDO/A.UOW", 8, "MARK-7"};
+  const struct {
+    const char* what;
+    const char* bytes;  // nullptr: no file
+    bool works;
+  } cases[] = {
+      {"the mark in place", "PLMUOW01MARK-7 and more", true},
+      {"the mark alone", "PLMUOW01MARK-7", true},
+      {"cut back to its magic", "PLMUOW01", false},
+      {"cut inside the mark", "PLMUOW01MARK", false},
+      {"another unit's mark", "PLMUOW01MARK-8", false},
+      {"removed", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir.path() / owner.file);
+    if (c.bytes) writeFile(dir.path() / owner.file, c.bytes);
+    EXPECT_EQ(xb::ownerWorks(dir.path(), owner), c.works) << c.what;
+  }
+  writeFile(dir.path() / owner.file, "PLMUOW01MARK-7");
+  xb::ChangeOwner absolute = owner;
+  absolute.file = dir.path() / owner.file;
+  EXPECT_TRUE(xb::ownerWorks(dir.path() / "elsewhere", absolute));
 }
 
 TEST(NsxRollbackTest, HotFollowsEveryWriteOfAnotherHandleAfterTheFirstLook) {
