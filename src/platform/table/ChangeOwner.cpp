@@ -13,6 +13,20 @@ namespace {
 
 thread_local ChangeOwner gOwner;
 
+// What `file` holds at `offset` is `mark`; a file that cannot be read for
+// another reason than its absence counts as holding it.
+bool holdsMark(const std::filesystem::path& file, uint64_t offset, const std::string& mark,
+               bool* missing) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  *missing = fd < 0 && (errno == ENOENT || errno == ENOTDIR);
+  if (fd < 0) return !*missing;
+  std::string now(mark.size(), '\0');
+  const ssize_t got = ::pread(fd, now.data(), now.size(), off_t(offset));
+  ::close(fd);
+  if (got < 0) return true;
+  return size_t(got) == now.size() && now == mark;
+}
+
 }  // namespace
 
 OwnedChanges::OwnedChanges(ChangeOwner owner) : previous_(std::move(gOwner)) {
@@ -25,13 +39,12 @@ const ChangeOwner& currentChangeOwner() { return gOwner; }
 
 bool ownerWorks(const std::filesystem::path& folder, const ChangeOwner& owner) {
   const std::filesystem::path file = folder / owner.file;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return errno != ENOENT && errno != ENOTDIR;
-  std::string now(owner.mark.size(), '\0');
-  const ssize_t got = ::pread(fd, now.data(), now.size(), off_t(owner.offset));
-  ::close(fd);
-  if (got < 0) return true;
-  return size_t(got) == now.size() && now == owner.mark;
+  bool missing = false;
+  const bool holds = holdsMark(file, owner.offset, owner.mark, &missing);
+  if (!missing) return holds;
+  std::filesystem::path setAside = file;
+  setAside.replace_extension(".BAD");
+  return holdsMark(setAside, owner.offset, owner.mark, &missing);
 }
 
 }  // namespace xb

@@ -138,6 +138,7 @@ TEST(ChangeOwner, WorksExactlyWhileItsFileHoldsItsMarkAtItsOffset) {
     const char* what;
     const char* bytes;  // nullptr: no file
     bool works;
+    const char* name = "UNDO/A.UOW";
   } cases[] = {
       {"the mark in place", "PLMUOW01MARK-7 and more", true},
       {"the mark alone", "PLMUOW01MARK-7", true},
@@ -145,12 +146,16 @@ TEST(ChangeOwner, WorksExactlyWhileItsFileHoldsItsMarkAtItsOffset) {
       {"cut inside the mark", "PLMUOW01MARK", false},
       {"another unit's mark", "PLMUOW01MARK-8", false},
       {"removed", nullptr, false},
+      // A file no recovery could read never ended its unit.
+      {"set aside as damaged", "PLMUOW01MARK-7", true, "UNDO/A.BAD"},
+      {"set aside after it ended", "PLMUOW01", false, "UNDO/A.BAD"},
   };
   for (const auto& c : cases) {
-    std::filesystem::remove(dir.path() / owner.file);
-    if (c.bytes) writeFile(dir.path() / owner.file, c.bytes);
+    for (const char* name : {"UNDO/A.UOW", "UNDO/A.BAD"}) std::filesystem::remove(dir.path() / name);
+    if (c.bytes) writeFile(dir.path() / c.name, c.bytes);
     EXPECT_EQ(xb::ownerWorks(dir.path(), owner), c.works) << c.what;
   }
+  std::filesystem::remove(dir.path() / "UNDO/A.BAD");
   writeFile(dir.path() / owner.file, "PLMUOW01MARK-7");
   xb::ChangeOwner absolute = owner;
   absolute.file = dir.path() / owner.file;
