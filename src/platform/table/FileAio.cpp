@@ -1,21 +1,35 @@
 // The thread's AIO context and one batch run on it.
 #include "platform/table/FileAio.h"
 
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace xb::aio {
 
 namespace {
+
+// This process's id without a system call at every batch: a child forked
+// learns its own.
+pid_t gProcess = 0;
+
+pid_t thisProcess() {
+  static const bool told = [] {
+    gProcess = ::getpid();
+    return ::pthread_atfork(nullptr, nullptr, [] { gProcess = ::getpid(); }) == 0;
+  }();
+  return told ? gProcess : ::getpid();
+}
 
 // This thread's AIO context, made at the first batch. A child process
 // after fork() does not share it: it makes its own.
 class Context {
  public:
   ~Context() {
-    if (id_ != 0 && owner_ == ::getpid()) ::syscall(SYS_io_destroy, id_);
+    if (id_ != 0 && owner_ == thisProcess()) ::syscall(SYS_io_destroy, id_);
   }
   // Gives the context up, waiting for what it still has in flight; batches
   // are not tried again in this process.
@@ -25,7 +39,7 @@ class Context {
   }
   // The context, or 0 when the kernel offers none.
   aio_context_t get() {
-    pid_t pid = ::getpid();
+    const pid_t pid = thisProcess();
     if (owner_ != pid) {
       id_ = 0;
       owner_ = pid;
@@ -74,6 +88,17 @@ bool run(iocb* blocks, long n, int64_t* results) {
     reaped += r;
   }
   return submitted == n;
+}
+
+iocb transfer(int fd, uint16_t opcode, const void* buffer, size_t n, uint64_t offset) {
+  iocb block;
+  std::memset(&block, 0, sizeof block);
+  block.aio_fildes = uint32_t(fd);
+  block.aio_lio_opcode = opcode;
+  block.aio_buf = uint64_t(reinterpret_cast<uintptr_t>(buffer));
+  block.aio_nbytes = n;
+  block.aio_offset = int64_t(offset);
+  return block;
 }
 
 }  // namespace xb::aio

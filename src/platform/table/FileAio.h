@@ -1,10 +1,11 @@
 // The thread's Linux AIO context, through which the file layer asks the
-// kernel for many reads (FileBatchRead.cpp) or several flushes
+// kernel for many reads or writes (FileBatch.cpp) or several flushes
 // (FileHandle::syncTogether()) in one go.
 #pragma once
 
 #include <linux/aio_abi.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace xb::aio {
@@ -20,5 +21,9 @@ constexpr long kBatch = 128;
 // caller then does the rest without batches. The blocks' buffers are the
 // caller's and are not touched once this returns.
 bool run(iocb* blocks, long n, int64_t* results);
+
+// A block reading (IOCB_CMD_PREAD) or writing (IOCB_CMD_PWRITE) n bytes at
+// `offset` of `fd` into or from `buffer`.
+iocb transfer(int fd, uint16_t opcode, const void* buffer, size_t n, uint64_t offset);
 
 }  // namespace xb::aio

@@ -316,6 +316,7 @@ Status corruptFile(const std::filesystem::path& path) {
 }
 
 void setFileLayerWatch(FileLayerWatch* watch) { gWatch = watch; }
+bool fileLayerWatched() { return gWatch != nullptr; }
 
 Status renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (gWatch) gWatch->renaming(from, to);

@@ -66,6 +66,18 @@ class FileHandle {
   // Reads up to n bytes; *got tells how many (0 at end of file).
   Status readSome(uint64_t offset, size_t n, char* out, size_t* got) const;
   Status writeAt(uint64_t offset, std::string_view bytes) const;
+  // One piece of writeEach(): `bytes` at `offset` of `file`.
+  struct WritePiece {
+    const FileHandle* file = nullptr;
+    uint64_t offset = 0;
+    std::string_view bytes;
+  };
+  // Writes every piece as writeAt() would, and fails as the first piece
+  // that fails would; the pieces, of any files, go to the kernel in
+  // batches, so that many writes cost a few system calls. No order among
+  // them is promised: whatever must follow one of them is asked after this
+  // returns.
+  static Status writeEach(const std::vector<WritePiece>& pieces);
   Status size(uint64_t* out) const;
   Status truncate(uint64_t size) const;
   // Waits until every byte written so far (and the file's length) is on
@@ -138,6 +150,8 @@ class FileLayerWatch {
 };
 // Installs `watch` (nullptr: none) for every file of the process.
 void setFileLayerWatch(FileLayerWatch* watch);
+// Whether a watch is installed.
+bool fileLayerWatched();
 
 // `path` with its extension replaced; keeps the case style of the original
 // extension ("A.DBF" -> "A.NSX", "a.dbf" -> "a.nsx").

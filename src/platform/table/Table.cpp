@@ -285,9 +285,10 @@ Status Table::Impl::reserveRow(uint32_t* r) {
     }
     // A writer that died inside a change may have counted a row its
     // change's take-back removes: taken back first (refresh()), then the
-    // count read.
+    // count read. Whoever else changes the count holds the append lock:
+    // with no change left in the index, the count stands as read.
     uint32_t count = 0;
-    Status s = st->refresh();
+    Status s = st->changeMayBeLeft() ? st->refresh() : Status::ok();
     if (s) s = st->readRowCount(&count);
     *r = count + 1;
     if (s && rowLock && !locks::tryLock(fd, locks::recordOffset(*r), 1, locks::Kind::Exclusive)) {

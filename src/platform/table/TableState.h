@@ -70,6 +70,10 @@ class TableState : public std::enable_shared_from_this<TableState> {
   // row count, and every change since told by the index file's counter;
   // builds tags added since the last call.
   Status refresh();
+  // Whether refresh() may find a change a dead writer left in the index,
+  // to take back before the row count is read; looked at without the
+  // index's lock, so a live writer's change counts too.
+  bool changeMayBeLeft() { return index_.isOpen() && index_.changeMayBeLeft(); }
   // refresh(), and the header count read whatever the counter says: for
   // whoever took the whole table, who must see every row.
   Status refreshWithCount();

@@ -106,9 +106,11 @@ uint64_t NsxFile::offsetOf(uint32_t address) const {
   return header_.large ? uint64_t(address) * kPageSize : uint64_t(address);
 }
 
-bool NsxFile::stillAtPath() const {
+bool NsxFile::stillAtPath(uint64_t* size) const {
   struct stat st {};
-  return ::stat(file_.path().c_str(), &st) == 0 && uint64_t(st.st_ino) == file_.inode();
+  if (::stat(file_.path().c_str(), &st) != 0 || uint64_t(st.st_ino) != file_.inode()) return false;
+  if (size) *size = uint64_t(st.st_size);
+  return true;
 }
 
 bool NsxFile::validAddress(uint32_t address) const {

@@ -127,6 +127,10 @@ class NsxFile : public PageStore {
     WrittenOver,  // another program wrote the index after the writer died
     ReadOnly,     // found on a file opened for reading only
   };
+  // Whether the rollback file may hold a change to take back, looked at
+  // without the lock (a live writer's change in flight counts): false only
+  // when it is open and holds none now.
+  bool changeMayBeLeft();
   // Why the last beginRead() or beginChange() refused a change left behind.
   ChangeLeft changeLeft() const { return changeLeft_; }
   struct TableWrite {
@@ -211,8 +215,9 @@ class NsxFile : public PageStore {
   Status freeHeadHolds();
   // Whether the file at this one's path is still this one: a rebuild
   // renames its new file over it, and the rollback file beside the path
-  // and every write belong to the one there now.
-  bool stillAtPath() const;
+  // and every write belong to the one there now. `size` (optional) gets
+  // its length then.
+  bool stillAtPath(uint64_t* size = nullptr) const;
   void keep(uint32_t address, const char* page);
   uint32_t pageStep() const { return header_.large ? 1 : uint32_t(kPageSize); }
 
@@ -274,6 +279,10 @@ class NsxFile : public PageStore {
   };
   std::map<uint32_t, PendingNode> pendingNodes_;  // the nodes of some of them (writeDecoded())
   FileHeader before_;                          // header_ when it began
+  // The file's length as the change begun found it under its lock, which
+  // nobody else extends the file without; unknown once a change left
+  // behind was taken back.
+  std::optional<uint64_t> sizeAtBegin_;
   std::filesystem::path rollbackPath_;
   RollbackFile rollback_;
   // The header's counter and rounds when the rollback file was last found

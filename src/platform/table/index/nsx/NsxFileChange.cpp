@@ -124,7 +124,10 @@ Status NsxFile::begin(bool exclusive, std::chrono::milliseconds timeout, bool* m
   // A file replaced at its path is followed by the caller (Corrupt, as its
   // header reads once the replacing rebuild marked it): it must neither
   // change nor take back what a writer of the new file left.
-  if (s && (exclusive || hot) && !stillAtPath()) s = corruptNsx();
+  uint64_t size = 0;
+  if (s && (exclusive || hot) && !stillAtPath(&size)) s = corruptNsx();
+  sizeAtBegin_.reset();
+  if (s && exclusive && !hot) sizeAtBegin_ = size;
   if (s && hot && file_.readOnly()) {
     s = leftBehind(ChangeLeft::ReadOnly);
   } else if (s && hot && !exclusive) {
@@ -148,6 +151,11 @@ Status NsxFile::begin(bool exclusive, std::chrono::milliseconds timeout, bool* m
   held_ = exclusive ? Held::Change : Held::Read;
   before_ = header_;
   return Status::ok();
+}
+
+bool NsxFile::changeMayBeLeft() {
+  bool hot = true;
+  return !rollback_.isOpen() || !rollback_.hot(&hot) || hot;
 }
 
 Status NsxFile::takeBackHot(bool* tookBack, bool replacing) {
@@ -308,7 +316,11 @@ Status NsxFile::beforeImages(const std::vector<TableWrite>& tableWrites, const P
   }
   out->headerAfter = bytesCheck(bytesOf(header));
   out->headerWritten = std::string(bytesOf(header));
-  Status s = file_.size(&out->indexSize);
+  Status s;
+  if (sizeAtBegin_)
+    out->indexSize = *sizeAtBegin_;
+  else
+    s = file_.size(&out->indexSize);
   if (!s) return s;
   if (!tableWrites.empty()) {
     if (!table_ || !table_->isOpen()) {
@@ -343,25 +355,14 @@ Status NsxFile::beforeImages(const std::vector<TableWrite>& tableWrites, const P
 }
 
 Status NsxFile::writeInPlace(const std::vector<TableWrite>& tableWrites, const Page& header) const {
-  for (const TableWrite& w : tableWrites) {
-    if (Status s = table_->writeAt(w.offset, w.bytes); !s) return s;
-  }
-  // Pages side by side go in one write: new pages follow each other.
-  std::string run;
-  uint64_t runAt = 0;
-  for (const auto& [address, bytes] : pending_) {
-    const uint64_t at = offsetOf(address);
-    if (!run.empty() && runAt + run.size() != at) {
-      if (Status s = file_.writeAt(runAt, run); !s) return s;
-      run.clear();
-    }
-    if (run.empty()) runAt = at;
-    run.append(bytes.data(), kPageSize);
-  }
-  if (!run.empty()) {
-    if (Status s = file_.writeAt(runAt, run); !s) return s;
-  }
-  return file_.writeAt(0, bytesOf(header));
+  // Every write in one batch: the images on the disk guard them all, in
+  // whatever order they land.
+  std::vector<FileHandle::WritePiece> pieces;
+  pieces.reserve(tableWrites.size() + pending_.size() + 1);
+  for (const TableWrite& w : tableWrites) pieces.push_back({table_, w.offset, w.bytes});
+  for (const auto& [address, bytes] : pending_) pieces.push_back({&file_, offsetOf(address), bytesOf(bytes)});
+  pieces.push_back({&file_, 0, bytesOf(header)});
+  return FileHandle::writeEach(pieces);
 }
 
 }  // namespace xb::nsx

@@ -101,6 +101,21 @@ Node Node::slice(size_t from, size_t to) const {
   return out;
 }
 
+Node Node::withEntry(size_t i, std::string_view k, uint32_t recNo) const {
+  Node out;
+  out.leaf = leaf;
+  out.root = root;
+  out.width = width == 0 ? k.size() : width;
+  const size_t at = i * out.width;
+  out.keyBytes.reserve(keyBytes.size() + out.width);
+  out.keyBytes.append(keyBytes, 0, at).append(k.data(), out.width).append(keyBytes, at);
+  out.recs.reserve(recs.size() + 1);
+  out.recs.assign(recs.begin(), recs.begin() + long(i));
+  out.recs.push_back(recNo);
+  out.recs.insert(out.recs.end(), recs.begin() + long(i), recs.end());
+  return out;
+}
+
 Status decodeNode(const char* page, KeyFormat f, std::string_view prev, Node* out) {
   const uint8_t type = uint8_t(page[0]);
   if (type > (kRootBit | kLeafBit)) return corruptNsx();

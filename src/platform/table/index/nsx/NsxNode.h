@@ -31,6 +31,9 @@ struct Node {
   void erase(size_t i);
   // Entries [from, to), and for a branch the children around them.
   Node slice(size_t from, size_t to) const;
+  // This leaf with (k, recNo) put at entry i, as insert() puts it, its
+  // buffers made once. REQUIRES: leaf; `k` as insert()'s.
+  Node withEntry(size_t i, std::string_view k, uint32_t recNo) const;
 };
 
 // Decodes the tree page `page`. `prev` is the full key in tag order before

@@ -129,6 +129,7 @@ bool Tree::branchInOrder(uint32_t address, const Node& n) const {
 Status Tree::descendVisits(std::string_view key, uint32_t recNo, std::vector<Visit>* path,
                            bool* found) const {
   path->clear();
+  path->reserve(8);  // a tree of millions of keys is four or five deep
   const bool after = found == nullptr;
   if (found) *found = false;
   uint32_t address = header_.root;
@@ -153,11 +154,11 @@ Status Tree::descendVisits(std::string_view key, uint32_t recNo, std::vector<Vis
   }
 }
 
-Tree::Path Tree::framesOf(const std::vector<Visit>& visits) {
+Tree::Path Tree::framesOf(const std::vector<Visit>& visits, bool leafNode) {
   Path path(visits.size());
   for (size_t i = 0; i < visits.size(); ++i) {
     path[i].address = visits[i].address;
-    path[i].node = *visits[i].node;
+    if (leafNode || i + 1 < visits.size()) path[i].node = *visits[i].node;
     path[i].prev = visits[i].prev;
     path[i].at = visits[i].at;
   }
@@ -206,12 +207,11 @@ Status Tree::insert(std::string_view key, uint32_t recNo) {
     writeLeafPage(grown, kLeafHeader, grown.end, grown.count, leaf.node->root, scratch.data());
     // What the page decodes to, so that the next insert there (the last
     // leaf of a date, the run of a code) need not decode it.
-    auto node = std::make_shared<Node>(*leaf.node);
-    node->insert(leaf.at, key, recNo);
+    auto node = std::make_shared<Node>(leaf.node->withEntry(leaf.at, key, recNo));
     return store_->writeDecoded(leaf.address, scratch.data(), format(), leaf.prev, std::move(node));
   }
-  Path path = framesOf(visits);
-  path.back().node.insert(path.back().at, key, recNo);
+  Path path = framesOf(visits, false);
+  path.back().node = leaf.node->withEntry(leaf.at, key, recNo);
   return splitUp(&path, moved ? &grown : nullptr);
 }
 

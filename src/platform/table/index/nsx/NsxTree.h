@@ -108,8 +108,9 @@ class Tree {
   Status descend(std::string_view key, uint32_t recNo, Path* path, bool* found) const;
   // descend() over the nodes as the store keeps them, none copied.
   Status descendVisits(std::string_view key, uint32_t recNo, std::vector<Visit>* path, bool* found) const;
-  // The visits' nodes copied, to change.
-  static Path framesOf(const std::vector<Visit>& visits);
+  // The visits' nodes copied, to change; the last one's only with
+  // `leafNode` (the caller sets it otherwise).
+  static Path framesOf(const std::vector<Visit>& visits, bool leafNode = true);
   Status put(const Frame& f);
   Status setRoot(uint32_t address);
   // Writes the path's pages from the leaf up, splitting those too full;

@@ -1,5 +1,6 @@
 // Many reads of one file at once: each piece as readAt() would read it,
-// in this process and in a child forked after it read in batches. And which
+// in this process and in a child forked after it read in batches; many
+// writes of several files at once, each as writeAt() would write it. And which
 // files of a folder the engine opens at all: only the folder's own (no link,
 // no device), a file made new never written through what stood at its name.
 #include <gtest/gtest.h>
@@ -71,6 +72,54 @@ TEST(FileBatchRead, APiecePastTheEndFailsAsReadAtDoes) {
 std::string wholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Writes `count` pieces of `length` bytes, `stride` apart, into two files
+// at once, backwards and alternating; true when each file then holds what
+// writeAt() one piece after another would have left.
+bool writesEveryPiece(const TempDir& dir, size_t count, size_t length, size_t stride) {
+  const std::filesystem::path paths[2] = {dir / "A.BIN", dir / "B.BIN"};
+  xb::FileHandle files[2];
+  std::string expected[2];
+  std::vector<std::string> bytes(count);
+  std::vector<xb::FileHandle::WritePiece> pieces;
+  for (int f = 0; f < 2; ++f) {
+    if (!xb::FileHandle::open(paths[f], true, &files[f])) return false;
+  }
+  for (size_t i = count; i-- > 0;) {
+    const int f = int(i % 2);
+    bytes[i] = std::string(length, char('a' + i % 26));
+    pieces.push_back({&files[f], i * stride, bytes[i]});
+    if (expected[f].size() < i * stride + length) expected[f].resize(i * stride + length, '\0');
+    expected[f].replace(i * stride, length, bytes[i]);
+  }
+  if (!xb::FileHandle::writeEach(pieces)) return false;
+  return wholeFile(paths[0]) == expected[0] && wholeFile(paths[1]) == expected[1];
+}
+
+TEST(FileBatchWrite, EveryPieceLandsInItsFile) {
+  struct Case {
+    size_t count, length, stride;
+  } cases[] = {{0, 10, 10}, {1, 317, 0}, {3, 1024, 1024}, {300, 317, 650}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.count << " pieces");
+    TempDir dir;
+    EXPECT_TRUE(writesEveryPiece(dir, c.count, c.length, c.stride));
+  }
+  TempDir dir;
+  EXPECT_EQ(inChild([&] { return writesEveryPiece(dir, 300, 317, 650) ? 0 : 1; }), 0);
+}
+
+TEST(FileBatchWrite, APieceOfAFileOpenForReadingFailsAsWriteAtDoes) {
+  TempDir dir;
+  auto path = patterned(dir, 1000);
+  xb::FileHandle reading, writing;
+  XB_ASSERT_OK(xb::FileHandle::openExisting(path, true, &reading));
+  XB_ASSERT_OK(xb::FileHandle::open(dir / "OTHER.BIN", true, &writing));
+  xb::Status s = xb::FileHandle::writeEach({{&writing, 0, "first"}, {&reading, 10, "refused"}});
+  EXPECT_EQ(s.code(), xb::StatusCode::IoError);
+  EXPECT_TRUE(s.message().contains("DATA.BIN"));
+  EXPECT_EQ(wholeFile(dir / "OTHER.BIN"), "first");
 }
 
 TEST(FileHandleLinks, OnlyAFileOfTheFolderItselfIsOpenedOrMade) {
