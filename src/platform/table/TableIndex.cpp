@@ -96,7 +96,7 @@ Status TableState::openIndex() {
   }
   bool whole = true, agrees = true;
   if (s) {
-    index_.setTableFile(&dbf_);
+    index_.setTableFile(&dbf_, &rowsView_);
     // The tags, the table's count and the note as one writer left them.
     s = index_.beginRead(lockTimeout());
     if (s) {
@@ -253,7 +253,7 @@ Status TableState::followReplacement(bool* replaced) {
   s = markOpen(fresh.fd(), indexPath_);
   if (!s) return s;
   index_ = std::move(fresh);
-  index_.setTableFile(&dbf_);
+  index_.setTableFile(&dbf_, &rowsView_);
   *replaced = true;
   ++epoch_;
   ++indexVersion_;
@@ -689,7 +689,7 @@ Status TableState::rebuild(const std::vector<TagDef>& defs, size_t kept) {
   }
   if (!s) return s;
   index_ = std::move(opened);
-  index_.setTableFile(&dbf_);
+  index_.setTableFile(&dbf_, &rowsView_);
   ++epoch_;
   ++indexVersion_;
   if (count < rows_) forgetRowsAfter(count);

@@ -177,7 +177,8 @@ Status TableState::markOpen(int fd, const std::filesystem::path& path) const {
 
 Status TableState::readRowCount(uint32_t* count, uint32_t* claimed) const {
   char b[4];
-  Status s = dbf_.readAt(kDbfCountOffset, 4, b);
+  // Through the mapping where there is one: every append reads it.
+  Status s = rowsView_.copy(kDbfCountOffset, 4, b) ? Status::ok() : dbf_.readAt(kDbfCountOffset, 4, b);
   if (!s) return s;
   const uint32_t header = loadU32(b);
   if (claimed) *claimed = header;

@@ -104,9 +104,13 @@ class NsxFile : public PageStore {
   void prefetch(std::span<const uint32_t> addresses, bool backward = false) override;
 
   // The table (.DBF) file whose bytes a change also writes; its
-  // before-images go back with the pages'. Not owned; it must stay open
-  // while this file is used, or be set again.
-  void setTableFile(const FileHandle* table) { table_ = table; }
+  // before-images go back with the pages', read through `view` (optional,
+  // a mapping of the table) where it holds them. Not owned; they must stay
+  // open while this file is used, or be set again.
+  void setTableFile(const FileHandle* table, MappedPrefix* view = nullptr) {
+    table_ = table;
+    tableView_ = view;
+  }
 
   // Begins a change: the exclusive lock (waiting up to `timeout`, LockBusy
   // otherwise), then what a writer killed mid-change left behind (a "hot"
@@ -290,6 +294,7 @@ class NsxFile : public PageStore {
   std::optional<uint32_t> rollbackMissingAt_;
   ChangeLeft changeLeft_ = ChangeLeft::None;
   const FileHandle* table_ = nullptr;
+  MappedPrefix* tableView_ = nullptr;
   bool cachedOnly_ = false;
   bool optimistic_ = false;  // beginOptimisticRead() without the lock yet
   std::chrono::milliseconds optimisticWait_{0};

@@ -335,7 +335,9 @@ Status NsxFile::beforeImages(const std::vector<TableWrite>& tableWrites, const P
     if (w.offset >= out->tableSize) continue;
     BeforeImage b{Target::Table, w.offset,
                   std::string(size_t(std::min<uint64_t>(w.bytes.size(), out->tableSize - w.offset)), '\0')};
-    s = table_->readAt(b.offset, b.bytes.size(), b.bytes.data());
+    // Bytes below the table's length as a read would give them.
+    if (!tableView_ || !tableView_->copy(b.offset, b.bytes.size(), b.bytes.data()))
+      s = table_->readAt(b.offset, b.bytes.size(), b.bytes.data());
     if (!s) return s;
     out->images.push_back(std::move(b));
   }
