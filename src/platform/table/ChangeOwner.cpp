@@ -2,6 +2,7 @@
 #include "platform/table/ChangeOwner.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,9 +18,16 @@ thread_local ChangeOwner gOwner;
 // another reason than its absence counts as holding it.
 bool holdsMark(const std::filesystem::path& file, uint64_t offset, const std::string& mark,
                bool* missing) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  // The name comes from a file of the shared folder: never wait on a pipe
+  // or a device it may name, nor read one.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   *missing = fd < 0 && (errno == ENOENT || errno == ENOTDIR);
   if (fd < 0) return !*missing;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return true;
+  }
   std::string now(mark.size(), '\0');
   const ssize_t got = ::pread(fd, now.data(), now.size(), off_t(offset));
   ::close(fd);

@@ -47,7 +47,7 @@ const ChangeOwner& currentChangeOwner();
 // Whether the work of `owner` goes on: its file (relative to `folder`, or
 // absolute) holds its mark at its offset. A file that is missing, shorter
 // or holds other bytes there tells an ended work; one that cannot be read
-// for another reason counts as going on, and so does a missing file whose
+// for another reason, or is no plain file, counts as going on, and so does a missing file whose
 // namesake with the extension .BAD (a file set aside as damaged, whose
 // work nobody could end) holds the mark.
 bool ownerWorks(const std::filesystem::path& folder, const ChangeOwner& owner);

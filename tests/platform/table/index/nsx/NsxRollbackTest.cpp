@@ -5,6 +5,7 @@
 // anything; one written over since by another program, or found read-only,
 // is refused as damage; one whose owner ended is dropped.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -156,6 +157,10 @@ TEST(ChangeOwner, WorksExactlyWhileItsFileHoldsItsMarkAtItsOffset) {
     EXPECT_EQ(xb::ownerWorks(dir.path(), owner), c.works) << c.what;
   }
   std::filesystem::remove(dir.path() / "UNDO/A.BAD");
+  // An image naming a pipe: answered at once, without waiting for a writer.
+  ASSERT_EQ(::mkfifo((dir.path() / owner.file).c_str(), 0600), 0);
+  EXPECT_TRUE(xb::ownerWorks(dir.path(), owner));
+  std::filesystem::remove(dir.path() / owner.file);
   writeFile(dir.path() / owner.file, "PLMUOW01MARK-7");
   xb::ChangeOwner absolute = owner;
   absolute.file = dir.path() / owner.file;
