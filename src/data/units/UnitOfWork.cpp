@@ -282,14 +282,19 @@ xb::Status UnitOfWork::appendNumbered(xb::Table& t, std::string_view keyField,
   return append(t, keyed);
 }
 
-xb::Status UnitOfWork::remove(xb::Table& t) {
+xb::Status UnitOfWork::remove(xb::Table& t, const RowChange& change) {
   if (xb::Status s = requireActive(); !s) return s;
   std::string name;
   xb::Status s = currentRowOf(t);
   if (s) s = requireHeld(t, false, &name);
+  if (s) s = change.checkGuards(t);
   if (!s) return fail(s);
   std::string before = t.rowBytes();
-  std::string after = before;
+  if (s = change.applyValues(t); !s) {
+    t.discard();
+    return fail(s);
+  }
+  std::string after = pendingImage(t, before);
   after[0] = '*';
   return writeRow(t, {intent::Kind::Remove, t.recNo(), name, std::move(before), std::move(after)});
 }

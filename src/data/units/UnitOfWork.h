@@ -111,8 +111,9 @@ class UnitOfWork {
   // written into *number (padded, as stored). REQUIRES: the table lock.
   xb::Status appendNumbered(xb::Table& t, std::string_view keyField, const RowChange& change,
                             std::string* number);
-  // Marks the current row of `t` deleted. Fails like update().
-  xb::Status remove(xb::Table& t);
+  // Marks the current row of `t` deleted, with the values of `change` in
+  // the same write. Fails like update().
+  xb::Status remove(xb::Table& t, const RowChange& change = {});
 
   // Flushes what the changes left, makes every write final on the disk
   // (the commit point), releases the locks. A unit that wrote nothing just

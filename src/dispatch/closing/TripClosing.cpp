@@ -232,11 +232,9 @@ xb::Status TripClosing::closeUnder(uint32_t recNo, const LockPlan& plan, LockPla
 
   auto removeReception = [&]() -> xb::Status {
     if (xb::Status s = drd.goTo(recNo); !s) return s;
-    if (xb::Status s = unit.update(
-            drd, data::RowChange().setText("DRD04", cp949::fromUtf8Lossy(kRemovedMark)));
-        !s)
-      return s;
-    if (xb::Status s = unit.remove(drd); !s) return s;
+    const data::RowChange mark =
+        data::RowChange().setText("DRD04", cp949::fromUtf8Lossy(kRemovedMark));
+    if (xb::Status s = unit.remove(drd, mark); !s) return s;
     return unit.commit();
   };
   if (trim("DRD20") == "Y") {

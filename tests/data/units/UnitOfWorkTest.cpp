@@ -117,6 +117,34 @@ TEST_F(UnitOfWorkTest, AUnitLeftWithoutCommitPutsEveryRowBack) {
   EXPECT_TRUE(unitfx::noIntentFileLeft(dir.path()));
 }
 
+// A removal's values go with its mark in the row's one write, and back
+// with it when the unit does not end.
+TEST_F(UnitOfWorkTest, ARemovalWritesItsValuesWithItsMarkInOneWrite) {
+  static int rowWrites;
+  rowWrites = 0;
+  UnitOfWork::setWritePointHook([](UnitOfWork::WritePoint point) {
+    rowWrites += point == UnitOfWork::WritePoint::BeforeRowWrite;
+  });
+  auto removeRow = [&](bool commit) {
+    UnitOfWork unit(dir.path());
+    unit.lockRow(t.recv, 2);
+    xb::Status s = unit.begin();
+    if (s) s = t.recv.goTo(2);
+    if (s) s = unit.remove(t.recv, RowChange().setText("TEXT", cp("삭제")));
+    return s && commit ? unit.commit() : s;
+  };
+  XB_ASSERT_OK(removeRow(false));  // left without commit
+  EXPECT_EQ(now(), before);
+  XB_ASSERT_OK(removeRow(true));
+  UnitOfWork::setWritePointHook(nullptr);
+  EXPECT_EQ(rowWrites, 2);
+  unitfx::Tables other;
+  XB_ASSERT_OK(other.open(dir.path()));
+  XB_ASSERT_OK(other.recv.goTo(2));
+  EXPECT_TRUE(other.recv.deleted());
+  EXPECT_EQ(other.recv.getString("TEXT"), cp("삭제") + std::string(16, ' '));
+}
+
 struct Refusal {
   const char* what;
   void (*meddle)(unitfx::Tables& other);  // what another user did meanwhile
