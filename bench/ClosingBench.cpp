@@ -3,8 +3,8 @@
 // and the ledgers of 2,000 shops over 24 months; and the shop-sales
 // recalculation over those closed trips (300,000 of shops). Each close is
 // its own unit of work, as at the desk. Per-row times are reported as
-// counters (median and worst, milliseconds), with the flushes to disk the
-// units made per closing. Run it on two cores of a busy machine:
+// counters (median and worst, milliseconds), with how often a closing
+// waited for the disk to flush and how many files it flushed. Run it on two cores of a busy machine:
 //   taskset -c 0,1 ClosingBench --benchmark_filter=CloseAll
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -18,9 +18,9 @@
 
 #include "BenchTables.h"
 #include "data/tables/DefaultDataFolder.h"
-#include "data/units/DurableFiles.h"
 #include "dispatch/closing/LedgerRecalc.h"
 #include "dispatch/closing/TripClosing.h"
+#include "platform/table/FileHandle.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ void BM_CloseAllOfAThousand(benchmark::State& state) {
     ok(closing.open());
     std::vector<double> rows;
     Clock::time_point last = Clock::now();
-    const uint64_t flushes = data::unitFlushCount();
+    const xb::DiskWaits before = xb::diskWaits();
     state.ResumeTiming();
     const CloseAllReport r = closing.closeAll("2025.12.31", [&](int, int) {
       const Clock::time_point now = Clock::now();
@@ -151,8 +151,11 @@ void BM_CloseAllOfAThousand(benchmark::State& state) {
     std::sort(rows.begin(), rows.end());
     state.counters["median_row_ms"] = rows[rows.size() / 2];
     state.counters["worst_row_ms"] = rows.back();
-    state.counters["syncs_per_closing"] =
-        double(data::unitFlushCount() - flushes) / double(kReceptions);
+    const xb::DiskWaits after = xb::diskWaits();
+    state.counters["disk_waits_per_closing"] =
+        double(after.waits - before.waits) / double(kReceptions);
+    state.counters["files_flushed_per_closing"] =
+        double(after.files - before.files) / double(kReceptions);
     state.ResumeTiming();
   }
 }

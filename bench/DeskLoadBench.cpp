@@ -2,8 +2,9 @@
 // (new reception, change, cancel, close) for a minute, on the disk the
 // folder lies on. Prints the units per second, how long begin() waited for
 // its locks (median, p99, longest; also per kind of unit and per table
-// waited for longest) and how long a whole save took, with the machine's
-// load before and after.
+// waited for longest), how often a unit waited for the disk to flush and
+// how many files it flushed, and how long a whole save took, with the
+// machine's load before and after.
 //
 //   DeskLoadBench [seconds, default 60] [folder to make the data folder in]
 //
@@ -29,6 +30,7 @@
 #include "dispatch/desk/DayCounters.h"
 #include "dispatch/reception/ReceptionCancel.h"
 #include "dispatch/reception/ReceptionSave.h"
+#include "platform/table/FileHandle.h"
 
 namespace {
 
@@ -118,6 +120,7 @@ int runDesk(const fs::path& folder, int id, SteadyClock::time_point end, const f
   data::UnitOfWork::setLockWaitHook(noteWait);
   std::mt19937 random(unsigned(id) * 7919u + 17u);
   long failed = 0;
+  const xb::DiskWaits before = xb::diskWaits();
   while (SteadyClock::now() < end) {
     const int customer = 1 + int(random() % kCustomers);
     const ReceptionEntry e = entryFor(customer);
@@ -154,6 +157,8 @@ int runDesk(const fs::path& folder, int id, SteadyClock::time_point end, const f
     log << "W " << waits[i].micros << ' ' << kinds[i] << ' ' << waits[i].table << '\n';
   for (long w : saves) log << "S " << w << '\n';
   log << "F " << failed << '\n';
+  const xb::DiskWaits after = xb::diskWaits();
+  log << "D " << after.waits - before.waits << ' ' << after.files - before.files << '\n';
   return 0;
 }
 
@@ -171,11 +176,12 @@ void print(const std::string& what, std::vector<long> w) {
       over(100));
 }
 
-// Every process's figures file: "W micros kind table", "S micros", "F count".
+// Every process's figures file: "W micros kind table", "S micros", "F count",
+// "D disk-waits files-flushed".
 void readDeskFigures(const fs::path& folder, std::vector<long>* waits,
                      std::map<std::string, std::vector<long>>* byKind,
                      std::map<std::string, std::vector<long>>* byTable, std::vector<long>* saves,
-                     long* failed) {
+                     long* failed, xb::DiskWaits* disk) {
   for (int id = 0; id < kProcesses; ++id) {
     std::ifstream in(figuresFile(folder, id));
     std::string line;
@@ -193,6 +199,9 @@ void readDeskFigures(const fs::path& folder, std::vector<long>* waits,
         saves->push_back(value);
       } else if (tag == 'F' && got >= 2) {
         *failed += value;
+      } else if (tag == 'D' && got >= 3) {
+        disk->waits += uint64_t(value);
+        disk->files += uint64_t(kind);
       }
     }
   }
@@ -219,10 +228,14 @@ int main(int argc, char** argv) {
   std::vector<long> waits, saves;
   std::map<std::string, std::vector<long>> byKind, byTable;
   long failed = 0;
-  readDeskFigures(folder, &waits, &byKind, &byTable, &saves, &failed);
+  xb::DiskWaits disk;
+  readDeskFigures(folder, &waits, &byKind, &byTable, &saves, &failed, &disk);
   std::printf("%d processes, %d s on %s, load %s -> %s, lock time-outs %ld\n", kProcesses, seconds,
               base.c_str(), loadBefore.c_str(), loadAverage().c_str(), failed);
   std::printf("units per second %.1f\n", double(waits.size()) / seconds);
+  const double units = double(std::max<size_t>(waits.size(), 1));
+  std::printf("per unit: disk waits %.2f, files flushed %.2f\n", double(disk.waits) / units,
+              double(disk.files) / units);
   print("lock wait", waits);
   for (const auto& [kind, w] : byKind) print("  unit " + kind, w);
   for (const auto& [table, w] : byTable) print("  longest on " + table, w);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QRandomGenerator>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,13 @@ namespace {
 bool writingDenied(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
 FileLayerWatch* gWatch = nullptr;
+std::atomic<uint64_t> gDiskWaits{0};
+std::atomic<uint64_t> gFilesFlushed{0};
+
+void countWait(uint64_t files) {
+  gDiskWaits.fetch_add(1, std::memory_order_relaxed);
+  gFilesFlushed.fetch_add(files, std::memory_order_relaxed);
+}
 
 bool nameTaken(const std::filesystem::path& path) {
   struct stat st;
@@ -248,11 +256,14 @@ Status FileHandle::truncate(uint64_t size) const {
   return Status::ok();
 }
 
+DiskWaits diskWaits() { return {gDiskWaits.load(), gFilesFlushed.load()}; }
+
 Status FileHandle::sync() const {
   if (gWatch) {
     gWatch->syncing(*this);
     return Status::ok();
   }
+  countWait(1);
   if (::fdatasync(fd_) != 0) return ioError(path_, errno);
   return Status::ok();
 }
@@ -272,6 +283,7 @@ Status FileHandle::syncTogether(const std::vector<const FileHandle*>& files) {
       blocks[size_t(i)].aio_lio_opcode = IOCB_CMD_FDSYNC;
     }
     if (aio::run(blocks.data(), n, results.data())) {
+      countWait(uint64_t(n));
       for (long i = 0; i < n; ++i) {
         if (results[size_t(i)] != 0) return ioError(files[size_t(i)]->path_, int(-results[size_t(i)]));
       }
@@ -353,6 +365,7 @@ Status syncFolder(const std::filesystem::path& folder) {
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return ioError(folder, errno);
   // A file system that cannot flush a folder (EINVAL) keeps its names its own way.
+  countWait(1);
   const int synced = ::fsync(dir);
   const int err = errno;
   ::close(dir);

@@ -126,6 +126,15 @@ bool removeEmptyFolder(const std::filesystem::path& path);
 // the disk: a file just made is lost with the machine's power until then.
 Status syncFolder(const std::filesystem::path& folder);
 
+// How often this process waited for the disk to flush (one file, or files
+// asked together), and how many files those flushes covered, folders
+// included: what the benchmarks report.
+struct DiskWaits {
+  uint64_t waits = 0;
+  uint64_t files = 0;
+};
+DiskWaits diskWaits();
+
 // TEST HOOK, for the power-cut tests only: told of every change the engine
 // asks of the disk through this file layer, before it is made (names made:
 // after), in the order asked, so that a test can tell what the disk may
