@@ -105,7 +105,9 @@ Status RowReadAhead::readOnFrom(const TableState& st, uint32_t recNo, int dir, s
 
 Status RowReadAhead::readRuns(const TableState& st, size_t bytes) {
   const size_t len = st.rowLength();
-  // Grown only, never filled: the reads write every byte kept.
+  // Made once in full, so that growing never copies what the next read
+  // overwrites anyway.
+  if (bytes_.capacity() < kBudgetBytes) bytes_.reserve(kBudgetBytes);
   if (bytes_.size() < bytes) bytes_.resize(bytes);
   std::vector<FileHandle::Piece> pieces;
   pieces.reserve(runs_.size());

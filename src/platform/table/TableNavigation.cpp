@@ -101,13 +101,14 @@ class Walker {
     return s;
   }
 
-  // tagged() leaving `c` on the row found.
-  Status scan(TagCursor& c, int dir, uint32_t* out) {
+  // tagged() leaving `c` on the row found. `fromScope`: `c` moved on from
+  // a place found in the scope as it is, so no entry lies before its near end.
+  Status scan(TagCursor& c, int dir, uint32_t* out, bool fromScope = false) {
     *out = 0;
     aheadRec_ = 0;
     // The scope's near end: a place taken before the scope was set may lie
     // before it, and the entries after the first one past it do not.
-    bool pastNearEnd = !d_->scoped();
+    bool pastNearEnd = !d_->scoped() || fromScope;
     for (;;) {
       if (!c.valid()) return Status::ok();
       if (pastScope(c.key(), dir)) return Status::ok();
@@ -164,7 +165,11 @@ class Walker {
         row = d.ahead.row(*d.st, r);
       }
       if (row) {
-        *out = d.visible.learn(*d.st, d.filter, r, row);
+        // Without a filter the row's flag is the whole answer, known anew at
+        // no cost: not kept (bits for every row would be the walk's largest
+        // new memory).
+        *out =
+            d.filter.isEmpty() ? row[0] != kRowDeleted : d.visible.learn(*d.st, d.filter, r, row);
         aheadRec_ = r;
         aheadRow_ = row;
         return Status::ok();
@@ -328,7 +333,8 @@ bool stepUnlocked(Table::Impl* d, int dir, Status* out) {
   uint32_t r = 0;
   d->st->readCachedOnly(true);
   Status s = dir > 0 ? c.next() : c.prev();
-  if (s) s = w.scan(c, dir, &r);
+  // The place was found in the scope: setScope() starts the walk anew.
+  if (s) s = w.scan(c, dir, &r, true);
   d->st->readCachedOnly(false);
   // A failure here is made again under the lock, which tells a real one:
   // a row the pages named a moment ago may be one another PC has dropped
@@ -748,6 +754,8 @@ void Table::setScope(std::string_view top, std::string_view bottom) {
   const TagRuntime* t = d_->st ? d_->tag() : nullptr;
   if (!t) return;
   // The keys from top to bottom in value, whichever way the tag shows them.
+  // A walk on goes under the lock until it has found a place in this scope.
+  d_->walkSteps = 0;
   d_->scopeOrder = d_->order;
   d_->scopeLow = storedForm(*t, top);
   d_->scopeHigh = storedForm(*t, bottom);

@@ -117,6 +117,29 @@ TEST(WalkBatch, ALongWalkSeesChangesAheadOfIt) {
   }
 }
 
+// A scope set in the middle of a long walk holds from the walk's next step:
+// entries between the row it stands on and the scope are passed over.
+TEST(WalkBatch, AScopeSetInALongWalkHoldsAtItsNextStep) {
+  TempDir dir;
+  auto path = dir.path() / "TRIP.DBF";
+  makeLongTrips(path);
+  struct Case {
+    int dir;
+    int low, high;  // the scope, in trip numbers
+    int landed;     // the trip number the step lands on
+  } cases[] = {{+1, 100, 200, 100}, {-1, 100, 200, 200}, {+1, 30, 60, 42}, {-1, 700, 990, 959}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.dir << " into " << c.low << ".." << c.high);
+    Table t;
+    XB_ASSERT_OK(t.open(path));
+    walkInto(t, 1, "", c.dir, 40);
+    ASSERT_EQ(t.getTrimmed("NO"), tripNumber(c.dir > 0 ? 41 : 960));
+    t.setScope(tripNumber(c.low), tripNumber(c.high));
+    XB_ASSERT_OK(t.skip(c.dir));
+    EXPECT_EQ(t.getTrimmed("NO"), tripNumber(c.landed));
+  }
+}
+
 // A walk that edits every row it passes reads each row as committed, and
 // a row another cursor changes ahead of it is read anew when it gets there.
 TEST(WalkBatch, AWalkThatEditsItsRowsReadsWhatItWrote) {
