@@ -248,7 +248,10 @@ Status Table::Impl::writeRow(uint32_t r, std::string& bytes,
     TableState::Change change(*st);
     s = change.begin();
     if (s) s = change.put(r, bytes.data());
-    if (s && r == reserved) change.setRowCount(r);
+    if (s && r == reserved) {
+      change.setRowCount(r);
+      if (reservedEnd && attempt == 0) change.appendsAt(*reservedEnd);
+    }
     if (s) s = change.commit(writeAhead);
     if (s.code() != StatusCode::Corrupt || !st->indexDamaged()) break;
   }
@@ -257,6 +260,7 @@ Status Table::Impl::writeRow(uint32_t r, std::string& bytes,
   // Beyond the header count the row was nobody's until the count took it
   // in: a writer killed before that left no row behind.
   reserved = 0;
+  reservedEnd.reset();
   locks::unlock(lockFd, locks::kAppendLock, 1);
   return Status::ok();
 }
@@ -289,7 +293,7 @@ Status Table::Impl::reserveRow(uint32_t* r) {
     // with no change left in the index, the count stands as read.
     uint32_t count = 0;
     Status s = st->changeMayBeLeft() ? st->refresh() : Status::ok();
-    if (s) s = st->readRowCount(&count);
+    if (s) s = st->readRowCount(&count, nullptr, &reservedEnd);
     *r = count + 1;
     if (s && rowLock && !locks::tryLock(fd, locks::recordOffset(*r), 1, locks::Kind::Exclusive)) {
       // Never wait for a row under the append lock: the row's holder (a
@@ -314,6 +318,7 @@ void Table::Impl::abandonReserved() {
   locks::unlock(own.fd(), locks::kAppendLock, 1);
   if (locked.erase(reserved) != 0) locks::unlock(own.fd(), locks::recordOffset(reserved), 1);
   reserved = 0;
+  reservedEnd.reset();
   dirty = false;
   memos.clear();
   toEof();

@@ -77,6 +77,8 @@ struct Table::Impl {
   // The row number appendBlank() took for a row not in the file before
   // commit(); while it is set this cursor holds the append lock. 0 none.
   uint32_t reserved = 0;
+  // The table's end as the reservation found it, when it did.
+  std::optional<nsx::NsxFile::TableEnd> reservedEnd;
   std::set<uint32_t> locked;
   bool tableLocked = false;
 

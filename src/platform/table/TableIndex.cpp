@@ -454,6 +454,10 @@ void TableState::Change::setRowCount(uint32_t count) {
   countSet_ = true;
 }
 
+void TableState::Change::appendsAt(const nsx::NsxFile::TableEnd& end) {
+  if (st_.index_.isOpen()) st_.index_.knowTableEnd(end);
+}
+
 Status TableState::Change::commit(WriteAhead* ahead) {
   if (countSet_) {
     // The row or rows first, the count that takes them in last. The end

@@ -175,7 +175,9 @@ Status TableState::markOpen(int fd, const std::filesystem::path& path) const {
   return openByOtherProgram(path);
 }
 
-Status TableState::readRowCount(uint32_t* count, uint32_t* claimed) const {
+Status TableState::readRowCount(uint32_t* count, uint32_t* claimed,
+                                std::optional<nsx::NsxFile::TableEnd>* end) const {
+  if (end) end->reset();
   char b[4];
   // Through the mapping where there is one: every append reads it.
   Status s = rowsView_.copy(kDbfCountOffset, 4, b) ? Status::ok() : dbf_.readAt(kDbfCountOffset, 4, b);
@@ -188,10 +190,14 @@ Status TableState::readRowCount(uint32_t* count, uint32_t* claimed) const {
   // beyond the file's whole rows is damage, and those rows are the table.
   // The last counted row's last byte is read rather than the file's size
   // asked: a network share may answer an older size.
-  char last = 0;
+  // With `end`, the two bytes after it too: fewer read tell the length.
+  const uint64_t lastByte = rowOffset(header) + header_.rowLength - 1;
+  char last[3];
   size_t got = 0;
-  s = dbf_.readSome(rowOffset(header) + header_.rowLength - 1, 1, &last, &got);
-  if (!s || got == 1) return s;
+  s = dbf_.readSome(lastByte, end ? 3 : 1, last, &got);
+  if (s && end && got > 0 && got < 3)
+    *end = nsx::NsxFile::TableEnd{lastByte + got, lastByte + 1, std::string(last + 1, got - 1)};
+  if (!s || got > 0) return s;
   uint64_t size = 0;
   s = dbf_.size(&size);
   if (!s) return s;

@@ -79,8 +79,12 @@ class TableState : public std::enable_shared_from_this<TableState> {
   Status refreshWithCount();
   // The row count in the .DBF header now, but never more than the whole
   // rows the file holds (see setDamageNotice()); `claimed` (optional) gets
-  // the header's own count.
-  Status readRowCount(uint32_t* count, uint32_t* claimed = nullptr) const;
+  // the header's own count. `end` (optional) gets the table's end when the
+  // read that checks the count finds it (the file ends within two bytes
+  // after the last row), else is left empty: for an append, under the
+  // append lock, to tell its change (Change::appendsAt()).
+  Status readRowCount(uint32_t* count, uint32_t* claimed = nullptr,
+                      std::optional<nsx::NsxFile::TableEnd>* end = nullptr) const;
   // Writes the header row count and today's date. REQUIRES: the append lock.
   Status writeRowCount(uint32_t count) const;
   // Takes note of row recNo that this process just appended with `row`.
@@ -179,6 +183,9 @@ class TableState : public std::enable_shared_from_this<TableState> {
     // The header count becomes `count` (with today's date) and the file
     // ends after its last row.
     void setRowCount(uint32_t count);
+    // The table's end as readRowCount() found it for the row appended,
+    // under the append lock held since. REQUIRES: begin() succeeded.
+    void appendsAt(const nsx::NsxFile::TableEnd& end);
     // Writes everything and lets go of the lock; afterwards every cursor of
     // this process sees the rows. `ahead` (optional) is the caller's own
     // before-image of the rows, flushed before their bytes could stay on

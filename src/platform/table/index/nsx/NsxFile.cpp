@@ -20,6 +20,28 @@ constexpr size_t kFileEndField = 10;
 constexpr std::chrono::milliseconds kHeaderWait{10000};
 // How many times an open follows a file replaced while it waited.
 constexpr int kReopens = 3;
+// How many entries of a change's pages and nodes are kept for the next
+// changes: more than an append of a row with a dozen tags writes.
+constexpr size_t kSpareEntries = 64;
+
+// map[key], its entry taken from `spare` when it is new and one is there.
+template <typename Map>
+typename Map::mapped_type& entryOf(Map& map, std::vector<typename Map::node_type>& spare,
+                                   typename Map::key_type key) {
+  if (auto it = map.find(key); it != map.end()) return it->second;
+  if (spare.empty()) return map[key];
+  typename Map::node_type entry = std::move(spare.back());
+  spare.pop_back();
+  entry.key() = key;
+  return map.insert(std::move(entry)).position->second;
+}
+
+// Empties `map`, up to kSpareEntries of its entries into `spare`.
+template <typename Map>
+void emptyInto(Map& map, std::vector<typename Map::node_type>& spare) {
+  while (!map.empty() && spare.size() < kSpareEntries) spare.push_back(map.extract(map.begin()));
+  map.clear();
+}
 
 }  // namespace
 
@@ -134,12 +156,7 @@ Status NsxFile::decode(uint32_t address, KeyFormat f, std::string_view prev,
                        std::shared_ptr<const Node>* out) {
   if (!validAddress(address)) return corruptNsx();
   if (!pending_.empty() && pending_.count(address)) {
-    const auto known = pendingNodes_.find(address);
-    if (known != pendingNodes_.end() && known->second.format.length == f.length &&
-        known->second.format.pad == f.pad && (!known->second.node->leaf || known->second.prev == prev)) {
-      *out = known->second.node;
-      return Status::ok();
-    }
+    if ((*out = pendingNode(address, f, prev))) return Status::ok();
     return PageStore::decode(address, f, prev, out);
   }
   if (auto kept = cache_.decoded(address, f, prev)) {
@@ -157,6 +174,36 @@ Status NsxFile::decode(uint32_t address, KeyFormat f, std::string_view prev,
   cache_.keepDecoded(address, f, prev, node);
   *out = std::move(node);
   return Status::ok();
+}
+
+std::shared_ptr<const Node> NsxFile::pendingNode(uint32_t address, KeyFormat f,
+                                                 std::string_view prev) const {
+  const auto known = pendingNodes_.find(address);
+  if (known == pendingNodes_.end() || known->second.format.length != f.length ||
+      known->second.format.pad != f.pad ||
+      (known->second.node->leaf && known->second.prev != prev)) {
+    return nullptr;
+  }
+  return known->second.node;
+}
+
+Status NsxFile::decodeUnkept(uint32_t address, KeyFormat f, std::string_view prev, Node* scratch,
+                             std::shared_ptr<const Node>* kept, bool* held) {
+  kept->reset();
+  *held = false;
+  if (!validAddress(address)) return corruptNsx();
+  if (const auto mine = pending_.find(address); mine != pending_.end()) {
+    *held = true;
+    *kept = pendingNode(address, f, prev);
+    return *kept ? Status::ok() : decodeNode(mine->second.data(), f, prev, scratch);
+  }
+  *kept = cache_.decoded(address, f, prev);
+  *held = *kept || cache_.contains(address);
+  if (*kept) return Status::ok();
+  Page page;
+  const char* bytes = nullptr;
+  Status s = pageAt(address, page.data(), &bytes);
+  return s ? decodeNode(bytes, f, prev, scratch) : s;
 }
 
 Status NsxFile::pageAt(uint32_t address, char* page, const char** out) {
@@ -208,7 +255,7 @@ void NsxFile::keep(uint32_t address, const char* page) { cache_.keep(address, pa
 Status NsxFile::write(uint32_t address, const char* page) {
   if (!validAddress(address)) return corruptNsx();
   if (held_ == Held::Change) {
-    std::memcpy(pending_[address].data(), page, kPageSize);
+    std::memcpy(pendingPage(address).data(), page, kPageSize);
     pendingNodes_.erase(address);
     return Status::ok();
   }
@@ -225,8 +272,23 @@ Status NsxFile::write(uint32_t address, const char* page) {
 Status NsxFile::writeDecoded(uint32_t address, const char* page, KeyFormat f, std::string_view prev,
                              std::shared_ptr<Node> node) {
   Status s = write(address, page);
-  if (s && held_ == Held::Change) pendingNodes_[address] = PendingNode{f, std::string(prev), std::move(node)};
+  if (s && held_ == Held::Change) {
+    PendingNode& known = entryOf(pendingNodes_, spareNodes_, address);
+    known.format = f;
+    known.prev.assign(prev);
+    known.node = std::move(node);
+  }
   return s;
+}
+
+Page& NsxFile::pendingPage(uint32_t address) { return entryOf(pending_, sparePages_, address); }
+
+void NsxFile::forgetPending() {
+  emptyInto(pending_, sparePages_);
+  // A spare entry holds no node: the cache may hand its buffers out again.
+  for (auto& [address, known] : pendingNodes_) known.node.reset();
+  emptyInto(pendingNodes_, spareNodes_);
+  tableEnd_.reset();
 }
 
 Status NsxFile::allocate(uint32_t* address) {

@@ -90,6 +90,8 @@ class NsxFile : public PageStore {
   // decoded at every call.
   Status decode(uint32_t address, KeyFormat f, std::string_view prev,
                 std::shared_ptr<const Node>* out) override;
+  Status decodeUnkept(uint32_t address, KeyFormat f, std::string_view prev, Node* scratch,
+                      std::shared_ptr<const Node>* kept, bool* held) override;
   Status write(uint32_t address, const char* page) override;
   // Within a change the node stays beside the page written, and goes to the
   // cache with it once the change lands.
@@ -141,6 +143,17 @@ class NsxFile : public PageStore {
     uint64_t offset = 0;
     std::string bytes;
   };
+  // The table's length and its bytes from `from` to its end.
+  struct TableEnd {
+    uint64_t length = 0;
+    uint64_t from = 0;
+    std::string bytes;
+  };
+  // The table's end as the caller found it under the table's append lock,
+  // held since, so that nobody moved it: the change begun takes the table's
+  // length and the before-images of its bytes there from it instead of
+  // asking the file. REQUIRES: a change begun; forgotten when it ends.
+  void knowTableEnd(const TableEnd& end) { tableEnd_ = end; }
   // Ends a change, all or nothing even if the process is killed at any
   // instant: the before-images of every page the change wrote (the header
   // page too) and of the table's bytes under `tableWrites` go to the
@@ -208,6 +221,10 @@ class NsxFile : public PageStore {
   enum class Held { Nothing, Read, Change };
 
   uint64_t offsetOf(uint32_t address) const;
+  // The node writeDecoded() left beside a page written in the change begun,
+  // when it was decoded as asked; else null.
+  std::shared_ptr<const Node> pendingNode(uint32_t address, KeyFormat f,
+                                          std::string_view prev) const;
   // read() and view(): *out is the page kept in memory, or `page` read into.
   Status pageAt(uint32_t address, char* page, const char** out);
   // The header page as the file holds it now: through the mapping where
@@ -223,6 +240,11 @@ class NsxFile : public PageStore {
   // its length then.
   bool stillAtPath(uint64_t* size = nullptr) const;
   void keep(uint32_t address, const char* page);
+  // The page written in the change begun at `address`, made when there is none.
+  Page& pendingPage(uint32_t address);
+  // Lets go of what the change begun wrote, pages and nodes, and of what
+  // it was told of the table's end.
+  void forgetPending();
   uint32_t pageStep() const { return header_.large ? 1 : uint32_t(kPageSize); }
 
   // Maps the header page and opens the rollback file beside `path`
@@ -282,6 +304,11 @@ class NsxFile : public PageStore {
     std::shared_ptr<Node> node;
   };
   std::map<uint32_t, PendingNode> pendingNodes_;  // the nodes of some of them (writeDecoded())
+  // Entries of the two let go of by the last changes, taken again by the
+  // next: every change writes a few pages, and a page's entry is a
+  // kilobyte of memory to find each time.
+  std::vector<decltype(pending_)::node_type> sparePages_;
+  std::vector<decltype(pendingNodes_)::node_type> spareNodes_;
   FileHeader before_;                          // header_ when it began
   // The file's length as the change begun found it under its lock, which
   // nobody else extends the file without; unknown once a change left
@@ -289,6 +316,8 @@ class NsxFile : public PageStore {
   std::optional<uint64_t> sizeAtBegin_;
   std::filesystem::path rollbackPath_;
   RollbackFile rollback_;
+  RollbackImage changeImage_;         // the last change's, its buffers kept for the next
+  std::optional<TableEnd> tableEnd_;  // knowTableEnd()
   // The header's counter and rounds when the rollback file was last found
   // missing.
   std::optional<uint32_t> rollbackMissingAt_;

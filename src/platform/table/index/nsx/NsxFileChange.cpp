@@ -217,8 +217,7 @@ Status NsxFile::endChange(const std::vector<TableWrite>& tableWrites, WriteAhead
     header_ = before_;
     headerKnown_ = false;
   }
-  pending_.clear();
-  pendingNodes_.clear();
+  forgetPending();
   dirty_ = false;
   held_ = Held::Nothing;
   unlock();
@@ -227,8 +226,7 @@ Status NsxFile::endChange(const std::vector<TableWrite>& tableWrites, WriteAhead
 
 void NsxFile::abandonChange() {
   if (held_ != Held::Change) return;
-  pending_.clear();
-  pendingNodes_.clear();
+  forgetPending();
   header_ = before_;
   dirty_ = false;
   held_ = Held::Nothing;
@@ -237,8 +235,7 @@ void NsxFile::abandonChange() {
 
 Status NsxFile::markReplaced() {
   if (held_ != Held::Change) return misuse();
-  pending_.clear();
-  pendingNodes_.clear();
+  forgetPending();
   Page zero{};
   Status s = file_.writeAt(0, bytesOf(zero));
   cache_.clear();
@@ -267,7 +264,7 @@ Status NsxFile::writeChange(const std::vector<TableWrite>& tableWrites, const Pa
     Status s = file_.writeAt(0, bytesOf(header));
     return s ? flushChange(false, ahead) : s;
   }
-  RollbackImage image;
+  RollbackImage& image = changeImage_;
   Status s = beforeImages(tableWrites, header, &image);
   if (!s) return s;
   // The write-ahead order, so that the folder's machine losing its power at
@@ -306,6 +303,7 @@ Status NsxFile::flushChange(bool table, WriteAhead* ahead) const {
 Status NsxFile::beforeImages(const std::vector<TableWrite>& tableWrites, const Page& header,
                              RollbackImage* out) {
   out->indexInode = file_.inode();
+  out->owner = ChangeOwner();
   if (const ChangeOwner& owner = currentChangeOwner(); !owner.file.empty()) {
     namespace fs = std::filesystem;
     out->owner = owner;
@@ -315,7 +313,9 @@ Status NsxFile::beforeImages(const std::vector<TableWrite>& tableWrites, const P
                           .lexically_relative(fs::absolute(besideIndex(), ec).lexically_normal());
   }
   out->headerAfter = bytesCheck(bytesOf(header));
-  out->headerWritten = std::string(bytesOf(header));
+  out->headerWritten.assign(bytesOf(header));
+  out->tableInode = 0;
+  out->tableSize = 0;
   Status s;
   if (sizeAtBegin_)
     out->indexSize = *sizeAtBegin_;
@@ -327,32 +327,48 @@ Status NsxFile::beforeImages(const std::vector<TableWrite>& tableWrites, const P
       return Status::error(StatusCode::NotOpen, QStringLiteral("표 파일이 열려 있지 않습니다."));
     }
     out->tableInode = table_->inode();
-    s = table_->size(&out->tableSize);
+    if (tableEnd_)
+      out->tableSize = tableEnd_->length;
+    else
+      s = table_->size(&out->tableSize);
     if (!s) return s;
   }
+  // The images go into the buffers of the last change's, kept: a page's
+  // image is a kilobyte of memory to find each time.
+  size_t used = 0;
+  auto image = [&](Target target, uint64_t offset, size_t size) -> BeforeImage& {
+    if (used == out->images.size()) out->images.emplace_back();
+    BeforeImage& b = out->images[used++];
+    b.target = target;
+    b.offset = offset;
+    b.bytes.resize(size);
+    return b;
+  };
   for (const TableWrite& w : tableWrites) {
     // Bytes past the table's end have no before-image: the length goes back.
     if (w.offset >= out->tableSize) continue;
-    BeforeImage b{Target::Table, w.offset,
-                  std::string(size_t(std::min<uint64_t>(w.bytes.size(), out->tableSize - w.offset)), '\0')};
+    BeforeImage& b = image(Target::Table, w.offset,
+                           size_t(std::min<uint64_t>(w.bytes.size(), out->tableSize - w.offset)));
     // Bytes below the table's length as a read would give them.
-    if (!tableView_ || !tableView_->copy(b.offset, b.bytes.size(), b.bytes.data()))
+    if (tableEnd_ && b.offset >= tableEnd_->from)
+      b.bytes.assign(tableEnd_->bytes, size_t(b.offset - tableEnd_->from), b.bytes.size());
+    else if (!tableView_ || !tableView_->copy(b.offset, b.bytes.size(), b.bytes.data()))
       s = table_->readAt(b.offset, b.bytes.size(), b.bytes.data());
     if (!s) return s;
-    out->images.push_back(std::move(b));
   }
   for (const auto& [address, bytes] : pending_) {
-    BeforeImage b{Target::Index, offsetOf(address), std::string(kPageSize, '\0')};
-    if (b.offset >= out->indexSize) continue;  // a new page: the length goes back
+    const uint64_t offset = offsetOf(address);
+    if (offset >= out->indexSize) continue;  // a new page: the length goes back
+    BeforeImage& b = image(Target::Index, offset, kPageSize);
     // The cache holds pages as on disk: the change keeps its own apart.
     if (const char* kept = cache_.find(address)) {
       std::memcpy(b.bytes.data(), kept, kPageSize);
     } else if (s = file_.readAt(b.offset, kPageSize, b.bytes.data()); !s) {
       return s;
     }
-    out->images.push_back(std::move(b));
   }
-  out->images.push_back({Target::Index, 0, std::string(bytesOf(headerBytes_))});
+  image(Target::Index, 0, kPageSize).bytes.assign(bytesOf(headerBytes_));
+  out->images.resize(used);
   return Status::ok();
 }
 

@@ -40,6 +40,19 @@ class PageStore {
     if (s) *out = std::move(node);
     return s;
   }
+  // decode() for a page about to change (an insert's leaf), whose node
+  // would go with its bytes: *kept is the node the store keeps already,
+  // else null and the page is decoded into *scratch, kept nowhere.
+  // *held tells whether the page was at hand before (kept, or written in
+  // the change begun), not read for this call. Fails as decode().
+  virtual Status decodeUnkept(uint32_t address, KeyFormat f, std::string_view prev, Node* scratch,
+                              std::shared_ptr<const Node>* kept, bool* held) {
+    kept->reset();
+    *held = false;
+    Page page;
+    Status s = read(address, page.data());
+    return s ? decodeNode(page.data(), f, prev, scratch) : s;
+  }
   virtual Status write(uint32_t address, const char* page) = 0;
   // write() of a page whose node is known: `node` is what decode() of the
   // page gives in format `f` against `prev`. A store that keeps nodes may

@@ -61,11 +61,17 @@ uint64_t bytesCheck(std::string_view bytes) {
 }
 
 std::string encodeRollback(const RollbackImage& image) {
+  std::string out;
+  encodeRollback(image, &out);
+  return out;
+}
+
+void encodeRollback(const RollbackImage& image, std::string* into) {
   // Sized at once: a change's images run to some ten pages.
   size_t size = kHeaderSize;
   for (const BeforeImage& b : image.images) size += kEntryHead + b.bytes.size();
   if (!image.headerWritten.empty()) size += kEntryHead + image.headerWritten.size();
-  std::string out;
+  std::string& out = *into;
   out.reserve(size);
   out = kMagic;
   out.resize(kCheckedFrom, '\0');  // length and check, known at the end
@@ -91,7 +97,6 @@ std::string encodeRollback(const RollbackImage& image) {
   putU64(&lengthAndCheck, out.size() - kHeaderSize);
   putU64(&lengthAndCheck, bytesCheck(std::string_view(out).substr(kCheckedFrom)));
   out.replace(kMagic.size(), lengthAndCheck.size(), lengthAndCheck);
-  return out;
 }
 
 bool decodeRollback(std::string_view bytes, RollbackImage* out) {
@@ -229,7 +234,8 @@ Status RollbackFile::load(RollbackImage* out, bool* whole) const {
 }
 
 Status RollbackFile::store(const RollbackImage& image) const {
-  return file_.writeAt(0, encodeRollback(image));
+  encodeRollback(image, &encoded_);
+  return file_.writeAt(0, encoded_);
 }
 
 Status RollbackFile::clear() const {

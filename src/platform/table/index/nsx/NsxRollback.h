@@ -71,6 +71,8 @@ struct RollbackImage {
 uint64_t bytesCheck(std::string_view bytes);
 
 std::string encodeRollback(const RollbackImage& image);
+// The same into *out, its buffer kept.
+void encodeRollback(const RollbackImage& image, std::string* out);
 // False when `bytes` (header and entries) is not one whole image: a torn
 // write, an empty file, another kind of file.
 bool decodeRollback(std::string_view bytes, RollbackImage* out);
@@ -135,6 +137,7 @@ class RollbackFile {
   FileHandle file_;
   MappedPrefix head_;
   bool headTried_ = false;  // mapped once the file was long enough, or not mappable
+  mutable std::string encoded_;  // the last image stored, its buffer kept for the next
 };
 
 }  // namespace xb::nsx

@@ -89,8 +89,23 @@ Status Tree::loadNode(uint32_t address, std::string_view prev, size_t depth,
                       std::shared_ptr<const Node>* out) const {
   if (depth >= size_t(kMaxDepth)) return corruptNsx();
   Status s = store_->decode(address, format(), prev, out);
+  return s ? checkNode(address, prev, depth, **out) : s;
+}
+
+Status Tree::loadToChange(uint32_t address, std::string_view prev, size_t depth, Node* scratch,
+                          std::shared_ptr<const Node>* out, bool* held) const {
+  if (depth >= size_t(kMaxDepth)) return corruptNsx();
+  std::shared_ptr<const Node> kept;
+  Status s = store_->decodeUnkept(address, format(), prev, scratch, &kept, held);
   if (!s) return s;
-  const Node& n = **out;
+  // Branches are kept as a seek keeps them: every insert passes them.
+  if (!kept && !scratch->leaf) return loadNode(address, prev, depth, out);
+  *out =
+      kept ? std::move(kept) : std::shared_ptr<const Node>(std::shared_ptr<const Node>(), scratch);
+  return checkNode(address, prev, depth, **out);
+}
+
+Status Tree::checkNode(uint32_t address, std::string_view prev, size_t depth, const Node& n) const {
   // Only the root carries the root bit: a child address leading back up
   // (a loop) is caught here at the latest.
   if (n.root != (depth == 0)) return corruptNsx();
@@ -127,30 +142,37 @@ bool Tree::branchInOrder(uint32_t address, const Node& n) const {
 }
 
 Status Tree::descendVisits(std::string_view key, uint32_t recNo, std::vector<Visit>* path,
-                           bool* found) const {
-  path->clear();
-  path->reserve(8);  // a tree of millions of keys is four or five deep
+                           bool* found, Node* scratch, bool* leafHeld) const {
   const bool after = found == nullptr;
   if (found) *found = false;
   uint32_t address = header_.root;
-  std::string prev;
-  for (;;) {
-    Visit v;
-    Status s = loadNode(address, prev, path->size(), &v.node);
-    if (!s) return s;
+  // The key before a page is one of a branch's above it, held by its
+  // visit, or none.
+  std::string_view prev;
+  // The visits of the path before are loaded over: an insert after insert
+  // keeps their buffers.
+  for (size_t depth = 0;; ++depth) {
+    if (depth == path->size()) path->emplace_back();
+    Visit& v = (*path)[depth];
+    bool held = false;
+    Status s = scratch ? loadToChange(address, prev, depth, scratch, &v.node, &held)
+                       : loadNode(address, prev, depth, &v.node);
+    if (!s) {
+      path->resize(depth);
+      return s;
+    }
     const Node& n = *v.node;
     v.address = address;
     v.at = firstReached(n, Bound{key, recNo, false, after});
+    v.prev.assign(prev);
     if (!after && equalAt(n, v.at, key, recNo)) *found = true;
-    const bool last = n.leaf || (found && *found);
-    if (!last) {
-      address = n.children[v.at];
-      v.prev = std::exchange(prev, prevOfChild(n, prev, v.at));
-    } else {
-      v.prev = std::move(prev);
+    if (n.leaf || (found && *found)) {
+      if (leafHeld) *leafHeld = held;
+      path->resize(depth + 1);
+      return Status::ok();
     }
-    path->push_back(std::move(v));
-    if (last) return Status::ok();
+    address = n.children[v.at];
+    if (v.at > 0) prev = n.key(v.at - 1);
   }
 }
 
@@ -190,10 +212,17 @@ Status Tree::setRoot(uint32_t address) {
 }
 
 Status Tree::insert(std::string_view key, uint32_t recNo) {
-  std::vector<Visit> visits;
-  bool found = false;
-  Status s = descendVisits(key, recNo, &visits, &found);
+  bool found = false, held = false;
+  Status s = descendVisits(key, recNo, &insertPath_, &found, &leafScratch_, &held);
+  // The nodes go back to the store's keeping once the insert is done.
+  struct LetGo {
+    std::vector<Visit>& path;
+    ~LetGo() {
+      for (Visit& v : path) v.node.reset();
+    }
+  } letGo{insertPath_};
   if (!s || found) return s;
+  const std::vector<Visit>& visits = insertPath_;
   const Visit& leaf = visits.back();
   // The leaf's page with the entry put in, its other entries' bytes moved
   // as they are; most fit their page, and no node on the way is copied.
@@ -205,8 +234,11 @@ Status Tree::insert(std::string_view key, uint32_t recNo) {
   const bool moved = leafBytesWith(*leaf.node, leaf.at, key, recNo, format(), leaf.prev, page, &grown);
   if (moved && grown.end <= kPageSize) {
     writeLeafPage(grown, kLeafHeader, grown.end, grown.count, leaf.node->root, scratch.data());
-    // What the page decodes to, so that the next insert there (the last
-    // leaf of a date, the run of a code) need not decode it.
+    // A leaf met the first time (a customer's place among a million) is
+    // seldom met again soon: its node would only take memory. One met
+    // again (the last leaf of a date, the run of a code) keeps what its
+    // page decodes to, so that the next insert there need not decode it.
+    if (!held) return store_->write(leaf.address, scratch.data());
     auto node = std::make_shared<Node>(leaf.node->withEntry(leaf.at, key, recNo));
     return store_->writeDecoded(leaf.address, scratch.data(), format(), leaf.prev, std::move(node));
   }

@@ -101,13 +101,23 @@ class Tree {
   // (see the file's opening comment).
   Status loadNode(uint32_t address, std::string_view prev, size_t depth,
                   std::shared_ptr<const Node>* out) const;
+  // loadNode() of a page an insert changes: a leaf not kept is decoded into
+  // *scratch, not kept (*out then points at it, owning nothing, while
+  // *scratch stays). *held: the page was at hand before (NsxPageStore.h).
+  Status loadToChange(uint32_t address, std::string_view prev, size_t depth, Node* scratch,
+                      std::shared_ptr<const Node>* out, bool* held) const;
+  // loadNode()'s checks of the node `n` of the page at `address`.
+  Status checkNode(uint32_t address, std::string_view prev, size_t depth, const Node& n) const;
   // loadNode() into a frame of its own.
   Status load(uint32_t address, const std::string& prev, size_t depth, Frame* out) const;
   // The path to (key, recNo): ends at the branch entry equal to it (*found),
   // or at the leaf where it belongs, `at` its place there.
   Status descend(std::string_view key, uint32_t recNo, Path* path, bool* found) const;
-  // descend() over the nodes as the store keeps them, none copied.
-  Status descendVisits(std::string_view key, uint32_t recNo, std::vector<Visit>* path, bool* found) const;
+  // descend() over the nodes as the store keeps them, none copied; with
+  // `scratch`, its leaf loaded by loadToChange() (*leafHeld, optional: the
+  // leaf's page was at hand).
+  Status descendVisits(std::string_view key, uint32_t recNo, std::vector<Visit>* path, bool* found,
+                       Node* scratch = nullptr, bool* leafHeld = nullptr) const;
   // The visits' nodes copied, to change; the last one's only with
   // `leafNode` (the caller sets it otherwise).
   static Path framesOf(const std::vector<Visit>& visits, bool leafNode = true);
@@ -164,6 +174,10 @@ class Tree {
   // the addresses that share it: room for every branch of a tag of a few
   // million entries, so that a seek rarely checks one again.
   mutable std::array<uint32_t, 2048> ordered_{};
+  // The leaf an insert decodes and changes, and the path to it, their
+  // buffers kept for the next insert.
+  Node leafScratch_;
+  std::vector<Visit> insertPath_;
 };
 
 // The pages of a cursor's place, root first. A visit let go (popped or

@@ -204,4 +204,64 @@ TEST(NsxTreeTest, GrowingThenEmptyingATagLeavesOneEmptyRootLeaf) {
   }
 }
 
+// An insert decodes a leaf it meets the first time without keeping its
+// node, and keeps the node of one it meets again: the pages it writes are
+// the same either way. Two copies of a tag, packed full and then grown by
+// inserts that split some of its leaves, take the same inserts in changes,
+// one with every node decoded and kept beforehand by a walk, the other
+// fresh; the files stay byte for byte the same.
+TEST(NsxTreeTest, InsertsWriteTheSamePagesWhetherTheirLeavesWereDecodedBeforeOrNot) {
+  TempDir dir;
+  const TagHeader header = textTag(10);
+  std::mt19937 rng(7);
+  std::set<std::pair<std::string, uint32_t>> packed;
+  while (packed.size() < 20000)
+    packed.insert({randomKey(rng, header.format(), "ABC"), 1 + rng() % 60000});
+  std::vector<Entry> sorted;
+  for (const auto& [k, r] : packed) sorted.push_back({k, r});
+  const fs::path walked = dir / "WALKED.NSX", fresh = dir / "FRESH.NSX";
+  {
+    NsxFile f;
+    ASSERT_TRUE(NsxFile::create(walked, {{"K", header}}, &f).isOk());
+    Tree tree = treeOf(&f);
+    ASSERT_TRUE(tree.build(sorted).isOk());
+    for (int i = 0; i < 3000; ++i) {
+      const std::string k = randomKey(rng, header.format(), "ABC");
+      const uint32_t r = 1 + uint32_t(rng() % 60000);
+      ASSERT_TRUE(tree.insert(k, r).isOk());
+      packed.insert({k, r});
+    }
+    ASSERT_TRUE(f.commit().isOk());
+  }
+  fs::copy_file(walked, fresh);
+  NsxFile a, b;
+  ASSERT_TRUE(NsxFile::open(walked, &a).isOk());
+  ASSERT_TRUE(NsxFile::open(fresh, &b).isOk());
+  Tree ta = treeOf(&a), tb = treeOf(&b);
+  ASSERT_EQ(entriesOf(ta).size(), packed.size());
+  // Keys drawn anew, and some of the last ones again with other record
+  // numbers: leaves met the first time and again, fitting and splitting.
+  std::vector<std::string> recent;
+  for (int change = 0; change < 300; ++change) {
+    ASSERT_TRUE(a.beginChange(std::chrono::milliseconds(1000)).isOk());
+    ASSERT_TRUE(b.beginChange(std::chrono::milliseconds(1000)).isOk());
+    for (int i = 0; i < 7; ++i) {
+      std::string k = !recent.empty() && rng() % 2 ? recent[rng() % recent.size()]
+                                                   : randomKey(rng, header.format(), "ABC");
+      const uint32_t r = 60000 + uint32_t(rng() % 100000);
+      recent.push_back(k);
+      if (recent.size() > 40) recent.erase(recent.begin());
+      ASSERT_TRUE(ta.insert(k, r).isOk());
+      ASSERT_TRUE(tb.insert(k, r).isOk());
+      packed.insert({k, r});
+    }
+    ASSERT_TRUE(a.endChange().isOk());
+    ASSERT_TRUE(b.endChange().isOk());
+  }
+  EXPECT_TRUE(readFile(walked) == readFile(fresh));
+  const auto entries = entriesOf(tb);
+  EXPECT_TRUE(std::equal(entries.begin(), entries.end(), packed.begin(), packed.end()));
+  EXPECT_EQ(pageProblems(b, fresh), "");
+}
+
 }  // namespace
