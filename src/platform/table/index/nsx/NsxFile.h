@@ -93,6 +93,7 @@ class NsxFile : public PageStore {
   Status decodeUnkept(uint32_t address, KeyFormat f, std::string_view prev, Node* scratch,
                       std::shared_ptr<const Node>* kept, bool* held) override;
   Status write(uint32_t address, const char* page) override;
+  std::shared_ptr<Node> spareNode() override { return cache_.spareNode(); }
   // Within a change the node stays beside the page written, and goes to the
   // cache with it once the change lands.
   Status writeDecoded(uint32_t address, const char* page, KeyFormat f, std::string_view prev,

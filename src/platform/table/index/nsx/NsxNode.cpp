@@ -93,27 +93,41 @@ void Node::erase(size_t i) {
 
 Node Node::slice(size_t from, size_t to) const {
   Node out;
-  out.leaf = leaf;
-  out.width = width;
-  out.keyBytes.assign(keyBytes, from * width, (to - from) * width);
-  out.recs.assign(recs.begin() + long(from), recs.begin() + long(to));
-  if (!leaf) out.children.assign(children.begin() + long(from), children.begin() + long(to) + 1);
+  slice(from, to, &out);
   return out;
 }
 
-Node Node::withEntry(size_t i, std::string_view k, uint32_t recNo) const {
-  Node out;
-  out.leaf = leaf;
-  out.root = root;
-  out.width = width == 0 ? k.size() : width;
-  const size_t at = i * out.width;
-  out.keyBytes.reserve(keyBytes.size() + out.width);
-  out.keyBytes.append(keyBytes, 0, at).append(k.data(), out.width).append(keyBytes, at);
-  out.recs.reserve(recs.size() + 1);
-  out.recs.assign(recs.begin(), recs.begin() + long(i));
-  out.recs.push_back(recNo);
-  out.recs.insert(out.recs.end(), recs.begin() + long(i), recs.end());
-  return out;
+void Node::slice(size_t from, size_t to, Node* out) const {
+  out->leaf = leaf;
+  out->root = false;
+  out->width = width;
+  out->keyBytes.assign(keyBytes, from * width, (to - from) * width);
+  out->recs.assign(recs.begin() + long(from), recs.begin() + long(to));
+  if (leaf)
+    out->children.clear();
+  else
+    out->children.assign(children.begin() + long(from), children.begin() + long(to) + 1);
+}
+
+void Node::cut(size_t n) {
+  keyBytes.resize(n * width);
+  recs.resize(n);
+  if (!leaf) children.resize(n + 1);
+}
+
+void Node::withEntry(size_t i, std::string_view k, uint32_t recNo, Node* out) const {
+  out->leaf = leaf;
+  out->root = root;
+  out->width = width == 0 ? k.size() : width;
+  out->children.clear();
+  const size_t at = i * out->width;
+  out->keyBytes.reserve(keyBytes.size() + out->width);
+  out->keyBytes.assign(keyBytes, 0, at);
+  out->keyBytes.append(k.data(), out->width).append(keyBytes, at);
+  out->recs.reserve(recs.size() + 1);
+  out->recs.assign(recs.begin(), recs.begin() + long(i));
+  out->recs.push_back(recNo);
+  out->recs.insert(out->recs.end(), recs.begin() + long(i), recs.end());
 }
 
 Status decodeNode(const char* page, KeyFormat f, std::string_view prev, Node* out) {

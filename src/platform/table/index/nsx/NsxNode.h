@@ -31,9 +31,13 @@ struct Node {
   void erase(size_t i);
   // Entries [from, to), and for a branch the children around them.
   Node slice(size_t from, size_t to) const;
-  // This leaf with (k, recNo) put at entry i, as insert() puts it, its
-  // buffers made once. REQUIRES: leaf; `k` as insert()'s.
-  Node withEntry(size_t i, std::string_view k, uint32_t recNo) const;
+  // slice() into *out, its buffers kept. REQUIRES: out != this.
+  void slice(size_t from, size_t to, Node* out) const;
+  // Keeps entries [0, n), and for a branch the children around them.
+  void cut(size_t n);
+  // This leaf with (k, recNo) put at entry i, as insert() puts it, into
+  // *out, its buffers kept. REQUIRES: leaf; `k` as insert()'s; out != this.
+  void withEntry(size_t i, std::string_view k, uint32_t recNo, Node* out) const;
 };
 
 // Decodes the tree page `page`. `prev` is the full key in tag order before

@@ -54,6 +54,9 @@ class PageStore {
     return s ? decodeNode(page.data(), f, prev, scratch) : s;
   }
   virtual Status write(uint32_t address, const char* page) = 0;
+  // A node to fill for writeDecoded(): one the store let go of and nobody
+  // holds, its buffers kept, or a new one.
+  virtual std::shared_ptr<Node> spareNode() { return std::make_shared<Node>(); }
   // write() of a page whose node is known: `node` is what decode() of the
   // page gives in format `f` against `prev`. A store that keeps nodes may
   // keep this one instead of decoding the page at the next visit.

@@ -176,21 +176,21 @@ Status Tree::descendVisits(std::string_view key, uint32_t recNo, std::vector<Vis
   }
 }
 
-Tree::Path Tree::framesOf(const std::vector<Visit>& visits, bool leafNode) {
-  Path path(visits.size());
+void Tree::framesOf(const std::vector<Visit>& visits, bool leafNode, Path* path) {
+  path->resize(visits.size());
   for (size_t i = 0; i < visits.size(); ++i) {
-    path[i].address = visits[i].address;
-    if (leafNode || i + 1 < visits.size()) path[i].node = *visits[i].node;
-    path[i].prev = visits[i].prev;
-    path[i].at = visits[i].at;
+    Frame& f = (*path)[i];
+    f.address = visits[i].address;
+    if (leafNode || i + 1 < visits.size()) f.node = *visits[i].node;
+    f.prev = visits[i].prev;
+    f.at = visits[i].at;
   }
-  return path;
 }
 
 Status Tree::descend(std::string_view key, uint32_t recNo, Path* path, bool* found) const {
   std::vector<Visit> visits;
   Status s = descendVisits(key, recNo, &visits, found);
-  if (s) *path = framesOf(visits);
+  if (s) framesOf(visits, true, path);
   return s;
 }
 
@@ -239,12 +239,14 @@ Status Tree::insert(std::string_view key, uint32_t recNo) {
     // again (the last leaf of a date, the run of a code) keeps what its
     // page decodes to, so that the next insert there need not decode it.
     if (!held) return store_->write(leaf.address, scratch.data());
-    auto node = std::make_shared<Node>(leaf.node->withEntry(leaf.at, key, recNo));
+    std::shared_ptr<Node> node = store_->spareNode();
+    leaf.node->withEntry(leaf.at, key, recNo, node.get());
     return store_->writeDecoded(leaf.address, scratch.data(), format(), leaf.prev, std::move(node));
   }
-  Path path = framesOf(visits, false);
-  path.back().node = leaf.node->withEntry(leaf.at, key, recNo);
-  return splitUp(&path, moved ? &grown : nullptr);
+  // The frames of the last split are loaded over, their buffers kept.
+  framesOf(visits, false, &splitPath_);
+  leaf.node->withEntry(leaf.at, key, recNo, &splitPath_.back().node);
+  return splitUp(&splitPath_, moved ? &grown : nullptr);
 }
 
 size_t Tree::grownLeafSplit(const Node& n, const LeafBytes& grown, std::vector<size_t>* starts) const {
@@ -303,7 +305,9 @@ Status Tree::putHalf(const Frame& half, const LeafBytes* grown, size_t from, siz
 
 Status Tree::splitUp(Path* path, const LeafBytes* grown) {
   const KeyFormat f = format();
-  std::vector<size_t> starts;
+  std::vector<size_t>& starts = splitStarts_;
+  std::string& upKey = splitKey_;
+  Frame& right = splitRight_;
   for (size_t d = path->size(); d-- > 0;) {
     Frame& frame = (*path)[d];
     // A grown leaf is known not to fit its page.
@@ -312,12 +316,12 @@ Status Tree::splitUp(Path* path, const LeafBytes* grown) {
     if (!bytes && encodeNode(frame.node, f, page.data(), frame.prev)) return store_->write(frame.address, page.data());
     const Node& n = frame.node;
     const size_t mid = bytes ? grownLeafSplit(n, *bytes, &starts) : n.leaf ? leafSplit(n, f) : n.count() / 2;
-    std::string upKey(n.key(mid));
+    upKey.assign(n.key(mid));
     const uint32_t upRec = n.recs[mid];
-    Frame right;
-    right.node = n.slice(mid + 1, n.count());
-    right.prev = upKey;
-    frame.node = n.slice(0, mid);
+    n.slice(mid + 1, n.count(), &right.node);
+    right.prev.assign(upKey);
+    frame.node.cut(mid);
+    frame.node.root = false;
     Status s = store_->allocate(&right.address);
     // Each half of a grown leaf is its bytes as they lie, while its record
     // numbers keep their width: the entry after the split follows the key

@@ -118,9 +118,10 @@ class Tree {
   // leaf's page was at hand).
   Status descendVisits(std::string_view key, uint32_t recNo, std::vector<Visit>* path, bool* found,
                        Node* scratch = nullptr, bool* leafHeld = nullptr) const;
-  // The visits' nodes copied, to change; the last one's only with
-  // `leafNode` (the caller sets it otherwise).
-  static Path framesOf(const std::vector<Visit>& visits, bool leafNode = true);
+  // The visits' nodes copied into *path, to change, its frames' buffers
+  // kept; the last one's only with `leafNode` (the caller sets it
+  // otherwise).
+  static void framesOf(const std::vector<Visit>& visits, bool leafNode, Path* path);
   Status put(const Frame& f);
   Status setRoot(uint32_t address);
   // Writes the path's pages from the leaf up, splitting those too full;
@@ -178,6 +179,13 @@ class Tree {
   // buffers kept for the next insert.
   Node leafScratch_;
   std::vector<Visit> insertPath_;
+  // What a split goes through, kept for the next: the path written, the
+  // page split off, the key that goes up and where a grown leaf's entries
+  // start.
+  Path splitPath_;
+  Frame splitRight_;
+  std::string splitKey_;
+  std::vector<size_t> splitStarts_;
 };
 
 // The pages of a cursor's place, root first. A visit let go (popped or
