@@ -65,6 +65,17 @@ Status decodeLeaf(const char* page, KeyFormat f, std::string_view prev, Node* ou
   size_t at = kLeafHeader;
   for (size_t i = 0; i < count; ++i) {
     char* key = out->keyBytes.data() + i * length;
+    // Most entries of a date's or a code's run repeat the key before them:
+    // their record number and length byte alone, read here.
+    if (before != nullptr && end - at > width && uint8_t(page[at + width]) == width + 1) {
+      uint32_t r = 0;
+      for (size_t b = 0; b < width; ++b) r |= uint32_t(uint8_t(page[at + b])) << (8 * b);
+      out->recs[i] = r;
+      std::memcpy(key, before, length);
+      at += width + 1;
+      before = key;
+      continue;
+    }
     const size_t used = decodeLeafEntry(page + at, end - at, int(width), f, before, key, &out->recs[i]);
     if (used == 0) return corruptNsx();
     at += used;
