@@ -1,20 +1,9 @@
 // Flushing the files of committing units.
 #include "data/units/DurableFiles.h"
 
-#include <atomic>
-
 #include "data/units/RowUndo.h"
 
 namespace data {
-
-namespace {
-
-std::atomic<uint64_t> gFlushes{0};
-
-}  // namespace
-
-uint64_t unitFlushCount() { return gFlushes.load(); }
-void countUnitFlush() { ++gFlushes; }
 
 xb::Status flushUnitTables(const std::vector<const xb::Table*>& tables) {
   for (const xb::Table* t : tables) {

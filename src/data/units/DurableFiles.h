@@ -11,7 +11,6 @@
 // intent file's name lasts (IntentPool.h).
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -25,11 +24,5 @@ namespace data {
 // served table's index (the server's changes name no owner). Fails with
 // the first I/O error.
 xb::Status flushUnitTables(const std::vector<const xb::Table*>& tables);
-
-// How many flushes to disk the units of work of this process made at their
-// commits (tables, commit points): what the benchmarks report.
-uint64_t unitFlushCount();
-// Counts one flush.
-void countUnitFlush();
 
 }  // namespace data

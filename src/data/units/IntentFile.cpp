@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 
-#include "data/units/DurableFiles.h"
 #include "platform/table/FileHandle.h"
 #include "platform/table/locks/LockScheme.h"
 
@@ -185,7 +184,6 @@ xb::Status IntentFile::truncate(uint64_t size) {
 
 xb::Status IntentFile::markEmpty() {
   if (holdsNoRecord()) return xb::Status::ok();
-  countUnitFlush();
   xb::Status s = truncate(intent::kMagic.size());
   return asTableError(s, path_, savedTable_);
 }

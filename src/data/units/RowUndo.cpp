@@ -1,7 +1,6 @@
 // Rolling one row back to its before-image, with or without the locks kept.
 #include "data/units/RowUndo.h"
 
-#include "data/units/DurableFiles.h"
 #include "platform/table/FileHandle.h"
 
 namespace fs = std::filesystem;
@@ -103,7 +102,6 @@ xb::Status flushTableFiles(const fs::path& dbf, bool ownedChanges) {
   xb::Status s = xb::FileHandle::open(file, false, &h);
   if (s.code() == xb::StatusCode::NotFound && file == rollback) return xb::Status::ok();
   if (!s) return s;
-  countUnitFlush();
   return h.sync();
 }
 

@@ -1,19 +1,34 @@
-// What a committed unit puts on the disk in the steady state: its commit
-// point once, nothing of its indexed table (each change was on the disk
-// whole as it went, its image owned by the unit), and no folder's names.
+// What a committed unit waits for in the steady state: its change's
+// before-images with its record, then the change, its table and index
+// together, then its commit point alone (the emptied rollback image, owned
+// by the unit, is not flushed), and no folder's names.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "SteadyDisk.h"
 #include "TempDir.h"
 #include "UnitFixture.h"
-#include "data/units/DurableFiles.h"
 #include "data/units/UnitOfWork.h"
 
 namespace {
 
 constexpr int kUnits = 5;
 
-// Counts the folders flushed; the steady disk's work otherwise.
-struct FolderFlushes : SteadyDisk {
+// The flushes asked for, each as the extensions of its files ("NSJ UOW");
+// the steady disk's work otherwise.
+struct Flushes : SteadyDisk {
+  std::vector<std::string> waits;
   int folders = 0;
+  void syncing(const xb::FileHandle& f) override { syncingTogether({&f}); }
+  void syncingTogether(const std::vector<const xb::FileHandle*>& files) override {
+    std::vector<std::string> kinds;
+    for (const xb::FileHandle* f : files) kinds.push_back(f->path().extension().string().substr(1));
+    std::sort(kinds.begin(), kinds.end());
+    std::string wait;
+    for (const std::string& k : kinds) wait += (wait.empty() ? "" : " ") + k;
+    waits.push_back(wait);
+  }
   void syncingFolder(const std::filesystem::path&) override { ++folders; }
 };
 
@@ -26,20 +41,20 @@ xb::Status addOne(const std::filesystem::path& folder, unitfx::Tables& t) {
   return s ? unit.commit() : s;
 }
 
-TEST(DurableFiles, UnitsAfterTheFirstFlushTheirCommitPointAloneAndNoFolder) {
+TEST(DurableFiles, UnitsAfterTheFirstWaitForTheirChangeTwiceAndTheirCommitPointOnce) {
   TempDir dir;
   XB_ASSERT_OK(unitfx::makeTables(dir.path()));
   unitfx::Tables t;
   XB_ASSERT_OK(t.open(dir.path()));
   XB_ASSERT_OK(addOne(dir.path(), t));  // makes the intent file and its name
-  FolderFlushes disk;
+  Flushes disk;
   xb::setFileLayerWatch(&disk);
-  const uint64_t before = data::unitFlushCount();
   for (int i = 0; i < kUnits; ++i) XB_EXPECT_OK(addOne(dir.path(), t));
-  const uint64_t flushes = data::unitFlushCount() - before;
   xb::setFileLayerWatch(&steadyDisk());
   EXPECT_EQ(disk.folders, 0);
-  EXPECT_EQ(flushes, uint64_t(kUnits));
+  std::vector<std::string> want;
+  for (int i = 0; i < kUnits; ++i) want.insert(want.end(), {"NSJ UOW", "DBF NSX", "UOW"});
+  EXPECT_EQ(disk.waits, want);
   XB_ASSERT_OK(t.stat.goTo(1));
   EXPECT_EQ(t.stat.getInt("CNT"), 5 + 1 + kUnits);
 }
