@@ -4,13 +4,15 @@
 // engine's reindex), the open with its tags in a fresh process (time and
 // resident growth), a seek on DRH01, a month through DRH04 (scope and
 // keyCount, then a walk), a customer's trips by the card's filter, appends with the 9 tags kept (the first after a
-// build, then the median and the worst of 10,000), and the open in a fresh
+// build, then the median and the worst of 10,000, the median of those no tag
+// split, and their processor time in the engine and in the kernel), and the open in a fresh
 // process after those appends; then what the system calls beneath them cost
 // here. Prints the figures in the form of the targets' table.
 #pragma once
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -197,6 +199,26 @@ inline double timedAppend(xb::Table& t, uint32_t i, uint32_t trips, std::mt19937
   return msSince(start) * 1000;
 }
 
+// Processor time in this process's own code and in the kernel for it, in us
+// (per append once since() divided it).
+struct AppendProcessor {
+  double userUs = 0;
+  double systemUs = 0;
+
+  static AppendProcessor now() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return {double(u.ru_utime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec),
+            double(u.ru_stime.tv_sec) * 1e6 + double(u.ru_stime.tv_usec)};
+  }
+  AppendProcessor since(const AppendProcessor& start, int appends) const {
+    return {(userUs - start.userUs) / appends, (systemUs - start.systemUs) / appends};
+  }
+  AppendProcessor less(const AppendProcessor& other) const {
+    return {userUs - other.userUs, systemUs - other.systemUs};
+  }
+};
+
 // What the system calls the engine makes cost on this machine, in us: the
 // floor under every figure above (a seek whose leaf is not cached takes the
 // index's lock, reads the page, lets go and reads the row; an append makes
@@ -270,14 +292,34 @@ inline void enginePart(uint32_t trips) {
 
   std::mt19937 gen(99);
   std::vector<double> appendUs;
+  // The appends whose tags took their keys without a split (the index did
+  // not grow), and the processor time of all of them in this process and in
+  // the kernel beneath it.
+  std::vector<double> unsplitUs;
+  AppendProcessor processor;
   double firstUs = 0;
   {
     xb::Table t;
     must(t.open(dbf), "open to append");
     firstUs = timedAppend(t, trips, trips, gen);
-    for (int i = 0; i < kAppends; ++i) appendUs.push_back(timedAppend(t, trips, trips, gen));
+    fs::path index = dbf;
+    index.replace_extension("NSX");
+    uintmax_t indexSize = fs::file_size(index);
+    const AppendProcessor start = AppendProcessor::now();
+    for (int i = 0; i < kAppends; ++i) {
+      appendUs.push_back(timedAppend(t, trips, trips, gen));
+      const uintmax_t size = fs::file_size(index);
+      if (size == indexSize) unsplitUs.push_back(appendUs.back());
+      indexSize = size;
+    }
+    processor = AppendProcessor::now().since(start, kAppends);
+    // Less the size asked after each append.
+    const AppendProcessor asking = AppendProcessor::now();
+    for (int i = 0; i < kAppends; ++i) (void)fs::file_size(index);
+    processor = processor.less(AppendProcessor::now().since(asking, kAppends));
   }
   std::sort(appendUs.begin(), appendUs.end());
+  std::sort(unsplitUs.begin(), unsplitUs.end());
 
   const Figures reopened = openFresh(dbf, false);
   fs::path index = dbf;
@@ -305,6 +347,11 @@ inline void enginePart(uint32_t trips) {
   std::printf("| append, 9 tags kept | median %.1f us, max %.0f us; the first after a build "
               "%.1f ms | median under 30 us, none over 5 ms |\n",
               appendUs[appendUs.size() / 2], appendUs.back(), firstUs / 1000);
+  std::printf("| the appends no tag split (%.0f%%) | median %.1f us | - |\n",
+              100.0 * double(unsplitUs.size()) / kAppends,
+              unsplitUs.empty() ? 0.0 : unsplitUs[unsplitUs.size() / 2]);
+  std::printf("| processor per append | %.1f us in the engine, %.1f us in the kernel | - |\n",
+              processor.userUs, processor.systemUs);
   std::printf("| this machine: 1 KB read / 1 KB written / lock taken and let go / a new page of "
               "memory | %.2f / %.2f / %.2f / %.2f us | - |\n",
               machine.readUs, machine.writeUs, machine.lockUs, machine.pageUs);
