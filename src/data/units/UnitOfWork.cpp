@@ -242,6 +242,14 @@ xb::Status UnitOfWork::requireHeld(xb::Table& t, bool whole, std::string* name) 
 }
 
 xb::Status UnitOfWork::update(xb::Table& t, const RowChange& change) {
+  return changeCurrentRow(t, change, intent::Kind::Update);
+}
+
+xb::Status UnitOfWork::remove(xb::Table& t, const RowChange& change) {
+  return changeCurrentRow(t, change, intent::Kind::Remove);
+}
+
+xb::Status UnitOfWork::changeCurrentRow(xb::Table& t, const RowChange& change, intent::Kind kind) {
   if (xb::Status s = requireActive(); !s) return s;
   std::string name;
   xb::Status s = currentRowOf(t);
@@ -254,7 +262,8 @@ xb::Status UnitOfWork::update(xb::Table& t, const RowChange& change) {
     return fail(s);
   }
   std::string after = pendingImage(t, before);
-  return writeRow(t, {intent::Kind::Update, t.recNo(), name, std::move(before), std::move(after)});
+  if (kind == intent::Kind::Remove) after[0] = '*';
+  return writeRow(t, {kind, t.recNo(), name, std::move(before), std::move(after)});
 }
 
 xb::Status UnitOfWork::append(xb::Table& t, const RowChange& change) {
@@ -282,22 +291,6 @@ xb::Status UnitOfWork::appendNumbered(xb::Table& t, std::string_view keyField,
   return append(t, keyed);
 }
 
-xb::Status UnitOfWork::remove(xb::Table& t, const RowChange& change) {
-  if (xb::Status s = requireActive(); !s) return s;
-  std::string name;
-  xb::Status s = currentRowOf(t);
-  if (s) s = requireHeld(t, false, &name);
-  if (s) s = change.checkGuards(t);
-  if (!s) return fail(s);
-  std::string before = t.rowBytes();
-  if (s = change.applyValues(t); !s) {
-    t.discard();
-    return fail(s);
-  }
-  std::string after = pendingImage(t, before);
-  after[0] = '*';
-  return writeRow(t, {intent::Kind::Remove, t.recNo(), name, std::move(before), std::move(after)});
-}
 
 xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record) {
   reach(WritePoint::BeforeUndoRecord);

@@ -159,6 +159,8 @@ class UnitOfWork {
   xb::Status requireHeld(xb::Table& t, bool whole, std::string* name) const;
   xb::Status lockAndRecover(std::chrono::steady_clock::time_point deadline);
   xb::Status takeLocks(std::chrono::steady_clock::time_point deadline);
+  // update() (kind Update) or remove() (kind Remove, the row marked deleted).
+  xb::Status changeCurrentRow(xb::Table& t, const RowChange& change, intent::Kind kind);
   xb::Status writeRow(xb::Table& t, intent::Record record);
   xb::Status fail(xb::Status cause);
   xb::Status rollBack();
