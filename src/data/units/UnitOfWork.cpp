@@ -291,7 +291,6 @@ xb::Status UnitOfWork::appendNumbered(xb::Table& t, std::string_view keyField,
   return append(t, keyed);
 }
 
-
 xb::Status UnitOfWork::writeRow(xb::Table& t, intent::Record record) {
   reach(WritePoint::BeforeUndoRecord);
   xb::WriteAhead flush;
